@@ -1,0 +1,71 @@
+#include "app/LaunchCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Time.h"
+
+namespace Quorvanta::App {
+
+LaunchCommand::LaunchCommand(CLI::App& app) {
+  command_ = app.add_subcommand("launch", "Start the system with a launch-details record");
+  command_->add_option("record", record_, "A launch-details JSON file, or the JSON text itself")
+      ->required();
+  command_->add_option("--frames", frames_, "Frame limit; the loop stops after this many frames")
+      ->check(CLI::Range(1, 1 << 30))
+      ->capture_default_str();
+  command_->add_flag("--realtime", realtime_, "Run on the real-time clock instead of the virtual");
+  command_->add_flag("--vr", vr_, "VR behaviour (72 frames a second)");
+}
+
+bool LaunchCommand::selected() const {
+  return command_->parsed();
+}
+
+std::optional<std::string> LaunchCommand::ReadRecord(const std::string& argument,
+                                                     std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(argument, ec)) {
+    std::ifstream in(argument, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+      error = "cannot read the launch record file '" + argument + "'";
+      return std::nullopt;
+    }
+    return text.str();
+  }
+  const auto first = argument.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && argument[first] == '{') return argument;
+  error = "no launch record file '" + argument + "' (give a file or JSON text)";
+  return std::nullopt;
+}
+
+int LaunchCommand::Run() {
+  std::string error;
+  const auto record = ReadRecord(record_, error);
+  if (!record) {
+    std::cerr << "quorvanta: " << error << "\n";
+    return 2;
+  }
+
+  engine::Application::isVR(vr_);
+  if (realtime_) {
+    engine::Time::UseRealClock();
+  } else {
+    engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
+  }
+  engine::Log::InfoFormat("Launching with a record of {0} bytes", record->size());
+
+  const int32_t ran = engine::Player::Run(frames_);
+  if (engine::Application::quitRequested()) return engine::Application::exitCode();
+  engine::Log::InfoFormat("Frame limit of {0} frames reached", ran);
+  return 0;
+}
+
+}  // namespace Quorvanta::App

@@ -1,0 +1,35 @@
+# The Debian packages the platform layer stands on (installed by scripts/setup).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED CONFIG)
+find_package(CURL 7.88 REQUIRED)
+find_package(OpenSSL 3.0 REQUIRED)
+find_package(muparser 2.3 REQUIRED CONFIG)
+find_package(glm 0.9.9 REQUIRED CONFIG)
+find_package(PNG 1.6 REQUIRED)
+find_package(libjpeg-turbo 2.1 REQUIRED CONFIG)
+find_package(fmt 9 REQUIRED CONFIG)
+find_package(spdlog 1.10 REQUIRED CONFIG)
+find_package(CLI11 2.1 REQUIRED CONFIG)
+find_package(tsl-ordered-map REQUIRED CONFIG)
+find_package(utf8cpp REQUIRED CONFIG)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile>=1.1)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip>=1.7)
+
+add_library(qv_platform_deps INTERFACE)
+target_link_libraries(qv_platform_deps INTERFACE
+  nlohmann_json::nlohmann_json CURL::libcurl OpenSSL::Crypto muparser::muparser glm::glm
+  PNG::PNG libjpeg-turbo::turbojpeg PkgConfig::SNDFILE PkgConfig::LIBZIP
+  tsl::ordered_map utf8cpp ICU::uc ICU::i18n spdlog::spdlog fmt::fmt Threads::Threads)
+target_compile_definitions(qv_platform_deps INTERFACE
+  OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
+
+if(QV_BUILD_TESTS)
+  find_package(GTest 1.12 REQUIRED)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib>=0.11)
+  include(GoogleTest)
+endif()
+if(QV_BUILD_BENCHMARKS)
+  find_package(benchmark 1.7 REQUIRED)
+endif()

@@ -1,0 +1,12 @@
+# The system's own code: every source of the subsystem folders, one static library.
+set(QV_SUBSYSTEM_DIRS core platform electrical interaction instruments ui navigation
+    resource_ui guides diagrams house automation)
+set(system_sources)
+foreach(dir IN LISTS QV_SUBSYSTEM_DIRS)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND system_sources ${dir_sources})
+endforeach()
+add_library(quorvanta STATIC ${system_sources})
+target_include_directories(quorvanta PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(quorvanta PUBLIC engine PRIVATE qv_warnings)
+target_compile_definitions(quorvanta PUBLIC QV_VERSION="${PROJECT_VERSION}")

@@ -1,0 +1,10 @@
+# Warning set for the project's own targets (third-party headers come in as
+# system includes and stay quiet).
+add_library(qv_warnings INTERFACE)
+target_compile_options(qv_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wimplicit-fallthrough -Wmissing-declarations -Wcast-qual -Wformat=2
+  -Wundef -Wvla)
+if(QV_WARNINGS_AS_ERRORS)
+  target_compile_options(qv_warnings INTERFACE -Werror)
+endif()

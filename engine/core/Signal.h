@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+namespace detail {
+class SignalStateBase {
+ public:
+  virtual ~SignalStateBase() = default;
+  virtual void Disconnect(uint64_t slotId) = 0;
+  virtual bool Contains(uint64_t slotId) const = 0;
+};
+// Logs an exception thrown by a listener; the raise goes on with the next one.
+void ReportListenerException();
+}  // namespace detail
+
+// A scoped connection to a signal: the listener is removed when the connection is
+// destroyed or disconnected. Movable; outliving the signal is harmless.
+class Connection {
+ public:
+  Connection() = default;
+  Connection(std::weak_ptr<detail::SignalStateBase> state, uint64_t slotId)
+      : state_(std::move(state)), slotId_(slotId) {}
+  Connection(Connection&& other) noexcept
+      : state_(std::move(other.state_)), slotId_(std::exchange(other.slotId_, 0)) {}
+  Connection& operator=(Connection&& other) noexcept {
+    if (this != &other) {
+      Disconnect();
+      state_ = std::move(other.state_);
+      slotId_ = std::exchange(other.slotId_, 0);
+    }
+    return *this;
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { Disconnect(); }
+
+  void Disconnect() {
+    if (auto state = state_.lock()) state->Disconnect(slotId_);
+    state_.reset();
+    slotId_ = 0;
+  }
+  bool connected() const {
+    auto state = state_.lock();
+    return state && state->Contains(slotId_);
+  }
+
+ private:
+  std::weak_ptr<detail::SignalStateBase> state_;
+  uint64_t slotId_ = 0;
+};
+
+// A multicast event. Listeners are delegates (see Delegate): added and removed by value
+// (removing takes every registration of an equal delegate), connected with a scoped
+// Connection, or tied to an owner object and ended by its destruction. Raising iterates
+// a snapshot, so a listener added or removed during a raise counts from the next raise;
+// listeners of destroyed objects are skipped. An exception thrown by a listener is
+// logged and the raise goes on. A copy of a signal starts with no listeners: listeners
+// belong to the instance that was subscribed to.
+template <class... Args>
+class Signal {
+ public:
+  Signal() = default;
+  Signal(const Signal&) {}
+  Signal& operator=(const Signal&) { return *this; }
+  Signal(Signal&&) noexcept = default;
+  Signal& operator=(Signal&&) noexcept = default;
+
+  void Add(Delegate<Args...> listener) { AddSlot(std::move(listener), nullptr); }
+  // Ended when `owner` (an engine object) is destroyed.
+  void Add(const Object* owner, Delegate<Args...> listener) { AddSlot(std::move(listener), owner); }
+  void Remove(const Delegate<Args...>& listener) {
+    if (!state_) return;
+    std::erase_if(state_->slots, [&](const std::shared_ptr<Slot>& s) { return s->fn == listener; });
+  }
+  [[nodiscard]] Connection Connect(Delegate<Args...> listener) {
+    const uint64_t id = AddSlot(std::move(listener), nullptr);
+    return Connection(state_, id);
+  }
+  Signal& operator+=(Delegate<Args...> listener) {
+    Add(std::move(listener));
+    return *this;
+  }
+  Signal& operator-=(const Delegate<Args...>& listener) {
+    Remove(listener);
+    return *this;
+  }
+  void Clear() {
+    if (state_) state_->slots.clear();
+  }
+
+  // Listeners whose target and owner are alive.
+  size_t count() const {
+    size_t n = 0;
+    if (state_) {
+      for (const auto& s : state_->slots)
+        n += s->live() ? 1 : 0;
+    }
+    return n;
+  }
+  bool empty() const { return count() == 0; }
+
+  void Raise(Args... args) const {
+    // Keep the state: a listener may destroy the owner of this signal.
+    const std::shared_ptr<State> state = state_;
+    if (!state || state->slots.empty()) return;
+    const std::vector<std::shared_ptr<Slot>> snapshot = state->slots;
+    bool dead = false;
+    for (const auto& slot : snapshot) {
+      if (!slot->live()) {
+        dead = true;
+        continue;
+      }
+      try {
+        slot->fn(args...);
+      } catch (...) {
+        detail::ReportListenerException();
+      }
+    }
+    if (dead) {
+      std::erase_if(state->slots, [](const std::shared_ptr<Slot>& s) { return !s->live(); });
+    }
+  }
+  void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
+  void Invoke(Args... args) const { Raise(std::forward<Args>(args)...); }
+
+ private:
+  struct Slot {
+    uint64_t id;
+    Delegate<Args...> fn;
+    std::shared_ptr<detail::ObjectLife> owner;
+    bool live() const { return fn.valid() && (!owner || owner->object); }
+  };
+  struct State final : detail::SignalStateBase {
+    std::vector<std::shared_ptr<Slot>> slots;
+    uint64_t nextId = 1;
+    void Disconnect(uint64_t slotId) override {
+      std::erase_if(slots, [slotId](const std::shared_ptr<Slot>& s) { return s->id == slotId; });
+    }
+    bool Contains(uint64_t slotId) const override {
+      for (const auto& s : slots) {
+        if (s->id == slotId) return s->live();
+      }
+      return false;
+    }
+  };
+
+  uint64_t AddSlot(Delegate<Args...> listener, const Object* owner) {
+    if (listener.empty()) return 0;
+    if (!state_) state_ = std::make_shared<State>();
+    const uint64_t id = state_->nextId++;
+    state_->slots.push_back(std::make_shared<Slot>(Slot{id, std::move(listener), LifeOf(owner)}));
+    return id;
+  }
+
+  // Mutable so that a const raise can drop dead listeners.
+  mutable std::shared_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneState.h"
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+bool Transform::AllowDestroy() const {
+  if (sceneObject() && sceneObject()->alive()) {
+    Log::Error("A transform cannot be destroyed on its own; destroy its object", this);
+    return false;
+  }
+  return true;
+}
+
+void Transform::TakeOver(const Transform& previous) {
+  localPosition_ = previous.localPosition_;
+  localRotation_ = previous.localRotation_;
+  localScale_ = previous.localScale_;
+  hasChanged = true;
+}
+
+// --- Hierarchy
+
+void Transform::Unlink() {
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+  } else if (SceneObject* o = sceneObject()) {
+    SceneState::Current().RemoveRoot(o->sceneHandle_, o);
+  }
+}
+
+void Transform::LinkUnder(Transform* parent) {
+  parent_ = parent;
+  parent->children_.push_back(this);
+}
+
+void Transform::LinkAsRoot(int32_t sceneHandle) {
+  parent_ = nullptr;
+  SceneObject* o = sceneObject();
+  o->sceneHandle_ = sceneHandle;
+  SceneState::Current().AddRoot(sceneHandle, o);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  SceneObject* object = sceneObject();
+  if (!object || !object->alive() || parent == parent_) return;
+  if (parent) {
+    SceneObject* parentObject = parent->sceneObject();
+    if (!parentObject || !parentObject->alive()) {
+      Log::Error("SetParent: the new parent is destroyed", object);
+      return;
+    }
+    if (parent->IsChildOf(this)) {
+      Log::Error("SetParent: an object cannot become a child of its own descendant", object);
+      return;
+    }
+  }
+  const Vector3 worldPosition = position();
+  const Quaternion worldRotation = rotation();
+  const Vector3 worldScale = lossyScale();
+  const bool wasActive = object->activeInHierarchy();
+  const int32_t sceneHandle = root()->sceneObject()->sceneHandle_;
+
+  Unlink();
+  if (parent) {
+    LinkUnder(parent);
+  } else {
+    LinkAsRoot(sceneHandle);
+  }
+  if (worldPositionStays) {
+    position(worldPosition);
+    rotation(worldRotation);
+    const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::one;
+    auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    localScale_ = Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                          divide(worldScale.z, parentScale.z));
+  }
+  hasChanged = true;
+  if (wasActive != object->activeInHierarchy()) Lifecycle::ActivationChanged(*object);
+}
+
+Transform* Transform::GetChild(int32_t index) const {
+  if (index < 0 || index >= childCount()) {
+    Log::ErrorFormat(this, "GetChild: index {0} is out of range (child count {1})", index,
+                     childCount());
+    return nullptr;
+  }
+  return children_[static_cast<size_t>(index)];
+}
+
+int32_t Transform::GetSiblingIndex() const {
+  if (parent_) {
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int32_t>(it - parent_->children_.begin());
+  }
+  const SceneObject* o = sceneObject();
+  return o ? SceneState::Current().RootIndex(o->sceneHandle_, o) : 0;
+}
+
+void Transform::SetSiblingIndex(int32_t index) {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, static_cast<int32_t>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+  } else if (SceneObject* o = sceneObject()) {
+    SceneState::Current().MoveRoot(o->sceneHandle_, o, index);
+  }
+  hasChanged = true;
+}
+
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(INT32_MAX);
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_)
+    t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (const Transform* child : current->children_) {
+      if (child->name() == part) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == ancestor) return true;
+  }
+  return false;
+}
+
+void Transform::DetachChildren() {
+  const std::vector<Transform*> children = children_;
+  for (Transform* child : children)
+    child->SetParent(nullptr, true);
+}
+
+// --- Pose
+
+void Transform::localPosition(const Vector3& value) {
+  localPosition_ = value;
+  hasChanged = true;
+}
+
+void Transform::localRotation(const Quaternion& value) {
+  localRotation_ = value;
+  hasChanged = true;
+}
+
+void Transform::localScale(const Vector3& value) {
+  localScale_ = value;
+  hasChanged = true;
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+  localPosition_ = position;
+  localRotation_ = rotation;
+  hasChanged = true;
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::position(const Vector3& value) {
+  localPosition(parent_ ? parent_->InverseTransformPoint(value) : value);
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::rotation(const Quaternion& value) {
+  localRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * value : value);
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+  this->position(position);
+  this->rotation(rotation);
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  return localToWorldMatrix().inverse();
+}
+
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+  return localToWorldMatrix().MultiplyPoint3x4(point);
+}
+
+Vector3 Transform::TransformDirection(const Vector3& direction) const {
+  return rotation() * direction;
+}
+
+Vector3 Transform::TransformVector(const Vector3& vector) const {
+  return localToWorldMatrix().MultiplyVector(vector);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+  return worldToLocalMatrix().MultiplyPoint3x4(point);
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+  return Quaternion::Inverse(rotation()) * direction;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+  return worldToLocalMatrix().MultiplyVector(vector);
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+  const Vector3 forward = worldPosition - position();
+  if (forward.sqrMagnitude() < 1e-10f) return;
+  rotation(Quaternion::LookRotation(forward, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
+  if (target) LookAt(target->position(), worldUp);
+}
+
+void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
+  const Quaternion turn = Quaternion::Euler(eulers);
+  if (relativeTo == Space::Self) {
+    localRotation(localRotation_ * turn);
+  } else {
+    rotation(turn * rotation());
+  }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
+  const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+  if (relativeTo == Space::Self) {
+    localRotation(localRotation_ * turn);
+  } else {
+    rotation(turn * rotation());
+  }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+  const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+  position(point + turn * (position() - point));
+  rotation(turn * rotation());
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+  position(position() +
+           (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Translate(const Vector3& translation, const Transform* relativeTo) {
+  position(position() + (relativeTo ? relativeTo->TransformDirection(translation) : translation));
+}
+
+}  // namespace engine

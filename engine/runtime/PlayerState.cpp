@@ -1,0 +1,72 @@
+#include "engine/runtime/PlayerState.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+PlayerState& PlayerState::Current() {
+  return Engine::Get().player();
+}
+
+void PlayerState::AddRunning(Behaviour* behaviour) {
+  running_.emplace_back(behaviour);
+}
+
+void PlayerState::RemoveRunning(Behaviour* behaviour) {
+  std::erase_if(running_, [&](const Ref<Behaviour>& r) {
+    return r.get() == behaviour || r.get() == nullptr;
+  });
+}
+
+void PlayerState::AddDelayed(Behaviour* owner, Delegate<> call, double due, double repeatRate) {
+  auto entry = std::make_shared<DelayedCall>();
+  entry->owner = Ref<Behaviour>(owner);
+  entry->call = std::move(call);
+  entry->due = due;
+  entry->repeatRate = repeatRate;
+  delayed_.push_back(std::move(entry));
+}
+
+bool PlayerState::Matches(const DelayedCall& c, const Behaviour* owner,
+                          const Delegate<>* call) const {
+  return !c.cancelled && c.owner.get() == owner && (!call || c.call == *call);
+}
+
+void PlayerState::CancelDelayed(const Behaviour* owner, const Delegate<>* call) {
+  for (auto& c : delayed_) {
+    if (Matches(*c, owner, call)) c->cancelled = true;
+  }
+  std::erase_if(delayed_, [](const auto& c) { return c->cancelled; });
+}
+
+bool PlayerState::HasDelayed(const Behaviour* owner, const Delegate<>* call) const {
+  return std::any_of(delayed_.begin(), delayed_.end(),
+                     [&](const auto& c) { return Matches(*c, owner, call) && c->call.valid(); });
+}
+
+void PlayerState::RunDelayed(double now) {
+  constexpr double kTolerance = 1e-6;  // float delays and summed frame times
+  // Calls scheduled while these run wait for the next frame.
+  const auto snapshot = delayed_;
+  for (const auto& c : snapshot) {
+    while (!c->cancelled && c->owner && c->due <= now + kTolerance) {
+      if (!c->call.valid()) {
+        c->cancelled = true;
+        break;
+      }
+      if (c->repeatRate > 0.0) {
+        c->due += c->repeatRate;
+      } else {
+        c->cancelled = true;
+      }
+      Lifecycle::Safely(c->owner.get(), [&] { c->call(); });
+    }
+  }
+  std::erase_if(delayed_, [](const auto& c) { return c->cancelled || !c->owner; });
+}
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include <functional>
+
+#include "engine/runtime/Player.h"
+#include "engine/scene/Find.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace engine::testing {
+namespace {
+
+class LifecycleTest : public EngineTest {};
+
+using Lines = std::vector<std::string>;
+
+struct OrderCase {
+  const char* name;
+  std::function<void()> act;
+  Lines expected;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LifecycleOrder : public EngineTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(LifecycleOrder, CallbacksRunInOrder) {
+  GetParam().act();
+  EXPECT_EQ(Journal(), GetParam().expected);
+}
+
+SceneObject* Make(const char* name, bool active = true, Transform* parent = nullptr) {
+  SceneObject* o = SceneObject::Create(name, parent);
+  o->SetActive(active);
+  return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LifecycleOrder,
+    ::testing::Values(OrderCase{"AddOnActiveObjectWakesAtOnce",
+                                [] {
+                                  Make("a")->AddComponent<QuietRecorder>();
+                                  Journal().push_back("returned");
+                                },
+                                {"a.Awake", "a.OnEnable", "returned"}},
+                      OrderCase{"AddOnInactiveObjectWaitsForActivation",
+                                [] {
+                                  SceneObject* a = Make("a", false);
+                                  a->AddComponent<QuietRecorder>();
+                                  Journal().push_back("added");
+                                  a->SetActive(true);
+                                },
+                                {"added", "a.Awake", "a.OnEnable"}},
+                      OrderCase{"InactiveParentDefersTheChild",
+                                [] {
+                                  SceneObject* p = Make("p", false);
+                                  SceneObject* c = Make("c", true, p->transform());
+                                  c->AddComponent<QuietRecorder>();
+                                  Journal().push_back("added");
+                                  p->SetActive(true);
+                                },
+                                {"added", "c.Awake", "c.OnEnable"}},
+                      OrderCase{"DisabledBehaviourWakesButIsNotEnabled",
+                                [] {
+                                  SceneObject* a = Make("a", false);
+                                  a->AddComponent<QuietRecorder>()->enabled(false);
+                                  a->SetActive(true);
+                                  Journal().push_back("active");
+                                  a->GetComponent<QuietRecorder>()->enabled(true);
+                                },
+                                {"a.Awake", "active", "a.OnEnable"}},
+                      OrderCase{"ReactivationEnablesWithoutSecondAwake",
+                                [] {
+                                  SceneObject* a = Make("a");
+                                  a->AddComponent<QuietRecorder>();
+                                  a->SetActive(false);
+                                  a->SetActive(true);
+                                },
+                                {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}},
+                      OrderCase{"ParentActivationWakesTheTreeParentFirst",
+                                [] {
+                                  SceneObject* p = Make("p", false);
+                                  p->AddComponent<QuietRecorder>();
+                                  SceneObject* c = Make("c", true, p->transform());
+                                  c->AddComponent<QuietRecorder>();
+                                  SceneObject* off = Make("off", false, p->transform());
+                                  off->AddComponent<QuietRecorder>();
+                                  p->SetActive(true);
+                                },
+                                {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable"}},
+                      OrderCase{"DestroyDisablesTheTreeThenDestroysIt",
+                                [] {
+                                  SceneObject* p = Make("p");
+                                  p->AddComponent<QuietRecorder>();
+                                  SceneObject* c = Make("c", true, p->transform());
+                                  c->AddComponent<QuietRecorder>();
+                                  Journal().clear();
+                                  Object::DestroyImmediate(p);
+                                },
+                                {"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}},
+                      OrderCase{"NeverAwokenGetsNoOnDestroy",
+                                [] {
+                                  SceneObject* a = Make("a", false);
+                                  a->AddComponent<QuietRecorder>();
+                                  Object::DestroyImmediate(a);
+                                },
+                                {}},
+                      OrderCase{"DestroyingOneComponentLeavesTheObject",
+                                [] {
+                                  SceneObject* a = Make("a");
+                                  auto* r = a->AddComponent<QuietRecorder>();
+                                  Object::DestroyImmediate(r);
+                                  Journal().push_back(
+                                      a->GetComponent<QuietRecorder>() ? "still there" : "gone");
+                                },
+                                {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy", "gone"}},
+                      OrderCase{"ReparentingUnderAnInactiveParentDisables",
+                                [] {
+                                  SceneObject* off = Make("off", false);
+                                  SceneObject* a = Make("a");
+                                  a->AddComponent<QuietRecorder>();
+                                  a->transform()->SetParent(off->transform());
+                                  a->transform()->SetParent(nullptr);
+                                },
+                                {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Frame steps: Start once before the first Update, then Update and LateUpdate each frame.
+TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {
+  SceneObject::Create("a")->AddComponent<Recorder>();
+  Journal().clear();
+  Player::Run(2);
+  std::erase_if(Journal(), [](const std::string& s) { return s == "a.FixedUpdate"; });
+  EXPECT_EQ(Journal(), (Lines{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+// A behaviour made during Update starts in the next frame, not in this one.
+class Spawner : public Behaviour {
+ public:
+  void Update() override {
+    if (!spawned) {
+      spawned = true;
+      SceneObject::Create("late")->AddComponent<QuietRecorder>();
+    }
+  }
+  bool spawned = false;
+};
+
+class UpdateNoter : public Recorder {
+ public:
+  void FixedUpdate() override {}
+  void LateUpdate() override {}
+};
+
+TEST_F(LifecycleTest, BehaviourMadeDuringUpdateStartsNextFrame) {
+  SceneObject::Create("spawner")->AddComponent<Spawner>();
+  Player::Frame();
+  EXPECT_EQ(Journal(), (Lines{"late.Awake", "late.OnEnable"}));
+  Player::Frame();
+  EXPECT_EQ(Journal(), (Lines{"late.Awake", "late.OnEnable", "late.Start"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsNotStartedOrUpdatedUntilEnabled) {
+  auto* r = SceneObject::Create("a")->AddComponent<UpdateNoter>();
+  r->enabled(false);
+  Journal().clear();
+  Player::Run(2);
+  EXPECT_TRUE(Journal().empty());
+  r->enabled(true);
+  Player::Frame();
+  EXPECT_EQ(Journal(), (Lines{"a.OnEnable", "a.Start", "a.Update"}));
+}
+
+// Searches see a component from the moment it is attached, its own Awake included.
+class SelfFinder : public Behaviour {
+ public:
+  void Awake() override {
+    foundBySearch = FindObjectOfType<SelfFinder>() == this;
+    foundOnObject = GetComponent<SelfFinder>() == this;
+  }
+  bool foundBySearch = false;
+  bool foundOnObject = false;
+};
+
+TEST_F(LifecycleTest, ComponentIsFoundDuringItsOwnAwake) {
+  auto* f = SceneObject::Create("a")->AddComponent<SelfFinder>();
+  EXPECT_TRUE(f->foundBySearch);
+  EXPECT_TRUE(f->foundOnObject);
+}
+
+// A callback that changes state inside itself: disabling in OnEnable is undone in order.
+class SelfDisabler : public Recorder {
+ public:
+  void OnEnable() override {
+    Recorder::OnEnable();
+    enabled(false);
+  }
+};
+
+TEST_F(LifecycleTest, DisablingInsideOnEnableRunsOnDisableAndSkipsUpdate) {
+  auto* d = SceneObject::Create("a")->AddComponent<SelfDisabler>();
+  Player::Frame();
+  EXPECT_EQ(Journal(), (Lines{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+  EXPECT_FALSE(d->isActiveAndEnabled());
+}
+
+class Thrower : public Behaviour {
+ public:
+  void Awake() override { throw std::runtime_error("awake failed"); }
+  void Update() override { throw std::runtime_error("update failed"); }
+};
+
+TEST_F(LifecycleTest, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
+  SceneObject* a = SceneObject::Create("a");
+  a->AddComponent<Thrower>();
+  a->AddComponent<UpdateNoter>();
+  Player::Frame();
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "awake failed"));
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "update failed"));
+  EXPECT_EQ(Journal(), (Lines{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, AttachComponentRunsTheSameLifecycleAsAddComponent) {
+  SceneObject* a = SceneObject::Create("a");
+  Component* attached = a->AttachComponent(std::make_unique<QuietRecorder>());
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(a->GetComponent<QuietRecorder>(), attached);
+  EXPECT_EQ(Journal(), (Lines{"a.Awake", "a.OnEnable"}));
+  // Attaching to a destroyed object is refused without a crash.
+  Object::DestroyImmediate(a);
+  EXPECT_EQ(a->AttachComponent(std::make_unique<QuietRecorder>()), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,149 @@
+#include "engine/core/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace engine::testing {
+namespace {
+
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+class TransformTest : public EngineTest {
+ protected:
+  // parent at (1, 2, 3), turned 90 degrees about Y, scaled 2.
+  void SetUp() override {
+    EngineTest::SetUp();
+    parent = SceneObject::Create("parent")->transform();
+    parent->localPosition({1, 2, 3});
+    parent->localRotation(Quaternion::Euler(0, 90, 0));
+    parent->localScale({2, 2, 2});
+    child = SceneObject::Create("child", parent)->transform();
+  }
+  Transform* parent = nullptr;
+  Transform* child = nullptr;
+};
+
+TEST_F(TransformTest, WorldPoseComposesTheParentChain) {
+  child->localPosition({0, 0, 1});  // one unit forward of the parent = right in the world
+  ExpectNear(child->position(), {3, 2, 3});
+  ExpectNear(child->forward(), {1, 0, 0});
+  ExpectNear(child->lossyScale(), {2, 2, 2});
+  ExpectNear(parent->TransformPoint({0, 0, 1}), {3, 2, 3});
+  ExpectNear(parent->InverseTransformPoint({3, 2, 3}), {0, 0, 1});
+  ExpectNear(parent->TransformDirection({0, 0, 1}), {1, 0, 0});
+  ExpectNear(parent->TransformVector({0, 0, 1}), {2, 0, 0});
+  ExpectNear(parent->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+  ExpectNear(parent->localToWorldMatrix().MultiplyPoint({0, 0, 1}), {3, 2, 3});
+}
+
+TEST_F(TransformTest, SettingWorldValuesSolvesForLocalOnes) {
+  child->position({3, 2, 3});
+  ExpectNear(child->localPosition(), {0, 0, 1});
+  child->rotation(Quaternion::identity);
+  ExpectNear(child->forward(), {0, 0, 1});
+  ExpectNear(child->localEulerAngles(), {0, 270, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
+  Transform* other = SceneObject::Create("other")->transform();
+  other->localPosition({5, 0, 0});
+  child->localPosition({0, 0, 1});
+  child->SetParent(other, true);
+  ExpectNear(child->position(), {3, 2, 3});
+  ExpectNear(child->forward(), {1, 0, 0});
+  ExpectNear(child->lossyScale(), {2, 2, 2});
+  child->SetParent(parent, false);
+  ExpectNear(child->localPosition(), {-2, 2, 3});  // local kept: now relative to parent
+  EXPECT_EQ(child->parent(), parent);
+}
+
+TEST_F(TransformTest, CyclesAreRefused) {
+  parent->SetParent(child);
+  EXPECT_EQ(parent->parent(), nullptr);
+  EXPECT_EQ(child->parent(), parent);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "descendant"));
+}
+
+TEST_F(TransformTest, SiblingOrderAndPathsFollowTheHierarchy) {
+  Transform* b = SceneObject::Create("b", parent)->transform();
+  Transform* leaf = SceneObject::Create("leaf", b)->transform();
+  leaf->sceneObject()->SetActive(false);
+  EXPECT_EQ(parent->childCount(), 2);
+  EXPECT_EQ(b->GetSiblingIndex(), 1);
+  b->SetAsFirstSibling();
+  EXPECT_EQ(parent->GetChild(0), b);
+  EXPECT_EQ(child->GetSiblingIndex(), 1);
+  EXPECT_EQ(parent->Find("b/leaf"), leaf);  // inactive children are found
+  EXPECT_EQ(parent->Find("b/none"), nullptr);
+  EXPECT_EQ(parent->GetChild(5), nullptr);
+  EXPECT_EQ(leaf->root(), parent);
+  EXPECT_TRUE(leaf->IsChildOf(parent));
+  EXPECT_FALSE(parent->IsChildOf(leaf));
+}
+
+TEST_F(TransformTest, RootsKeepTheirOrderInTheScene) {
+  Transform* second = SceneObject::Create("second")->transform();
+  EXPECT_EQ(parent->GetSiblingIndex(), 0);
+  EXPECT_EQ(second->GetSiblingIndex(), 1);
+  second->SetSiblingIndex(0);
+  auto roots = SceneManager::GetActiveScene().GetRootObjects();
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0], second->sceneObject());
+  child->SetParent(nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 3);
+  EXPECT_EQ(child->GetSiblingIndex(), 2);
+}
+
+TEST_F(TransformTest, RotateTranslateAndLookAt) {
+  Transform* t = SceneObject::Create("t")->transform();
+  t->Rotate(0, 90, 0);
+  ExpectNear(t->forward(), {1, 0, 0});
+  t->Translate({0, 0, 1});  // along its own forward
+  ExpectNear(t->position(), {1, 0, 0});
+  t->Translate({0, 0, 1}, Space::World);
+  ExpectNear(t->position(), {1, 0, 1});
+  t->Rotate(Vector3::up, -90, Space::World);
+  ExpectNear(t->forward(), {0, 0, 1});
+  t->LookAt(Vector3{1, 0, 5});
+  ExpectNear(t->forward(), {0, 0, 1});
+  t->LookAt(Vector3{1, 5, 1});
+  ExpectNear(t->forward(), {0, 1, 0});
+  t->position({1, 0, 0});
+  t->rotation(Quaternion::identity);
+  t->RotateAround(Vector3::zero, Vector3::up, 90);
+  ExpectNear(t->position(), {0, 0, -1});
+  ExpectNear(t->forward(), {1, 0, 0});
+}
+
+// A transform kind that replaces the plain one, as the UI's rect transform does.
+class WideTransform : public Transform {
+ public:
+  QV_CLONEABLE(WideTransform)
+  float width = 100.0f;
+};
+
+TEST_F(TransformTest, SubclassReplacesTheTransformAndKeepsTheHierarchy) {
+  child->localPosition({0, 1, 0});
+  Transform* grandchild = SceneObject::Create("grandchild", child)->transform();
+  Ref<Transform> old = child;
+  SceneObject* object = child->sceneObject();
+
+  auto* wide = object->AddComponent<WideTransform>();
+
+  ASSERT_NE(wide, nullptr);
+  EXPECT_FALSE(old);  // the replaced transform is destroyed
+  EXPECT_EQ(object->transform(), wide);
+  EXPECT_EQ(object->GetComponent<Transform>(), wide);
+  EXPECT_EQ(wide->parent(), parent);
+  EXPECT_EQ(parent->GetChild(0), wide);
+  EXPECT_EQ(grandchild->parent(), wide);
+  ExpectNear(wide->localPosition(), {0, 1, 0});
+  // Adding the same kind again returns the one there.
+  EXPECT_EQ(object->AddComponent<WideTransform>(), wide);
+}
+
+}  // namespace
+}  // namespace engine::testing
