@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "app/BundleCommand.h"
 #include "app/LaunchCommand.h"
 #include "core/ProductInfo.h"
 
@@ -8,9 +9,10 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string(Quorvanta::ProductInfo::version()));
   app.require_subcommand(0, 1);
   Quorvanta::App::LaunchCommand launch(app);
+  Quorvanta::App::AddBundleCommands(app);
   CLI11_PARSE(app, argc, argv);
 
   if (launch.selected()) return launch.Run();
-  std::cout << app.help();
+  if (app.get_subcommands().empty()) std::cout << app.help();
   return 0;
 }

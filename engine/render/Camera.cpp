@@ -1,0 +1,216 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+namespace {
+
+struct CameraList {
+  uint64_t generation = 0;
+  std::vector<Ref<Camera>> enabled;
+  std::function<void(Camera&)> renderHook;
+};
+
+CameraList& List() {
+  static CameraList list;
+  if (list.generation != Engine::generation()) {
+    list.enabled.clear();
+    list.generation = Engine::generation();
+  }
+  return list;
+}
+
+// The camera's pose without scale: cameras ignore their object's scale.
+Matrix4x4 Pose(const Camera& camera) {
+  const Transform* t = camera.transform();
+  if (t == nullptr) return Matrix4x4::identity;
+  return Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one);
+}
+
+}  // namespace
+
+float Camera::aspect() const {
+  if (aspectSet_) return aspect_;
+  const Rect r = pixelRect();
+  return r.height > 0.0f ? r.width / r.height : 1.0f;
+}
+
+void Camera::aspect(float value) {
+  aspect_ = value;
+  aspectSet_ = true;
+}
+
+Rect Camera::pixelRect() const {
+  const RenderTexture* target = targetTexture.get();
+  const float w = static_cast<float>(target != nullptr ? target->width() : Screen::width());
+  const float h = static_cast<float>(target != nullptr ? target->height() : Screen::height());
+  const float x0 = std::clamp(rect.x, 0.0f, 1.0f);
+  const float y0 = std::clamp(rect.y, 0.0f, 1.0f);
+  const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);
+  const float y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+  return Rect(x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h);
+}
+
+int Camera::pixelWidth() const {
+  return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+  return static_cast<int>(std::lround(pixelRect().height));
+}
+
+float Camera::tanHalfFov() const {
+  return std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  return Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * Pose(*this).inverse();
+}
+
+Matrix4x4 Camera::cameraToWorldMatrix() const {
+  return worldToCameraMatrix().inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  const float a = aspect();
+  if (orthographic) {
+    return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                            orthographicSize, nearClipPlane, farClipPlane);
+  }
+  return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
+  // In the camera's own frame: x right, y up, z forward (the distance in front).
+  const Vector3 local = Pose(*this).inverse().MultiplyPoint3x4(position);
+  const float a = aspect();
+  float nx = 0.0f, ny = 0.0f;
+  if (orthographic) {
+    nx = local.x / (orthographicSize * a);
+    ny = local.y / orthographicSize;
+  } else {
+    const float halfHeight = local.z * tanHalfFov();
+    nx = local.x / (halfHeight * a);
+    ny = local.y / halfHeight;
+  }
+  return Vector3(nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, local.z);
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& position) const {
+  const float nx = position.x * 2.0f - 1.0f;
+  const float ny = position.y * 2.0f - 1.0f;
+  const float a = aspect();
+  const float halfHeight = orthographic ? orthographicSize : position.z * tanHalfFov();
+  const Vector3 local(nx * halfHeight * a, ny * halfHeight, position.z);
+  return Pose(*this).MultiplyPoint3x4(local);
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& position) const {
+  const Rect r = pixelRect();
+  return Vector3(r.x + position.x * r.width, r.y + position.y * r.height, position.z);
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& position) const {
+  const Rect r = pixelRect();
+  return Vector3(r.width != 0.0f ? (position.x - r.x) / r.width : 0.0f,
+                 r.height != 0.0f ? (position.y - r.y) / r.height : 0.0f, position.z);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& position) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(position));
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& position) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(position));
+}
+
+Ray Camera::ViewportPointToRay(const Vector3& position) const {
+  const Vector3 onNear = ViewportToWorldPoint(Vector3(position.x, position.y, nearClipPlane));
+  const Transform* t = transform();
+  if (orthographic || t == nullptr) {
+    return Ray(onNear, t != nullptr ? t->forward() : Vector3::forward);
+  }
+  return Ray(onNear, onNear - t->position());
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& position) const {
+  return ViewportPointToRay(ScreenToViewportPoint(position));
+}
+
+bool Camera::DrawsLayer(int layer) const {
+  if (layer < 0 || layer > 31) return false;
+  return (static_cast<uint32_t>(cullingMask) >> layer) & 1u;
+}
+
+Camera* Camera::main() {
+  for (const auto& c : List().enabled) {
+    Camera* camera = c.get();
+    if (camera != nullptr && camera->isActiveAndEnabled() && camera->CompareTag("MainCamera")) {
+      return camera;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (const auto& c : List().enabled) {
+    if (Camera* camera = c.get(); camera != nullptr && camera->isActiveAndEnabled()) {
+      out.push_back(camera);
+    }
+  }
+  return out;
+}
+
+int Camera::allCamerasCount() {
+  return static_cast<int>(allCameras().size());
+}
+
+void Camera::OnEnable() {
+  auto& list = List().enabled;
+  std::erase_if(list,
+                [this](const Ref<Camera>& c) { return c.get() == nullptr || c.get() == this; });
+  list.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+  std::erase_if(List().enabled,
+                [this](const Ref<Camera>& c) { return c.get() == nullptr || c.get() == this; });
+}
+
+void Camera::Render() {
+  ++renderCount_;
+  if (auto& hook = List().renderHook) hook(*this);
+}
+
+void Camera::SetRenderHook(std::function<void(Camera&)> hook) {
+  List().renderHook = std::move(hook);
+}
+
+void Camera::CopyFrom(const Camera& other) {
+  fieldOfView = other.fieldOfView;
+  nearClipPlane = other.nearClipPlane;
+  farClipPlane = other.farClipPlane;
+  orthographic = other.orthographic;
+  orthographicSize = other.orthographicSize;
+  cullingMask = other.cullingMask;
+  depth = other.depth;
+  clearFlags = other.clearFlags;
+  backgroundColor = other.backgroundColor;
+  rect = other.rect;
+  targetTexture = other.targetTexture;
+  useOcclusionCulling = other.useOcclusionCulling;
+  allowHDR = other.allowHDR;
+  allowMSAA = other.allowMSAA;
+  aspect_ = other.aspect_;
+  aspectSet_ = other.aspectSet_;
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/render/ReflectionProbe.h"
+
+namespace engine {
+
+int ReflectionProbe::RenderProbe() {
+  return ++renderCount_;
+}
+
+}  // namespace engine

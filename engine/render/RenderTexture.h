@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/render/Raster.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A texture that cameras render into. Its picture is the raster the renderer last wrote
+// (transparent black until then).
+class RenderTexture final : public Texture {
+ public:
+  RenderTexture(int width, int height, int depth = 24);
+
+  static RenderTexture* Create(int width, int height, int depth = 24);
+
+  int depth() const { return depth_; }
+  int antiAliasing = 1;
+
+  // Allocates the picture; true when it exists afterwards.
+  bool Create();
+  void Release();
+  bool IsCreated() const { return created_; }
+  // Changes the size; a created texture is released first.
+  void Resize(int width, int height);
+
+  const Raster& contents() const { return contents_; }
+  // Written by the renderer.
+  void SetContents(Raster raster);
+
+ private:
+  int depth_;
+  bool created_ = false;
+  Raster contents_;
+};
+
+}  // namespace engine

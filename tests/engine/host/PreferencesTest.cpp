@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/host/Preferences.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("qv_prefs_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    file_ = dir_ / "sub" / "preferences.json";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string FileText() const {
+    std::ifstream in(file_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  fs::path file_;
+};
+
+TEST_F(PreferencesTest, ValuesAreWrittenThroughAndReadBackByType) {
+  {
+    Preferences p(file_);
+    EXPECT_TRUE(p.SetString("userbridge.user.username", "ann@example.com"));
+    EXPECT_TRUE(p.SetInt("volume", 7));
+    EXPECT_TRUE(p.SetFloat("scale", 0.1f));
+  }
+  Preferences p(file_);
+  EXPECT_EQ(p.GetString("userbridge.user.username"), "ann@example.com");
+  EXPECT_EQ(p.GetInt("volume"), 7);
+  EXPECT_EQ(p.GetFloat("scale"), 0.1f);
+  EXPECT_NE(FileText().find("0.1"), std::string::npos);
+  EXPECT_EQ(FileText().find("0.10000000149"), std::string::npos);
+  // Absent keys and keys of another type give the fallback.
+  EXPECT_EQ(p.GetString("volume", "none"), "none");
+  EXPECT_EQ(p.GetInt("missing", -1), -1);
+  EXPECT_EQ(p.GetFloat("volume"), 7.0f);
+  EXPECT_TRUE(p.DeleteKey("volume"));
+  EXPECT_FALSE(Preferences(file_).HasKey("volume"));
+  EXPECT_TRUE(p.DeleteAll());
+  EXPECT_FALSE(Preferences(file_).HasKey("scale"));
+}
+
+TEST_F(PreferencesTest, ACrashMidWriteLeavesTheLastCompleteFile) {
+  ASSERT_TRUE(Preferences(file_).SetString("stable", "kept"));
+  const std::string pad(100000, 'x');
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Preferences p(file_);
+    for (int i = 0;; ++i)
+      p.SetString("pad", pad + std::to_string(i));
+  }
+  // Let the child write a few times, then kill it wherever it is.
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (FileText().find("\"pad\"") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  std::this_thread::sleep_for(15ms);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+
+  LogCapture log;
+  Preferences after(file_);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  EXPECT_EQ(after.GetString("stable"), "kept");
+  const std::string value = after.GetString("pad");
+  ASSERT_GT(value.size(), pad.size());
+  EXPECT_EQ(value.compare(0, pad.size(), pad), 0);
+  EXPECT_NE(value.back(), 'x');
+  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
+  fs::create_directories(file_.parent_path());
+  std::ofstream(file_) << "{\"half\": ";
+  LogCapture log;
+  Preferences p(file_);
+  EXPECT_FALSE(p.HasKey("half"));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "unreadable"), 1u);
+  EXPECT_TRUE(fs::exists(file_.string() + ".corrupt"));
+  EXPECT_TRUE(p.SetString("fresh", "yes"));
+  EXPECT_EQ(Preferences(file_).GetString("fresh"), "yes");
+}
+
+TEST_F(PreferencesTest, AFailedWriteIsReportedAndKeepsTheValueInMemory) {
+  // The folder of the file is a plain file, so nothing can be written below it.
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "sub") << "not a folder";
+  LogCapture log;
+  Preferences p(file_);
+  EXPECT_FALSE(p.SetString("k", "v"));
+  EXPECT_EQ(p.GetString("k"), "v");
+  EXPECT_EQ(log.Count(LogLevel::Error, "Could not write"), 1u);
+}
+
+}  // namespace
+}  // namespace engine

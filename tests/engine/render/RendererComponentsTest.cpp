@@ -1,0 +1,209 @@
+// Renderers, animators, particles, probes and render settings on scene objects.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Player.h"
+#include "engine/scene/Instantiate.h"
+
+namespace engine {
+namespace {
+
+class RendererComponentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Engine::Reset(); }
+  void TearDown() override { Engine::Reset(); }
+
+  static Mesh* UnitCube() {
+    Mesh* m = Mesh::Create("cube");
+    m->vertices({{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+    return m;
+  }
+};
+
+TEST_F(RendererComponentsTest, MeshRendererBoundsFollowTheMeshThroughTheTransform) {
+  SceneObject* o = SceneObject::Create("Box");
+  o->AddComponent<MeshFilter>()->sharedMesh(UnitCube());
+  auto* r = o->AddComponent<MeshRenderer>();
+  o->transform()->position({10, 0, 0});
+  o->transform()->localScale({2, 4, 1});
+  EXPECT_EQ(r->bounds(), Bounds({10, 0, 0}, {2, 4, 1}));
+  o->transform()->rotation(Quaternion::Euler(0, 90, 0));  // x and z swap
+  EXPECT_EQ(r->bounds(), Bounds({10, 0, 0}, {1, 4, 2}));
+  EXPECT_EQ(r->localBounds(), Bounds(Vector3::zero, Vector3::one));
+}
+
+TEST_F(RendererComponentsTest, MaterialsGiveTheRendererItsOwnCopiesSharedOnesStayShared) {
+  Material* shared = Material::Create("Standard");
+  shared->name("Paint");
+  SceneObject* a = SceneObject::Create("A");
+  SceneObject* b = SceneObject::Create("B");
+  auto* ra = a->AddComponent<MeshRenderer>();
+  auto* rb = b->AddComponent<MeshRenderer>();
+  ra->sharedMaterials(std::vector<Material*>{shared, nullptr});
+  rb->sharedMaterial(shared);
+  EXPECT_EQ(ra->sharedMaterial(), shared);
+
+  std::vector<Material*> own = ra->materials();
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_NE(own[0], shared);
+  EXPECT_EQ(own[1], nullptr);
+  EXPECT_EQ(own[0]->name(), "Paint (Instance)");
+  own[0]->color(Color(1, 0, 0, 1));
+  EXPECT_EQ(shared->color(), Color(1, 1, 1, 1));
+  EXPECT_EQ(ra->materials()[0], own[0]);  // made once
+  EXPECT_EQ(ra->sharedMaterial(), own[0]);
+  EXPECT_EQ(rb->sharedMaterial(), shared);
+}
+
+TEST_F(RendererComponentsTest, MeshFilterMeshIsAPerFilterCopy) {
+  Mesh* cube = UnitCube();
+  SceneObject* o = SceneObject::Create("Box");
+  auto* f = o->AddComponent<MeshFilter>();
+  f->sharedMesh(cube);
+  Mesh* own = f->mesh();
+  EXPECT_NE(own, cube);
+  EXPECT_EQ(own->vertexCount(), 2);
+  EXPECT_EQ(f->mesh(), own);
+  EXPECT_EQ(f->sharedMesh(), own);
+}
+
+TEST_F(RendererComponentsTest, SkinnedRendererKeepsWeightsOfTheMeshShapesAndRemapsBones) {
+  Mesh* face = Mesh::Create("face");
+  face->vertices({{0, 0, 0}, {1, 1, 1}});
+  face->AddBlendShapeFrame("Blink", 100, {{0, 0, 0}, {0, 1, 0}});
+  SceneObject* root = SceneObject::Create("Head");
+  SceneObject* bone = SceneObject::Create("Jaw", root->transform());
+  auto* skin = root->AddComponent<SkinnedMeshRenderer>();
+  skin->sharedMesh(face);
+  skin->rootBone = bone->transform();
+  skin->bones = {Ref<Transform>(bone->transform())};
+  LogCapture log;
+  skin->SetBlendShapeWeight(0, 75);
+  skin->SetBlendShapeWeight(3, 10);  // no such shape
+  EXPECT_FLOAT_EQ(skin->GetBlendShapeWeight(0), 75);
+  EXPECT_FLOAT_EQ(skin->GetBlendShapeWeight(3), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error, "no blend shape"), 1u);
+  EXPECT_EQ(skin->localBounds(), face->bounds());
+
+  SceneObject* copy = Instantiate(root);
+  auto* copied = copy->GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->rootBone.get(), copy->transform()->Find("Jaw"));
+  EXPECT_EQ(copied->bones[0].get(), copy->transform()->Find("Jaw"));
+  EXPECT_EQ(copied->sharedMesh(), face);
+}
+
+TEST_F(RendererComponentsTest, LineAndSpriteRendererBounds) {
+  SceneObject* o = SceneObject::Create("Wire");
+  o->transform()->position({100, 0, 0});
+  auto* line = o->AddComponent<LineRenderer>();
+  line->positionCount(3);
+  line->SetPosition(0, {0, 0, 0});
+  line->SetPosition(1, {4, 0, 0});
+  line->SetPosition(2, {4, 2, 0});
+  line->startWidth = line->endWidth = 0.5f;
+  LogCapture log;
+  line->SetPosition(5, {9, 9, 9});
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(line->bounds(), Bounds({2, 1, 0}, {4.5f, 2.5f, 0.5f}));  // world positions
+  line->useWorldSpace = false;
+  EXPECT_EQ(line->bounds(), Bounds({102, 1, 0}, {4.5f, 2.5f, 0.5f}));
+
+  Texture2D* t = Texture2D::Create(100, 50);
+  SceneObject* s = SceneObject::Create("Icon");
+  auto* sr = s->AddComponent<SpriteRenderer>();
+  sr->sprite(Sprite::Create(t, Rect(0, 0, 100, 50), Vector2(0, 0), 50));
+  EXPECT_EQ(sr->bounds(), Bounds({1, 0.5f, 0}, {2, 1, 0}));
+  sr->flipX = true;
+  EXPECT_EQ(sr->bounds(), Bounds({-1, 0.5f, 0}, {2, 1, 0}));
+}
+
+TEST_F(RendererComponentsTest, AnimatorParametersAreTypedByName) {
+  auto* anim = SceneObject::Create("Door")->AddComponent<Animator>();
+  anim->SetBool("Open", true);
+  anim->SetFloat("Speed", 1.5f);
+  anim->SetInteger("Step", 3);
+  anim->SetTrigger("Knock");
+  EXPECT_TRUE(anim->GetBool("Open"));
+  EXPECT_FLOAT_EQ(anim->GetFloat("Speed"), 1.5f);
+  EXPECT_EQ(anim->GetInteger("Step"), 3);
+  EXPECT_FALSE(anim->GetBool("Speed"));        // another type reads as zero
+  EXPECT_FLOAT_EQ(anim->GetFloat("Open"), 0);  // and so does a name never set
+  EXPECT_TRUE(anim->IsTriggerSet("Knock"));
+  EXPECT_TRUE(anim->ConsumeTrigger("Knock"));
+  EXPECT_FALSE(anim->ConsumeTrigger("Knock"));
+  anim->SetTrigger("Knock");
+  anim->ResetTrigger("Knock");
+  EXPECT_FALSE(anim->IsTriggerSet("Knock"));
+  EXPECT_EQ(anim->parameterCount(), 4);
+  EXPECT_EQ(anim->GetParameterType("Step"), AnimatorParameterType::Int);
+  anim->runtimeAnimatorController = RuntimeAnimatorController::Create("DoorController");
+  anim->Play("Opening");
+  EXPECT_EQ(anim->playedStates(), (std::vector<std::string>{"Opening"}));
+}
+
+TEST_F(RendererComponentsTest, ParticleSystemPlaysOnAwakeAndStopsAfterItsDurationOnTheClock) {
+  SceneObject* o = SceneObject::Create("Sparks");
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->main.loop = false;
+  ps->main.duration = 0.5f;
+  o->AddComponent<ParticleSystemRenderer>()->sharedMaterial(
+      Material::Create("Particles/Standard Unlit"));
+  EXPECT_TRUE(ps->isStopped());
+  Player::Frame();  // Start: plays on awake
+  EXPECT_TRUE(ps->isPlaying());
+  Player::Run(20);
+  EXPECT_TRUE(ps->isPlaying());
+  Player::Run(15);
+  EXPECT_TRUE(ps->isStopped());
+  ps->main.loop = true;
+  ps->Play();
+  Player::Run(60);
+  EXPECT_TRUE(ps->isPlaying());
+  ps->Pause();
+  EXPECT_TRUE(ps->isPaused());
+  ps->Stop();
+  EXPECT_TRUE(ps->isStopped());
+}
+
+TEST_F(RendererComponentsTest, RenderSettingsBelongToTheWorldAndProbesCountRenders) {
+  Light* sun = SceneObject::Create("Sun")->AddComponent<Light>();
+  sun->type = LightType::Directional;
+  RenderSettings::sun(sun);
+  RenderSettings::ambientMode(AmbientMode::Flat);
+  RenderSettings::ambientLight(Color(0.3f, 0.3f, 0.3f, 1));
+  RenderSettings::reflectionIntensity(0.5f);
+  RenderSettings::skybox(Material::Create("Skybox/Procedural"));
+  EXPECT_EQ(RenderSettings::sun(), sun);
+  Object::DestroyImmediate(sun->sceneObject());
+  EXPECT_EQ(RenderSettings::sun(), nullptr);
+  EXPECT_EQ(RenderSettings::ambientMode(), AmbientMode::Flat);
+  Engine::Reset();
+  EXPECT_EQ(RenderSettings::ambientMode(), AmbientMode::Skybox);
+  EXPECT_FLOAT_EQ(RenderSettings::reflectionIntensity(), 1.0f);
+  EXPECT_EQ(RenderSettings::skybox(), nullptr);
+
+  auto* probe = SceneObject::Create("Probe")->AddComponent<ReflectionProbe>();
+  const int id = probe->RenderProbe();
+  EXPECT_EQ(id, 1);
+  EXPECT_TRUE(probe->IsFinishedRendering(id));
+  EXPECT_FALSE(probe->IsFinishedRendering(2));
+  probe->RenderProbe();
+  EXPECT_EQ(probe->renderCount(), 2);
+}
+
+}  // namespace
+}  // namespace engine
