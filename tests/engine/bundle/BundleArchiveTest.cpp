@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/bundle/BundleArchive.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -24,13 +25,10 @@ std::vector<std::uint8_t> ReadFixture(const std::string& name) {
 class BundleArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qv_bundle_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
+    root_ = temp_.path();
     fs::create_directories(root_ / "src");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  qv::test::TempDir temp_{"qv-bundle"};
 
   void Write(const std::string& rel, std::string_view content) {
     const auto path = root_ / "src" / rel;

@@ -4,6 +4,7 @@
 
 #include "engine/host/HeadlessSecureStore.h"
 #include "engine/host/Host.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -14,15 +15,12 @@ class HostServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Host::Reset();
-    root_ = fs::temp_directory_path() / "qv_host_services";
-    fs::remove_all(root_);
+    root_ = temp_.path();
     Host::dataPath(root_ / "data");
     Host::persistentDataPath(root_ / "persistent");
   }
-  void TearDown() override {
-    Host::Reset();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { Host::Reset(); }
+  qv::test::TempDir temp_{"qv-host"};
   fs::path root_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/Preferences.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -21,13 +22,10 @@ using namespace std::chrono_literals;
 class PreferencesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qv_prefs_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
+    dir_ = temp_.path();
     file_ = dir_ / "sub" / "preferences.json";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  qv::test::TempDir temp_{"qv-prefs"};
   std::string FileText() const {
     std::ifstream in(file_);
     std::stringstream s;

@@ -21,6 +21,11 @@ struct ButtonDevice {
   std::function<bool(const InputState&)> up;
 };
 
+// Names the case in test output (instead of the parameter's raw bytes).
+void PrintTo(const ButtonDevice& device, std::ostream* out) {
+  *out << device.name;
+}
+
 std::vector<ButtonDevice> ButtonDevices() {
   return {
       {"Key", [](InputState& s, bool p) { s.SetKey(KeyCode::Space, p); },

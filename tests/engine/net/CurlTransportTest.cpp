@@ -10,6 +10,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -262,7 +263,8 @@ TEST_F(CurlTransportTest, SeveralTransfersRunAtOnce) {
 }
 
 TEST_F(CurlTransportTest, FileUrlsReadLocalFilesAndAMissingOneFails) {
-  const auto path = std::filesystem::temp_directory_path() / "qv_net_file_url.txt";
+  qv::test::TempDir dir("qv-net");
+  const auto path = dir / "file_url.txt";
   std::ofstream(path) << "cached body";
   auto hit = SendAndWait(HttpRequest::Get("file://" + path.string()));
   EXPECT_EQ(hit->status(), 200);

@@ -11,6 +11,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -19,13 +20,13 @@ using namespace std::chrono_literals;
 
 // A self-signed certificate for 127.0.0.1, written as PEM files.
 struct TestCertificate {
+  qv::test::TempDir dir{"qv-tls"};
   std::filesystem::path certFile;
   std::filesystem::path keyFile;
 
   TestCertificate() {
-    const auto dir = std::filesystem::temp_directory_path();
-    certFile = dir / "qv_test_cert.pem";
-    keyFile = dir / "qv_test_key.pem";
+    certFile = dir / "cert.pem";
+    keyFile = dir / "key.pem";
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);

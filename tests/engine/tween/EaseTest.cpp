@@ -18,6 +18,10 @@ struct EaseCase {
   double atEnd;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* out) {
+  *out << "ease " << static_cast<int>(c.ease);
+}
+
 // Values of each closed formula at 1/4, 1/2 and 3/4, computed independently in double
 // precision.
 const EaseCase kEaseCases[] = {

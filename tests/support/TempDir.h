@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qv::test {
+
+// A fresh, uniquely named folder under the system's temporary directory, removed with
+// everything in it when the object goes. Tests run as parallel processes, so a fixed
+// folder name would let one test remove another's files.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& prefix = "qv");
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& rel) const { return path_ / rel; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace qv::test
