@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
@@ -149,13 +149,8 @@ struct ListenerState {
   float volume = 1.0f;
 };
 ListenerState& Listener() {
-  static ListenerState state;
-  static uint64_t generation = Engine::generation();
-  if (generation != Engine::generation()) {
-    state = ListenerState();
-    generation = Engine::generation();
-  }
-  return state;
+  static PerWorld<ListenerState> state;
+  return state.Get();
 }
 }  // namespace
 

@@ -2,22 +2,12 @@
 
 #include <memory>
 
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
 namespace {
-
-struct Slot {
-  std::unique_ptr<InputState> state;
-  uint64_t generation = 0;
-};
-
-Slot& TheSlot() {
-  static Slot slot;
-  return slot;
-}
 
 // Refreshes the input at the start of every frame, before anything reads it. Hooked once,
 // on first use; the hook outlives world resets.
@@ -28,24 +18,23 @@ void HookIntoFrameLoop() {
   (void)hook;
 }
 
+// The input of the current world: a new world (Engine::Reset) starts with fresh input.
+PerWorld<InputState>& World() {
+  static PerWorld<InputState> input([] {
+    HookIntoFrameLoop();
+    return std::make_unique<InputState>();
+  });
+  return input;
+}
+
 }  // namespace
 
 InputState& Input::state() {
-  Slot& slot = TheSlot();
-  // A new world (Engine::Reset) starts with fresh input.
-  if (!slot.state || slot.generation != Engine::generation()) {
-    slot.state = std::make_unique<InputState>();
-    slot.generation = Engine::generation();
-    HookIntoFrameLoop();
-  }
-  return *slot.state;
+  return World().Get();
 }
 
 void Input::Reset() {
-  Slot& slot = TheSlot();
-  slot.state = std::make_unique<InputState>();
-  slot.generation = Engine::generation();
-  HookIntoFrameLoop();
+  World().Renew();
 }
 
 }  // namespace engine

@@ -7,25 +7,22 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Screen.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/PerWorld.h"
 
 namespace engine {
 
 namespace {
 
-struct CameraList {
-  uint64_t generation = 0;
-  std::vector<Ref<Camera>> enabled;
-  std::function<void(Camera&)> renderHook;
-};
+// The enabled cameras of the current world, in the order they were enabled.
+std::vector<Ref<Camera>>& EnabledCameras() {
+  static PerWorld<std::vector<Ref<Camera>>> cameras;
+  return cameras.Get();
+}
 
-CameraList& List() {
-  static CameraList list;
-  if (list.generation != Engine::generation()) {
-    list.enabled.clear();
-    list.generation = Engine::generation();
-  }
-  return list;
+// Set by the renderer; outlives world resets.
+std::function<void(Camera&)>& RenderHook() {
+  static std::function<void(Camera&)> hook;
+  return hook;
 }
 
 // The camera's pose without scale: cameras ignore their object's scale.
@@ -150,7 +147,7 @@ bool Camera::DrawsLayer(int layer) const {
 }
 
 Camera* Camera::main() {
-  for (const auto& c : List().enabled) {
+  for (const auto& c : EnabledCameras()) {
     Camera* camera = c.get();
     if (camera != nullptr && camera->isActiveAndEnabled() && camera->CompareTag("MainCamera")) {
       return camera;
@@ -161,7 +158,7 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (const auto& c : List().enabled) {
+  for (const auto& c : EnabledCameras()) {
     if (Camera* camera = c.get(); camera != nullptr && camera->isActiveAndEnabled()) {
       out.push_back(camera);
     }
@@ -174,24 +171,24 @@ int Camera::allCamerasCount() {
 }
 
 void Camera::OnEnable() {
-  auto& list = List().enabled;
+  auto& list = EnabledCameras();
   std::erase_if(list,
                 [this](const Ref<Camera>& c) { return c.get() == nullptr || c.get() == this; });
   list.emplace_back(this);
 }
 
 void Camera::OnDisable() {
-  std::erase_if(List().enabled,
+  std::erase_if(EnabledCameras(),
                 [this](const Ref<Camera>& c) { return c.get() == nullptr || c.get() == this; });
 }
 
 void Camera::Render() {
   ++renderCount_;
-  if (auto& hook = List().renderHook) hook(*this);
+  if (auto& hook = RenderHook()) hook(*this);
 }
 
 void Camera::SetRenderHook(std::function<void(Camera&)> hook) {
-  List().renderHook = std::move(hook);
+  RenderHook() = std::move(hook);
 }
 
 void Camera::CopyFrom(const Camera& other) {

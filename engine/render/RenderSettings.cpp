@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/PerWorld.h"
 
 namespace engine {
 
@@ -26,13 +26,8 @@ struct Settings {
 
 // One set per world: a new world starts from the defaults.
 Settings& S() {
-  static Settings settings;
-  static uint64_t generation = Engine::generation();
-  if (generation != Engine::generation()) {
-    settings = Settings();
-    generation = Engine::generation();
-  }
-  return settings;
+  static PerWorld<Settings> settings;
+  return settings.Get();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 
@@ -15,16 +15,6 @@ namespace {
 // Clock sums of frame times carry rounding; a tween due within this many seconds of now
 // counts as due, so that it ends on the frame its time is up.
 constexpr double kTimeTolerance = 1e-6;
-
-struct Slot {
-  std::unique_ptr<TweenManager> manager;
-  uint64_t generation = 0;
-};
-
-Slot& TheSlot() {
-  static Slot slot;
-  return slot;
-}
 
 // Steps the process-wide tweens in the frame's tween stage. Hooked once, on first use; the
 // hook outlives world resets.
@@ -41,27 +31,26 @@ std::unique_ptr<TweenManager> MakeEngineManager() {
   return manager;
 }
 
+// The tweens of the current world: a new world (Engine::Reset) starts without tweens.
+PerWorld<TweenManager>& World() {
+  static PerWorld<TweenManager> manager([] {
+    HookIntoFrameLoop();
+    return MakeEngineManager();
+  });
+  return manager;
+}
+
 }  // namespace
 
 TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Instance() {
-  Slot& slot = TheSlot();
-  // A new world (Engine::Reset) starts without tweens.
-  if (!slot.manager || slot.generation != Engine::generation()) {
-    slot.manager = MakeEngineManager();
-    slot.generation = Engine::generation();
-    HookIntoFrameLoop();
-  }
-  return *slot.manager;
+  return World().Get();
 }
 
 void TweenManager::ResetInstance() {
-  Slot& slot = TheSlot();
-  slot.manager = MakeEngineManager();
-  slot.generation = Engine::generation();
-  HookIntoFrameLoop();
+  World().Renew();
 }
 
 // ---- Clocks ----
