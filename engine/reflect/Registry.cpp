@@ -74,7 +74,6 @@ void Registry::AddAlias(std::string alias, std::string fullName) {
     return;
   }
   aliases_.insert_or_assign(AliasKey(*parts), std::move(fullName));
-  Changed();
 }
 
 AnyRecord Registry::CreateRecord(std::string_view name, std::string* error) const {
