@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A box of `size` around `center`, both in the object's space.
+class BoxCollider final : public Collider {
+ public:
+  BoxCollider() = default;
+  BoxCollider(const BoxCollider& other) = default;
+  QV_CLONEABLE(BoxCollider)
+
+  Vector3 center;
+  Vector3 size = Vector3::one;
+
+  detail::Shape worldShape() const override;
+};
+
+}  // namespace engine

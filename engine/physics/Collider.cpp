@@ -1,0 +1,63 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeQueries.h"
+
+namespace engine {
+
+Collider::Collider() {
+  detail::PhysicsWorld::Add(this);
+}
+
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger(other.isTrigger), enabled_(other.enabled_) {
+  detail::PhysicsWorld::Add(this);
+}
+
+Collider::~Collider() {
+  detail::PhysicsWorld::Remove(this);
+}
+
+bool Collider::takesPart() const {
+  const SceneObject* object = sceneObject();
+  return enabled_ && alive() && object && object->alive() && object->activeInHierarchy();
+}
+
+Bounds Collider::bounds() const {
+  if (!transform()) return Bounds();
+  return worldShape().bounds();
+}
+
+Vector3 Collider::ClosestPoint(const Vector3& position) const {
+  if (!transform()) return position;
+  return detail::ClosestPointOnShape(worldShape(), position);
+}
+
+Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const {
+  return bounds().ClosestPoint(position);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  const SceneObject* object = sceneObject();
+  return object ? object->GetComponentInParent<Rigidbody>(true) : nullptr;
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+  if (!takesPart() || !(maxDistance >= 0.0f)) return false;
+  const Vector3 dir = ray.direction.normalized();
+  if (dir == Vector3::zero) return false;
+  detail::ShapeHit found;
+  if (!detail::RayShape(worldShape(), ray.origin, dir, maxDistance, found)) return false;
+  hit.point = found.point;
+  hit.normal = found.normal;
+  hit.distance = found.distance;
+  hit.triangleIndex = found.triangleIndex;
+  hit.collider(const_cast<Collider*>(this));
+  return true;
+}
+
+}  // namespace engine
