@@ -1,14 +1,21 @@
 #include "app/LaunchCommand.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
+#include "app/TerminalDialogPresenter.h"
+#include "core/ActivityController.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "ui/DialogManager.h"
 
 namespace Quorvanta::App {
 
@@ -21,6 +28,8 @@ LaunchCommand::LaunchCommand(CLI::App& app) {
       ->capture_default_str();
   command_->add_flag("--realtime", realtime_, "Run on the real-time clock instead of the virtual");
   command_->add_flag("--vr", vr_, "VR behaviour (72 frames a second)");
+  command_->add_option("--answer", answers_,
+                       "Button labels that answer the dialogs, in the order they open");
 }
 
 bool LaunchCommand::selected() const {
@@ -61,6 +70,19 @@ int LaunchCommand::Run() {
     engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
   }
   engine::Log::InfoFormat("Launching with a record of {0} bytes", record->size());
+
+  // The program's screen: the main UI's dialog manager, kept across scene loads, and the
+  // terminal that shows its dialogs. Answers come from the "--answer" options, then from
+  // standard input when it is not a terminal.
+  engine::SceneObject* screen = engine::SceneObject::Create("DialogManager");
+  screen->AddComponent<UI::DialogManager>();
+  engine::Object::DontDestroyOnLoad(screen);
+  TerminalDialogPresenter presenter(std::cout, answers_,
+                                    isatty(STDIN_FILENO) ? nullptr : &std::cin);
+  presenter.Attach();
+
+  ActivityController* activity = ActivityController::Instance();
+  if (activity != nullptr) activity->StartApp(*record);
 
   const int32_t ran = engine::Player::Run(frames_);
   if (engine::Application::quitRequested()) return engine::Application::exitCode();

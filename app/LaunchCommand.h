@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quorvanta::App {
 
@@ -26,6 +27,7 @@ class LaunchCommand {
   int frames_ = 3600;
   bool realtime_ = false;
   bool vr_ = false;
+  std::vector<std::string> answers_;
 };
 
 }  // namespace Quorvanta::App

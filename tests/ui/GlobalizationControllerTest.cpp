@@ -1,0 +1,68 @@
+#include <string>
+
+#include "core/ActivityController.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/ScriptedTransport.h"
+#include "engine/runtime/Player.h"
+#include "tests/engine/core/EngineTest.h"
+#include "ui/GlobalizationController.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using engine::HttpMethod;
+using engine::ScriptedResponse;
+using Globalization::GlobalizationController;
+
+class GlobalizationControllerTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto transport = std::make_unique<engine::ScriptedTransport>();
+    script = transport.get();
+    engine::HttpClient::Main().SetTransport(std::move(transport));
+    GlobalizationController::translationsBaseUrl() = "https://tr.test/";
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    engine::HttpClient::Main().SetTransport(std::make_unique<engine::ScriptedTransport>());
+  }
+  engine::ScriptedTransport* script = nullptr;
+};
+
+TEST_F(GlobalizationControllerTest, UsEnglishIsReadyAtOnceWithoutARequest) {
+  auto* controller = GlobalizationController::Instance();
+  EXPECT_FALSE(controller->init);
+  controller->LoadGlobalization();
+  EXPECT_TRUE(controller->init);
+  EXPECT_EQ(controller->GetTranslation("Start"), "Start");
+  EXPECT_TRUE(script->requests().empty());
+}
+
+TEST_F(GlobalizationControllerTest, DocumentThatDoesNotReadStillEndsTheLoad) {
+  for (const char* body : {"not json", R"({"key":"a"})", ""}) {
+    SCOPED_TRACE(body);
+    script->Queue(HttpMethod::Get, "https://tr.test/en_za.json", ScriptedResponse::Text(200, body));
+    ActivityController::language_str() = "en_za";
+    auto* controller = GlobalizationController::Instance();
+    controller->LoadGlobalization();
+    EXPECT_FALSE(controller->init);
+    engine::Player::Run(3);
+    EXPECT_TRUE(controller->init);
+  }
+}
+
+TEST_F(GlobalizationControllerTest, LaterEntriesOfTheSameKeyWin) {
+  script->Always(HttpMethod::Get, "https://tr.test/es_mx.json",
+                 ScriptedResponse::Text(200, R"([{"key":"Exit","data":"Salir"},)"
+                                             R"({"key":"Exit","data":"Salida"},{"key":"x"}])"));
+  ActivityController::language_str() = "es_mx";
+  auto* controller = GlobalizationController::Instance();
+  controller->LoadGlobalization();
+  engine::Player::Run(3);
+  EXPECT_EQ(controller->GetTranslation("Exit"), "Salida");
+  EXPECT_EQ(controller->staticTranslations.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests

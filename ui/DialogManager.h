@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "core/SingletonComponent.h"
+#include "ui/DialogAlert.h"
+
+namespace Quorvanta::UI {
+
+// The one place where dialogs are made: the dialog templates are copied under the
+// manager's scene object, given their kind and initialised. One manager is placed in the
+// main UI; Instance() finds it and never creates one.
+class DialogManager : public SingletonComponent<DialogManager> {
+ public:
+  // The resource path of the generic dialog template.
+  static constexpr const char* kDialogTemplate = "Dialogs/Dialog";
+
+  // A prepared alert: a copy of the generic template under the manager with a DialogAlert,
+  // initialised with a background alpha of 0.5 and not yet shown. Without a manager the
+  // copy goes to the root of the active scene. Null when the template cannot be made.
+  static DialogAlert* CreateAlert();
+
+  // Registers the generic dialog template (its child parts) unless one is registered.
+  static void RegisterDefaultTemplates();
+};
+
+}  // namespace Quorvanta::UI
