@@ -1,0 +1,308 @@
+#include "electrical/SystemController.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "electrical/definition/SystemDefinition.h"
+#include "electrical/model/ITickable.h"
+#include "electrical/model/State.h"
+#include "electrical/model/StateTransition.h"
+#include "electrical/model/Terminal.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
+
+namespace Quorvanta::Electrical {
+
+void SystemController::Awake() {
+  SingletonComponent::Awake();
+  systemReady = false;
+}
+
+// --- The model's life
+
+void SystemController::ClearModel() {
+  ++modelGeneration_;
+  StopAllRoutines();
+  systemReady = false;
+  updateNetworks.Clear();
+  updateElectricalValues.Clear();
+  onLocalesBuilt.Clear();
+  modelListeners_.clear();
+  locales.clear();
+  allComponents.clear();
+  allSources.clear();
+  allTerminals.clear();
+  nodes.clear();
+  nodePotentials.reset();
+  tickables.clear();
+  sources.clear();
+  paths.clear();
+}
+
+void SystemController::AddModelListener(engine::Signal<>& event, engine::Delegate<> listener) {
+  modelListeners_.push_back(event.Connect(std::move(listener)));
+}
+
+// --- Re-solve queue
+
+void SystemController::UpdateNetworks() {
+  if (engine::Application::isPlaying()) {
+    queueUpdateNetworks = true;
+  } else {
+    UpdateNetworksImmediately();
+  }
+}
+
+void SystemController::UpdateElectricalProperties() {
+  if (engine::Application::isPlaying()) {
+    queueUpdateElectricalValues = true;
+  } else {
+    UpdateElectricalPropertiesImmediately();
+  }
+}
+
+void SystemController::UpdateNetworksImmediately() {
+  if (!systemReady) return;
+  MakeGraph();
+  UpdateElectricalPropertiesImmediately();
+  updateNetworks.Raise();
+  onUpdateNetworks.Raise();
+}
+
+void SystemController::UpdateElectricalPropertiesImmediately() {
+  AnalyzeNetwork();
+  updateElectricalValues.Raise();
+  onUpdateElectrical.Raise();
+}
+
+void SystemController::MakeGraph() {}
+
+bool SystemController::AnalyzeNetwork() {
+  return true;
+}
+
+void SystemController::AddTickable(const std::shared_ptr<ITickable>& tickable) {
+  if (tickable) tickables.push_back(tickable);
+}
+
+void SystemController::FixedUpdate() {
+  // Ticks run whether or not the model is ready. A tick that rebuilds the model ends the
+  // round: the rest of the list belongs to the old model.
+  const uint64_t generation = modelGeneration_;
+  const std::vector<std::weak_ptr<ITickable>> round = tickables;
+  for (const auto& weak : round) {
+    if (!IsCurrentModel(generation)) break;
+    if (const std::shared_ptr<ITickable> tickable = weak.lock()) tickable->Tick();
+  }
+  std::erase_if(tickables, [](const std::weak_ptr<ITickable>& t) { return t.expired(); });
+}
+
+void SystemController::LateUpdate() {
+  // At most one solve per frame; a network rebuild satisfies a values request too.
+  if (queueUpdateNetworks) {
+    UpdateNetworksImmediately();
+    queueUpdateNetworks = false;
+    queueUpdateElectricalValues = false;
+  } else if (queueUpdateElectricalValues) {
+    UpdateElectricalPropertiesImmediately();
+    queueUpdateElectricalValues = false;
+  }
+}
+
+// --- Circuit node bookkeeping
+
+void SystemController::MergeNodes(int32_t a, int32_t b) {
+  const int32_t count = static_cast<int32_t>(nodes.size());
+  if (a == b) return;
+  if (a < 0 || b < 0 || a >= count || b >= count) {
+    // The numbering does not match the node list: renumber from scratch.
+    UpdateNetworks();
+    return;
+  }
+  const int32_t low = std::min(a, b);
+  const int32_t high = std::max(a, b);
+  std::vector<std::shared_ptr<Terminal>> moved =
+      std::move(nodes[static_cast<size_t>(high)].terminals);
+  for (const auto& terminal : moved) {
+    if (terminal) terminal->TerminalHasNode(terminal, low);
+  }
+  auto& target = nodes[static_cast<size_t>(low)].terminals;
+  target.insert(target.end(), moved.begin(), moved.end());
+  nodes.erase(nodes.begin() + high);
+  for (size_t i = static_cast<size_t>(high); i < nodes.size(); ++i) {
+    for (const auto& terminal : nodes[i].terminals) {
+      if (terminal) terminal->TerminalHasNode(terminal, static_cast<int32_t>(i));
+    }
+  }
+  UpdateElectricalProperties();
+}
+
+void SystemController::SplitNode(const std::shared_ptr<Terminal>& t1,
+                                 const std::shared_ptr<Terminal>&) {
+  if (!t1) return;
+  if (t1->node < 1 || static_cast<size_t>(t1->node) >= nodes.size()) {
+    // The ground node (or a numbering that does not match) is renumbered from scratch.
+    UpdateNetworks();
+    return;
+  }
+  const std::vector<std::shared_ptr<Terminal>> reached = t1->FindConnectedTerminals();
+  CircuitNode& old = nodes[static_cast<size_t>(t1->node)];
+  CircuitNode split;
+  for (const auto& terminal : old.terminals) {
+    if (std::find(reached.begin(), reached.end(), terminal) == reached.end()) {
+      split.terminals.push_back(terminal);
+    }
+  }
+  old.terminals = reached;
+  nodes.push_back(std::move(split));
+  const auto newNode = static_cast<int32_t>(nodes.size() - 1);
+  for (const auto& terminal : nodes.back().terminals) {
+    if (terminal) terminal->TerminalHasNode(terminal, newNode);
+  }
+  UpdateElectricalProperties();
+}
+
+// --- Node references
+
+std::shared_ptr<Locale> SystemController::GetLocale(const std::vector<int32_t>& indices,
+                                                    std::optional<engine::Guid> guid,
+                                                    const Locale::ErrorSink& onError) const {
+  return GetLocale(&indices, guid, onError);
+}
+
+std::shared_ptr<Locale> SystemController::GetLocale(const std::vector<int32_t>* indices,
+                                                    std::optional<engine::Guid> guid,
+                                                    const Locale::ErrorSink& onError) const {
+  std::string prefix;
+  if (guid && *guid != engine::Guid::Empty) {
+    for (const auto& top : locales) {
+      if (!top) continue;
+      if (std::shared_ptr<Locale> found = top->GetLocaleFromGuid(guid)) return found;
+    }
+    prefix = "Could not find locale from GUID " + guid->ToString();
+  }
+  if (indices == nullptr) {
+    onError(prefix + "GUID and indices array are both null");
+    return nullptr;
+  }
+  if (indices->empty()) {
+    onError(prefix + "Indices array has a length of 0");
+    return nullptr;
+  }
+  const int32_t first = indices->front();
+  if (first < 0 || static_cast<size_t>(first) >= locales.size()) {
+    onError(prefix +
+            (indices->size() == 1 ? "Indices (length 1) first index " : "Indices first index ") +
+            std::to_string(first) + " is greater than system's locales array length " +
+            std::to_string(locales.size()));
+    return nullptr;
+  }
+  const std::shared_ptr<Locale>& top = locales[static_cast<size_t>(first)];
+  if (indices->size() == 1 || !top) return top;
+  return top->GetChild(*indices, 1, onError);
+}
+
+std::shared_ptr<Locale> SystemController::GetLocale(const std::vector<std::string>& names) const {
+  if (names.empty()) return nullptr;
+  for (const auto& top : locales) {
+    if (!top || top->name != names.front()) continue;
+    if (names.size() == 1) return top;
+    return top->GetChildFromName(std::vector<std::string>(names.begin() + 1, names.end()));
+  }
+  return nullptr;
+}
+
+std::optional<std::vector<int32_t>> SystemController::GetLocaleIndices(const Locale* locale) const {
+  if (locale == nullptr) return std::nullopt;
+  for (size_t i = 0; i < locales.size(); ++i) {
+    if (locales[i].get() == locale) return std::vector<int32_t>{static_cast<int32_t>(i)};
+  }
+  for (size_t i = 0; i < locales.size(); ++i) {
+    if (!locales[i]) continue;
+    if (std::optional<std::vector<int32_t>> path = locales[i]->GetChildIndex(locale)) {
+      path->insert(path->begin(), static_cast<int32_t>(i));
+      return path;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<int32_t>> SystemController::GetLocaleIndices(
+    const engine::Guid& guid) const {
+  if (guid == engine::Guid::Empty) return std::nullopt;
+  for (const auto& top : locales) {
+    if (!top) continue;
+    if (std::shared_ptr<Locale> found = top->GetLocaleFromGuid(guid)) {
+      return GetLocaleIndices(found.get());
+    }
+  }
+  return std::nullopt;
+}
+
+// --- Transition watchers
+
+void SystemController::AddStateTransitionGroup(
+    const std::vector<std::shared_ptr<StateTransition>>& transitions,
+    const std::shared_ptr<Electrical::State>& state) {
+  if (!state || transitions.empty()) return;
+  auto group = std::make_shared<StateTransitionGroup>();
+  // Leaving the state closes the group at once and stops its routines at the end of the
+  // frame. The connection ends with the group.
+  group->exitConnection = state->OnExitState.Connect(
+      engine::Delegate<>(this, [this, weakGroup = std::weak_ptr<StateTransitionGroup>(group)] {
+        if (const std::shared_ptr<StateTransitionGroup> g = weakGroup.lock()) {
+          g->closed = true;
+          StopGroup(g);
+        }
+      }));
+  for (const auto& transition : transitions) {
+    if (!transition) continue;
+    group->Add(StartRoutine(Transition(transition, state, group)));
+  }
+}
+
+void SystemController::StopGroup(const std::shared_ptr<StateTransitionGroup>& group) {
+  if (group) StartRoutine(StopGroupAfterDelay(group));
+}
+
+engine::Routine SystemController::Transition(std::weak_ptr<StateTransition> transition,
+                                             std::weak_ptr<Electrical::State> origin,
+                                             std::shared_ptr<StateTransitionGroup> group) {
+  const float start = engine::Time::time();
+  while (true) {
+    {
+      const std::shared_ptr<StateTransition> t = transition.lock();
+      const std::shared_ptr<Electrical::State> from = origin.lock();
+      if (!t || !from || group->closed) co_return;
+      if (systemReady) {
+        const bool met = t->condition == ThresholdCondition::timed
+                             ? t->IsMet(engine::Time::time() - start)
+                             : t->IsMet();
+        const std::shared_ptr<Electrical::State> to = met ? t->toState.lock() : nullptr;
+        if (to) {
+          const std::shared_ptr<Locale> node = from->locale.lock();
+          if (node && node->nestedEntries() >= Locale::kMaxNestedEntries) {
+            node->ReportEntryCap();  // taken next frame, if it still holds
+          } else {
+            group->closed = true;
+            from->Exit();
+            to->Enter();
+            co_return;
+          }
+        }
+      }
+    }
+    co_await engine::Wait::NextFrame();
+  }
+}
+
+engine::Routine SystemController::StopGroupAfterDelay(std::weak_ptr<StateTransitionGroup> group) {
+  co_await engine::Wait::EndOfFrame();
+  const std::shared_ptr<StateTransitionGroup> g = group.lock();
+  if (!g) co_return;
+  for (const auto& routine : g->transitions)
+    StopRoutine(routine);
+  g->exitConnection.Disconnect();
+}
+
+}  // namespace Quorvanta::Electrical

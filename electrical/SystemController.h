@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SingletonComponent.h"
+#include "electrical/model/Locale.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
+#include "engine/runtime/Routine.h"
+
+namespace Quorvanta {
+class SystemDefinition;
+}
+
+namespace Quorvanta::Electrical {
+
+class ITickable;
+class State;
+class StateTransition;
+class StateTransitionGroup;
+class Terminal;
+
+// One circuit node: the terminals joined by wires. Node 0 is the ground node.
+struct CircuitNode {
+  std::vector<std::shared_ptr<Terminal>> terminals;
+};
+
+// The scene component that owns the electrical model: its top-level nodes and lists, the
+// re-solve queue, the fixed-step ticking of time-driven properties and the transition
+// watchers of entered states.
+//
+// Ownership: the model is owned here (locales own their subtrees). ClearModel drops the
+// whole old model: its watchers, its tickables, the listeners of the model events and
+// every subscription made with AddModelListener, so that nothing of an old model is
+// called after a rebuild. Model objects subscribe to the controller only through
+// AddModelListener (or weakly bound delegates on the model events).
+class SystemController : public SingletonComponent<SystemController> {
+ public:
+  SystemController() = default;
+
+  std::shared_ptr<SystemDefinition> systemDefinition;
+
+  // Raised after every values solve; the pd and current properties listen to it.
+  engine::Signal<> updateElectricalValues;
+  // Raised after every network rebuild and once after a build.
+  engine::Signal<> updateNetworks;
+  // The same two moments, for listeners outside the model (instruments, diagrams).
+  engine::Signal<> onUpdateNetworks;
+  engine::Signal<> onUpdateElectrical;
+  // Raised when a build has finished.
+  engine::Signal<> onSystemReady;
+  // Raised during a build once every node exists, before the wires are made.
+  engine::Signal<> onLocalesBuilt;
+
+  // Top-level nodes: the plain ones in definition order, then the parametric ones.
+  std::vector<std::shared_ptr<Locale>> locales;
+  // The analysed components (sources excluded), the sources, and all their terminals.
+  std::vector<std::shared_ptr<Locale>> allComponents;
+  std::vector<std::shared_ptr<Locale>> allSources;
+  std::vector<std::shared_ptr<Terminal>> allTerminals;
+  // Scene links registered for authoring.
+  std::vector<engine::Ref<engine::Behaviour>> links;
+  // Time-driven properties, ticked in order on every fixed step.
+  std::vector<std::weak_ptr<ITickable>> tickables;
+  // Scratch list receiving the paths of one trace.
+  std::vector<Locale::Path> paths;
+  // Every source registers itself here when made.
+  std::vector<std::weak_ptr<Locale>> sources;
+
+  // Circuit nodes and their solved potentials (none before the first solve).
+  std::vector<CircuitNode> nodes;
+  std::optional<std::vector<float>> nodePotentials;
+
+  bool queueUpdateNetworks = false;
+  bool queueUpdateElectricalValues = false;
+  bool emsIsInit = false;
+  bool doneDefining = false;
+  // True once the model is built and may run; false during a build.
+  bool systemReady = false;
+  bool isDoneInit = false;
+  int32_t numInits = 0;
+  int32_t numInitsDone = 0;
+
+  std::shared_ptr<SystemDefinition> GetSystem() const { return systemDefinition; }
+
+  // --- The model's life
+  // Drops the current model: stops every routine (all watchers end), clears systemReady,
+  // removes every listener of updateNetworks, updateElectricalValues and onLocalesBuilt,
+  // and empties the node lists, the circuit nodes, the tickables and the sources.
+  void ClearModel();
+  // Subscribes a model object to one of this controller's events for the life of the
+  // current model: ClearModel ends the subscription, also of an object still alive.
+  void AddModelListener(engine::Signal<>& event, engine::Delegate<> listener);
+
+  // --- Re-solve queue
+  // While playing, queue a network rebuild / a values solve for the late step; outside
+  // play, run it at once.
+  void UpdateNetworks();
+  void UpdateElectricalProperties();
+  // A network rebuild: only when ready. Renumbers, solves, raises updateNetworks, then
+  // onUpdateNetworks.
+  void UpdateNetworksImmediately();
+  // A values solve (also when not ready), then updateElectricalValues and
+  // onUpdateElectrical.
+  void UpdateElectricalPropertiesImmediately();
+  void AddTickable(const std::shared_ptr<ITickable>& tickable);
+
+  // --- Circuit node bookkeeping
+  // Joins circuit nodes a and b into the lower number after a wire was made, renumbers
+  // the nodes after the removed one, and queues a values solve.
+  void MergeNodes(int32_t a, int32_t b);
+  // After the wire t1-t2 was cut: the terminals t1 still reaches keep its node, the rest
+  // move to a new node at the end; queues a values solve. On the ground node a full
+  // network rebuild is queued instead.
+  void SplitNode(const std::shared_ptr<Terminal>& t1, const std::shared_ptr<Terminal>& t2);
+
+  // --- Node references
+  // A non-empty GUID is searched through the whole model first, then the index path is
+  // followed. Null, with the reason sent to `onError`, when neither finds a node.
+  std::shared_ptr<Locale> GetLocale(const std::vector<int32_t>* indices,
+                                    std::optional<engine::Guid> guid = std::nullopt,
+                                    const Locale::ErrorSink& onError = {}) const;
+  std::shared_ptr<Locale> GetLocale(const std::vector<int32_t>& indices,
+                                    std::optional<engine::Guid> guid = std::nullopt,
+                                    const Locale::ErrorSink& onError = {}) const;
+  // The first top-level node with the first name, then down by the following names.
+  std::shared_ptr<Locale> GetLocale(const std::vector<std::string>& names) const;
+  // The index path of a node of the model, or none.
+  std::optional<std::vector<int32_t>> GetLocaleIndices(const Locale* locale) const;
+  std::optional<std::vector<int32_t>> GetLocaleIndices(const engine::Guid& guid) const;
+
+  // --- Transition watchers
+  // Starts one watcher per transition of `state` (which was just entered).
+  void AddStateTransitionGroup(const std::vector<std::shared_ptr<StateTransition>>& transitions,
+                               const std::shared_ptr<Electrical::State>& state);
+  // Stops the group's watchers at the end of the frame.
+  void StopGroup(const std::shared_ptr<StateTransitionGroup>& group);
+
+ protected:
+  void Awake() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Routine Transition(std::weak_ptr<StateTransition> transition,
+                             std::weak_ptr<Electrical::State> origin,
+                             std::shared_ptr<StateTransitionGroup> group);
+  engine::Routine StopGroupAfterDelay(std::weak_ptr<StateTransitionGroup> group);
+  bool IsCurrentModel(uint64_t generation) const { return generation == modelGeneration_; }
+  // Renumbers every circuit node from the wiring, and solves the circuit. The network
+  // analysis fills these in; until then the numbering stays as it is and nothing is solved.
+  void MakeGraph();
+  bool AnalyzeNetwork();
+
+  // Counts ClearModel calls, so that work begun for an old model stops.
+  uint64_t modelGeneration_ = 0;
+  std::vector<engine::Connection> modelListeners_;
+};
+
+}  // namespace Quorvanta::Electrical

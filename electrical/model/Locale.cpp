@@ -1,0 +1,399 @@
+#include "electrical/model/Locale.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "electrical/ElectricalTypes.h"
+#include "electrical/SystemController.h"
+#include "electrical/definition/SystemDefinition.h"
+#include "electrical/model/PhysicalProperty.h"
+#include "electrical/model/State.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "engine/runtime/Application.h"
+
+namespace Quorvanta::Electrical {
+
+Locale::~Locale() = default;
+
+std::shared_ptr<Locale> Locale::Create(std::string_view fullName, std::string* error) {
+  EnsureElectricalTypes();
+  std::shared_ptr<Locale> node = engine::Registry::Instance().Create<Locale>(fullName, error);
+  if (!node) return nullptr;
+  node->Construct(Form::Plain, nullptr, {}, {});
+  return node;
+}
+
+void Locale::Construct(Form form, const std::shared_ptr<Locale>& parentNode, std::string nodeName,
+                       std::vector<std::shared_ptr<Locale>> childNodes) {
+  if (constructed_) return;
+  constructed_ = true;
+  switch (form) {
+    case Form::Plain:
+      break;
+    case Form::Parent:
+      parent = parentNode;
+      ConnectTo(parentNode);
+      break;
+    case Form::ParentName:
+      parent = parentNode;
+      name = std::move(nodeName);
+      break;
+    case Form::ParentChildren:
+      parent = parentNode;
+      ConnectTo(parentNode);
+      children = std::move(childNodes);
+      for (const auto& child : std::vector<std::shared_ptr<Locale>>(children))
+        ConnectTo(child);
+      break;
+  }
+  AddState(StateName::normal);
+  Setup();
+}
+
+// --- Tree
+
+void Locale::AdoptChild(const std::shared_ptr<Locale>& child, bool connect, std::string childName) {
+  child->parent = weak_from_this();
+  children.push_back(child);
+  if (connect) ConnectTo(child);
+  if (!childName.empty()) child->name = std::move(childName);
+  if (const std::shared_ptr<State> normal = GetState(StateName::normal)) {
+    normal->OnEnterState.Add([weakChild = std::weak_ptr<Locale>(child)] {
+      const std::shared_ptr<Locale> c = weakChild.lock();
+      if (c && c->currentState != StateName::faulted) c->TransitionToState(StateName::normal);
+    });
+  }
+}
+
+std::shared_ptr<Locale> Locale::rootLocale() {
+  std::shared_ptr<Locale> node = shared_from_this();
+  while (std::shared_ptr<Locale> up = node->parent.lock())
+    node = std::move(up);
+  return node;
+}
+
+// --- States
+
+std::shared_ptr<State> Locale::AddState(StateName stateName) {
+  if (std::shared_ptr<State> existing = GetState(stateName)) return existing;
+  auto state = std::make_shared<State>();
+  state->name = stateName;
+  state->locale = weak_from_this();
+  states.insert_or_assign(stateName, state);
+  state->OnEnterState.Add([weakSelf = weak_from_this(), stateName] {
+    if (const std::shared_ptr<Locale> self = weakSelf.lock()) self->StateEntered(stateName);
+  });
+  return state;
+}
+
+void Locale::StateEntered(StateName stateName) {
+  if (stateName == currentState) return;
+  currentState = stateName;
+  OnStateChange.Raise();
+}
+
+bool Locale::TransitionToState(StateName state) {
+  const std::shared_ptr<State> target = GetState(state);
+  if (!target) return false;
+  const std::shared_ptr<Locale> self = shared_from_this();  // a handler may drop the model
+  if (const std::shared_ptr<State> current = GetState(currentState)) current->Exit();
+  currentState = state;
+  OnStateChange.Raise();
+  target->Enter();
+  UpdateElectrical();
+  return true;
+}
+
+void Locale::UpdateElectrical() {
+  SystemController* controller = SystemController::Instance();
+  if (controller && controller->systemReady) controller->UpdateElectricalProperties();
+}
+
+void Locale::UpdateNetworks() {
+  SystemController* controller = SystemController::Instance();
+  if (controller && controller->systemReady) controller->UpdateNetworks();
+}
+
+std::shared_ptr<State> Locale::GetState(StateName stateName) const {
+  const auto it = states.find(stateName);
+  return it == states.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<PhysicalProperty> Locale::GetProperty(Measurable kind) const {
+  const auto it = properties.find(kind);
+  return it == properties.end() ? nullptr : it->second;
+}
+
+// --- Connections
+
+bool Locale::IsParentOf(const Locale& a, const Locale& b) {
+  return b.parent.lock().get() == &a;
+}
+
+bool Locale::IsConnectedTo(const Locale* other) const {
+  if (other == nullptr) return false;
+  return std::any_of(connectedTo.begin(), connectedTo.end(),
+                     [other](const std::weak_ptr<Locale>& c) { return c.lock().get() == other; });
+}
+
+std::vector<std::shared_ptr<Locale>> Locale::connections() const {
+  std::vector<std::shared_ptr<Locale>> live;
+  live.reserve(connectedTo.size());
+  for (const auto& c : connectedTo) {
+    if (std::shared_ptr<Locale> node = c.lock()) live.push_back(std::move(node));
+  }
+  return live;
+}
+
+void Locale::ConnectTo(const std::shared_ptr<Locale>& connection) {
+  if (!connection || connection.get() == this || IsConnectedTo(connection.get())) return;
+  const std::shared_ptr<Locale> self = shared_from_this();
+  connectedTo.push_back(connection);
+  connection->ConnectTo(self);
+  if (!IsParentOf(*this, *connection) && !IsParentOf(*connection, *this)) UpdateNetworks();
+}
+
+void Locale::Disconnect(const std::shared_ptr<Locale>& connection) {
+  if (!connection) return;
+  const std::shared_ptr<Locale> self = shared_from_this();
+  std::erase_if(connectedTo, [&](const std::weak_ptr<Locale>& c) {
+    const std::shared_ptr<Locale> node = c.lock();
+    return !node || node == connection;
+  });
+  if (connection->IsConnectedTo(this)) {
+    connection->Disconnect(self);
+    UpdateNetworks();
+  }
+}
+
+// --- Lookups
+
+std::shared_ptr<Locale> Locale::GetChild(const std::vector<int32_t>& indices, int32_t depth,
+                                         const ErrorSink& onError) {
+  if (depth < 0 || static_cast<size_t>(depth) >= indices.size()) {
+    onError(
+        "Trying to navigate to a child locale that is beyond the depth of the hierarchy. "
+        "Locale " +
+        name);
+    return nullptr;
+  }
+  const int32_t position = indices[static_cast<size_t>(depth)];
+  if (position < 0 || static_cast<size_t>(position) >= children.size()) {
+    onError("Child index " + std::to_string(position) + " at depth " + std::to_string(depth) +
+            " out of bounds for locale " + name);
+    return nullptr;
+  }
+  const std::shared_ptr<Locale>& child = children[static_cast<size_t>(position)];
+  if (static_cast<size_t>(depth) == indices.size() - 1 || !child) return child;
+  return child->GetChild(indices, depth + 1, onError);
+}
+
+std::optional<std::vector<int32_t>> Locale::GetChildIndex(const Locale* search) const {
+  for (size_t i = 0; i < children.size(); ++i) {
+    const Locale* child = children[i].get();
+    if (child == nullptr) continue;
+    if (child == search) return std::vector<int32_t>{static_cast<int32_t>(i)};
+    if (std::optional<std::vector<int32_t>> below = child->GetChildIndex(search)) {
+      below->insert(below->begin(), static_cast<int32_t>(i));
+      return below;
+    }
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<Locale> Locale::GetChildFromName(const std::vector<std::string>& names) const {
+  if (names.empty()) return nullptr;
+  std::shared_ptr<Locale> match;
+  for (const auto& child : children) {
+    if (child && child->name == names.front()) {
+      match = child;
+      break;
+    }
+  }
+  if (!match || names.size() == 1) return match;
+  return match->GetChildFromName(std::vector<std::string>(names.begin() + 1, names.end()));
+}
+
+int32_t Locale::GetChildCount() const {
+  int32_t count = 0;
+  for (const auto& child : children) {
+    if (child) count += 1 + child->GetChildCount();
+  }
+  return count;
+}
+
+int32_t Locale::GetChildDepth(int32_t cumulativeDepth) const {
+  int32_t deepest = cumulativeDepth;
+  for (const auto& child : children) {
+    if (child) deepest = std::max(deepest, child->GetChildDepth(cumulativeDepth + 1));
+  }
+  return deepest;
+}
+
+bool Locale::HasChild(const Locale* search) const {
+  return std::any_of(children.begin(), children.end(), [search](const std::shared_ptr<Locale>& c) {
+    return c && (c.get() == search || c->HasChild(search));
+  });
+}
+
+std::string Locale::GetFullPathString(std::string result) const {
+  const Locale* node = this;
+  std::shared_ptr<Locale> holder;
+  while (node != nullptr) {
+    result = node->name + "->" + result;
+    holder = node->parent.lock();
+    node = holder.get();
+  }
+  return result;
+}
+
+std::shared_ptr<Locale> Locale::GetLocaleFromGuid(const std::optional<engine::Guid>& search) {
+  if (!search || *search == engine::Guid::Empty) return nullptr;
+  if (guid == *search) return shared_from_this();
+  for (const auto& child : children) {
+    if (!child) continue;
+    if (std::shared_ptr<Locale> found = child->GetLocaleFromGuid(search)) return found;
+  }
+  return nullptr;
+}
+
+// --- GUIDs
+
+void Locale::InitializeGuid() {
+  bool makeNew = false;
+  if (!engine::Application::isPlaying() && guid == engine::Guid::Empty) {
+    guid = engine::Guid::NewGuid();
+    childrenGuids.clear();
+    index = 0;
+    makeNew = true;
+  }
+  CreateGuids(childrenGuids, makeNew, index);
+
+  // Write the GUIDs back into this node's definition record.
+  SystemController* controller = SystemController::Instance();
+  if (controller == nullptr || !controller->systemDefinition) return;
+  const auto& top = controller->locales;
+  const auto it = std::find_if(
+      top.begin(), top.end(), [this](const std::shared_ptr<Locale>& l) { return l.get() == this; });
+  if (it == top.end()) return;
+  const auto position = static_cast<size_t>(it - top.begin());
+  SystemDefinition& definition = *controller->systemDefinition;
+  std::shared_ptr<LocaleDatum> record;
+  if (position < definition.locales.size()) {
+    record = definition.locales[position];
+  } else if (position - definition.locales.size() < definition.parametricLocales.size()) {
+    record = definition.parametricLocales[position - definition.locales.size()];
+  }
+  if (!record) return;
+  record->Guid(guid);
+  record->ChildGuids(childrenGuids);
+}
+
+void Locale::CreateGuids(std::vector<engine::Guid>& list, bool newGuids, int32_t& position) {
+  for (const auto& child : std::vector<std::shared_ptr<Locale>>(children)) {
+    if (!child) continue;
+    if (newGuids) list.push_back(engine::Guid::NewGuid());
+    if (position >= 0 && static_cast<size_t>(position) < list.size()) {
+      child->guid = list[static_cast<size_t>(position)];
+      ++position;
+      child->CreateGuids(list, newGuids, position);
+    }
+  }
+}
+
+// --- Sensing
+
+void Locale::SetSenseOut(engine::Delegate<const Path&> callback) {
+  TraceReturn.Add(std::move(callback));
+  senseOut = true;
+}
+
+void Locale::ClearSenseOut() {
+  TraceReturn.Clear();
+  senseOut = false;
+}
+
+void Locale::InvokeTraceReturn(const Path& path) {
+  TraceReturn.Raise(path);
+}
+
+void Locale::SenseIn(bool includeSources) {
+  const std::shared_ptr<Locale> self = shared_from_this();
+  const std::shared_ptr<Locale> myParent = parent.lock();
+  for (const auto& c : connections()) {
+    if (myParent && c->parent.lock() == myParent) continue;  // no hop between siblings
+    c->SenseIn(Path{self}, includeSources);
+  }
+}
+
+void Locale::SenseIn(Path path, bool includeSources) {
+  for (const auto& visited : path) {
+    if (visited.get() == this) return;  // a loop
+  }
+  if (senseOut) {
+    TraceReturn.Raise(path);
+    return;
+  }
+  path.push_back(shared_from_this());
+  const std::shared_ptr<Locale> myParent = parent.lock();
+  const bool throughSource = !includeSources && myParent && myParent->isSource();
+  for (const auto& c : connections()) {
+    if (path.size() > 1) {
+      if (c == path[path.size() - 2]) continue;  // no immediate return
+      if (throughSource) continue;               // never through another source's terminals
+    }
+    if (myParent && c->parent.lock() == myParent) continue;
+    c->SenseIn(path, includeSources);
+  }
+}
+
+void Locale::PropagatePhase(const std::shared_ptr<Locale>&,
+                            const std::shared_ptr<PhysicalProperty>&) {}
+
+// --- Diagrams
+
+void Locale::SetUpDiagramIcons() {
+  diagramIcons.insert_or_assign(StateName::normal, WiringDiagramIconEnum::CLOSEDSWITCH);
+}
+
+void Locale::SetUpDiagramColors() {
+  diagramColors.insert_or_assign(StateName::normal, engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+WiringDiagramIconEnum Locale::DiagramIconForState(StateName stateName) {
+  if (diagramIcons.empty()) SetUpDiagramIcons();
+  auto it = diagramIcons.find(stateName);
+  if (it == diagramIcons.end()) it = diagramIcons.find(StateName::normal);
+  return it == diagramIcons.end() ? WiringDiagramIconEnum::CLOSEDSWITCH : it->second;
+}
+
+engine::Color Locale::DiagramColorForState(StateName stateName) {
+  if (diagramColors.empty()) SetUpDiagramColors();
+  auto it = diagramColors.find(stateName);
+  if (it == diagramColors.end()) it = diagramColors.find(StateName::normal);
+  return it == diagramColors.end() ? engine::Color(1.0f, 1.0f, 1.0f, 1.0f) : it->second;
+}
+
+void Locale::ReplaceProperty(Measurable) {}
+
+// --- Nested entries
+
+Locale::EntryScope::EntryScope(Locale* node) : node_(node) {
+  if (node_ != nullptr) ++node_->nestedEntries_;
+}
+
+Locale::EntryScope::~EntryScope() {
+  if (node_ != nullptr) --node_->nestedEntries_;
+}
+
+void Locale::ReportEntryCap() {
+  if (entryCapReported_) return;
+  entryCapReported_ = true;
+  engine::Log::Warning(
+      "Locale " + name + " entered its states more than " + std::to_string(kMaxNestedEntries) +
+      " times inside one another (transitions that hold both ways); further entries wait for "
+      "the next frame");
+}
+
+}  // namespace Quorvanta::Electrical

@@ -1,0 +1,52 @@
+#include "electrical/model/LocaleStateSelector.h"
+
+#include "electrical/model/Locale.h"
+#include "electrical/model/State.h"
+
+namespace Quorvanta::Electrical {
+
+LocaleStateSelector::LocaleStateSelector(const LocaleStateSelector& other)
+    : locale(other.locale), state(other.state) {}
+
+LocaleStateSelector& LocaleStateSelector::operator=(const LocaleStateSelector& other) {
+  if (this != &other) {
+    DetachListeners();
+    locale = other.locale;
+    state = other.state;
+  }
+  return *this;
+}
+
+LocaleStateSelector::~LocaleStateSelector() {
+  DetachListeners();
+}
+
+void LocaleStateSelector::SetLocale(const std::shared_ptr<Locale>& loc) {
+  if (!localeState.expired()) DetachListeners();
+  locale = loc;
+  AttachListeners();
+}
+
+void LocaleStateSelector::AttachListeners() {
+  const std::shared_ptr<Locale> node = locale.lock();
+  if (!node) return;
+  const std::shared_ptr<State> watched = node->GetState(state);
+  localeState = watched;
+  entryListener = engine::Delegate<>([this] { onEnterState.Raise(); });
+  exitListener = engine::Delegate<>([this] { onExitState.Raise(); });
+  if (watched) {
+    watched->OnEnterState.Add(entryListener);
+    watched->OnExitState.Add(exitListener);
+  }
+}
+
+void LocaleStateSelector::DetachListeners() {
+  const std::shared_ptr<State> watched = localeState.lock();
+  if (watched && !entryListener.empty() && !exitListener.empty()) {
+    watched->OnEnterState.Remove(entryListener);
+    watched->OnExitState.Remove(exitListener);
+  }
+  localeState.reset();
+}
+
+}  // namespace Quorvanta::Electrical
