@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Player.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/graphics/Graphic.h"
@@ -11,16 +11,11 @@ namespace engine::detail {
 
 namespace {
 
-struct Slot {
-  std::unique_ptr<UIState> state;
-  uint64_t generation = 0;
-};
-
 void HookIntoFrameLoop() {
   static const Connection fades =
       Player::AddService(PlayerStage::Tweens, Delegate<>([] { Graphic::StepFades(); }));
-  static const Connection update =
-      Player::AddService(PlayerStage::Render, Delegate<>([] { Canvas::ForceUpdateCanvases(); }));
+  static const Connection update = Player::AddService(
+      PlayerStage::CanvasUpdate, Delegate<>([] { Canvas::ForceUpdateCanvases(); }));
   (void)fades;
   (void)update;
 }
@@ -28,13 +23,12 @@ void HookIntoFrameLoop() {
 }  // namespace
 
 UIState& UIState::Current() {
-  static Slot slot;
-  if (!slot.state || slot.generation != Engine::generation()) {
-    slot.state = std::make_unique<UIState>();
-    slot.generation = Engine::generation();
+  // A new world (Engine::Reset) starts with fresh canvas state.
+  static PerWorld<UIState> state([] {
     HookIntoFrameLoop();
-  }
-  return *slot.state;
+    return std::make_unique<UIState>();
+  });
+  return state.Get();
 }
 
 }  // namespace engine::detail

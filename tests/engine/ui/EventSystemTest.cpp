@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,31 @@ TEST_F(EventSystemTest, EventsSentByCodeReachHandlersUpTheHierarchy) {
   parent->sceneObject()->GetComponent<PointerRecorder>()->enabled(false);
   EXPECT_FALSE(
       ExecuteEvents::Execute(parent->sceneObject(), data, ExecuteEvents::pointerDownHandler));
+}
+
+// Destroys its own object when clicked, as a dialog's close button does.
+class SelfDestroyer : public UIBehaviour, public IPointerClickHandler, public IPointerUpHandler {
+ public:
+  void OnPointerUp(PointerEventData&) override { throw std::runtime_error("up failed"); }
+  void OnPointerClick(PointerEventData&) override { Object::DestroyImmediate(sceneObject()); }
+};
+
+TEST_F(EventSystemTest, HandlersThatThrowOrDestroyTheirObjectDoNotStopDispatch) {
+  Image* close = Box("Close", parent->transform(), {560, 560}, {20, 20});
+  close->sceneObject()->AddComponent<SelfDestroyer>();
+  close->sceneObject()->AddComponent<PointerRecorder>();
+  Press({560, 560});
+  Release({560, 560});
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "up failed"));
+  const Lines j = TakeJournal();
+  // The recorder after the thrower still got the release; nothing ran on the destroyed
+  // object after its click.
+  EXPECT_NE(std::find(j.begin(), j.end(), "Close.Up"), j.end());
+  EXPECT_EQ(std::find(j.begin(), j.end(), "Close.Click"), j.end());
+  EXPECT_EQ(parent->transform()->Find("Close"), nullptr);
+  Pointer({500, 500}, false);  // the event system carries on
+  Player::Run(2);
+  EXPECT_TRUE(events->IsPointerOverGameObject());
 }
 
 TEST_F(EventSystemTest, HitsComeOnTopFirst) {
