@@ -222,7 +222,12 @@ float ClosestPointsSegmentBox(const Vector3& p, const Vector3& q, const Vector3&
       if (s > 0.0f && s < 1.0f) cuts[count++] = s;
     }
   }
-  std::sort(cuts, cuts + count);
+  // At most eight cuts: an insertion sort (std::sort on this array trips a false
+  // out-of-bounds warning in g++ 12 when optimising).
+  for (int i = 1; i < count; ++i) {
+    for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+      std::swap(cuts[j], cuts[j - 1]);
+  }
   float best = 0.0f;
   float bestValue = distanceAt(0.0f);
   for (int k = 0; k + 1 < count; ++k) {
