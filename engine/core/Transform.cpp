@@ -89,6 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                           divide(worldScale.z, parentScale.z));
   }
   hasChanged = true;
+  OnParentChanged(worldPositionStays);
   if (wasActive != object->activeInHierarchy()) Lifecycle::ActivationChanged(*object);
 }
 

@@ -114,6 +114,9 @@ class Transform : public Component {
   // Called on a transform that replaces `previous` on its object; copies the local pose.
   // Subclasses may take more over.
   virtual void TakeOver(const Transform& previous);
+  // Called at the end of SetParent, once the object hangs under its new parent; the pose
+  // has been kept in world space or in local space as `worldPositionStays` says.
+  virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
 
  private:
   friend class SceneObject;

@@ -95,6 +95,22 @@ void RectTransform::Sync() const {
   syncedParent_ = parentId;
 }
 
+void RectTransform::OnParentChanged(bool worldPositionStays) {
+  if (!worldPositionStays) {
+    // The anchored position is kept; the local position follows the new parent's rectangle.
+    Sync();
+    return;
+  }
+  // The world pose was kept, so the local position is the truth under the new parent, even
+  // when it did not change in number (two parents in one frame with other rectangles).
+  const Vector3 local = localPosition();
+  const Vector2 reference = AnchorReference(ParentRectValue());
+  anchoredPosition_ = Vector2(local.x - reference.x, local.y - reference.y);
+  syncedLocal_ = local;
+  syncedReference_ = reference;
+  syncedParent_ = IdOf(parent());
+}
+
 void RectTransform::SyncChain() const {
   for (const RectTransform* r = this; r; r = r->parentRect())
     r->Sync();

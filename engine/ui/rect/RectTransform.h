@@ -86,6 +86,7 @@ class RectTransform : public Transform {
 
  protected:
   void TakeOver(const Transform& previous) override;
+  void OnParentChanged(bool worldPositionStays) override;
 
  private:
   Vector2 Size() const;

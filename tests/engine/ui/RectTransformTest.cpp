@@ -263,6 +263,25 @@ TEST_F(RectTransformTest, ReparentingKeepsTheLocalOrTheWorldPlacement) {
   EXPECT_TRUE(Near(child->anchoredPosition(), {407 - 100, -42 - 50}));
 }
 
+TEST_F(RectTransformTest, ReparentingBetweenParentsOfOneFrameKeepsTheWorldPlacement) {
+  // Both parents sit at the origin but have other rectangles: the child's local position
+  // does not change in number, yet its anchored position must.
+  RectTransform* small =
+      MakeRect("Small", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100});
+  RectTransform* wide =
+      MakeRect("Wide", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {400, 100});
+  RectTransform* child =
+      MakeRect("Child", small->transform(), {0, 0}, {0, 0}, {.5f, .5f}, {10, 10}, {10, 10});
+  const Vector3 world = child->position();  // (-40, -40)
+  child->SetParent(wide, true);
+  EXPECT_TRUE(Near(child->position(), world));
+  EXPECT_TRUE(Near(child->anchoredPosition(), {-40 + 200, -40 + 50}));
+
+  child->SetParent(small, false);
+  // Read through the Transform interface at once: the local placement follows the anchors.
+  EXPECT_TRUE(Near(Vector2(child->Transform::localPosition()), {-50 + 160, -50 + 10}));
+}
+
 TEST_F(RectTransformTest, CopiesKeepAnchoredPositionsUnderAnotherParent) {
   RectTransform* original =
       MakeRect("Row", Parent()->transform(), {0, 1}, {0, 1}, {0, 1}, {12, -8}, {80, 20});
