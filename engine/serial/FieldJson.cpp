@@ -8,6 +8,7 @@
 #include "engine/reflect/MemberInfo.h"
 #include "engine/reflect/TypeDesc.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/serial/ErrorTrail.h"
 #include "engine/serial/Json.h"
 #include "engine/serial/SerialError.h"
 
@@ -23,26 +24,12 @@ bool IsStoredField(const MemberInfo& m) {
          m.type().kind() != TypeKind::ObjectRef;
 }
 
-class Place {
+class Place : public DocumentPath {
  public:
-  void Push(std::string_view key) { path_.emplace_back(key, -1); }
-  void Push(int64_t index) { path_.emplace_back(std::string_view(), index); }
-  void Pop() { path_.pop_back(); }
   [[noreturn]] void Fail(const std::string& message) const {
-    std::string where;
-    for (const auto& [key, index] : path_) {
-      if (index >= 0) {
-        where += "[" + std::to_string(index) + "]";
-      } else {
-        if (!where.empty()) where += '.';
-        where += key;
-      }
-    }
+    const std::string where = Text();
     throw SerialException(where.empty() ? message : where + ": " + message);
   }
-
- private:
-  std::vector<std::pair<std::string_view, int64_t>> path_;
 };
 
 class FieldWriter {

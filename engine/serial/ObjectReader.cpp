@@ -63,17 +63,10 @@ JsonInstance JsonInstance::EngineObject(Object& object, const Registry& registry
   return instance;
 }
 
-class ObjectReader::PathScope {
+class ObjectReader::PathScope : public DocumentPath::Step {
  public:
-  PathScope(ObjectReader& reader, std::string_view key, int64_t index) : reader_(reader) {
-    reader_.path_.push_back({key, index});
-  }
-  ~PathScope() { reader_.path_.pop_back(); }
-  PathScope(const PathScope&) = delete;
-  PathScope& operator=(const PathScope&) = delete;
-
- private:
-  ObjectReader& reader_;
+  PathScope(ObjectReader& reader, std::string_view key, int64_t index)
+      : Step(reader.trail_.path, key, index) {}
 };
 
 size_t ObjectReader::ConverterKeyHash::operator()(const ConverterKey& k) const {
@@ -595,44 +588,9 @@ void ObjectReader::HandleFailure(std::exception_ptr failure, const TypeInfo* obj
     std::rethrow_exception(failure);
   } catch (const AbortRead&) {
     throw;
-  } catch (const std::exception& e) {
-    if (!Report(e.what(), objectType, member)) throw AbortRead{};
   } catch (...) {
-    if (!Report("unknown error", objectType, member)) throw AbortRead{};
   }
-}
-
-bool ObjectReader::Report(const std::string& message, const TypeInfo* objectType,
-                          std::string_view member) {
-  SerialError error;
-  error.message = message;
-  error.path = PathText();
-  error.member = std::string(member);
-  error.objectType = objectType;
-  bool handled = true;
-  if (settings_->errorHandler) {
-    try {
-      handled = settings_->errorHandler(error);
-    } catch (...) {
-      handled = false;
-    }
-  }
-  error.handled = handled;
-  errors_.push_back(std::move(error));
-  return handled;
-}
-
-std::string ObjectReader::PathText() const {
-  std::string text;
-  for (const Segment& s : path_) {
-    if (s.index >= 0) {
-      text += "[" + std::to_string(s.index) + "]";
-    } else {
-      if (!text.empty()) text += '.';
-      text += s.key;
-    }
-  }
-  return text;
+  if (!Report(ErrorTrail::MessageOf(failure), objectType, member)) throw AbortRead{};
 }
 
 }  // namespace engine

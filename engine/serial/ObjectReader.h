@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/serial/ErrorTrail.h"
 #include "engine/serial/Json.h"
 #include "engine/serial/JsonConverter.h"
 #include "engine/serial/JsonInstance.h"
@@ -68,15 +69,11 @@ class ObjectReader {
   void HandleFailure(std::exception_ptr failure, const TypeInfo* objectType,
                      std::string_view member);
 
-  const std::vector<SerialError>& errors() const { return errors_; }
+  const std::vector<SerialError>& errors() const { return trail_.errors(); }
   // True when an error was not handled and the read gave up.
   bool aborted() const { return aborted_; }
 
  private:
-  struct Segment {
-    std::string_view key;
-    int64_t index;
-  };
   class PathScope;
   struct ConverterKey {
     const TypeDesc* desc;
@@ -103,8 +100,9 @@ class ObjectReader {
   void ReadDictionary(const Json& json, const TypeDesc& type, void* storage);
   void ReadKey(std::string_view text, const TypeDesc& type, void* storage) const;
   bool Readable(const MemberInfo& member, const TypeInfo& objectType);
-  bool Report(const std::string& message, const TypeInfo* objectType, std::string_view member);
-  std::string PathText() const;
+  bool Report(const std::string& message, const TypeInfo* objectType, std::string_view member) {
+    return trail_.Report(*settings_, message, objectType, member);
+  }
   // After a failed read: empties the record members of every record this read created
   // that the caller cannot reach from the root (its storage, or the populated object), so
   // that records left referring to each other through "$ref" are freed.
@@ -115,8 +113,7 @@ class ObjectReader {
   const MemberContract* contract_;
   std::unordered_map<std::string, JsonInstance> references_;
   std::vector<JsonInstance> created_;
-  std::vector<SerialError> errors_;
-  std::vector<Segment> path_;
+  ErrorTrail trail_;
   int nesting_ = 0;
   bool aborted_ = false;
   mutable std::unordered_map<ConverterKey, const JsonConverter*, ConverterKeyHash> converters_;

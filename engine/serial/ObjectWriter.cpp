@@ -29,17 +29,10 @@ bool IsNullValue(const TypeDesc& type, const void* storage) {
 
 }  // namespace
 
-class ObjectWriter::PathScope {
+class ObjectWriter::PathScope : public DocumentPath::Step {
  public:
-  PathScope(ObjectWriter& writer, std::string_view key, int64_t index) : writer_(writer) {
-    writer_.path_.emplace_back(key, index);
-  }
-  ~PathScope() { writer_.path_.pop_back(); }
-  PathScope(const PathScope&) = delete;
-  PathScope& operator=(const PathScope&) = delete;
-
- private:
-  ObjectWriter& writer_;
+  PathScope(ObjectWriter& writer, std::string_view key, int64_t index)
+      : Step(writer.trail_.path, key, index) {}
 };
 
 // Counts the containers being written; past the settings' depth the write fails.
@@ -375,44 +368,9 @@ void ObjectWriter::HandleFailure(std::exception_ptr failure, const TypeInfo* obj
     std::rethrow_exception(failure);
   } catch (const AbortWrite&) {
     throw;
-  } catch (const std::exception& e) {
-    if (!Report(e.what(), objectType, member)) throw AbortWrite{};
   } catch (...) {
-    if (!Report("unknown error", objectType, member)) throw AbortWrite{};
   }
-}
-
-bool ObjectWriter::Report(const std::string& message, const TypeInfo* objectType,
-                          std::string_view member) {
-  SerialError error;
-  error.message = message;
-  error.path = PathText();
-  error.member = std::string(member);
-  error.objectType = objectType;
-  bool handled = true;
-  if (settings_->errorHandler) {
-    try {
-      handled = settings_->errorHandler(error);
-    } catch (...) {
-      handled = false;
-    }
-  }
-  error.handled = handled;
-  errors_.push_back(std::move(error));
-  return handled;
-}
-
-std::string ObjectWriter::PathText() const {
-  std::string text;
-  for (const auto& [key, index] : path_) {
-    if (index >= 0) {
-      text += "[" + std::to_string(index) + "]";
-    } else {
-      if (!text.empty()) text += '.';
-      text += key;
-    }
-  }
-  return text;
+  if (!Report(ErrorTrail::MessageOf(failure), objectType, member)) throw AbortWrite{};
 }
 
 }  // namespace engine

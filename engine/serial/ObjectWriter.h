@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/serial/ErrorTrail.h"
 #include "engine/serial/Json.h"
 #include "engine/serial/JsonConverter.h"
 #include "engine/serial/SerialError.h"
@@ -63,7 +64,7 @@ class ObjectWriter {
   void HandleFailure(std::exception_ptr failure, const TypeInfo* objectType,
                      std::string_view member);
 
-  const std::vector<SerialError>& errors() const { return errors_; }
+  const std::vector<SerialError>& errors() const { return trail_.errors(); }
   bool aborted() const { return aborted_; }
 
  private:
@@ -85,8 +86,9 @@ class ObjectWriter {
   std::string KeyText(const TypeDesc& type, const void* key) const;
   std::string ElementTypeName(const TypeDesc& type) const;
   const std::vector<const MemberInfo*>& WrittenMembers(const TypeInfo& type);
-  bool Report(const std::string& message, const TypeInfo* objectType, std::string_view member);
-  std::string PathText() const;
+  bool Report(const std::string& message, const TypeInfo* objectType, std::string_view member) {
+    return trail_.Report(*settings_, message, objectType, member);
+  }
 
   const SerializerSettings* settings_;
   const Registry* registry_;
@@ -98,8 +100,7 @@ class ObjectWriter {
   std::vector<std::shared_ptr<void>> keepAlive_;
   int depth_ = 0;
   int nesting_ = 0;
-  std::vector<std::pair<std::string_view, int64_t>> path_;
-  std::vector<SerialError> errors_;
+  ErrorTrail trail_;
   bool aborted_ = false;
   mutable std::unordered_map<ConverterKey, const JsonConverter*, ConverterKeyHash> converters_;
   std::unordered_map<const TypeInfo*, std::vector<const MemberInfo*>> members_;
