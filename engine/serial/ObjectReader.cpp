@@ -69,12 +69,6 @@ class ObjectReader::PathScope : public DocumentPath::Step {
       : Step(reader.trail_.path, key, index) {}
 };
 
-size_t ObjectReader::ConverterKeyHash::operator()(const ConverterKey& k) const {
-  size_t h = std::hash<const void*>{}(k.desc);
-  h = h * 31 + std::hash<const void*>{}(k.info);
-  return h * 31 + std::hash<const void*>{}(k.except);
-}
-
 ObjectReader::ObjectReader(const SerializerSettings& settings)
     : settings_(&settings), registry_(&settings.types()), contract_(&settings.memberContract()) {}
 
@@ -174,21 +168,7 @@ const TypeInfo* ObjectReader::DeclaredType(const TypeDesc& type) const {
 
 const JsonConverter* ObjectReader::FindConverter(const JsonType& type,
                                                  const JsonConverter* except) const {
-  if (settings_->converters.empty()) return nullptr;
-  const ConverterKey key{type.desc, type.info, except};
-  auto cached = converters_.find(key);
-  if (cached != converters_.end()) return cached->second;
-  const JsonConverter* found = nullptr;
-  for (const auto& converter : settings_->converters) {
-    if (converter.get() == except) continue;
-    if (converter->CanConvert(type)) {
-      // A converter that matches but does not read leaves reading to the defaults.
-      if (converter->CanRead()) found = converter.get();
-      break;
-    }
-  }
-  converters_.emplace(key, found);
-  return found;
+  return converters_.Find(settings_->converters, type, except);
 }
 
 const TypeInfo* ObjectReader::ResolveType(std::string_view typeName) const {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/serial/ConverterCache.h"
 #include "engine/serial/ErrorTrail.h"
 #include "engine/serial/Json.h"
 #include "engine/serial/JsonConverter.h"
@@ -75,17 +76,6 @@ class ObjectReader {
 
  private:
   class PathScope;
-  struct ConverterKey {
-    const TypeDesc* desc;
-    const TypeInfo* info;
-    const JsonConverter* except;
-    bool operator==(const ConverterKey& o) const {
-      return desc == o.desc && info == o.info && except == o.except;
-    }
-  };
-  struct ConverterKeyHash {
-    size_t operator()(const ConverterKey& k) const;
-  };
 
   const TypeInfo* DeclaredType(const TypeDesc& type) const;
   void ReadNull(const TypeDesc& type, void* storage);
@@ -116,7 +106,7 @@ class ObjectReader {
   ErrorTrail trail_;
   int nesting_ = 0;
   bool aborted_ = false;
-  mutable std::unordered_map<ConverterKey, const JsonConverter*, ConverterKeyHash> converters_;
+  mutable ConverterCache converters_{ConverterCache::Direction::Read};
   struct MemberKeyHash {
     size_t operator()(const std::pair<const MemberInfo*, const TypeInfo*>& k) const {
       return std::hash<const void*>{}(k.first) * 31 + std::hash<const void*>{}(k.second);

@@ -55,12 +55,6 @@ class ObjectWriter::DepthScope {
   int levels_;
 };
 
-size_t ObjectWriter::ConverterKeyHash::operator()(const ConverterKey& k) const {
-  size_t h = std::hash<const void*>{}(k.desc);
-  h = h * 31 + std::hash<const void*>{}(k.info);
-  return h * 31 + std::hash<const void*>{}(k.except);
-}
-
 ObjectWriter::ObjectWriter(const SerializerSettings& settings)
     : settings_(&settings), registry_(&settings.types()), contract_(&settings.memberContract()) {}
 
@@ -94,21 +88,7 @@ void ObjectWriter::Fail(const std::string& message) const {
 
 const JsonConverter* ObjectWriter::FindConverter(const JsonType& type,
                                                  const JsonConverter* except) const {
-  if (settings_->converters.empty()) return nullptr;
-  const ConverterKey key{type.desc, type.info, except};
-  auto cached = converters_.find(key);
-  if (cached != converters_.end()) return cached->second;
-  const JsonConverter* found = nullptr;
-  for (const auto& converter : settings_->converters) {
-    if (converter.get() == except) continue;
-    if (converter->CanConvert(type)) {
-      // A converter that matches but does not write leaves writing to the defaults.
-      if (converter->CanWrite()) found = converter.get();
-      break;
-    }
-  }
-  converters_.emplace(key, found);
-  return found;
+  return converters_.Find(settings_->converters, type, except);
 }
 
 std::string ObjectWriter::ReferenceId(const void* object) const {

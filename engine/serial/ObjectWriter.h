@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/serial/ConverterCache.h"
 #include "engine/serial/ErrorTrail.h"
 #include "engine/serial/Json.h"
 #include "engine/serial/JsonConverter.h"
@@ -70,17 +71,6 @@ class ObjectWriter {
  private:
   class PathScope;
   class DepthScope;
-  struct ConverterKey {
-    const TypeDesc* desc;
-    const TypeInfo* info;
-    const JsonConverter* except;
-    bool operator==(const ConverterKey& o) const {
-      return desc == o.desc && info == o.info && except == o.except;
-    }
-  };
-  struct ConverterKeyHash {
-    size_t operator()(const ConverterKey& k) const;
-  };
 
   const TypeInfo* ActualType(const TypeDesc& type, const void* storage, const void** object);
   std::string KeyText(const TypeDesc& type, const void* key) const;
@@ -102,7 +92,7 @@ class ObjectWriter {
   int nesting_ = 0;
   ErrorTrail trail_;
   bool aborted_ = false;
-  mutable std::unordered_map<ConverterKey, const JsonConverter*, ConverterKeyHash> converters_;
+  mutable ConverterCache converters_{ConverterCache::Direction::Write};
   std::unordered_map<const TypeInfo*, std::vector<const MemberInfo*>> members_;
 };
 
