@@ -2,6 +2,12 @@
 
 #include "core/SystemModule.h"
 #include "electrical/ElectricalEnums.h"
+#include "electrical/components/ConstantCurrentSource.h"
+#include "electrical/components/ElectricalComponent.h"
+#include "electrical/components/SolarModule.h"
+#include "electrical/components/Source.h"
+#include "electrical/components/Switch.h"
+#include "electrical/components/VoltageControlledSource.h"
 #include "electrical/definition/ControllerRecords.h"
 #include "electrical/definition/EMSInit.h"
 #include "electrical/definition/EMSPrefabInstance.h"
@@ -317,6 +323,15 @@ void RegisterNodeClasses(engine::Registry& r) {
   const std::string m = kSystemModule;
   engine::RegisterClass<Locale>(kNs + "Locale", m, r);
   engine::RegisterClass<Terminal>(kNs + "Terminal", m, r).Base<Locale>();
+  engine::RegisterClass<ElectricalComponent>(kNs + "ElectricalComponent", m, r).Base<Locale>();
+  engine::RegisterClass<Switch>(kNs + "Switch", m, r).Base<ElectricalComponent>();
+  engine::RegisterClass<Source>(kNs + "Source", m, r).Base<ElectricalComponent>();
+  engine::RegisterClass<ConstantCurrentSource>(kNs + "ConstantCurrentSource", m, r).Base<Source>();
+  engine::RegisterClass<SolarCellSource>(kNs + "SolarCellSource", m, r)
+      .Base<ConstantCurrentSource>();
+  engine::RegisterClass<VoltageControlledSource>(kNs + "VoltageControlledSource", m, r)
+      .Base<Source>();
+  engine::RegisterClass<SolarModule>(kNs + "SolarModule", m, r).Base<Locale>();
 }
 
 }  // namespace

@@ -3,19 +3,177 @@
 #include <algorithm>
 #include <utility>
 
+#include "electrical/build/EMSLoadHost.h"
+#include "electrical/build/ModelBuilder.h"
+#include "electrical/components/Source.h"
+#include "electrical/definition/DefinitionFormat.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/model/ITickable.h"
 #include "electrical/model/State.h"
 #include "electrical/model/StateTransition.h"
 #include "electrical/model/Terminal.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
+#include "engine/runtime/Workers.h"
 
 namespace Quorvanta::Electrical {
+
+namespace {
+
+engine::PerWorld<std::shared_ptr<IEMSLoadHost>>& LoadHostSlot() {
+  static engine::PerWorld<std::shared_ptr<IEMSLoadHost>> slot;
+  return slot;
+}
+
+// The outcome of parsing a definition text on a worker task.
+struct ParsedDefinition {
+  std::shared_ptr<SystemDefinition> definition;
+  std::string error;
+};
+
+}  // namespace
 
 void SystemController::Awake() {
   SingletonComponent::Awake();
   systemReady = false;
+}
+
+void SystemController::Start() {
+  IEMSLoadHost* host = LoadHost();
+  if (host == nullptr) return;
+  const engine::Ref<SystemController> self(this);
+  host->AddLoadingObject(
+      "EMS", engine::Delegate<>(this, [this] { InitializeEMSSystem(); }),
+      [self] { return self && self->emsIsInit ? 1.0f : 0.0f; }, 1.0f);
+  host->AddLoadingObject(
+      "EMSInit", engine::Delegate<>(this, [this] { ApplyInitialisations(); }),
+      [self] { return self && self->isDoneInit ? 1.0f : 0.0f; }, 1.0f);
+}
+
+// --- Loading
+
+void SystemController::SetLoadHost(std::shared_ptr<IEMSLoadHost> host) {
+  LoadHostSlot().Get() = std::move(host);
+}
+
+IEMSLoadHost* SystemController::LoadHost() {
+  return LoadHostSlot().Get().get();
+}
+
+void SystemController::FatalLoadError(const std::string& message) {
+  engine::Log::Error(message, this);
+  if (IEMSLoadHost* host = LoadHost()) host->HandleFatalError(message);
+}
+
+void SystemController::InitializeEMSSystem() {
+  IEMSLoadHost* host = LoadHost();
+  const bool hasDocument =
+      host != nullptr &&
+      host->FetchSystemDefinition(
+          engine::Delegate<const std::string&>(this,
+                                               [this](const std::string& text) {
+                                                 if (text.empty()) {
+                                                   FatalLoadError("EMS System data json is null");
+                                                 } else {
+                                                   StartRoutine(SetupDeserializeAsync(text));
+                                                 }
+                                               }),
+          engine::Delegate<const std::string&>(this, [this](const std::string& error) {
+            if (!error.empty()) FatalLoadError("EMS loading Error occured");
+          }));
+  if (hasDocument) return;
+  if (engine::Application::isPlaying()) {
+    systemReady = true;
+    onSystemReady.Raise();
+  } else {
+    systemDefinition = std::make_shared<SystemDefinition>();
+    BuildSystem();
+  }
+  emsIsInit = true;
+}
+
+engine::Routine SystemController::SetupDeserializeAsync(std::string systemJson) {
+  parseError_.clear();
+  if (engine::Application::isVR()) {
+    doneDefining = false;
+    DeserializeAsync(std::move(systemJson));
+    co_await engine::Wait::Until([this] { return doneDefining; });
+  } else {
+    systemDefinition = DefinitionFormat::ReadSystemDefinition(systemJson, &parseError_);
+  }
+  if (!systemDefinition) {
+    FatalLoadError("EMS System data json could not be read: " +
+                   (parseError_.empty() ? std::string("no definition") : parseError_));
+    co_return;
+  }
+  BuildSystem();
+  emsIsInit = true;
+}
+
+void SystemController::DeserializeAsync(std::string systemJson) {
+  // The worker only parses; the result is handed to the main thread, which stores it
+  // and then sets doneDefining, whether the parse succeeded or not.
+  engine::Workers::Run<ParsedDefinition>(
+      [text = std::move(systemJson)] {
+        ParsedDefinition parsed;
+        parsed.definition = DefinitionFormat::ReadSystemDefinition(text, &parsed.error);
+        return parsed;
+      },
+      engine::Delegate<ParsedDefinition>(this,
+                                         [this](ParsedDefinition parsed) {
+                                           systemDefinition = std::move(parsed.definition);
+                                           parseError_ = std::move(parsed.error);
+                                           doneDefining = true;
+                                         }),
+      engine::Delegate<std::string>(this, [this](std::string error) {
+        systemDefinition.reset();
+        parseError_ = std::move(error);
+        doneDefining = true;
+      }));
+}
+
+void SystemController::ApplyInitialisations() {
+  isDoneInit = true;
+}
+
+// --- Building
+
+void SystemController::BuildSystem() {
+  if (!alive() || !systemDefinition) return;
+  const std::shared_ptr<SystemDefinition> definition = systemDefinition;
+  // The authoring ground resolution may add ground wires once; the build then starts
+  // again from scratch with them.
+  bool restarted = false;
+  uint64_t generation = 0;
+  while (true) {
+    ClearModel();
+    generation = modelGeneration_;
+    const bool restart = ModelBuilder::MakeSystem(*this, *definition);
+    if (!IsCurrentModel(generation)) return;  // a listener built another model meanwhile
+    if (!restart || restarted) break;
+    restarted = true;
+  }
+  // The appliance control board is built here when the definition has one (it comes
+  // with the board's own step).
+  for (const auto& top : std::vector<std::shared_ptr<Locale>>(locales)) {
+    if (top) top->TransitionToState(StateName::normal);
+    if (!IsCurrentModel(generation)) return;
+  }
+  updateNetworks.Raise();
+  updateElectricalValues.Raise();
+  if (!IsCurrentModel(generation) || definition->locales.empty()) return;
+  systemReady = true;
+  onSystemReady.Raise();
+}
+
+void SystemController::RegisterL2L(engine::Behaviour* link) {
+  if (!systemDefinition || link == nullptr) return;
+  for (const auto& registered : links) {
+    if (registered.get() == link) return;
+  }
+  links.emplace_back(link);
 }
 
 // --- The model's life
@@ -70,15 +228,66 @@ void SystemController::UpdateNetworksImmediately() {
 }
 
 void SystemController::UpdateElectricalPropertiesImmediately() {
+  ignoreNodes.clear();
+  singularMatrix = 0;
   AnalyzeNetwork();
+  while (singularMatrix >= 1 && singularMatrix <= maxRuns)
+    AnalyzeNetwork();
   updateElectricalValues.Raise();
   onUpdateElectrical.Raise();
 }
 
-void SystemController::MakeGraph() {}
+// --- Circuit numbering and solve
+
+void SystemController::MakeGraph() {
+  analysis_.MakeGraph(*this);
+}
 
 bool SystemController::AnalyzeNetwork() {
-  return true;
+  return analysis_.AnalyzeNetwork(*this);
+}
+
+std::shared_ptr<Terminal> SystemController::FindGroundTerminal() const {
+  if (!systemDefinition) return nullptr;
+  return std::dynamic_pointer_cast<Terminal>(
+      GetLocale(systemDefinition->groundTerminal, systemDefinition->GroundTerminalGuid()));
+}
+
+bool SystemController::ResolveSources() {
+  if (engine::Application::isPlaying() || !systemDefinition) return false;
+  const std::shared_ptr<Terminal> ground = FindGroundTerminal();
+  if (!ground) return false;
+  const std::optional<std::vector<int32_t>> groundPath = GetLocaleIndices(ground.get());
+  if (!groundPath) return false;
+  SystemDefinition& definition = *systemDefinition;
+  ground->SetSenseOut(engine::Delegate<const Locale::Path&>(
+      this, [this](const Locale::Path& path) { paths.push_back(path); }));
+  bool added = false;
+  for (const auto& node : std::vector<std::shared_ptr<Locale>>(allSources)) {
+    auto source = std::dynamic_pointer_cast<ElectricalComponent>(node);
+    if (!source || source->nodeOf(0) == 0 || source->nodeOf(1) == 0) continue;
+    const std::optional<std::vector<int32_t>> own = GetLocaleIndices(source.get());
+    const bool grounded =
+        own && std::any_of(definition.localeConnections.begin(), definition.localeConnections.end(),
+                           [&](const LocaleConnection& c) {
+                             return c.isAutoGround && (c.start == *own || c.finish == *own);
+                           });
+    const std::shared_ptr<Terminal> first = source->terminal(0);
+    const std::shared_ptr<Terminal> second = source->terminal(1);
+    if (grounded || !first || !second) continue;
+    paths.clear();
+    first->SenseIn(true);
+    if (!paths.empty()) continue;
+    const std::optional<std::vector<int32_t>> target = GetLocaleIndices(second.get());
+    if (!target) continue;
+    LocaleConnection wire(*groundPath, *target);
+    wire.isAutoGround = true;
+    definition.localeConnections.push_back(std::move(wire));
+    added = true;
+  }
+  ground->ClearSenseOut();
+  paths.clear();
+  return added;
 }
 
 void SystemController::AddTickable(const std::shared_ptr<ITickable>& tickable) {
@@ -273,7 +482,7 @@ engine::Routine SystemController::Transition(std::weak_ptr<StateTransition> tran
     {
       const std::shared_ptr<StateTransition> t = transition.lock();
       const std::shared_ptr<Electrical::State> from = origin.lock();
-      if (!t || !from || group->closed) co_return;
+      if (!t || !from || group->fired || group->closed) co_return;
       if (systemReady) {
         const bool met = t->condition == ThresholdCondition::timed
                              ? t->IsMet(engine::Time::time() - start)
@@ -284,7 +493,7 @@ engine::Routine SystemController::Transition(std::weak_ptr<StateTransition> tran
           if (node && node->nestedEntries() >= Locale::kMaxNestedEntries) {
             node->ReportEntryCap();  // taken next frame, if it still holds
           } else {
-            group->closed = true;
+            group->fired = true;
             from->Exit();
             to->Enter();
             co_return;

@@ -8,6 +8,8 @@
 
 #include "core/SingletonComponent.h"
 #include "electrical/model/Locale.h"
+#include "electrical/network/DenseSystem.h"
+#include "electrical/network/NetworkAnalysis.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -19,6 +21,7 @@ class SystemDefinition;
 
 namespace Quorvanta::Electrical {
 
+class IEMSLoadHost;
 class ITickable;
 class State;
 class StateTransition;
@@ -30,9 +33,10 @@ struct CircuitNode {
   std::vector<std::shared_ptr<Terminal>> terminals;
 };
 
-// The scene component that owns the electrical model: its top-level nodes and lists, the
-// re-solve queue, the fixed-step ticking of time-driven properties and the transition
-// watchers of entered states.
+// The scene component that owns the electrical model: it loads and builds the model from
+// the scene's definition, numbers and solves the circuit, keeps the re-solve queue (at
+// most one solve per frame, in the late step), ticks the time-driven properties on the
+// fixed step and runs the transition watchers of entered states.
 //
 // Ownership: the model is owned here (locales own their subtrees). ClearModel drops the
 // whole old model: its watchers, its tickables, the listeners of the model events and
@@ -75,6 +79,18 @@ class SystemController : public SingletonComponent<SystemController> {
   // Circuit nodes and their solved potentials (none before the first solve).
   std::vector<CircuitNode> nodes;
   std::optional<std::vector<float>> nodePotentials;
+  // --- Solver state (see NetworkAnalysis)
+  // The system of the last solve: node potentials, then one current per source.
+  DenseSystem MNA;
+  // 0 after a good solve; the failed runs so far; maxRuns + 1 after a failure that
+  // cannot be repaired.
+  int32_t singularMatrix = 0;
+  // Reruns allowed after floating nodes were found (so at most maxRuns + 1 runs).
+  int32_t maxRuns = 5;
+  // Nodes left out of the solve because they float (they read 0).
+  std::vector<int32_t> ignoreNodes;
+  // The node numbers whose potentials are solved, ascending; position = row.
+  std::vector<int32_t> MNANodeIndices;
 
   bool queueUpdateNetworks = false;
   bool queueUpdateElectricalValues = false;
@@ -87,6 +103,26 @@ class SystemController : public SingletonComponent<SystemController> {
   int32_t numInitsDone = 0;
 
   std::shared_ptr<SystemDefinition> GetSystem() const { return systemDefinition; }
+
+  // --- Loading and building
+  // The loader seam of this world (none by default; a new world starts without one).
+  static void SetLoadHost(std::shared_ptr<IEMSLoadHost> host);
+  static IEMSLoadHost* LoadHost();
+  // The EMS loading stage: fetches the scene's definition, parses it (on a worker task in
+  // VR) and builds the model; emsIsInit once done. Without a definition document the
+  // model is ready at once and empty (while playing) or built from an empty definition.
+  // Fetch, empty-text and parse failures end the load through the host's fatal error.
+  void InitializeEMSSystem();
+  // The EMSInit loading stage. The initial actions come with their own step; until then
+  // the stage completes at once.
+  void ApplyInitialisations();
+  // Builds the model from systemDefinition afresh (nothing without one): drops the old
+  // model, makes the new one, sends every top-level node to normal, raises updateNetworks
+  // and updateElectricalValues, and, when the definition lists locales, sets systemReady
+  // and raises onSystemReady.
+  void BuildSystem();
+  // Adds a scene link when a definition exists and the link is not registered yet.
+  void RegisterL2L(engine::Behaviour* link);
 
   // --- The model's life
   // Drops the current model: stops every routine (all watchers end), clears systemReady,
@@ -109,6 +145,18 @@ class SystemController : public SingletonComponent<SystemController> {
   // onUpdateElectrical.
   void UpdateElectricalPropertiesImmediately();
   void AddTickable(const std::shared_ptr<ITickable>& tickable);
+
+  // --- Circuit numbering and solve
+  // Renumbers every circuit node from the wiring (nothing without sources).
+  void MakeGraph();
+  // One solve of the circuit; true when potentials and source currents were written.
+  bool AnalyzeNetwork();
+  // The definition's ground terminal (path and GUID), or null.
+  std::shared_ptr<Terminal> FindGroundTerminal() const;
+  // Authoring only (false while playing): adds a ground wire from the ground terminal to
+  // the second terminal of every source that reaches ground by no path; true when one
+  // was added, and the model must be built again.
+  bool ResolveSources();
 
   // --- Circuit node bookkeeping
   // Joins circuit nodes a and b into the lower number after a wire was made, renumbers
@@ -143,6 +191,7 @@ class SystemController : public SingletonComponent<SystemController> {
 
  protected:
   void Awake() override;
+  void Start() override;
   void FixedUpdate() override;
   void LateUpdate() override;
 
@@ -152,14 +201,18 @@ class SystemController : public SingletonComponent<SystemController> {
                              std::shared_ptr<StateTransitionGroup> group);
   engine::Routine StopGroupAfterDelay(std::weak_ptr<StateTransitionGroup> group);
   bool IsCurrentModel(uint64_t generation) const { return generation == modelGeneration_; }
-  // Renumbers every circuit node from the wiring, and solves the circuit. The network
-  // analysis fills these in; until then the numbering stays as it is and nothing is solved.
-  void MakeGraph();
-  bool AnalyzeNetwork();
+  // Parses the definition text (on a worker task in VR, waiting for doneDefining), then
+  // builds. A text that does not parse ends the load through the fatal error.
+  engine::Routine SetupDeserializeAsync(std::string systemJson);
+  void DeserializeAsync(std::string systemJson);
+  void FatalLoadError(const std::string& message);
 
   // Counts ClearModel calls, so that work begun for an old model stops.
   uint64_t modelGeneration_ = 0;
   std::vector<engine::Connection> modelListeners_;
+  NetworkAnalysis analysis_;
+  // The reason the last parse failed (empty: none).
+  std::string parseError_;
 };
 
 }  // namespace Quorvanta::Electrical

@@ -177,6 +177,9 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // --- Kinds the traces and phase propagation tell apart
   // True for a circuit source (the source classes override it).
   virtual bool isSource() const { return false; }
+  // True for a parametric node (an equation-driven node type overrides it): the builder
+  // keeps these after every plain top-level node.
+  virtual bool isParametric() const { return false; }
   // Passes a phase on through this node; only electrical components and terminals do.
   virtual void PropagatePhase(const std::shared_ptr<Locale>& from,
                               const std::shared_ptr<PhysicalProperty>& phase);

@@ -50,6 +50,9 @@ class State : public std::enable_shared_from_this<State> {
 class StateTransitionGroup {
  public:
   std::vector<engine::RoutineHandle> transitions;
+  // Set when one of the group's watchers fires: the group is stopped only at the end of
+  // the frame, and no second watcher of it may fire in that gap.
+  bool fired = false;
   // Set when the group's state is left: from then on none of its watchers fires, even
   // though the routines run on until the end of the frame.
   bool closed = false;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "electrical/components/ElectricalComponent.h"
+#include "electrical/network/ResistorNetwork.h"
+
+namespace Quorvanta::Electrical {
+
+// An ideal voltage source between "T0" (positive) and "T1": the solve holds
+// potential(T0) - potential(T1) at its pd and writes the current it delivers. Besides the
+// solve, each build traces the circuit the source drives into a series/parallel network
+// (the switches in it follow the current of the component in series with them).
+//
+// A faulted source is a 0.01 V source, not an open one; back in normal it takes its
+// former voltage again (unless that was 0).
+class Source : public ElectricalComponent {
+ public:
+  // The pd a faulted source drops to.
+  static constexpr float kFaultedPd = 0.01f;
+
+  // A source named `name` holding `voltage`.
+  static std::shared_ptr<Source> WithVoltage(std::string name, float voltage);
+
+  // The series/parallel network of the last trace that found a path.
+  ResistorNetwork network;
+  // False: "T0" is the positive terminal.
+  bool polarity = false;
+  // The pd before the source was faulted.
+  float cachedPd = 0.0f;
+
+  bool isSource() const override { return true; }
+
+  // Senses every path from "T0" to "T1" (passing no other source), folds those that do
+  // not run through the source itself into `network`, and shares the pd out over it.
+  // Returns the number of paths sensed. A trace that finds no path keeps the old network.
+  int32_t TraceNetwork();
+  // When the phase is above 0, "T0" passes it on through the circuit.
+  void SetPhases();
+  // The share the network holds for `component`; 0 when it is not in it.
+  float GetPdForComponent(const Locale* component) const;
+  // The network's current for the source itself, else the current of the level that
+  // holds `component`; 0 when it is not in it.
+  float GetCurrentThroughComponent(const Locale* component) const;
+
+ protected:
+  // Plain pd, current and phase, resistance 0, the fault behaviour, normal -> active while
+  // pd > 0 (and back), the phase start when the model is ready, and registration with
+  // the controller.
+  void Setup() override;
+};
+
+}  // namespace Quorvanta::Electrical

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Quorvanta::Electrical {
+
+class SystemController;
+
+// The circuit solve of the controller's model by modified nodal analysis: the numbering
+// of the circuit nodes from the wiring and one dense solve of the node potentials and
+// source currents. It works on the controller's lists and solver fields and keeps only
+// scratch storage of its own, reused from solve to solve.
+class NetworkAnalysis {
+ public:
+  // Renumbers every circuit node from scratch: the ground terminal's node is 0, the
+  // others follow in the order of their first terminal in allTerminals. Without sources
+  // the numbering stays as it is.
+  void MakeGraph(SystemController& controller);
+  // One solve; true when the potentials and source currents were written. A node found
+  // floating is added to ignoreNodes and the run fails (singularMatrix counts the failed
+  // runs), so that a rerun leaves it out; a source that cannot be solved fails for good
+  // (singularMatrix maxRuns + 1, every potential 0).
+  bool AnalyzeNetwork(SystemController& controller);
+
+ private:
+  int32_t RowOf(int32_t node) const;
+  bool Ignored(int32_t node) const;
+
+  // By node number: the row of its potential (-1: none), whether it is left out.
+  std::vector<int32_t> rowOfNode_;
+  std::vector<char> ignored_;
+};
+
+}  // namespace Quorvanta::Electrical

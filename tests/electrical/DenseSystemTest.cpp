@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "electrical/network/DenseSystem.h"
+
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+// The plain dense elimination the system must equal: full pivot scans, full row
+// reductions, full substitutions.
+struct Reference {
+  size_t n;
+  std::vector<double> a, b;
+  std::vector<size_t> perm;
+
+  bool Eliminate(size_t j) {
+    size_t pivot = n;
+    double largest = 0.0;
+    for (size_t r = j; r < n; ++r) {
+      if (std::fabs(a[r * n + j]) > largest) {
+        largest = std::fabs(a[r * n + j]);
+        pivot = r;
+      }
+    }
+    if (pivot == n) return false;
+    if (pivot != j) {
+      for (size_t c = 0; c < n; ++c)
+        std::swap(a[j * n + c], a[pivot * n + c]);
+      perm[j] = pivot;
+    }
+    for (size_t c = j + 1; c < n; ++c)
+      a[j * n + c] /= a[j * n + j];
+    for (size_t i = j + 1; i < n; ++i) {
+      for (size_t c = j + 1; c < n; ++c)
+        a[i * n + c] -= a[i * n + j] * a[j * n + c];
+    }
+    return true;
+  }
+  std::vector<double> Solve() {
+    for (size_t j = 0; j < n; ++j)
+      std::swap(b[j], b[perm[j]]);
+    std::vector<double> y(n);
+    for (size_t i = 0; i < n; ++i) {
+      double sum = b[i];
+      for (size_t c = 0; c < i; ++c)
+        sum -= a[i * n + c] * y[c];
+      y[i] = sum / a[i * n + i];
+    }
+    for (size_t i = n - 1; i-- > 0;) {
+      for (size_t c = i + 1; c < n; ++c)
+        y[i] -= a[i * n + c] * y[c];
+    }
+    return y;
+  }
+};
+
+TEST(DenseSystemTest, EqualsThePlainDenseEliminationBitForBit) {
+  std::mt19937 random(20240611);
+  int solved = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    const size_t n = 1 + random() % 24;
+    const double fill = 0.05 + 0.5 * (random() % 100) / 100.0;
+    DenseSystem system;
+    system.Reset(n + 3);  // a larger first sizing, then the real one
+    system.Reset(n);
+    Reference reference{n, std::vector<double>(n * n, 0.0), std::vector<double>(n, 0.0), {}};
+    for (size_t j = 0; j < n; ++j)
+      reference.perm.push_back(j);
+    for (size_t r = 0; r < n; ++r) {
+      for (size_t c = 0; c < n; ++c) {
+        if ((random() % 1000) / 1000.0 >= fill) continue;
+        // Small integers make ties and exact cancellations common.
+        const double v = static_cast<double>(static_cast<int>(random() % 7) - 3);
+        system.Add(r, c, v);
+        reference.a[r * n + c] += v;
+      }
+      const double rhs = static_cast<double>(random() % 11) - 5.0;
+      system.rhs(r) += rhs;
+      reference.b[r] += rhs;
+    }
+    std::vector<size_t> failedColumns, referenceFailed;
+    for (size_t j = 0; j < n; ++j) {
+      if (!system.EliminateColumn(j)) failedColumns.push_back(j);
+      if (!reference.Eliminate(j)) referenceFailed.push_back(j);
+    }
+    ASSERT_EQ(failedColumns, referenceFailed) << "trial " << trial;
+    if (!failedColumns.empty()) continue;
+    ++solved;
+    system.Solve();
+    const std::vector<double> expected = reference.Solve();
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(system.solution()[i], expected[i]) << "trial " << trial << ", row " << i;
+    }
+  }
+  EXPECT_GT(solved, 50);  // the cases mix singular and regular systems
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing
