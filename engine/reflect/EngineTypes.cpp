@@ -1,0 +1,321 @@
+// The engine's own scene types in the type registry, with the members the scene format
+// writes and reads. Their document names are "engine.<Class>, engine" (nested types
+// "engine.Outer+Inner"); docs/scene-format.md lists them.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/EngineEvent.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/rect/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kModule = "engine";
+
+void RegisterCore(Registry& registry) {
+  RegisterClass<Object>("engine.Object", kModule, registry)
+      .Property<std::string>(
+          "name", [](const Object& o) { return o.name(); },
+          [](Object& o, std::string value) { o.name(std::move(value)); });
+  RegisterClass<SceneObject>("engine.SceneObject", kModule, registry)
+      .Base<Object>()
+      .Property<bool>(
+          "activeSelf", [](const SceneObject& o) { return o.activeSelf(); },
+          [](SceneObject& o, bool value) { o.SetActive(value); })
+      // Writable so that readers fill the object's own transform in place; storing the
+      // result back changes nothing, the transform converter has already filled it.
+      .Property<Ref<Transform>>(
+          "transform", [](const SceneObject& o) { return Ref<Transform>(o.transform()); },
+          [](SceneObject&, Ref<Transform>) {})
+      .Property<std::string>(
+          "tag", [](const SceneObject& o) { return o.tag(); },
+          [](SceneObject& o, std::string value) { o.tag(std::move(value)); })
+      .Property<int32_t>(
+          "layer", [](const SceneObject& o) { return o.layer(); },
+          [](SceneObject& o, int32_t value) { o.layer(value); })
+      .Field("isStatic", &SceneObject::isStatic)
+      .Method("SetActive", &SceneObject::SetActive);
+  RegisterClass<Component>("engine.Component", kModule, registry)
+      .Base<Object>()
+      .Property<Ref<SceneObject>>(
+          "gameObject", [](const Component& c) { return Ref<SceneObject>(c.sceneObject()); });
+  RegisterClass<Behaviour>("engine.Behaviour", kModule, registry)
+      .Base<Component>()
+      .Property<bool>(
+          "enabled", [](const Behaviour& b) { return b.enabled(); },
+          [](Behaviour& b, bool value) { b.enabled(value); });
+  RegisterClass<Transform>("engine.Transform", kModule, registry)
+      .Base<Component>()
+      .Method("SetAsFirstSibling", &Transform::SetAsFirstSibling)
+      .Method("SetAsLastSibling", &Transform::SetAsLastSibling);
+  RegisterClass<RectTransform>("engine.RectTransform", kModule, registry).Base<Transform>();
+  RegisterStruct<LayerMask>("engine.LayerMask", kModule, registry)
+      .Field("value", &LayerMask::value);
+  RegisterClass<EngineEventBase>("engine.EngineEventBase", kModule, registry);
+  RegisterStruct<EngineEvent<>>("engine.EngineEvent", kModule, registry).Base<EngineEventBase>();
+}
+
+void RegisterLights(Registry& registry) {
+  RegisterEnum<LightType>("engine.LightType", kModule, registry)
+      .Value("Spot", LightType::Spot)
+      .Value("Directional", LightType::Directional)
+      .Value("Point", LightType::Point)
+      .Value("Area", LightType::Area);
+  RegisterEnum<LightShadows>("engine.LightShadows", kModule, registry)
+      .Value("None", LightShadows::None)
+      .Value("Hard", LightShadows::Hard)
+      .Value("Soft", LightShadows::Soft);
+  RegisterEnum<LightmapBakeType>("engine.LightmapBakeType", kModule, registry)
+      .Value("Realtime", LightmapBakeType::Realtime)
+      .Value("Baked", LightmapBakeType::Baked)
+      .Value("Mixed", LightmapBakeType::Mixed);
+  RegisterClass<Light>("engine.Light", kModule, registry)
+      .Base<Behaviour>()
+      .Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("bounceIntensity", &Light::bounceIntensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle)
+      .Field("shadows", &Light::shadows)
+      .Field("shadowStrength", &Light::shadowStrength)
+      .Field("cullingMask", &Light::cullingMask)
+      .Field("lightmapBakeType", &Light::lightmapBakeType);
+
+  RegisterEnum<ReflectionProbeMode>("engine.ReflectionProbeMode", kModule, registry)
+      .Value("Baked", ReflectionProbeMode::Baked)
+      .Value("Realtime", ReflectionProbeMode::Realtime)
+      .Value("Custom", ReflectionProbeMode::Custom);
+  RegisterEnum<ReflectionProbeRefreshMode>("engine.ReflectionProbeRefreshMode", kModule, registry)
+      .Value("OnAwake", ReflectionProbeRefreshMode::OnAwake)
+      .Value("EveryFrame", ReflectionProbeRefreshMode::EveryFrame)
+      .Value("ViaScripting", ReflectionProbeRefreshMode::ViaScripting);
+  RegisterClass<ReflectionProbe>("engine.ReflectionProbe", kModule, registry)
+      .Base<Behaviour>()
+      .Field("mode", &ReflectionProbe::mode)
+      .Field("refreshMode", &ReflectionProbe::refreshMode)
+      .Field("intensity", &ReflectionProbe::intensity)
+      .Field("importance", &ReflectionProbe::importance)
+      .Field("size", &ReflectionProbe::size)
+      .Field("center", &ReflectionProbe::center)
+      .Field("boxProjection", &ReflectionProbe::boxProjection)
+      .Field("resolution", &ReflectionProbe::resolution)
+      .Method("RenderProbe", &ReflectionProbe::RenderProbe);
+
+  RegisterEnum<CameraClearFlags>("engine.CameraClearFlags", kModule, registry)
+      .Value("Skybox", CameraClearFlags::Skybox)
+      .Value("SolidColor", CameraClearFlags::SolidColor)
+      .Value("Depth", CameraClearFlags::Depth)
+      .Value("Nothing", CameraClearFlags::Nothing);
+  RegisterClass<Camera>("engine.Camera", kModule, registry)
+      .Base<Behaviour>()
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("depth", &Camera::depth)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("rect", &Camera::rect)
+      .Field("useOcclusionCulling", &Camera::useOcclusionCulling)
+      .Field("allowHDR", &Camera::allowHDR)
+      .Field("allowMSAA", &Camera::allowMSAA);
+}
+
+void RegisterPhysics(Registry& registry) {
+  RegisterEnum<RigidbodyConstraints>("engine.RigidbodyConstraints", kModule, registry)
+      .Flags()
+      .Value("None", RigidbodyConstraints::None)
+      .Value("FreezePositionX", RigidbodyConstraints::FreezePositionX)
+      .Value("FreezePositionY", RigidbodyConstraints::FreezePositionY)
+      .Value("FreezePositionZ", RigidbodyConstraints::FreezePositionZ)
+      .Value("FreezePosition", RigidbodyConstraints::FreezePosition)
+      .Value("FreezeRotationX", RigidbodyConstraints::FreezeRotationX)
+      .Value("FreezeRotationY", RigidbodyConstraints::FreezeRotationY)
+      .Value("FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ)
+      .Value("FreezeRotation", RigidbodyConstraints::FreezeRotation)
+      .Value("FreezeAll", RigidbodyConstraints::FreezeAll);
+  RegisterEnum<RigidbodyInterpolation>("engine.RigidbodyInterpolation", kModule, registry)
+      .Value("None", RigidbodyInterpolation::None)
+      .Value("Interpolate", RigidbodyInterpolation::Interpolate)
+      .Value("Extrapolate", RigidbodyInterpolation::Extrapolate);
+  RegisterEnum<CollisionDetectionMode>("engine.CollisionDetectionMode", kModule, registry)
+      .Value("Discrete", CollisionDetectionMode::Discrete)
+      .Value("Continuous", CollisionDetectionMode::Continuous)
+      .Value("ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic)
+      .Value("ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative);
+  RegisterClass<Rigidbody>("engine.Rigidbody", kModule, registry)
+      .Base<Component>()
+      .Field("mass", &Rigidbody::mass)
+      .Field("drag", &Rigidbody::drag)
+      .Field("angularDrag", &Rigidbody::angularDrag)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("velocity", &Rigidbody::velocity)
+      .Field("angularVelocity", &Rigidbody::angularVelocity)
+      .Field("constraints", &Rigidbody::constraints)
+      .Field("interpolation", &Rigidbody::interpolation)
+      .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
+
+  RegisterClass<Collider>("engine.Collider", kModule, registry)
+      .Base<Component>()
+      .Property<bool>(
+          "enabled", [](const Collider& c) { return c.enabled(); },
+          [](Collider& c, bool value) { c.enabled(value); })
+      .Field("isTrigger", &Collider::isTrigger);
+  RegisterClass<BoxCollider>("engine.BoxCollider", kModule, registry)
+      .Base<Collider>()
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size);
+  RegisterClass<SphereCollider>("engine.SphereCollider", kModule, registry)
+      .Base<Collider>()
+      .Field("center", &SphereCollider::center)
+      .Field("radius", &SphereCollider::radius);
+  RegisterClass<CapsuleCollider>("engine.CapsuleCollider", kModule, registry)
+      .Base<Collider>()
+      .Field("center", &CapsuleCollider::center)
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+  RegisterClass<MeshCollider>("engine.MeshCollider", kModule, registry)
+      .Base<Collider>()
+      .Property<Ref<Mesh>>(
+          "sharedMesh", [](const MeshCollider& c) { return Ref<Mesh>(c.sharedMesh()); },
+          [](MeshCollider& c, Ref<Mesh> value) { c.sharedMesh(value.get()); })
+      .Field("convex", &MeshCollider::convex);
+}
+
+void RegisterRendering(Registry& registry) {
+  RegisterClass<Mesh>("engine.Mesh", kModule, registry)
+      .Base<Object>()
+      .Field("isReadable", &Mesh::isReadable);
+  RegisterClass<Material>("engine.Material", kModule, registry)
+      .Base<Object>()
+      .Property<int32_t>(
+          "renderQueue", [](const Material& m) { return m.rawRenderQueue(); },
+          [](Material& m, int32_t value) { m.renderQueue(value); })
+      .Field("enableInstancing", &Material::enableInstancing);
+
+  RegisterEnum<ShadowCastingMode>("engine.ShadowCastingMode", kModule, registry)
+      .Value("Off", ShadowCastingMode::Off)
+      .Value("On", ShadowCastingMode::On)
+      .Value("TwoSided", ShadowCastingMode::TwoSided)
+      .Value("ShadowsOnly", ShadowCastingMode::ShadowsOnly);
+  RegisterClass<Renderer>("engine.Renderer", kModule, registry)
+      .Base<Behaviour>()
+      .Property<std::vector<Ref<Material>>>(
+          "sharedMaterials", [](const Renderer& r) { return r.sharedMaterials(); },
+          [](Renderer& r, std::vector<Ref<Material>> value) {
+            r.sharedMaterials(std::move(value));
+          })
+      .Field("shadowCastingMode", &Renderer::shadowCastingMode)
+      .Field("receiveShadows", &Renderer::receiveShadows)
+      .Field("sortingOrder", &Renderer::sortingOrder)
+      .Field("sortingLayerID", &Renderer::sortingLayerID);
+  RegisterClass<MeshRenderer>("engine.MeshRenderer", kModule, registry).Base<Renderer>();
+  RegisterClass<SkinnedMeshRenderer>("engine.SkinnedMeshRenderer", kModule, registry)
+      .Base<Renderer>()
+      .Property<Ref<Mesh>>(
+          "sharedMesh", [](const SkinnedMeshRenderer& r) { return Ref<Mesh>(r.sharedMesh()); },
+          [](SkinnedMeshRenderer& r, Ref<Mesh> value) { r.sharedMesh(value.get()); })
+      .Field("bones", &SkinnedMeshRenderer::bones)
+      .Field("rootBone", &SkinnedMeshRenderer::rootBone)
+      .Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+  RegisterClass<SpriteRenderer>("engine.SpriteRenderer", kModule, registry)
+      .Base<Renderer>()
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY);
+  RegisterClass<LineRenderer>("engine.LineRenderer", kModule, registry)
+      .Base<Renderer>()
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+      .Field("loop", &LineRenderer::loop)
+      .Field("startWidth", &LineRenderer::startWidth)
+      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("widthMultiplier", &LineRenderer::widthMultiplier)
+      .Field("startColor", &LineRenderer::startColor)
+      .Field("endColor", &LineRenderer::endColor)
+      .Field("numCornerVertices", &LineRenderer::numCornerVertices)
+      .Field("numCapVertices", &LineRenderer::numCapVertices);
+  RegisterClass<MeshFilter>("engine.MeshFilter", kModule, registry)
+      .Base<Component>()
+      .Property<Ref<Mesh>>(
+          "sharedMesh", [](const MeshFilter& f) { return Ref<Mesh>(f.sharedMesh()); },
+          [](MeshFilter& f, Ref<Mesh> value) { f.sharedMesh(value.get()); });
+}
+
+void RegisterParticles(Registry& registry) {
+  using PS = ParticleSystem;
+  RegisterEnum<ParticleSystemSimulationSpace>("engine.ParticleSystemSimulationSpace", kModule,
+                                              registry)
+      .Value("Local", ParticleSystemSimulationSpace::Local)
+      .Value("World", ParticleSystemSimulationSpace::World)
+      .Value("Custom", ParticleSystemSimulationSpace::Custom);
+  RegisterStruct<PS::MainModule>("engine.ParticleSystem+MainModule", kModule, registry)
+      .Field("duration", &PS::MainModule::duration)
+      .Field("loop", &PS::MainModule::loop)
+      .Field("startDelay", &PS::MainModule::startDelay)
+      .Field("startLifetime", &PS::MainModule::startLifetime)
+      .Field("startSpeed", &PS::MainModule::startSpeed)
+      .Field("startSize", &PS::MainModule::startSize)
+      .Field("startColor", &PS::MainModule::startColor)
+      .Field("gravityModifier", &PS::MainModule::gravityModifier)
+      .Field("maxParticles", &PS::MainModule::maxParticles)
+      .Field("playOnAwake", &PS::MainModule::playOnAwake)
+      .Field("simulationSpace", &PS::MainModule::simulationSpace)
+      .Field("simulationSpeed", &PS::MainModule::simulationSpeed);
+  RegisterStruct<PS::EmissionModule>("engine.ParticleSystem+EmissionModule", kModule, registry)
+      .Field("enabled", &PS::EmissionModule::enabled)
+      .Field("rateOverTime", &PS::EmissionModule::rateOverTime);
+  // The modules are views of the particle system: read-only members that readers fill
+  // member by member, in place.
+  RegisterClass<PS>("engine.ParticleSystem", kModule, registry)
+      .Base<Behaviour>()
+      .Field("main", static_cast<const PS::MainModule PS::*>(&PS::main))
+      .Field("emission", static_cast<const PS::EmissionModule PS::*>(&PS::emission))
+      .Method("Play", &PS::Play)
+      .Method("Stop", &PS::Stop)
+      .Method("Pause", &PS::Pause);
+  RegisterClass<ParticleSystemRenderer>("engine.ParticleSystemRenderer", kModule, registry)
+      .Base<Renderer>();
+}
+
+}  // namespace
+
+QV_REGISTER_TYPES(EngineSceneTypes) {
+  RegisterCore(registry);
+  RegisterLights(registry);
+  RegisterPhysics(registry);
+  RegisterRendering(registry);
+  RegisterParticles(registry);
+}
+
+}  // namespace engine
