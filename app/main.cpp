@@ -2,6 +2,7 @@
 
 #include "app/BundleCommand.h"
 #include "app/LaunchCommand.h"
+#include "app/ServeCommand.h"
 #include "core/ProductInfo.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(0, 1);
   Quorvanta::App::LaunchCommand launch(app);
   Quorvanta::App::AddBundleCommands(app);
+  Quorvanta::App::AddServeCommand(app);
   CLI11_PARSE(app, argc, argv);
 
   if (launch.selected()) return launch.Run();

@@ -25,9 +25,10 @@ target_link_libraries(qv_platform_deps INTERFACE
 target_compile_definitions(qv_platform_deps INTERFACE
   OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
 
+# The local learning platform (quorvanta serve) and the tests' loopback servers.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib>=0.11)
 if(QV_BUILD_TESTS)
   find_package(GTest 1.12 REQUIRED)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib>=0.11)
   include(GoogleTest)
 endif()
 if(QV_BUILD_BENCHMARKS)

@@ -11,5 +11,6 @@ foreach(dir IN LISTS QV_SUBSYSTEM_DIRS)
 endforeach()
 add_library(quorvanta STATIC ${system_sources})
 target_include_directories(quorvanta PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quorvanta PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,engine>" PRIVATE qv_warnings)
+target_link_libraries(quorvanta PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,engine>" PkgConfig::HTTPLIB
+                      PRIVATE qv_warnings)
 target_compile_definitions(quorvanta PUBLIC QV_VERSION="${PROJECT_VERSION}")

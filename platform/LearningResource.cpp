@@ -4,6 +4,7 @@
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/serial/FieldJson.h"
 
 namespace Quorvanta::WebPlatform {
 
@@ -16,11 +17,22 @@ QV_REGISTER_TYPES(LearningResource) {
       .Field("id", &WebPlatformDatum::id)
       .Field("created_at", &WebPlatformDatum::created_at)
       .Field("updated_at", &WebPlatformDatum::updated_at);
+  engine::RegisterStruct<NameLocalizations>("Quorvanta.WebPlatform.NameLocalizations", module,
+                                            registry)
+      .Field("en_us", &NameLocalizations::en_us)
+      .Field("es_mx", &NameLocalizations::es_mx)
+      .Field("en_za", &NameLocalizations::en_za);
   engine::RegisterClass<ActivityItem>("Quorvanta.WebPlatform.ActivityItem", module, registry)
       .Base<WebPlatformDatum>()
       .Field("name", &ActivityItem::name)
+      .Field("name_localized", &ActivityItem::name_localized)
       .Field("description", &ActivityItem::description)
+      .Field("description_localized", &ActivityItem::description_localized)
       .Field("screenshot", &ActivityItem::screenshot);
+  engine::RegisterClass<LearningResourceContent>("Quorvanta.WebPlatform.LearningResourceContent",
+                                                 module, registry)
+      .Base<Datum>()
+      .Field("launch_parameter", &LearningResourceContent::launch_parameter);
   engine::RegisterEnum<LevelMode>("Quorvanta.WebPlatform.LevelMode", module, registry)
       .Value("training", LevelMode::training)
       .Value("challenge", LevelMode::challenge)
@@ -35,10 +47,55 @@ QV_REGISTER_TYPES(LearningResource) {
       .Field("version", &LearningResource::version)
       .Field("scene_id", &LearningResource::scene_id)
       .Field("resource_data_ids", &LearningResource::resource_data_ids)
+      .Field("resource_data", &LearningResource::resource_data)
       .Field("loaded", &LearningResource::loaded);
 }
 
 void ActivityItem::Launch(UI::DialogLoading* /*loadingDialog*/) {}
+
+namespace {
+std::string Localized(const std::string& plain, const std::shared_ptr<NameLocalizations>& local) {
+  if (!local) return plain;
+  switch (ActivityController::GetLanguage()) {
+    case Globalization::Language::ES_MX:
+      return local->es_mx.empty() ? plain : local->es_mx;
+    case Globalization::Language::EN_ZA:
+      return local->en_za.empty() ? plain : local->en_za;
+    case Globalization::Language::EN_US:
+      break;
+  }
+  return plain;
+}
+}  // namespace
+
+std::string ActivityItem::GetLocalizedName() const {
+  return Localized(name, name_localized);
+}
+
+std::string ActivityItem::GetLocalizedDescription() const {
+  return Localized(description, description_localized);
+}
+
+std::shared_ptr<LearningResourceContent> LearningResource::content() {
+  auto parsed = std::make_shared<LearningResourceContent>();
+  if (meta_data.empty() || !engine::FieldJson::FromJsonOverwrite(meta_data, *parsed))
+    return nullptr;
+  parsed->parent = weak_from_this();
+  return parsed;
+}
+
+void LearningResource::content(const LearningResourceContent& value) {
+  meta_data = engine::FieldJson::ToJson(value);
+}
+
+std::vector<std::shared_ptr<ResourceData>> LearningResource::GetResourceDataOfType(
+    const std::string& type) const {
+  std::vector<std::shared_ptr<ResourceData>> found;
+  for (const auto& document : resource_data) {
+    if (document && document->resource_type == type) found.push_back(document);
+  }
+  return found;
+}
 
 LevelMode LearningResource::level_mode_enum() const {
   if (level_mode == "training") return LevelMode::training;

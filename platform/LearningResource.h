@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Attempt.h"
+#include "platform/ResourceData.h"
 #include "platform/WebPlatformDatum.h"
 
 namespace Quorvanta::UI {
@@ -13,18 +16,46 @@ class DialogLoading;
 
 namespace Quorvanta::WebPlatform {
 
+class Scene;
+
+// Translations of a name or description.
+struct NameLocalizations {
+  std::string en_us;
+  std::string es_mx;
+  std::string en_za;
+};
+
 // A launchable item of the platform.
 class ActivityItem : public WebPlatformDatum {
  public:
   std::string name;
+  // Null when the platform sent none.
+  std::shared_ptr<NameLocalizations> name_localized;
   std::string description;
+  std::shared_ptr<NameLocalizations> description_localized;
   std::string screenshot;
 
   // Does nothing here; a learning resource launches its scenario.
   virtual void Launch(UI::DialogLoading* loadingDialog = nullptr);
+  // The entry of the activity context's language when it is ES_MX or EN_ZA and the entry
+  // is not empty; `name` (or `description`) in every other case.
+  std::string GetLocalizedName() const;
+  std::string GetLocalizedDescription() const;
 };
 
 enum class LevelMode : int32_t { training = 0, challenge = 1, assessment = 2, none = 3 };
+
+class LearningResource;
+
+// The launch content of a learning resource (its decrypted `meta_data`).
+class LearningResourceContent : public Datum {
+ public:
+  // The owning record; set when the content is read from it.
+  std::weak_ptr<LearningResource> parent;
+  std::string launch_parameter;
+  // The scene record fetched by the launch.
+  std::shared_ptr<Scene> loadedScene;
+};
 
 // One scenario launch: the platform's record of a learning resource.
 class LearningResource : public ActivityItem,
@@ -36,12 +67,24 @@ class LearningResource : public ActivityItem,
   std::string level_mode;
   int32_t version = 1;
   std::string scene_id;
+  // The last attempt built by this system; not part of the JSON form.
+  std::shared_ptr<Attempt> attempt;
   std::vector<std::string> resource_data_ids;
+  std::vector<std::shared_ptr<ResourceData>> resource_data;
   // Set when the launched scene reports completion.
   bool loaded = false;
+  // Called when the launched scene reports completion; not part of the JSON form.
+  std::function<void()> onLoaded;
 
   // The level mode named exactly by `level_mode`; `none` for any other text.
   LevelMode level_mode_enum() const;
+  // `meta_data` read as a new content record whose parent is this one; null when it does
+  // not read.
+  std::shared_ptr<LearningResourceContent> content();
+  // Stores the content's JSON into `meta_data`.
+  void content(const LearningResourceContent& value);
+  // Every document whose resource_type is `type`, in list order.
+  std::vector<std::shared_ptr<ResourceData>> GetResourceDataOfType(const std::string& type) const;
 
   // Makes this record the current learning resource and, once its launch content is
   // present, launches it.

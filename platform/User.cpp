@@ -6,6 +6,7 @@
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/PlatformBridge.h"
+#include "platform/UserBridge.h"
 
 namespace Quorvanta::WebPlatform {
 
@@ -48,6 +49,14 @@ User::User(std::string usernameValue, std::string passwordValue, std::string pro
       password(std::move(passwordValue)),
       provider(std::move(providerValue)) {}
 
+User::User(std::string usernameValue, std::string passwordValue, std::string providerValue,
+           std::string nameValue, std::string tokenValue)
+    : username(std::move(usernameValue)),
+      password(std::move(passwordValue)),
+      provider(std::move(providerValue)) {
+  SetAuth(std::move(nameValue), std::move(tokenValue));
+}
+
 User::User(std::string nameValue, std::string tokenValue) {
   SetAuth(std::move(nameValue), std::move(tokenValue));
 }
@@ -81,9 +90,17 @@ void User::GetMemberPermissions(std::string_view appName,
                                 engine::Delegate<std::shared_ptr<Member>> onFinished,
                                 engine::Delegate<float, bool> onProgress,
                                 engine::Delegate<std::string> onError) {
-  // The remembered password login that would supply a token belongs to the full login
-  // client; without a token there is nothing to ask.
-  if (!hasAuth()) return;
+  if (!hasAuth()) {
+    const std::string app(appName);
+    UserBridge::LogIn(
+        [app, onFinished, onProgress, onError](std::shared_ptr<User> loggedIn) {
+          if (loggedIn && loggedIn->hasAuth()) {
+            loggedIn->GetMemberPermissions(app, onFinished, onProgress, onError);
+          }
+        },
+        {}, {});
+    return;
+  }
   PlatformBridge::List<Member>(
       "/member?app=" + PlatformBridge::EscapeDataString(appName),
       [onFinished](std::shared_ptr<DatumCollection<Member>> reply) {

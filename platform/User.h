@@ -44,11 +44,17 @@ class DatumCollection {
 class User : public Datum, public std::enable_shared_from_this<User> {
  public:
   User() = default;
+  // A password login to send; name and token stay empty.
   User(std::string username, std::string password, std::string provider);
-  // A login handed over by the host shell; ends in SetAuth.
+  // Both end in SetAuth.
+  User(std::string username, std::string password, std::string provider, std::string name,
+       std::string token);
+  // A login handed over by the host shell.
   User(std::string name, std::string token);
 
   std::string username;
+  // Kept in memory only for the login request and dropped when its reply arrives; never
+  // part of the JSON form.
   std::string password;
   std::string provider;
   std::string name;
@@ -65,7 +71,9 @@ class User : public Datum, public std::enable_shared_from_this<User> {
                             engine::Delegate<float, bool> onProgress = {},
                             engine::Delegate<std::string> onError = {});
   // Fetches the membership in the named app ("/member?app=<name>"); the first entry of
-  // the reply is the membership. Does nothing for a user without a token.
+  // the reply is the membership. A user without a token first logs in with the
+  // remembered login and, when that gives a token, asks again as the new user; without a
+  // remembered login nothing happens.
   void GetMemberPermissions(std::string_view appName,
                             engine::Delegate<std::shared_ptr<Member>> onFinished,
                             engine::Delegate<float, bool> onProgress,

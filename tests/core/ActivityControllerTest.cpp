@@ -113,7 +113,7 @@ TEST_F(ActivityControllerTest, RecordWithOnlyALearningResourceUsesTheInitialValu
 TEST_F(ActivityControllerTest, FailedFetchStillLaunchesOnTheCompletionReport) {
   Start(R"({"learning_resource_id": "LR-2", "app": "furnaces", "activity_item_id": "AI"})");
   engine::Player::Run(3);
-  ASSERT_EQ(script->requests().size(), 1u);
+  ASSERT_EQ(script->requests().size(), 2u) << "the failed fetch and its one automatic retry";
   EXPECT_EQ(ActivityController::currentAppName(), "furnaces");
   EXPECT_EQ(ActivityController::currentAppId(), "AI");
   EXPECT_EQ(ActivityController::currentLearningResource()->meta_data, "{}");
@@ -123,7 +123,7 @@ TEST_F(ActivityControllerTest, FailedFetchStillLaunchesOnTheCompletionReport) {
 TEST_F(ActivityControllerTest, LearningResourceIdIsOneValueOfThePath) {
   Start(R"({"learning_resource_id": "../app/x?version=1#"})");
   engine::Player::Run(2);
-  ASSERT_EQ(script->requests().size(), 1u);
+  ASSERT_EQ(script->requests().size(), 2u) << "the unanswered fetch and its one automatic retry";
   EXPECT_EQ(script->requests()[0].url.rfind(
                 std::string(kRoot) + "/learning_resource/..%2Fapp%2Fx%3Fversion%3D1%23?random=", 0),
             0u)
@@ -146,7 +146,7 @@ TEST_F(ActivityControllerTest, OtherLanguageWaitsForTheTranslationsBeforeTheFetc
   EXPECT_TRUE(GlobalizationController::Instance()->init);
   EXPECT_EQ(GlobalizationController::Instance()->GetTranslation("Hello"), "Hola");
   EXPECT_EQ(GlobalizationController::Instance()->GetTranslation("Bye"), "Bye");
-  EXPECT_EQ(script->requests().size(), 2u);
+  EXPECT_EQ(script->requests().size(), 3u) << "translations, then the fetch and its retry";
   EXPECT_EQ(ActivityController::GetLanguage(), Language::ES_MX);
 }
 

@@ -14,7 +14,7 @@
 #include "platform/LearningResource.h"
 #include "platform/PlatformBridge.h"
 #include "platform/UserBridge.h"
-#include "tests/core/PlatformFixture.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -26,19 +26,7 @@ using WebPlatform::Member;
 using WebPlatform::PlatformBridge;
 using WebPlatform::UserBridge;
 
-class PlatformBridgeTest : public PlatformFixture {
- protected:
-  // The callbacks of one request, in the order they came.
-  std::vector<std::string> outcome;
-  engine::Delegate<float, bool> Progress() {
-    return [this](float p, bool done) {
-      outcome.push_back("progress " + std::to_string(p) + (done ? " done" : ""));
-    };
-  }
-  engine::Delegate<std::string> Error() {
-    return [this](std::string e) { outcome.push_back("error '" + e + "'"); };
-  }
-};
+class PlatformBridgeTest : public PlatformCallbackTest {};
 
 TEST_F(PlatformBridgeTest, AppendRandomAddsAFreshGuidQuery) {
   const std::string plain = PlatformBridge::AppendRandom("/learning_resource/A");
@@ -79,7 +67,7 @@ TEST_F(PlatformBridgeTest, OverwriteKeepsFieldsTheReplyLacksAndReportsInOrder) {
   resource->scene_id = "kept";
 
   WebPlatform::ActivityBridge::GetLearningResourceOverwrite(resource, Progress(), Error());
-  EXPECT_TRUE(outcome.empty()) << "nothing arrives inside the call";
+  EXPECT_TRUE(outcome.empty()) << "no outcome inside the call";
   engine::Player::Run(2);
   engine::Guid::SeedNewGuid(std::nullopt);
 
@@ -92,20 +80,23 @@ TEST_F(PlatformBridgeTest, FailuresNeverReportTheEmptyTextOfSuccess) {
   struct Case {
     ScriptedResponse response;
     std::string error;
+    std::string done;  // the final report carries the transfer's download progress
   };
   const std::vector<Case> cases = {
-      {ScriptedResponse::Text(404, ""), "HTTP 404"},
-      {ScriptedResponse::Text(500, "server says no"), "server says no"},
-      {ScriptedResponse::Error("Could not resolve host"), "Could not resolve host"},
+      {ScriptedResponse::Text(404, ""), "HTTP 404", "progress 1.000000 done"},
+      {ScriptedResponse::Text(500, "server says no"), "server says no", "progress 1.000000 done"},
+      {ScriptedResponse::Error("Could not resolve host"), "Could not resolve host",
+       "progress 0.000000 done"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     outcome.clear();
+    const std::size_t before = script->requests().size();
     script->Always(HttpMethod::Get, std::string(kRoot) + "/member?app=x", c.response);
     PlatformBridge::List<Member>("/member?app=x", {}, Progress(), Error());
-    engine::Player::Run(2);
-    EXPECT_EQ(outcome,
-              (std::vector<std::string>{"error '" + c.error + "'", "progress 1.000000 done"}));
+    engine::Player::Run(3);
+    EXPECT_EQ(outcome, (std::vector<std::string>{"error '" + c.error + "'", c.done}));
+    EXPECT_EQ(script->requests().size() - before, 2u) << "one retry";
   }
 }
 

@@ -1,0 +1,84 @@
+#include "platform/RequestObject.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "core/SystemModule.h"
+#include "engine/core/SceneObject.h"
+#include "engine/net/HttpClient.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
+#include "platform/BridgeHTTPResponseHandler.h"
+
+namespace Quorvanta::WebPlatform {
+
+QV_REGISTER_TYPES(RequestObject) {
+  engine::RegisterClass<RequestObject>("Quorvanta.WebPlatform.RequestObject", kSystemModule,
+                                       registry)
+      .SceneSaverObjectIgnore();
+}
+
+void RequestObject::Send(engine::HttpRequest request, Kind kind, Bridge::Deliver deliver,
+                         ProgressCallback onProgress, ErrorCallback onError, std::string cacheURI) {
+  StartRoutine(SendRoutine(std::move(request), kind, std::move(deliver), std::move(onProgress),
+                           std::move(onError), std::move(cacheURI)),
+               "SendRoutine");
+}
+
+engine::Routine RequestObject::SendRoutine(engine::HttpRequest request, Kind kind,
+                                           Bridge::Deliver deliver, ProgressCallback onProgress,
+                                           ErrorCallback onError, std::string cacheURI) {
+  const bool playing = engine::Application::isPlaying();
+  // "WebRequest: <url>", with the attempt for text requests; the running name keeps it.
+  const std::string baseName = sceneObject()->name();
+  const bool isGet = request.method == engine::HttpMethod::Get;
+  engine::HttpTransferPtr transfer = engine::HttpClient::Main().Send(std::move(request));
+  transfer_ = transfer;
+  if (playing) {
+    if (auto* handler = BridgeHTTPResponseHandler::Instance()) handler->AddRunningRequest(transfer);
+  }
+
+  while (!transfer->isDone()) {
+    onProgress(transfer->downloadProgress(), false);
+    if (transfer->hasTransportError()) {
+      sceneObject()->name(transfer->error());
+    } else {
+      const auto percent = static_cast<int>(std::lround(transfer->downloadProgress() * 100.0f));
+      sceneObject()->name(fmt::format("{} - {}", percent, baseName));
+    }
+    co_await engine::Wait::NextFrame();
+  }
+
+  if (transfer->hasTransportError()) {
+    onError(transfer->error());
+    if (playing) {
+      if (auto* handler = BridgeHTTPResponseHandler::Instance())
+        handler->ResponseHandler(transfer->error(), 500);
+    }
+  } else if (!transfer->isSuccess()) {
+    const std::string message = Bridge::FailureText(*transfer, kind == Kind::Text);
+    onError(message);
+    if (auto* handler = BridgeHTTPResponseHandler::Instance())
+      handler->ResponseHandler(message, transfer->status());
+  } else {
+    if (deliver) deliver(*transfer);
+    if (!cacheURI.empty() && isGet) Bridge::SaveToLocalCache(cacheURI, transfer->bytes());
+    onError(std::string());
+    if (playing) {
+      if (auto* handler = BridgeHTTPResponseHandler::Instance())
+        handler->ResponseHandler("Success", transfer->status());
+    }
+  }
+  onProgress(transfer->downloadProgress(), true);
+
+  co_await engine::Wait::Seconds(kLinger);
+  transfer->Abort();
+  if (playing) {
+    if (auto* handler = BridgeHTTPResponseHandler::Instance())
+      handler->RemoveRunningRequest(transfer);
+  }
+  engine::Object::Destroy(sceneObject());
+}
+
+}  // namespace Quorvanta::WebPlatform

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quorvanta::WebPlatform::Local {
+
+// One request to the local platform, as the server hands it over.
+struct LocalRequest {
+  std::string method;  // "GET", "POST", "PUT", "PATCH", "DELETE"
+  // The path's segments, each percent-decoded on its own (so "%2F" stays inside one).
+  std::vector<std::string> segments;
+  std::map<std::string, std::string> query;
+  // "X-Session-Token", empty when absent.
+  std::string token;
+  std::string body;
+  // The fields of a posted form (URL-encoded or multipart).
+  std::map<std::string, std::string> form;
+
+  // Splits a raw request target ("/a/b%2Fc?x=1") into decoded segments and query values;
+  // nullopt for a target that is not an absolute path or holds a bad escape.
+  static std::optional<LocalRequest> FromTarget(std::string method, std::string_view target);
+};
+
+struct LocalResponse {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+  // Set for content delivery: the file to send as the body.
+  std::filesystem::path file;
+};
+
+// A learning platform kept as files in a folder (see docs/local-platform.md): apps,
+// scenes, learning resources, resource data documents, attempts, users and memberships on
+// the platform's REST paths, and the content delivery files beside them. It issues session
+// tokens on "/auth" and refuses every write without a valid "X-Session-Token"; it never
+// reads or writes outside its folder. Safe to call from several threads.
+class LocalPlatformStore {
+ public:
+  explicit LocalPlatformStore(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+  LocalResponse Handle(const LocalRequest& request);
+
+  // A record key the store accepts: 1 to 128 of A-Z a-z 0-9 . _ -, not starting with ".".
+  static bool IsValidId(std::string_view id);
+  // The stored form of a password: lower-case hex SHA-256 of salt + password.
+  static std::string HashPassword(std::string_view salt, std::string_view password);
+
+ private:
+  using Json = nlohmann::ordered_json;
+
+  LocalResponse Auth(const LocalRequest& request);
+  LocalResponse Members(const LocalRequest& request);
+  LocalResponse Apps(const LocalRequest& request);
+  LocalResponse LearningResources(const LocalRequest& request);
+  LocalResponse Versions(const LocalRequest& request, const char* folder);
+  LocalResponse Attempts(const LocalRequest& request);
+  LocalResponse InteractionHelper(const LocalRequest& request);
+  LocalResponse Content(const LocalRequest& request);
+
+  // The collection folder's records, optionally those whose `key` equals `value`.
+  Json List(const std::string& folder, const std::string& key = {},
+            const std::string& value = {}) const;
+  std::optional<Json> Read(const std::string& folder, const std::string& id) const;
+  bool Write(const std::string& folder, const std::string& id, const Json& record) const;
+  bool Remove(const std::string& folder, const std::string& id) const;
+  // Create (POST, new id), replace (PUT) and delete of one record; `fixed` fields are set
+  // from the path over the body's.
+  LocalResponse CreateRecord(const std::string& folder, const std::string& body, const Json& fixed);
+  LocalResponse ReplaceRecord(const std::string& folder, const std::string& id,
+                              const std::string& body, const Json& fixed);
+  LocalResponse DeleteRecord(const std::string& folder, const std::string& id);
+  LocalResponse ReadRecord(const std::string& folder, const std::string& id);
+  // The user name of a valid session, or nullopt.
+  std::optional<std::string> SessionUser(const LocalRequest& request) const;
+
+  std::filesystem::path root_;
+  std::map<std::string, std::string> sessions_;  // token -> user name
+  mutable std::recursive_mutex mutex_;
+};
+
+}  // namespace Quorvanta::WebPlatform::Local

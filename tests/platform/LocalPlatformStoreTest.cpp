@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/local/LocalPlatformStore.h"
+#include "tests/support/TempDir.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using WebPlatform::Local::LocalPlatformStore;
+using WebPlatform::Local::LocalRequest;
+using WebPlatform::Local::LocalResponse;
+using Json = nlohmann::json;
+
+// A copy of the fixture store in a temporary folder, so that writes stay in the test.
+class LocalPlatformStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(std::filesystem::path(QV_TEST_DATA_DIR) / "platform/store",
+                          folder.path() / "store", std::filesystem::copy_options::recursive);
+    // A secret beside the store that no path may reach.
+    std::ofstream(folder.path() / "secret.txt") << "outside";
+  }
+  LocalResponse Call(const std::string& method, const std::string& target,
+                     const std::string& body = {}, const std::string& token = {}) {
+    std::optional<LocalRequest> request = LocalRequest::FromTarget(method, target);
+    EXPECT_TRUE(request.has_value()) << target;
+    if (!request) return {};
+    request->body = body;
+    request->token = token;
+    return store.Handle(*request);
+  }
+  std::string Login(const std::string& password = "learner-pass") {
+    LocalRequest request = *LocalRequest::FromTarget("POST", "/auth");
+    request.form = {{"username", "learner"}, {"password", password}, {"provider", "email"}};
+    const LocalResponse response = store.Handle(request);
+    if (response.status != 200) return {};
+    return Json::parse(response.body).value("token", "");
+  }
+
+  qv::test::TempDir folder{"qv-store"};
+  LocalPlatformStore store{folder.path() / "store"};
+};
+
+TEST_F(LocalPlatformStoreTest, TargetsSplitIntoDecodedSegmentsAndQueries) {
+  const auto request = LocalRequest::FromTarget("GET", "/app/A%2FB/scene?version=5&random=x%20y");
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->segments, (std::vector<std::string>{"app", "A/B", "scene"}));
+  EXPECT_EQ(request->query.at("version"), "5");
+  EXPECT_EQ(request->query.at("random"), "x y");
+  EXPECT_FALSE(LocalRequest::FromTarget("GET", "app").has_value());
+  EXPECT_FALSE(LocalRequest::FromTarget("GET", "/a%2").has_value());
+  EXPECT_FALSE(LocalRequest::FromTarget("GET", "/a%zz").has_value());
+}
+
+TEST_F(LocalPlatformStoreTest, LoginIssuesASessionForTheRightPasswordOnly) {
+  EXPECT_TRUE(Login("wrong").empty());
+  const std::string token = Login();
+  EXPECT_EQ(token.size(), 64u);
+  EXPECT_NE(Login(), token) << "every login a new session";
+  const LocalResponse members = Call("GET", "/member?app=Furnaces", {}, token);
+  ASSERT_EQ(members.status, 200);
+  EXPECT_EQ(Json::parse(members.body).at(0).at("role").at("permissions").at(1), "SceneCreate");
+  EXPECT_EQ(Call("GET", "/member?app=Other", {}, token).body, "[]");
+  EXPECT_EQ(Call("GET", "/member?app=Furnaces").status, 401);
+  EXPECT_EQ(Call("GET", "/member?app=Furnaces", {}, "forged").status, 401);
+}
+
+TEST_F(LocalPlatformStoreTest, WritesNeedAValidSession) {
+  const std::vector<std::pair<std::string, std::string>> writes = {
+      {"POST", "/attempt"},
+      {"PUT", "/app/app-furnaces/resource_data/rd-system"},
+      {"POST", "/app/app-furnaces/scene"},
+      {"DELETE", "/app/app-furnaces/scene/scene-1"},
+      {"PUT", "/learning_resource/lr-1"},
+  };
+  for (const auto& [method, target] : writes) {
+    EXPECT_EQ(Call(method, target, "{}").status, 401) << method << " " << target;
+    EXPECT_EQ(Call(method, target, "{}", "forged").status, 401) << method << " " << target;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "store/scenes/scene-1.json"));
+  const std::string token = Login();
+  const LocalResponse created = Call("POST", "/attempt", R"({"score":0.5})", token);
+  ASSERT_EQ(created.status, 200) << created.body;
+  const Json attempt = Json::parse(created.body);
+  EXPECT_EQ(attempt.at("score"), 0.5);
+  EXPECT_EQ(attempt.at("id").get<std::string>().size(), 36u);
+  EXPECT_EQ(Json::parse(Call("GET", "/attempt", {}, token).body).size(), 1u);
+}
+
+TEST_F(LocalPlatformStoreTest, RecordsAreReadOnTheirPaths) {
+  struct Case {
+    std::string target;
+    int status;
+    std::string id;  // of the record, or of the first entry of a list
+  };
+  const std::vector<Case> cases = {
+      {"/app", 200, "app-furnaces"},
+      {"/app/Furnaces?version=5&random=1", 200, "app-furnaces"},
+      {"/app/app-furnaces", 404, ""},
+      {"/app/app-furnaces/scene/scene-1?version=5", 200, "scene-1"},
+      {"/app/other/scene/scene-1", 404, ""},
+      {"/app/app-furnaces/resource_data", 200, "rd-params"},
+      {"/app/app-furnaces/resource_data/rd-system", 200, "rd-system"},
+      {"/learning_resource/lr-1?random=1", 200, "lr-1"},
+      {"/learning_resource?scene_id=scene-1", 200, "lr-1"},
+      {"/scene_asset_version/sav-1", 200, "sav-1"},
+      {"/learning_resource/..%2Fusers%2Flearner", 404, ""},
+      {"/learning_resource/.hidden", 404, ""},
+      {"/nowhere", 404, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const LocalResponse response = Call("GET", c.target);
+    EXPECT_EQ(response.status, c.status);
+    if (c.id.empty()) continue;
+    const Json json = Json::parse(response.body);
+    EXPECT_EQ((json.is_array() ? json.at(0) : json).at("id"), c.id);
+  }
+}
+
+TEST_F(LocalPlatformStoreTest, ContentNeverLeavesItsFolder) {
+  const LocalResponse image = Call("GET", "/images/Thumb_ChallengeMode.jpg");
+  ASSERT_EQ(image.status, 200);
+  EXPECT_EQ(image.file.filename(), "Thumb_ChallengeMode.jpg");
+  std::filesystem::create_symlink(folder.path() / "secret.txt",
+                                  folder.path() / "store/cdn/images/link.txt");
+  for (const char* target : {"/images/../../secret.txt", "/images/..%2F..%2Fsecret.txt",
+                             "/images/%2E%2E/users/learner.json", "/images/link.txt",
+                             "/images/missing.png", "/users/learner.json", "/images/a%5C..%5Cb"}) {
+    EXPECT_EQ(Call("GET", target).status, 404) << target;
+  }
+  EXPECT_EQ(Call("PUT", "/images/Thumb_ChallengeMode.jpg", "x").status, 405);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
