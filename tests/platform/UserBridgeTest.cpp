@@ -193,7 +193,6 @@ TEST_F(UserBridgeTest, AMembershipLookupWithoutATokenUsesTheRememberedLogin) {
   EXPECT_EQ(script->requests().back().headers.Get("X-Session-Token"), "T3");
 }
 
-
 TEST_F(UserBridgeTest, TheControllerMirrorsEveryLogin) {
   auto* controller = WebPlatform::UserController::Instance();
   ASSERT_NE(controller, nullptr);
