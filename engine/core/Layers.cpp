@@ -1,11 +1,21 @@
 #include "engine/core/Layers.h"
 
+#include <array>
+
 #include "engine/runtime/Engine.h"
 
 namespace engine {
 
+namespace {
+std::array<std::string, Layers::kCount>& ProjectNames() {
+  static std::array<std::string, Layers::kCount> names;
+  return names;
+}
+}  // namespace
+
 namespace detail {
 LayerNames::LayerNames() {
+  names = ProjectNames();
   names[0] = "Default";
   names[1] = "TransparentFX";
   names[2] = "Ignore Raycast";
@@ -34,6 +44,11 @@ int32_t Layers::NameToLayer(std::string_view name) {
 std::string Layers::LayerToName(int32_t layer) {
   if (layer < 0 || layer >= kCount) return {};
   return S().names[static_cast<size_t>(layer)];
+}
+
+void Layers::SetProjectLayer(int32_t layer, std::string name) {
+  if (layer < 0 || layer >= kCount || IsBuiltIn(layer)) return;
+  ProjectNames()[static_cast<size_t>(layer)] = std::move(name);
 }
 
 bool Layers::SetLayerName(int32_t layer, std::string name) {

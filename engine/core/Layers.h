@@ -42,6 +42,9 @@ class Layers {
   static bool SetLayerName(int32_t layer, std::string name);
   // The mask of the named layers; unknown names add nothing.
   static LayerMask GetMask(std::initializer_list<std::string_view> names);
+  // The program's own layer names, which every new world starts with (beside the
+  // built-in ones). Set once at start-up, before a world is made.
+  static void SetProjectLayer(int32_t layer, std::string name);
   // Every layer except the named ones.
   static LayerMask GetMaskExcept(std::initializer_list<std::string_view> names);
 };

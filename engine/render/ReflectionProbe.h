@@ -11,6 +11,11 @@ namespace engine {
 
 enum class ReflectionProbeMode { Baked = 0, Realtime = 1, Custom = 2 };
 enum class ReflectionProbeRefreshMode { OnAwake = 0, EveryFrame = 1, ViaScripting = 2 };
+enum class ReflectionProbeTimeSlicingMode {
+  AllFacesAtOnce = 0,
+  IndividualFaces = 1,
+  NoTimeSlicing = 2
+};
 
 // A reflection probe as data. RenderProbe asks for a render and is counted; a headless
 // render finishes at once.
@@ -26,6 +31,8 @@ class ReflectionProbe final : public Behaviour {
   Vector3 center;
   bool boxProjection = false;
   int resolution = 128;
+  int32_t cullingMask = -1;
+  ReflectionProbeTimeSlicingMode timeSlicingMode = ReflectionProbeTimeSlicingMode::AllFacesAtOnce;
   Ref<Texture> customBakedTexture;
 
   // Returns the render's id (from 1).

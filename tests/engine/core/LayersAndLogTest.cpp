@@ -11,18 +11,24 @@ TEST_F(LayersAndLogTest, LayersHaveBuiltInNamesAndSettableOnes) {
   EXPECT_EQ(Layers::NameToLayer("Default"), 0);
   EXPECT_EQ(Layers::NameToLayer("Ignore Raycast"), 2);
   EXPECT_EQ(Layers::NameToLayer("UI"), 5);
-  EXPECT_EQ(Layers::NameToLayer("ProbeTools"), -1);
-  EXPECT_TRUE(Layers::SetLayerName(8, "ProbeTools"));
+  EXPECT_EQ(Layers::NameToLayer("Scratch"), -1);
+  EXPECT_TRUE(Layers::SetLayerName(30, "Scratch"));
   EXPECT_FALSE(Layers::SetLayerName(5, "Other"));
   EXPECT_FALSE(Layers::SetLayerName(32, "Out"));
-  EXPECT_EQ(Layers::NameToLayer("ProbeTools"), 8);
-  EXPECT_EQ(Layers::LayerToName(8), "ProbeTools");
+  EXPECT_EQ(Layers::NameToLayer("Scratch"), 30);
+  EXPECT_EQ(Layers::LayerToName(30), "Scratch");
   EXPECT_EQ(Layers::LayerToName(40), "");
   EXPECT_EQ(Layers::GetMask({"Default", "UI", "Unknown"}).value, 0b100001);
   EXPECT_EQ(Layers::GetMaskExcept({"UI"}).value, ~0b100000);
   EXPECT_TRUE(LayerMask(768).Contains(9));
-  Engine::Reset();  // a fresh world has only the built-in names
-  EXPECT_EQ(Layers::NameToLayer("ProbeTools"), -1);
+  Engine::Reset();  // a fresh world has only the built-in and the program's names
+  EXPECT_EQ(Layers::NameToLayer("Scratch"), -1);
+  Layers::SetProjectLayer(31, "Program layer");
+  Layers::SetProjectLayer(5, "Not over UI");
+  Engine::Reset();
+  EXPECT_EQ(Layers::NameToLayer("Program layer"), 31);
+  EXPECT_EQ(Layers::LayerToName(5), "UI");
+  Layers::SetProjectLayer(31, "");
 }
 
 TEST_F(LayersAndLogTest, ObjectLayerIsChecked) {
