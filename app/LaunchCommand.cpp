@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "core/ActivityController.h"
 #include "engine/core/Log.h"
@@ -63,6 +64,7 @@ int LaunchCommand::Run() {
     return 2;
   }
 
+  ConfigureProject();
   engine::Application::isVR(vr_);
   if (realtime_) {
     engine::Time::UseRealClock();

@@ -2,6 +2,7 @@
 
 #include "app/BundleCommand.h"
 #include "app/LaunchCommand.h"
+#include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
 #include "core/ProductInfo.h"
 
@@ -10,11 +11,13 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string(Quorvanta::ProductInfo::version()));
   app.require_subcommand(0, 1);
   Quorvanta::App::LaunchCommand launch(app);
+  Quorvanta::App::PlayCommand play(app);
   Quorvanta::App::AddBundleCommands(app);
   Quorvanta::App::AddServeCommand(app);
   CLI11_PARSE(app, argc, argv);
 
   if (launch.selected()) return launch.Run();
+  if (play.selected()) return play.Run();
   if (app.get_subcommands().empty()) std::cout << app.help();
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "core/SystemModule.h"
 #include "electrical/ElectricalEnums.h"
+#include "electrical/SystemController.h"
+#include "electrical/components/CatalogueTypes.h"
 #include "electrical/components/ConstantCurrentSource.h"
 #include "electrical/components/ElectricalComponent.h"
 #include "electrical/components/SolarModule.h"
@@ -332,6 +334,9 @@ void RegisterNodeClasses(engine::Registry& r) {
   engine::RegisterClass<VoltageControlledSource>(kNs + "VoltageControlledSource", m, r)
       .Base<Source>();
   engine::RegisterClass<SolarModule>(kNs + "SolarModule", m, r).Base<Locale>();
+  RegisterCatalogueTypes(r);
+  // The scene component that owns the model; placed in scenes that have a circuit.
+  engine::RegisterClass<SystemController>(kNs + "SystemController", m, r).Base<engine::Behaviour>();
 }
 
 }  // namespace

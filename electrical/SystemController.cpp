@@ -8,6 +8,7 @@
 #include "electrical/components/Source.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/definition/SystemDefinition.h"
+#include "electrical/initial/InitialActions.h"
 #include "electrical/model/ITickable.h"
 #include "electrical/model/State.h"
 #include "electrical/model/StateTransition.h"
@@ -64,7 +65,7 @@ IEMSLoadHost* SystemController::LoadHost() {
 
 void SystemController::FatalLoadError(const std::string& message) {
   engine::Log::Error(message, this);
-  if (IEMSLoadHost* host = LoadHost()) host->HandleFatalError(message);
+  if (IEMSLoadHost* host = LoadHost()) host->HandleFatalError(message, {});
 }
 
 void SystemController::InitializeEMSSystem() {
@@ -99,7 +100,8 @@ engine::Routine SystemController::SetupDeserializeAsync(std::string systemJson) 
   if (engine::Application::isVR()) {
     doneDefining = false;
     DeserializeAsync(std::move(systemJson));
-    co_await engine::Wait::Until([this] { return doneDefining; });
+    auto defined = engine::Wait::Until([this] { return doneDefining; });
+    co_await defined;
   } else {
     systemDefinition = DefinitionFormat::ReadSystemDefinition(systemJson, &parseError_);
   }
@@ -134,8 +136,77 @@ void SystemController::DeserializeAsync(std::string systemJson) {
       }));
 }
 
+std::string SystemController::ActivityRegion() {
+  IEMSLoadHost* host = LoadHost();
+  return host != nullptr ? host->ActivityRegion() : std::string();
+}
+
 void SystemController::ApplyInitialisations() {
-  isDoneInit = true;
+  if (!engine::Application::isPlaying()) return;
+  const uint64_t load = ++initLoad_;
+  isDoneInit = false;
+  IEMSLoadHost* host = LoadHost();
+  const std::vector<InitialActionsDocument> documents =
+      host != nullptr ? host->InitialActionsDocuments() : std::vector<InitialActionsDocument>{};
+  if (documents.empty()) {
+    isDoneInit = true;
+    return;
+  }
+  numInits = static_cast<int32_t>(documents.size());
+  numInitsDone = 0;
+  const std::string region = host->ActivityRegion();
+  for (const InitialActionsDocument& document : documents) {
+    if (load != initLoad_) return;  // an answer started another run
+    if (!document.region.empty() && document.region != region) {
+      CountInitialisation();
+      continue;
+    }
+    FetchInitialisation(load, document);
+  }
+}
+
+void SystemController::FetchInitialisation(uint64_t load, InitialActionsDocument document) {
+  IEMSLoadHost* host = LoadHost();
+  if (host == nullptr || load != initLoad_) return;
+  // Only the first outcome of a fetch counts (a host also reports "no error" after a text).
+  auto answered = std::make_shared<bool>(false);
+  const auto retry = [this, load, document] {
+    return engine::Delegate<>(this,
+                              [this, load, document] { FetchInitialisation(load, document); });
+  };
+  host->FetchInitialActions(
+      document,
+      engine::Delegate<const std::string&>(
+          this,
+          [this, load, answered, retry](const std::string& text) {
+            if (*answered || load != initLoad_) return;
+            *answered = true;
+            std::string error;
+            if (!ApplyInitialisationText(text, &error)) {
+              const std::string message = "EMS initialization data could not be read: " + error;
+              engine::Log::Error(message, this);
+              if (IEMSLoadHost* h = LoadHost()) h->HandleFatalError(message, retry());
+            }
+          }),
+      engine::Delegate<const std::string&>(
+          this, [this, load, answered, retry](const std::string& error) {
+            if (error.empty() || *answered || load != initLoad_) return;
+            *answered = true;
+            const std::string message = "EMS initialization data could not be fetched: " + error;
+            engine::Log::Error(message, this);
+            if (IEMSLoadHost* h = LoadHost()) h->HandleFatalError(message, retry());
+          }));
+}
+
+bool SystemController::ApplyInitialisationText(const std::string& text, std::string* error) {
+  if (!InitialActions::ApplyText(*this, text, error)) return false;
+  CountInitialisation();
+  return true;
+}
+
+void SystemController::CountInitialisation() {
+  ++numInitsDone;
+  if (numInitsDone >= numInits) isDoneInit = true;
 }
 
 // --- Building

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
+#include "electrical/build/EMSLoadHost.h"
 #include "electrical/model/Locale.h"
 #include "electrical/network/DenseSystem.h"
 #include "electrical/network/NetworkAnalysis.h"
@@ -21,7 +22,6 @@ class SystemDefinition;
 
 namespace Quorvanta::Electrical {
 
-class IEMSLoadHost;
 class ITickable;
 class State;
 class StateTransition;
@@ -113,9 +113,18 @@ class SystemController : public SingletonComponent<SystemController> {
   // model is ready at once and empty (while playing) or built from an empty definition.
   // Fetch, empty-text and parse failures end the load through the host's fatal error.
   void InitializeEMSSystem();
-  // The EMSInit loading stage. The initial actions come with their own step; until then
-  // the stage completes at once.
+  // The EMSInit loading stage (only while playing): lists the "EMSInitialization"
+  // documents through the host, counts a document of another region as done without
+  // fetching it, fetches the others and applies each text as it arrives
+  // (InitialActions); isDoneInit once every document is counted. A failed fetch or a
+  // text that does not read ends the load through the host's fatal error with a retry
+  // that fetches that document again; it is not counted until it is applied.
   void ApplyInitialisations();
+  // Applies one fetched document text and counts the document. False, nothing applied
+  // and nothing counted, when the text does not read (the reason in `error`).
+  bool ApplyInitialisationText(const std::string& text, std::string* error = nullptr);
+  // The activity's region text as the host reports it (empty without a host).
+  static std::string ActivityRegion();
   // Builds the model from systemDefinition afresh (nothing without one): drops the old
   // model, makes the new one, sends every top-level node to normal, raises updateNetworks
   // and updateElectricalValues, and, when the definition lists locales, sets systemReady
@@ -206,6 +215,9 @@ class SystemController : public SingletonComponent<SystemController> {
   engine::Routine SetupDeserializeAsync(std::string systemJson);
   void DeserializeAsync(std::string systemJson);
   void FatalLoadError(const std::string& message);
+  // Fetches one initial-actions document of stage run `load`; a later run ignores it.
+  void FetchInitialisation(uint64_t load, InitialActionsDocument document);
+  void CountInitialisation();
 
   // Counts ClearModel calls, so that work begun for an old model stops.
   uint64_t modelGeneration_ = 0;
@@ -213,6 +225,8 @@ class SystemController : public SingletonComponent<SystemController> {
   NetworkAnalysis analysis_;
   // The reason the last parse failed (empty: none).
   std::string parseError_;
+  // Counts runs of the EMSInit stage, so that answers for an earlier run are ignored.
+  uint64_t initLoad_ = 0;
 };
 
 }  // namespace Quorvanta::Electrical

@@ -28,6 +28,9 @@ const std::vector<std::pair<const char*, Field>>& Fields() {
       {"diagnostics_root", &PlatformSettings::diagnostics_root},
       {"storage_access_key_id", &PlatformSettings::storage_access_key_id},
       {"storage_secret_access_key", &PlatformSettings::storage_secret_access_key},
+      {"attempt_cipher_key", &PlatformSettings::attempt_cipher_key},
+      {"attempt_cipher_iv", &PlatformSettings::attempt_cipher_iv},
+      {"host_page_origin", &PlatformSettings::host_page_origin},
   };
   return fields;
 }
@@ -64,6 +67,11 @@ PlatformSettings PlatformSettings::Local(int port) {
   s.asset_gallery_root = root + "/gallery";
   s.tts_service = root + "/v1/TTSv2";
   s.diagnostics_root = root + "/diagnostics";
+  // The local platform's own attempt cipher; a deployment sets the values its platform
+  // and host page share.
+  s.attempt_cipher_key = "qvLocal8";
+  s.attempt_cipher_iv = "000102030405060708090a0b0c0d0e0f";
+  s.host_page_origin = root;
   return s;
 }
 

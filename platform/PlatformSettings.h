@@ -33,6 +33,14 @@ struct PlatformSettings {
   // never logged, written or shown.
   std::string storage_access_key_id;
   std::string storage_secret_access_key;
+  // The attempt cipher, shared with the platform and the host page: the fixed
+  // 8-character key text and the 16-byte initialisation vector as 32 hexadecimal digits.
+  // Never logged, written or shown.
+  std::string attempt_cipher_key;
+  std::string attempt_cipher_iv;
+  // The origin of the host page that receives attempts posted to a frame (scheme, host
+  // and port, "https://lms.example"); posted messages go to this origin only.
+  std::string host_page_origin;
 
   // Every root on the local platform of that port.
   static PlatformSettings Local(int port = kLocalPort);

@@ -9,7 +9,9 @@
 #include "engine/net/HttpClient.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
 #include "platform/BridgeHTTPResponseHandler.h"
+#include "platform/DownloadedDataDebug.h"
 
 namespace Quorvanta::WebPlatform {
 
@@ -18,6 +20,24 @@ QV_REGISTER_TYPES(RequestObject) {
                                        registry)
       .SceneSaverObjectIgnore();
 }
+
+namespace {
+// The kind of download as the download report names it.
+const char* HandlerName(RequestObject::Kind kind) {
+  switch (kind) {
+    case RequestObject::Kind::Texture:
+      return "DownloadHandlerTexture";
+    case RequestObject::Kind::AudioClip:
+      return "DownloadHandlerAudioClip";
+    case RequestObject::Kind::Bundle:
+      return "DownloadHandlerAssetBundle";
+    case RequestObject::Kind::Text:
+    case RequestObject::Kind::Bytes:
+      break;
+  }
+  return "DownloadHandlerBuffer";
+}
+}  // namespace
 
 void RequestObject::Send(engine::HttpRequest request, Kind kind, Bridge::Deliver deliver,
                          ProgressCallback onProgress, ErrorCallback onError, std::string cacheURI) {
@@ -33,6 +53,7 @@ engine::Routine RequestObject::SendRoutine(engine::HttpRequest request, Kind kin
   // "WebRequest: <url>", with the attempt for text requests; the running name keeps it.
   const std::string baseName = sceneObject()->name();
   const bool isGet = request.method == engine::HttpMethod::Get;
+  const float startTime = engine::Time::realtimeSinceStartup();
   engine::HttpTransferPtr transfer = engine::HttpClient::Main().Send(std::move(request));
   transfer_ = transfer;
   if (playing) {
@@ -49,6 +70,10 @@ engine::Routine RequestObject::SendRoutine(engine::HttpRequest request, Kind kin
     }
     co_await engine::Wait::NextFrame();
   }
+  // The download report of a recorded launch (nothing without a recorder).
+  DownloadedDataDebug::Record(transfer->url(), HandlerName(kind), startTime,
+                              engine::Time::realtimeSinceStartup() - startTime,
+                              static_cast<int64_t>(transfer->bytes().size()));
 
   if (transfer->hasTransportError()) {
     onError(transfer->error());

@@ -77,20 +77,4 @@ void ResourceDataExtensions::DeleteResourceData(const std::shared_ptr<ResourceDa
   ActivityBridge::DeleteResourceData<ResourceData>(document, std::move(onProgress), {});
 }
 
-void LearningResourceExtensions::AddResourceData(
-    const std::shared_ptr<LearningResource>& resource,
-    const std::shared_ptr<ResourceData>& document,
-    engine::Delegate<std::shared_ptr<ResourceData>> onFinished, ProgressCallback onProgress) {
-  if (!document) return;
-  document->app_id = ActivityController::currentAppId();
-  if (const std::shared_ptr<User>& user = UserBridge::user()) document->author = user->name;
-  ActivityBridge::CreateResourceData<ResourceData>(
-      document,
-      [resource, document, onFinished](std::shared_ptr<ResourceData> /*stored*/) {
-        if (resource) resource->resource_data.push_back(document);
-        onFinished(document);
-      },
-      std::move(onProgress), {});
-}
-
 }  // namespace Quorvanta::WebPlatform

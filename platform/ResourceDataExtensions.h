@@ -7,6 +7,8 @@
 #include "platform/Bridge.h"
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
+// LearningResourceExtensions (AddResourceData and the launch operations) lives there.
+#include "core/LearningResourceExtensions.h"
 
 namespace Quorvanta::WebPlatform {
 
@@ -27,16 +29,6 @@ class ResourceDataExtensions {
                                  ProgressCallback onProgress = {});
   static void DeleteResourceData(const std::shared_ptr<ResourceData>& document,
                                  ProgressCallback onProgress = {});
-};
-
-class LearningResourceExtensions {
- public:
-  // Creates the document for the current app and user; when the platform has stored it,
-  // the given document joins the resource's `resource_data` and onFinished gets it.
-  static void AddResourceData(const std::shared_ptr<LearningResource>& resource,
-                              const std::shared_ptr<ResourceData>& document,
-                              engine::Delegate<std::shared_ptr<ResourceData>> onFinished = {},
-                              ProgressCallback onProgress = {});
 };
 
 }  // namespace Quorvanta::WebPlatform

@@ -1,6 +1,8 @@
 #include "platform/Scene.h"
 
+#include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
 #include "platform/PlatformSettings.h"
@@ -56,6 +58,20 @@ std::string Scene::getPlatform() const {
       break;
   }
   return PlatformSettings::current().storage_bucket_root + "/" + prefix;
+}
+
+void Scene::loadScene(bool /*Additive*/, engine::Delegate<float, bool> onProgress,
+                      engine::Delegate<std::string> onError) {
+  if (scene_json.empty() && engine_scene_url.empty()) {
+    onError(kNoSceneFile);
+    return;
+  }
+  std::shared_ptr<Scene> self = weak_from_this().lock();
+  if (!self) self = std::make_shared<Scene>(*this);
+  engine::SceneObject* holder = engine::SceneObject::Create(kLoaderObjectPrefix + id);
+  auto* loader = holder->AddComponent<Json::JsonLoaderObject>();
+  if (loader == nullptr) return;
+  loader->LoadScene(std::move(self), std::move(onProgress));
 }
 
 }  // namespace Quorvanta::WebPlatform

@@ -4,11 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ActivityController.h"
+#include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
+#include "platform/LearningResource.h"
+#include "platform/ResourceData.h"
+#include "platform/ResourceDataExtensions.h"
+#include "platform/Scene.h"
 
 namespace Quorvanta::Globalization {
 
@@ -21,28 +26,76 @@ QV_REGISTER_TYPES(GlobalizationController) {
 namespace {
 engine::PerWorld<std::string> baseUrl;
 
-// The download of the translations document: its text once it has ended.
+// A download or a document request: its text once it has ended.
 struct Download {
   bool ended = false;
   std::string text;
 };
+
+std::string TextMember(const nlohmann::json& entry, const char* name) {
+  const auto found = entry.find(name);
+  return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// A scene language document: an array of {"id", "translations": [{"key", "data"}]}.
+// Members that are absent stay empty; false when the text is not such an array.
+bool ReadSceneDocument(const std::string& text, std::vector<LanguageData>& entries) {
+  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  if (!document.is_array()) return false;
+  for (const auto& element : document) {
+    if (!element.is_object()) continue;
+    LanguageData entry;
+    entry.id = TextMember(element, "id");
+    const auto translations = element.find("translations");
+    if (translations != element.end() && translations->is_array()) {
+      for (const auto& translation : *translations) {
+        if (!translation.is_object()) continue;
+        entry.translations.push_back(
+            {TextMember(translation, "key"), TextMember(translation, "data")});
+      }
+    }
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
 }  // namespace
 
 std::string& GlobalizationController::translationsBaseUrl() {
   return baseUrl.Get();
 }
 
+void GlobalizationController::ForgetOtherLanguage(const std::string& language) {
+  if (language == loadedLanguage_) return;
+  staticTranslations.clear();
+  languageDatas.clear();
+  loadedLanguage_ = language;
+}
+
 void GlobalizationController::LoadGlobalization() {
   const std::string language = ActivityController::language_str();
+  ForgetOtherLanguage(language);
+  const uint64_t generation = ++generation_;
   if (language == lang_us) {
     init = true;
     return;
   }
   init = false;
-  StartRoutine(LoadRoutine(language), "LoadGlobalization");
+  StartRoutine(LoadRoutine(language, generation), "LoadGlobalization");
 }
 
-engine::Routine GlobalizationController::LoadRoutine(std::string language) {
+std::shared_ptr<WebPlatform::ResourceData> GlobalizationController::sceneLanguageDocument() const {
+  const auto& resource = ActivityController::currentLearningResource();
+  if (resource == nullptr || resource->content() == nullptr) return nullptr;
+  Json::JsonLoaderObject* loader = Json::JsonLoaderObject::Instance();
+  if (loader == nullptr || loader->getScene() == nullptr) return nullptr;
+  const std::string& language = ActivityController::language_str();
+  for (const auto& document : loader->getScene()->GetResourceDataOfType("LanguageDocument")) {
+    if (document != nullptr && document->language == language) return document;
+  }
+  return nullptr;
+}
+
+engine::Routine GlobalizationController::LoadRoutine(std::string language, uint64_t generation) {
   auto download = std::make_shared<Download>();
   if (translationsBaseUrl().empty()) {
     download->ended = true;
@@ -57,6 +110,8 @@ engine::Routine GlobalizationController::LoadRoutine(std::string language) {
   while (!download->ended) {
     co_await engine::Wait::NextFrame();
   }
+  // A later load for another language owns the tables now.
+  if (generation != generation_) co_return;
 
   if (!download->text.empty()) {
     // A document that does not read leaves the language without translations; the load
@@ -75,13 +130,57 @@ engine::Routine GlobalizationController::LoadRoutine(std::string language) {
       engine::Log::WarningFormat("The translations of '{0}' could not be read", language);
     }
   }
-  // The scene's language document joins here once scenes carry their resource data.
+
+  if (auto sceneDocument = sceneLanguageDocument()) {
+    auto scenePart = std::make_shared<Download>();
+    auto failed = std::make_shared<bool>(false);
+    WebPlatform::ResourceDataExtensions::GetJsonData(
+        sceneDocument,
+        [scenePart](std::string text) {
+          scenePart->text = std::move(text);
+          scenePart->ended = true;
+        },
+        {},
+        [failed](std::string error) {
+          if (error.empty() || *failed) return;
+          *failed = true;
+          Json::JsonLoaderObject::HandleFatalError(kSceneDocumentError);
+        });
+    // A failed fetch never ends the scene part: the fatal error offers the way home and
+    // nothing that waits for the translations goes on.
+    while (!scenePart->ended) {
+      co_await engine::Wait::NextFrame();
+    }
+    if (generation != generation_) co_return;
+    std::vector<LanguageData> entries;
+    if (!scenePart->text.empty() && ReadSceneDocument(scenePart->text, entries)) {
+      for (auto& entry : entries) {
+        std::string id = entry.id;
+        languageDatas.insert_or_assign(std::move(id), std::move(entry));
+      }
+    } else if (!scenePart->text.empty()) {
+      engine::Log::WarningFormat("The scene language document of '{0}' could not be read",
+                                 language);
+    }
+  }
   init = true;
 }
 
 std::string GlobalizationController::GetTranslation(std::string_view key) const {
   auto found = staticTranslations.find(std::string(key));
-  return found != staticTranslations.end() ? found->second : std::string(key);
+  if (found != staticTranslations.end()) return found->second;
+  return GetTranslation(kGenericId, key, key);
+}
+
+std::string GlobalizationController::GetTranslation(std::string_view id, std::string_view key,
+                                                    std::string_view fallback) const {
+  auto entry = languageDatas.find(std::string(id));
+  if (entry != languageDatas.end()) {
+    for (const auto& translation : entry->second.translations) {
+      if (translation.key == key) return translation.data;
+    }
+  }
+  return std::string(fallback);
 }
 
 }  // namespace Quorvanta::Globalization

@@ -1,6 +1,7 @@
 #include "electrical/components/Switch.h"
 
 #include "electrical/model/DependentPhysicalProperty.h"
+#include "electrical/model/Terminal.h"
 
 namespace Quorvanta::Electrical {
 
@@ -15,6 +16,24 @@ void Switch::currentDependant(const std::shared_ptr<PhysicalProperty>& followed)
   if (!current) return;
   current->ClearDependencies();
   if (followed) current->AddDependency(followed);
+}
+
+void Switch::Close(float ohms) {
+  const std::shared_ptr<Terminal> t0 = terminal(0);
+  const std::shared_ptr<Terminal> t1 = terminal(1);
+  if (t0 && t1) t0->ConnectTo(t1);
+  if (const std::shared_ptr<PhysicalProperty> r = GetProperty(Measurable::resistance)) {
+    r->SetValue(ohms);
+  }
+}
+
+void Switch::Open(float ohms) {
+  const std::shared_ptr<Terminal> t0 = terminal(0);
+  const std::shared_ptr<Terminal> t1 = terminal(1);
+  if (t0 && t1) t0->Disconnect(t1);
+  if (const std::shared_ptr<PhysicalProperty> r = GetProperty(Measurable::resistance)) {
+    r->SetValue(ohms);
+  }
 }
 
 }  // namespace Quorvanta::Electrical

@@ -23,6 +23,9 @@ class Switch : public ElectricalComponent {
 
  protected:
   void Setup() override;
+  // Joins terminal T0 to T1 / parts them, then sets the resistance to `ohms`.
+  void Close(float ohms);
+  void Open(float ohms);
 
  private:
   std::weak_ptr<PhysicalProperty> currentDependant_;

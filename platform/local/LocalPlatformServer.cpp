@@ -100,6 +100,7 @@ bool LocalPlatformServer::Start(int port, std::string* error) {
     return false;
   }
   impl_->port = bound;
+  impl_->store.contentRoot(root());
   impl_->thread = std::thread([&server] { server.listen_after_bind(); });
   // The socket listens from the bind on; this only makes Stop safe at once.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);

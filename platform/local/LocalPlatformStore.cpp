@@ -75,7 +75,7 @@ std::string Now() {
 
 bool IsContentRoot(const std::string& segment) {
   return segment == "images" || segment == "audio" || segment == "tts" ||
-         segment == "assetbundles" || segment == "scene_bundles";
+         segment == "assetbundles" || segment == "scene_bundles" || segment == "scene_json";
 }
 
 std::optional<Json> ParseObject(const std::string& body) {
@@ -351,8 +351,22 @@ LocalResponse LocalPlatformStore::Content(const LocalRequest& request) {
     return Error(404, "not found");
   }
   LocalResponse response;
-  response.file = real;
   response.contentType = "application/octet-stream";
+  if (request.segments.front() == "scene_json" && !contentRoot_.empty()) {
+    // Scene descriptions name the store's content files through the same token as records.
+    std::ifstream in(real, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    response.body = text.str();
+    const std::string token = kContentRootToken;
+    for (size_t at = response.body.find(token); at != std::string::npos;
+         at = response.body.find(token, at + contentRoot_.size())) {
+      response.body.replace(at, token.size(), contentRoot_);
+    }
+    response.contentType = "application/json";
+    return response;
+  }
+  response.file = real;
   return response;
 }
 
@@ -372,6 +386,7 @@ LocalPlatformStore::Json LocalPlatformStore::List(const std::string& folder, con
     Json record = Json::parse(in, nullptr, false);
     if (record.is_discarded() || !record.is_object()) continue;
     if (!key.empty() && record.value(key, std::string()) != value) continue;
+    ExpandContentRoot(record);
     list.push_back(std::move(record));
   }
   return list;
@@ -384,7 +399,24 @@ std::optional<LocalPlatformStore::Json> LocalPlatformStore::Read(const std::stri
   if (!in) return std::nullopt;
   Json record = Json::parse(in, nullptr, false);
   if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  ExpandContentRoot(record);
   return record;
+}
+
+void LocalPlatformStore::ExpandContentRoot(Json& record) const {
+  if (contentRoot_.empty()) return;
+  const std::string token = kContentRootToken;
+  if (record.is_string()) {
+    std::string text = record.get<std::string>();
+    for (size_t at = text.find(token); at != std::string::npos;
+         at = text.find(token, at + contentRoot_.size())) {
+      text.replace(at, token.size(), contentRoot_);
+    }
+    record = text;
+  } else if (record.is_structured()) {
+    for (Json& child : record)
+      ExpandContentRoot(child);
+  }
 }
 
 bool LocalPlatformStore::Write(const std::string& folder, const std::string& id,

@@ -46,6 +46,12 @@ class LocalPlatformStore {
   explicit LocalPlatformStore(std::filesystem::path root);
 
   const std::filesystem::path& root() const { return root_; }
+  // The URL the store is served on; the text "{{content_root}}" in a stored record's
+  // strings is replaced by it when the record is read, so that records can name the
+  // store's own content files whatever port it runs on. Set before serving.
+  void contentRoot(std::string url) { contentRoot_ = std::move(url); }
+  const std::string& contentRoot() const { return contentRoot_; }
+  static constexpr const char* kContentRootToken = "{{content_root}}";
   LocalResponse Handle(const LocalRequest& request);
 
   // A record key the store accepts: 1 to 128 of A-Z a-z 0-9 . _ -, not starting with ".".
@@ -55,6 +61,7 @@ class LocalPlatformStore {
 
  private:
   using Json = nlohmann::ordered_json;
+  void ExpandContentRoot(Json& record) const;
 
   LocalResponse Auth(const LocalRequest& request);
   LocalResponse Members(const LocalRequest& request);
@@ -84,6 +91,7 @@ class LocalPlatformStore {
   std::filesystem::path root_;
   std::map<std::string, std::string> sessions_;  // token -> user name
   mutable std::recursive_mutex mutex_;
+  std::string contentRoot_;
 };
 
 }  // namespace Quorvanta::WebPlatform::Local

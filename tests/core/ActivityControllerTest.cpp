@@ -31,6 +31,14 @@ using WebPlatform::UserBridge;
 class ActivityControllerTest : public PlatformFixture {
  protected:
   static void Start(const std::string& record) { ActivityController::Instance()->StartApp(record); }
+  // Requests for the learning resource (the launch goes on to fetch its scene).
+  size_t LearningResourceRequests() const {
+    size_t count = 0;
+    for (const auto& request : script->requests()) {
+      if (request.url.find("/learning_resource/") != std::string::npos) ++count;
+    }
+    return count;
+  }
   // The URL the next cache-busted read will request, its GUID made repeatable.
   static std::string NextReadUrl(const std::string& endpoint) {
     engine::Guid::SeedNewGuid(7);
@@ -96,7 +104,7 @@ TEST_F(ActivityControllerTest, RecordWithOnlyALearningResourceUsesTheInitialValu
 
   EXPECT_EQ(ActivityController::region_str(), "us");
   EXPECT_EQ(ActivityController::measurementSystem_str(), "Imperial");
-  ASSERT_EQ(script->requests().size(), 1u);
+  ASSERT_EQ(LearningResourceRequests(), 1u) << "then the launch goes on to the scene";
   const engine::HttpRequest& request = script->requests()[0];
   EXPECT_EQ(request.url, url) << "no version query, cache busting only";
   EXPECT_EQ(request.headers.Get("X-Accept-Language"), "en_us");
@@ -113,7 +121,7 @@ TEST_F(ActivityControllerTest, RecordWithOnlyALearningResourceUsesTheInitialValu
 TEST_F(ActivityControllerTest, FailedFetchStillLaunchesOnTheCompletionReport) {
   Start(R"({"learning_resource_id": "LR-2", "app": "furnaces", "activity_item_id": "AI"})");
   engine::Player::Run(3);
-  ASSERT_EQ(script->requests().size(), 2u) << "the failed fetch and its one automatic retry";
+  ASSERT_EQ(LearningResourceRequests(), 2u) << "the failed fetch and its one automatic retry";
   EXPECT_EQ(ActivityController::currentAppName(), "furnaces");
   EXPECT_EQ(ActivityController::currentAppId(), "AI");
   EXPECT_EQ(ActivityController::currentLearningResource()->meta_data, "{}");
@@ -123,7 +131,7 @@ TEST_F(ActivityControllerTest, FailedFetchStillLaunchesOnTheCompletionReport) {
 TEST_F(ActivityControllerTest, LearningResourceIdIsOneValueOfThePath) {
   Start(R"({"learning_resource_id": "../app/x?version=1#"})");
   engine::Player::Run(2);
-  ASSERT_EQ(script->requests().size(), 2u) << "the unanswered fetch and its one automatic retry";
+  ASSERT_EQ(LearningResourceRequests(), 2u) << "the unanswered fetch and its one automatic retry";
   EXPECT_EQ(script->requests()[0].url.rfind(
                 std::string(kRoot) + "/learning_resource/..%2Fapp%2Fx%3Fversion%3D1%23?random=", 0),
             0u)
@@ -140,13 +148,13 @@ TEST_F(ActivityControllerTest, OtherLanguageWaitsForTheTranslationsBeforeTheFetc
   EXPECT_FALSE(GlobalizationController::Instance()->init);
   engine::Player::Run(2);
   EXPECT_EQ(script->CountRequests(HttpMethod::Get, "https://translations.test/es_mx.json"), 1u);
-  EXPECT_EQ(script->requests().size(), 1u) << "no fetch while the translations load";
+  EXPECT_EQ(LearningResourceRequests(), 0u) << "no fetch while the translations load";
 
   engine::Player::Run(6);
   EXPECT_TRUE(GlobalizationController::Instance()->init);
   EXPECT_EQ(GlobalizationController::Instance()->GetTranslation("Hello"), "Hola");
   EXPECT_EQ(GlobalizationController::Instance()->GetTranslation("Bye"), "Bye");
-  EXPECT_EQ(script->requests().size(), 3u) << "translations, then the fetch and its retry";
+  EXPECT_EQ(LearningResourceRequests(), 2u) << "after the translations, the fetch and its retry";
   EXPECT_EQ(ActivityController::GetLanguage(), Language::ES_MX);
 }
 

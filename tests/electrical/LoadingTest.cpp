@@ -6,55 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "electrical/build/EMSLoadHost.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Workers.h"
 #include "tests/electrical/CircuitTest.h"
+#include "tests/electrical/FakeLoadHost.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {
-
-// The loader as the model's stages see it: records the stages and fatal errors, and
-// answers the definition fetch at once with a text or an error.
-class FakeLoader : public IEMSLoadHost {
- public:
-  struct Stage {
-    std::string bucket;
-    engine::Delegate<> run;
-    std::function<float()> progress;
-    float weight = 0.0f;
-  };
-  std::vector<Stage> stages;
-  std::vector<std::string> fatalErrors;
-  bool hasDocument = true;
-  std::string text;
-  std::string error;
-
-  void AddLoadingObject(const std::string& bucket, engine::Delegate<> run,
-                        std::function<float()> progress, float weight) override {
-    stages.push_back({bucket, std::move(run), std::move(progress), weight});
-  }
-  void HandleFatalError(const std::string& message) override { fatalErrors.push_back(message); }
-  bool FetchSystemDefinition(engine::Delegate<const std::string&> onText,
-                             engine::Delegate<const std::string&> onError) override {
-    if (!hasDocument) return false;
-    if (!error.empty()) {
-      onError(error);
-    } else {
-      onText(text);
-      onError(std::string());  // the platform client's "no error" after a success
-    }
-    return true;
-  }
-  const Stage* Find(const std::string& bucket) const {
-    for (const auto& s : stages) {
-      if (s.bucket == bucket) return &s;
-    }
-    return nullptr;
-  }
-};
 
 const char* kCircuit =
     R"({"locales":[{"type":"Source","name":"V","propertyValues":[{"name":"pd","value":12}]},
@@ -102,7 +62,7 @@ TEST_F(LoadingTest, AFlatLoadBuildsInTheSameFrame) {
   EXPECT_TRUE(controller->systemReady);
   EXPECT_EQ(Progress("EMS"), 1.0f);
   EXPECT_FLOAT_EQ(Value({1}, Measurable::current), 0.05f);
-  EXPECT_TRUE(loader->fatalErrors.empty());
+  EXPECT_TRUE(loader->fatals.empty());
 }
 
 TEST_F(LoadingTest, AVrLoadParsesOnAWorkerAndBuildsOnlyAfterwards) {
@@ -119,7 +79,7 @@ TEST_F(LoadingTest, AVrLoadParsesOnAWorkerAndBuildsOnlyAfterwards) {
   EXPECT_TRUE(engine::Player::RunUntil([&] { return controller->emsIsInit; }, 3));
   EXPECT_TRUE(controller->doneDefining);
   EXPECT_TRUE(controller->systemReady);
-  EXPECT_TRUE(loader->fatalErrors.empty());
+  EXPECT_TRUE(loader->fatals.empty());
 }
 
 TEST_F(LoadingTest, WithoutADocumentTheModelIsReadyAndEmpty) {
@@ -162,8 +122,9 @@ TEST_P(LoadFailureTest, EndsTheLoadWithOneFatalErrorAndBuildsNothing) {
   RunStage("EMS");
   worker->RunAll();
   engine::Player::Run(3);
-  ASSERT_EQ(loader->fatalErrors.size(), 1u);
-  EXPECT_EQ(loader->fatalErrors[0].rfind(f.fatal, 0), 0u) << loader->fatalErrors[0];
+  ASSERT_EQ(loader->fatals.size(), 1u);
+  EXPECT_EQ(loader->fatals[0].message.rfind(f.fatal, 0), 0u) << loader->fatals[0].message;
+  EXPECT_TRUE(loader->fatals[0].retry.empty());  // a definition that failed is not retried
   EXPECT_FALSE(controller->emsIsInit);
   EXPECT_FALSE(controller->systemReady);
   if (f.vr) {

@@ -138,5 +138,28 @@ TEST_F(LocalPlatformStoreTest, ContentNeverLeavesItsFolder) {
   EXPECT_EQ(Call("PUT", "/images/Thumb_ChallengeMode.jpg", "x").status, 405);
 }
 
+TEST_F(LocalPlatformStoreTest, RecordsAndSceneDescriptionsNameTheStoresOwnRoot) {
+  const std::filesystem::path root = folder.path() / "store";
+  std::ofstream(root / "scenes/scene-rooted.json")
+      << R"({"id": "scene-rooted", "app_id": "app-furnaces",
+            "scene_json": "{{content_root}}/scene_json/rooted.json"})";
+  std::filesystem::create_directories(root / "cdn/scene_json");
+  std::ofstream(root / "cdn/scene_json/rooted.json")
+      << R"({"url": "{{content_root}}/images/a.png", "again": "{{content_root}}"})";
+
+  // Without a root the token stays as it is stored.
+  EXPECT_EQ(Json::parse(Call("GET", "/app/app-furnaces/scene/scene-rooted").body)["scene_json"],
+            "{{content_root}}/scene_json/rooted.json");
+
+  store.contentRoot("http://127.0.0.1:9");
+  EXPECT_EQ(Json::parse(Call("GET", "/app/app-furnaces/scene/scene-rooted").body)["scene_json"],
+            "http://127.0.0.1:9/scene_json/rooted.json");
+  const LocalResponse description = Call("GET", "/scene_json/rooted.json");
+  ASSERT_EQ(description.status, 200);
+  EXPECT_EQ(
+      Json::parse(description.body),
+      Json::parse(R"({"url": "http://127.0.0.1:9/images/a.png", "again": "http://127.0.0.1:9"})"));
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

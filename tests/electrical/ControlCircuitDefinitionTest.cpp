@@ -10,17 +10,18 @@
 namespace Quorvanta::Electrical::testing {
 namespace {
 
-std::string SampleText() {
-  std::ifstream in(std::string(QV_SOURCE_DIR) + "/scenarios/default/SystemDefinition.json");
+std::string ControlCircuitText() {
+  std::ifstream in(std::string(QV_TEST_DATA_DIR) +
+                   "/electrical/control-circuit/SystemDefinition.json");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-class SampleDefinitionTest : public CircuitTest {};
+class ControlCircuitDefinitionTest : public CircuitTest {};
 
-TEST_F(SampleDefinitionTest, TheControlCircuitPullsInItsCoilAndDropsItWhenOpened) {
-  Build(SampleText());
+TEST_F(ControlCircuitDefinitionTest, AControlCircuitPullsInItsCoilAndDropsItWhenOpened) {
+  Build(ControlCircuitText());
   ASSERT_TRUE(controller->systemReady);
   ASSERT_EQ(controller->locales.size(), 3u);
   engine::Player::Run(2);

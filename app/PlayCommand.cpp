@@ -1,0 +1,266 @@
+#include "app/PlayCommand.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/PlayReport.h"
+#include "app/ProjectSetup.h"
+#include "app/TerminalDialogPresenter.h"
+#include "app/TerminalProgress.h"
+#include "core/ActivityController.h"
+#include "core/JsonLoaderObject.h"
+#include "core/LoadingText.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/HttpClient.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Find.h"
+#include "navigation/TabletMenuWebView.h"
+#include "platform/PlatformSettings.h"
+#include "platform/UserBridge.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "ui/DialogAlert.h"
+#include "ui/DialogLoading.h"
+#include "ui/DialogManager.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Loader = Quorvanta::Json::JsonLoaderObject;
+
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read '" + file.string() + "'";
+    return std::nullopt;
+  }
+  Json json = Json::parse(in, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    error = "'" + file.string() + "' is not a JSON object";
+    return std::nullopt;
+  }
+  return json;
+}
+
+// A copy of the store in a temporary folder, removed again at the end: playing writes
+// attempts into the store, and the bundled sample must stay as it is.
+class StoreCopy {
+ public:
+  bool Make(const std::filesystem::path& from, std::string& error) {
+    std::error_code ec;
+    path_ =
+        std::filesystem::temp_directory_path(ec) / ("quorvanta-play-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path_, ec);
+    std::filesystem::copy(from, path_, std::filesystem::copy_options::recursive, ec);
+    if (ec) {
+      error = "cannot copy the store '" + from.string() + "': " + ec.message();
+      return false;
+    }
+    return true;
+  }
+  ~StoreCopy() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One frame, then a short block for network activity so the loop does not spin while a
+// reply is on its way (the virtual clock does not move meanwhile).
+void Step() {
+  engine::Player::Frame();
+  if (engine::HttpClient::Main().activeCount() > 0) {
+    engine::HttpClient::Main().Wait(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace
+
+PlayCommand::PlayCommand(CLI::App& app) {
+  command_ = app.add_subcommand("play", "Play a sample scenario end to end on a local platform");
+  command_->add_option("--store", store_, "The store folder to serve")
+      ->check(CLI::ExistingDirectory)
+      ->capture_default_str();
+  command_->add_option("--scenario", scenario_, "The scene id of the scenario")
+      ->capture_default_str();
+  command_->add_option("--level-mode", levelMode_, "The level mode of the learning resource")
+      ->check(CLI::IsMember({"training", "challenge", "assessment"}))
+      ->capture_default_str();
+  command_->add_option("--learning-resource", learningResource_,
+                       "A learning resource id (in place of --scenario and --level-mode)");
+  command_->add_option("--launch", launch_, "The launch-details record to start from")
+      ->check(CLI::ExistingFile)
+      ->capture_default_str();
+  command_->add_option("--login", login_, "A file with the store user's username and password")
+      ->check(CLI::ExistingFile)
+      ->capture_default_str();
+  command_->add_option("--report", report_, "The report's form")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->capture_default_str();
+  command_->add_option("--frames", frames_, "Frame limit of the load")
+      ->check(CLI::Range(1, 1 << 30))
+      ->capture_default_str();
+  command_->add_flag("--vr", vr_, "VR behaviour (72 frames a second)");
+}
+
+bool PlayCommand::selected() const {
+  return command_->parsed();
+}
+
+std::optional<std::string> PlayCommand::FindLearningResource(const std::filesystem::path& store,
+                                                             const std::string& scene,
+                                                             const std::string& levelMode,
+                                                             std::string& error) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(store / "learning_resources", ec)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::string ignored;
+    const auto record = ReadJsonFile(file, ignored);
+    if (!record) continue;
+    if (record->value("scene_id", "") == scene && record->value("level_mode", "") == levelMode) {
+      return record->value("id", "");
+    }
+  }
+  error = "the store has no " + levelMode + " learning resource for the scene '" + scene + "'";
+  return std::nullopt;
+}
+
+int PlayCommand::Run() {
+  const bool json = report_ == "json";
+  // Progress, dialogs and logs go to standard error when standard output carries JSON.
+  std::ostream& screen = json ? std::cerr : std::cout;
+  const bool screenIsTerminal = isatty(json ? STDERR_FILENO : STDOUT_FILENO) != 0;
+  const auto fail = [](const std::string& message) {
+    std::cerr << "quorvanta: " << message << "\n";
+    return 2;
+  };
+
+  std::string error;
+  std::string resourceId = learningResource_;
+  if (resourceId.empty()) {
+    const auto found = FindLearningResource(store_, scenario_, levelMode_, error);
+    if (!found) return fail(error);
+    resourceId = *found;
+  }
+  // The launch names the app by the id of the app the scene belongs to.
+  std::string appId;
+  if (const auto lr = ReadJsonFile(
+          std::filesystem::path(store_) / "learning_resources" / (resourceId + ".json"), error)) {
+    if (const auto sceneRecord = ReadJsonFile(
+            std::filesystem::path(store_) / "scenes" / (lr->value("scene_id", "") + ".json"),
+            error)) {
+      appId = sceneRecord->value("app_id", "");
+    }
+  }
+  if (appId.empty()) return fail("the learning resource '" + resourceId + "': " + error);
+  auto record = ReadJsonFile(launch_, error);
+  if (!record) return fail(error);
+  const auto login = ReadJsonFile(login_, error);
+  if (!login) return fail(error);
+
+  StoreCopy store;
+  if (!store.Make(store_, error)) return fail(error);
+  WebPlatform::Local::LocalPlatformServer server(store.path());
+  if (!server.Start(0, &error)) return fail(error);
+  engine::Log::InfoFormat("Local platform on {0}", server.root());
+  WebPlatform::PlatformSettings::current() = WebPlatform::PlatformSettings::Local(server.port());
+
+  ConfigureProject();
+  engine::Application::isVR(vr_);
+  engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
+
+  engine::SceneObject* screenObject = engine::SceneObject::Create("DialogManager");
+  screenObject->AddComponent<UI::DialogManager>();
+  engine::Object::DontDestroyOnLoad(screenObject);
+  // The launcher's web-view home, whose page receives the attempts.
+  engine::SceneObject* home = engine::SceneObject::Create("TabletMenuWebView");
+  home->AddComponent<Navigation::TabletMenuWebView>();
+  engine::Object::DontDestroyOnLoad(home);
+  TerminalDialogPresenter presenter(screen, {}, nullptr);
+  presenter.Attach();
+
+  // The store user logs in first; the launch record carries the session on.
+  bool loggedIn = false;
+  std::string loginError;
+  WebPlatform::UserBridge::LogIn(
+      login->value("username", ""), login->value("password", ""), "",
+      [&loggedIn](std::shared_ptr<WebPlatform::User>) { loggedIn = true; }, {},
+      [&loginError](std::string text) {
+        if (!text.empty()) loginError = text;
+      });
+  const auto wallLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!loggedIn && loginError.empty() && std::chrono::steady_clock::now() < wallLimit)
+    Step();
+  if (!loggedIn) return fail("the store user could not log in: " + loginError);
+
+  (*record)["learning_resource_id"] = resourceId;
+  (*record)["activity_item_id"] = appId;
+  (*record)["platform"] = server.root();
+  (*record)["username"] = WebPlatform::UserBridge::user()->name;
+  (*record)["token"] = WebPlatform::UserBridge::user()->token;
+  if (ActivityController* activity = ActivityController::Instance())
+    activity->StartApp(record->dump());
+
+  TerminalProgress progress(screen, screenIsTerminal);
+  int32_t frames = 0;
+  const auto loadLimit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto loaded = [] { return Loader::Instance() != nullptr && Loader::finishedLoading(); };
+  // An alert stops the load until a person answers it; the play ends there.
+  const auto alerted = []() -> const UI::DialogAlert* {
+    for (const UI::DialogAlert* alert : engine::FindObjectsOfType<UI::DialogAlert>(true)) {
+      if (alert->isShown()) return alert;
+    }
+    return nullptr;
+  };
+  while (!loaded() && alerted() == nullptr && frames < frames_ &&
+         !engine::Application::quitRequested() && std::chrono::steady_clock::now() < loadLimit) {
+    Step();
+    ++frames;
+    const UI::DialogLoading* dialog = UI::DialogLoading::current();
+    progress.Update(dialog ? dialog->progress() : 0.0f,
+                    dialog ? dialog->loadingText() : LoadingText::text());
+  }
+  const bool finished = loaded();
+  if (finished) progress.Finish();
+  if (engine::Application::quitRequested()) return engine::Application::exitCode();
+
+  PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
+  if (const UI::DialogAlert* alert = alerted()) {
+    report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
+  }
+  if (finished) {
+    // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
+    Loader::UnloadSim();
+    for (int i = 0; i < 600 && Loader::unloading(); ++i)
+      Step();
+  }
+  report["attempts"] = PlayReport::HostPageCalls();
+  if (json) {
+    std::cout << report.dump(2) << "\n";
+  } else {
+    PlayReport::WriteText(report, std::cout);
+  }
+  // A fresh transport closes the kept-alive connections, so the server stops at once.
+  engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
+  server.Stop();
+  return finished ? 0 : 1;
+}
+
+}  // namespace Quorvanta::App

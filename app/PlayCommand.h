@@ -1,0 +1,39 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Quorvanta::App {
+
+// "quorvanta play": plays a sample scenario end to end on this machine. It serves a copy
+// of the sample store on loopback, logs in, launches the chosen learning resource with a
+// launch-details record, shows the load on the terminal and prints what was loaded.
+class PlayCommand {
+ public:
+  explicit PlayCommand(CLI::App& app);
+  bool selected() const;
+  int Run();
+
+  // The learning resource of the store for `scene` in `levelMode`; none when there is
+  // none (the reason in `error`).
+  static std::optional<std::string> FindLearningResource(const std::filesystem::path& store,
+                                                         const std::string& scene,
+                                                         const std::string& levelMode,
+                                                         std::string& error);
+
+ private:
+  CLI::App* command_ = nullptr;
+  std::string store_ = "scenarios/store";
+  std::string scenario_ = "scene-1";
+  std::string levelMode_ = "training";
+  std::string learningResource_;
+  std::string launch_ = "scenarios/default/launch.json";
+  std::string login_ = "scenarios/default/login.json";
+  std::string report_ = "text";
+  int frames_ = 200000;
+  bool vr_ = false;
+};
+
+}  // namespace Quorvanta::App

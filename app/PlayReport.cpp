@@ -1,0 +1,230 @@
+#include "app/PlayReport.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <typeindex>
+
+#include "core/ActivityController.h"
+#include "core/JsonLoaderObject.h"
+#include "electrical/ElectricalEnums.h"
+#include "electrical/SampleReadings.h"
+#include "electrical/SystemController.h"
+#include "electrical/model/Locale.h"
+#include "electrical/model/PhysicalProperty.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/host/HeadlessWebView.h"
+#include "engine/math/NumberFormat.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneManager.h"
+#include "navigation/TabletMenuWebView.h"
+#include "platform/LearningResource.h"
+#include "platform/Scene.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using Json = PlayReport::Json;
+
+std::string TypeName(const engine::Component& component) {
+  const engine::TypeInfo* type =
+      engine::Registry::Instance().Find(std::type_index(typeid(component)));
+  if (type != nullptr) return type->fullName();
+  // An unregistered type: its C++ name, "::" read as ".".
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : typeid(component).name();
+  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) {
+    name.replace(at, 2, ".");
+  }
+  return name;
+}
+
+void AddObject(const engine::SceneObject& object, const std::string& parentPath, Json& list) {
+  const std::string path = parentPath + "/" + object.name();
+  Json components = Json::array();
+  for (const engine::Component* component : object.GetComponents<engine::Component>()) {
+    if (dynamic_cast<const engine::Transform*>(component) != nullptr) continue;
+    components.push_back(TypeName(*component));
+  }
+  list.push_back({{"path", path}, {"active", object.activeSelf()}, {"components", components}});
+  const engine::Transform* transform = object.transform();
+  for (int32_t i = 0; transform && i < transform->childCount(); ++i) {
+    AddObject(*transform->GetChild(i)->sceneObject(), path, list);
+  }
+}
+
+Json Documents(const std::vector<std::shared_ptr<WebPlatform::ResourceData>>& documents) {
+  Json list = Json::array();
+  for (const auto& document : documents) {
+    if (!document) continue;
+    list.push_back({{"id", document->id},
+                    {"type", document->resource_type},
+                    {"name", document->name},
+                    {"received", document->jsonDataReceived},
+                    {"bytes", document->json_text.size()}});
+  }
+  return list;
+}
+
+void AddLocale(const Electrical::Locale& locale, const std::string& parentPath, Json& list) {
+  const std::string path = parentPath.empty() ? locale.name : parentPath + "/" + locale.name;
+  Json properties = Json::object();
+  for (const auto& [measurable, property] : locale.properties) {
+    if (property) {
+      properties[std::string(Electrical::MeasurableName(measurable))] = property->GetValue();
+    }
+  }
+  list.push_back({{"path", path},
+                  {"state", std::string(Electrical::StateNameName(locale.currentState))},
+                  {"properties", properties}});
+  for (const auto& child : locale.children) {
+    if (child) AddLocale(*child, path, list);
+  }
+}
+
+std::string Number(const Json& value) {
+  if (value.is_number_float()) return engine::NumberFormat::General(value.get<float>());
+  return value.dump();
+}
+
+}  // namespace
+
+Json PlayReport::Model() {
+  Json list = Json::array();
+  Electrical::SystemController* controller = Electrical::SystemController::Instance();
+  if (controller == nullptr) return list;
+  for (const auto& locale : controller->locales) {
+    if (locale) AddLocale(*locale, "", list);
+  }
+  return list;
+}
+
+Json PlayReport::HostPageCalls() {
+  Json calls = Json::array();
+  auto* home = Navigation::TabletMenuWebView::Instance();
+  if (home == nullptr) return calls;
+  if (auto* headless = dynamic_cast<engine::HeadlessWebView*>(&home->webView())) {
+    for (const std::string& script : headless->scripts())
+      calls.push_back(script);
+  }
+  return calls;
+}
+
+Json PlayReport::Readings() {
+  Json list = Json::array();
+  Electrical::SystemController* controller = Electrical::SystemController::Instance();
+  if (controller == nullptr) return list;
+  for (const auto& reading : Electrical::TechnicianReadings(*controller)) {
+    list.push_back({{"component", reading.component},
+                    {"quantity", reading.quantity},
+                    {"value", reading.value},
+                    {"unit", reading.unit}});
+  }
+  return list;
+}
+
+Json PlayReport::Gather(const std::string& learningResourceId, bool finished, int32_t frames) {
+  Json report = Json::object();
+  report["finished_loading"] = finished;
+  report["frames"] = frames;
+  auto resource = ActivityController::currentLearningResource();
+  Json lr = Json::object();
+  lr["id"] = learningResourceId;
+  if (resource) {
+    lr["name"] = resource->name;
+    lr["level_mode"] = resource->level_mode;
+    lr["documents"] = Documents(resource->resource_data);
+  }
+  report["learning_resource"] = lr;
+
+  Json scene = Json::object();
+  std::shared_ptr<WebPlatform::Scene> loaded;
+  if (auto* loaderObject = Quorvanta::Json::JsonLoaderObject::Instance())
+    loaded = loaderObject->getScene();
+  if (loaded) {
+    scene["id"] = loaded->id;
+    scene["name"] = loaded->name;
+    scene["from"] = loaded->engine_scene_url.empty() ? "json" : "bundle";
+    scene["documents"] = Documents(loaded->resource_data);
+  }
+  Json objects = Json::array();
+  for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+    const engine::Scene engineScene = engine::SceneManager::GetSceneAt(i);
+    for (const engine::SceneObject* root : engineScene.GetRootObjects()) {
+      AddObject(*root, "", objects);
+    }
+  }
+  scene["objects"] = objects;
+  report["scene"] = scene;
+  // The readings re-trace the sources first, so the model below shows their currents too.
+  report["readings"] = Readings();
+  report["model"] = Model();
+  return report;
+}
+
+void PlayReport::WriteText(const Json& report, std::ostream& out) {
+  const Json& lr = report["learning_resource"];
+  out << "Learning resource: " << lr.value("name", "") << " (" << lr.value("id", "") << ", "
+      << lr.value("level_mode", "") << ")\n";
+  out << "Loading " << (report.value("finished_loading", false) ? "finished" : "did not finish")
+      << " after " << report.value("frames", 0) << " frames\n";
+  if (report.contains("stopped_at")) {
+    out << "Stopped at the alert \"" << report["stopped_at"].value("title", "")
+        << "\": " << report["stopped_at"].value("body", "") << "\n";
+  }
+  const Json& scene = report["scene"];
+  out << "Scene: " << scene.value("name", "") << " (" << scene.value("id", "") << ", from "
+      << scene.value("from", "") << ")\n";
+  const auto writeDocuments = [&out](const Json& documents) {
+    for (const Json& document : documents) {
+      out << "  " << document.value("type", "") << " " << document.value("id", "") << " \""
+          << document.value("name", "") << "\": "
+          << (document.value("received", false)
+                  ? std::to_string(document.value("bytes", 0)) + " bytes"
+                  : std::string("not fetched"))
+          << "\n";
+    }
+  };
+  out << "Documents:\n";
+  if (lr.contains("documents")) writeDocuments(lr["documents"]);
+  if (scene.contains("documents")) writeDocuments(scene["documents"]);
+  out << "Objects:\n";
+  for (const Json& object : scene.value("objects", Json::array())) {
+    out << "  " << object.value("path", "");
+    if (!object.value("active", true)) out << " (inactive)";
+    const Json& components = object["components"];
+    if (!components.empty()) {
+      out << ":";
+      for (const Json& component : components)
+        out << " " << component.get<std::string>();
+    }
+    out << "\n";
+  }
+  if (report.contains("attempts")) {
+    out << "Attempts sent to the host page:\n";
+    for (const Json& attempt : report["attempts"])
+      out << "  " << attempt.get<std::string>() << "\n";
+  }
+  out << "Readings:\n";
+  for (const Json& reading : report.value("readings", Json::array())) {
+    out << "  " << reading.value("component", "") << " " << reading.value("quantity", "") << ": "
+        << Number(reading["value"]) << " " << reading.value("unit", "") << "\n";
+  }
+  out << "Electrical model:\n";
+  for (const Json& locale : report.value("model", Json::array())) {
+    out << "  " << locale.value("path", "") << " [" << locale.value("state", "") << "]";
+    for (const auto& [name, value] : locale["properties"].items()) {
+      out << " " << name << "=" << Number(value);
+    }
+    out << "\n";
+  }
+}
+
+}  // namespace Quorvanta::App

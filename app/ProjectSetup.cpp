@@ -1,0 +1,19 @@
+#include "app/ProjectSetup.h"
+
+#include "core/SerializeDeserialize.h"
+#include "engine/bundle/Bundle.h"
+#include "platform/assets/JsonAssetBundleReader.h"
+
+namespace Quorvanta::App {
+
+void ConfigureProject() {
+  // A bundle's scenes are scene documents, read at once into the scene the bundle makes.
+  engine::Bundle::SetSceneReader(
+      [](const std::string& json, engine::Scene /*scene*/, std::string* error) {
+        return SerializeDeserialize::DeserializeScene(json, false, error);
+      });
+  // Gallery bundles carry their assets in the JSON bundle format.
+  engine::Bundle::SetTemplateReader(JsonAssetBundle::JsonAssetBundleReader::Chain({}));
+}
+
+}  // namespace Quorvanta::App

@@ -1,0 +1,226 @@
+#include "automation/RegressionTestRecorder.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "core/SystemModule.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/PerWorld.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/ExecuteEvents.h"
+#include "interaction/MouseWrapper.h"
+#include "navigation/Helpers.h"
+#include "navigation/InspectionController.h"
+
+namespace Quorvanta::RegressionTest {
+
+QV_REGISTER_TYPES(RegressionTestRecorder) {
+  engine::RegisterClass<TestRecorder>("Quorvanta.RegressionTest.TestRecorder", kSystemModule,
+                                      registry)
+      .Base<engine::Behaviour>();
+}
+
+namespace {
+using InteractionSystem::MouseWrapper;
+using ViewHandling::InspectionController;
+
+constexpr int32_t kUILayer = 5;
+engine::PerWorld<int32_t> endStepValue;
+
+nlohmann::json Vector(const engine::Vector3& v) {
+  return {{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
+nlohmann::json Rotation(const engine::Quaternion& q) {
+  return {{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}};
+}
+float Number(const nlohmann::json& object, const char* key, float fallback) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number() ? found->get<float>() : fallback;
+}
+engine::Vector3 ReadVector(const nlohmann::json& object, const char* key) {
+  engine::Vector3 v;
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_object()) return v;
+  v.x = Number(*found, "x", 0.0f);
+  v.y = Number(*found, "y", 0.0f);
+  v.z = Number(*found, "z", 0.0f);
+  return v;
+}
+engine::Quaternion ReadRotation(const nlohmann::json& object, const char* key) {
+  engine::Quaternion q = engine::Quaternion::identity;
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_object()) return q;
+  q.x = Number(*found, "x", q.x);
+  q.y = Number(*found, "y", q.y);
+  q.z = Number(*found, "z", q.z);
+  q.w = Number(*found, "w", q.w);
+  return q;
+}
+}  // namespace
+
+MouseEvents::MouseEvents(const engine::Vector3& positionValue, bool downValue)
+    : position(positionValue), down(downValue) {
+  if (InspectionController* inspection = InspectionController::Instance()) {
+    inspecLoc = inspection->transform()->position();
+    inspecRot = inspection->transform()->rotation();
+    x = inspection->_x;
+    y = inspection->_y;
+  }
+}
+
+int32_t& TestRecorder::endStep() {
+  return endStepValue.Get();
+}
+
+std::filesystem::path TestRecorder::filePath() {
+  return engine::Host::dataPath() / "RegressionTesting\\regressionTest.json";
+}
+
+std::string TestRecorder::ToJson(const MouseEventContainer& container) {
+  nlohmann::json events = nlohmann::json::array();
+  for (const MouseEvents& event : container.events) {
+    events.push_back({{"position", Vector(event.position)},
+                      {"down", event.down},
+                      {"inspecLoc", Vector(event.inspecLoc)},
+                      {"inspecRot", Rotation(event.inspecRot)},
+                      {"x", event.x},
+                      {"y", event.y}});
+  }
+  return nlohmann::json{{"events", events}}.dump();
+}
+
+bool TestRecorder::FromJson(const std::string& text, MouseEventContainer& container) {
+  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  if (!document.is_object()) return false;
+  container.events.clear();
+  const auto events = document.find("events");
+  if (events == document.end()) return true;
+  if (!events->is_array()) return false;
+  for (const auto& entry : *events) {
+    if (!entry.is_object()) continue;
+    MouseEvents event;
+    event.position = ReadVector(entry, "position");
+    const auto down = entry.find("down");
+    event.down = down != entry.end() && down->is_boolean() && down->get<bool>();
+    event.inspecLoc = ReadVector(entry, "inspecLoc");
+    event.inspecRot = ReadRotation(entry, "inspecRot");
+    event.x = Number(entry, "x", 0.0f);
+    event.y = Number(entry, "y", 0.0f);
+    container.events.push_back(event);
+  }
+  return true;
+}
+
+void TestRecorder::Update() {
+  if (!recording || VR::Helpers::isVR()) return;
+  if (engine::Input::GetMouseButtonDown(0)) {
+    mouseEvents.events.emplace_back(engine::Input::mousePosition(), true);
+  }
+  if (engine::Input::GetMouseButtonUp(0)) {
+    mouseEvents.events.emplace_back(engine::Input::mousePosition(), false);
+  }
+}
+
+bool TestRecorder::Save() {
+  recording = false;
+  // Controller events are never produced: in VR the file holds an empty list.
+  const std::string text =
+      VR::Helpers::isVR() ? ToJson(MouseEventContainer{}) : ToJson(mouseEvents);
+  const std::filesystem::path path = filePath();
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    engine::Log::ErrorFormat("The regression recording '{0}' could not be written", path.string());
+    return false;
+  }
+  return true;
+}
+
+void TestRecorder::Playback() {
+  const std::filesystem::path path = filePath();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    engine::Log::ErrorFormat("The regression recording '{0}' could not be read", path.string());
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (VR::Helpers::isVR()) return;
+  MouseEventContainer loaded;
+  if (!FromJson(text.str(), loaded)) {
+    engine::Log::ErrorFormat("The regression recording '{0}' does not read", path.string());
+    return;
+  }
+  mouseEvents = loaded;
+  MouseWrapper::playbackTesting() = true;
+  StartRoutine(PlaybackMouse(loaded.events), "PlaybackMouse");
+}
+
+engine::Routine TestRecorder::PlaybackMouse(std::vector<MouseEvents> events) {
+  for (const MouseEvents& event : events) {
+    MouseWrapper::mousePosition() = event.position;
+    if (InspectionController* inspection = InspectionController::Instance()) {
+      if (inspection->InspectorObject() == nullptr) {
+        inspection->transform()->SetPositionAndRotation(event.inspecLoc, event.inspecRot);
+      } else {
+        inspection->_x = event.x;
+        inspection->_y = event.y;
+      }
+    }
+    co_await engine::Wait::Seconds(waitTime);
+    MouseWrapper::mousePressure() = event.down ? 1.0f : 0.0f;
+    UIClick(event.position.x, event.position.y, event.down);
+    co_await engine::Wait::Seconds(waitTime);
+    // Stopping at endStep needs the current guide card's step number, which comes with
+    // the guide model; until then every event is replayed.
+  }
+  co_await engine::Wait::Seconds(waitTime);
+  MouseWrapper::playbackTesting() = false;
+}
+
+void TestRecorder::UIClick(float x, float y, bool down) {
+  engine::EventSystem* eventSystem = engine::EventSystem::current();
+  if (eventSystem == nullptr) return;
+  engine::PointerEventData data(eventSystem);
+  data.position = engine::Vector2(x, y);
+  data.pressPosition = data.position;
+  std::vector<engine::RaycastResult> hits;
+  eventSystem->RaycastAll(data, hits);
+
+  std::set<const engine::SceneObject*> handled;
+  auto send = [&](engine::SceneObject* object) {
+    if (object == nullptr || handled.count(object) != 0 || object->layer() != kUILayer) return;
+    if (down) {
+      engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
+          object, data, &engine::ExecuteEvents::pointerDownHandler);
+    } else {
+      engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(
+          object, data, &engine::ExecuteEvents::pointerUpHandler);
+      engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+          object, data, &engine::ExecuteEvents::pointerClickHandler);
+    }
+    handled.insert(object);
+  };
+  for (const engine::RaycastResult& hit : hits) {
+    if (hit.distance > 0.0f) continue;
+    engine::SceneObject* object = hit.gameObject.get();
+    if (object == nullptr) continue;
+    send(object);
+    engine::Transform* parent = object->transform()->parent();
+    if (parent != nullptr) send(parent->sceneObject());
+  }
+}
+
+}  // namespace Quorvanta::RegressionTest

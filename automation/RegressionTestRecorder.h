@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/runtime/Routine.h"
+
+namespace Quorvanta::RegressionTest {
+
+// One pointer press or release, with the inspection camera's pose at that moment.
+struct MouseEvents {
+  engine::Vector3 position;
+  bool down = false;
+  engine::Vector3 inspecLoc;
+  engine::Quaternion inspecRot = engine::Quaternion::identity;
+  float x = 0.0f;
+  float y = 0.0f;
+
+  MouseEvents() = default;
+  // Reads the other fields from the inspection camera, when there is one.
+  MouseEvents(const engine::Vector3& position, bool down);
+};
+
+struct MouseEventContainer {
+  std::vector<MouseEvents> events;
+};
+
+// The older local input recorder: records the primary-button presses and releases of
+// the pointer into "<data folder>/RegressionTesting\regressionTest.json" and plays such
+// a file back through the shared pointer state and the UI under the pointer. A dormant
+// tool: the scenario loader starts it only in a regression mode.
+class TestRecorder : public engine::Behaviour {
+ public:
+  QV_CLONEABLE(TestRecorder)
+
+  // Seconds waited before and after each replayed event.
+  static constexpr float waitTime = 1.0f;
+  // When above 0, playback stops after the first event after which the current guide
+  // card's step number equals it.
+  static int32_t& endStep();
+  static std::filesystem::path filePath();
+
+  bool recording = false;
+  MouseEventContainer mouseEvents;
+
+  void BeginRecording() { recording = true; }
+  // Stops recording and writes the file; false, with the reason logged, when it cannot.
+  bool Save();
+  // Reads the file and starts the playback routine; a missing or unreadable file is
+  // logged and nothing is played. With the VR behaviour on nothing is played either.
+  void Playback();
+  // Sends a press (pointer down) or a release (pointer up, then click) to the UI objects
+  // hit at that screen point, each object and its parent once.
+  void UIClick(float x, float y, bool down);
+
+  // The file text of a container, and back (false when the text does not read).
+  static std::string ToJson(const MouseEventContainer& container);
+  static bool FromJson(const std::string& text, MouseEventContainer& container);
+
+ protected:
+  void Update() override;
+
+ private:
+  engine::Routine PlaybackMouse(std::vector<MouseEvents> events);
+};
+
+}  // namespace Quorvanta::RegressionTest

@@ -1,0 +1,76 @@
+#include "electrical/SampleReadings.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "electrical/SystemCalculator.h"
+#include "electrical/SystemController.h"
+#include "electrical/components/Source.h"
+#include "electrical/components/Switch.h"
+#include "electrical/model/PhysicalProperty.h"
+#include "electrical/model/Terminal.h"
+
+namespace Quorvanta::Electrical {
+
+namespace {
+
+// A closed switch: the current of the series level that holds it in the first source's
+// network that has it, else the current its property follows.
+float SwitchCurrent(const std::vector<std::shared_ptr<Source>>& sources,
+                    const ElectricalComponent& component) {
+  for (const auto& source : sources) {
+    if (const std::optional<float> level = source->network.GetCurrentThroughComponent(&component)) {
+      return *level;
+    }
+  }
+  const std::shared_ptr<PhysicalProperty> current = component.GetProperty(Measurable::current);
+  return current ? current->GetValue() : 0.0f;
+}
+
+void AddReadings(std::vector<TechnicianReading>& readings,
+                 const std::vector<std::shared_ptr<Source>>& sources, const std::string& label,
+                 const std::shared_ptr<ElectricalComponent>& component) {
+  const std::shared_ptr<Terminal> t0 = component->terminal(0);
+  const std::shared_ptr<Terminal> t1 = component->terminal(1);
+  if (!t0 || !t1) return;
+  const float volts = std::fabs(SystemCalculator::GetPotentialAtTerminal(t0.get()) -
+                                SystemCalculator::GetPotentialAtTerminal(t1.get()));
+  float amps = 0.0f;
+  if (std::dynamic_pointer_cast<Switch>(component)) {
+    if (t0->IsConnectedTo(t1.get())) amps = std::fabs(SwitchCurrent(sources, *component));
+  } else {
+    amps = std::fabs(SystemCalculator::GetCurrentThroughComponent(component.get()));
+  }
+  readings.push_back({label, "voltage", volts, "V"});
+  readings.push_back({label, "current", amps, "A"});
+}
+
+}  // namespace
+
+std::vector<TechnicianReading> TechnicianReadings(SystemController& controller) {
+  std::vector<std::shared_ptr<Source>> sources;
+  for (const auto& node : std::vector<std::shared_ptr<Locale>>(controller.allSources)) {
+    if (auto source = std::dynamic_pointer_cast<Source>(node)) {
+      source->TraceNetwork();
+      sources.push_back(std::move(source));
+    }
+  }
+  std::vector<TechnicianReading> readings;
+  for (const auto& top : std::vector<std::shared_ptr<Locale>>(controller.locales)) {
+    if (!top || top->MNAignore) continue;
+    if (auto component = std::dynamic_pointer_cast<ElectricalComponent>(top)) {
+      AddReadings(readings, sources, top->name, component);
+      continue;
+    }
+    for (const auto& child : top->children) {
+      if (auto part = std::dynamic_pointer_cast<ElectricalComponent>(child)) {
+        AddReadings(readings, sources, top->name + " / " + child->name, part);
+      }
+    }
+  }
+  return readings;
+}
+
+}  // namespace Quorvanta::Electrical

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
+#include "guides/ProcedureGuideCardElementData.h"
+#include "guides/ProcedureGuideTopBar.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+// The guide window record, and the process-wide state of the one running guide (each
+// engine world starts it afresh). Only the state and its reset live here so far; the
+// guide's initialisation, path finding and scoring come with the guide model.
+class ProcedureGuideWindowData {
+ public:
+  using Card = std::shared_ptr<ProcedureGuideCardElementData>;
+
+  virtual ~ProcedureGuideWindowData() = default;
+
+  // The guide that runs now.
+  static std::shared_ptr<ProcedureGuideWindowData>& window();
+  // The compact step bar, kept until Reset.
+  static engine::Ref<ProcedureGuideTopBar>& topBar();
+  // Every card that has initialised, in registration order.
+  static std::vector<Card>& procedureGuideCards();
+  // The cards made current so far; the last is the current card.
+  static std::vector<Card>& activePath();
+  // The card ids from the top of the correct path down to the target card.
+  static std::vector<std::string>& correctAnswerPath();
+  // Raised each time a card is made current.
+  static engine::Signal<>& OnPGCardLoaded();
+
+  // Clears the running guide: no window and no top bar, the registry and both paths
+  // emptied, every OnPGCardLoaded listener dropped. Destroys nothing.
+  static void Reset();
+};
+
+}  // namespace Quorvanta::UI::ResourceUI

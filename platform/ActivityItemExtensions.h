@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Delegate.h"
+#include "engine/render/Texture2D.h"
+#include "platform/Bridge.h"
+#include "platform/LearningResource.h"
+
+namespace Quorvanta::WebPlatform {
+
+class ActivityItemExtensions {
+ public:
+  // The item's screenshot through the gallery client's texture cache, without mipmaps
+  // and without an error callback; null at once when the item has none.
+  static void LoadScreenshot(const ActivityItem& item,
+                             engine::Delegate<engine::Texture2D*> onFinished,
+                             ProgressCallback onProgress = {});
+};
+
+}  // namespace Quorvanta::WebPlatform

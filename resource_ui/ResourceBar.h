@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "core/SingletonComponent.h"
+#include "engine/core/Ref.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+class ResourceBarView;
+class ResourceBarData;
+
+// Draws the resource bar once per load and remembers its record and view. Created on
+// first use and kept across scene loads.
+class ResourceBar : public AutoGenerateSingleton<ResourceBar> {
+ public:
+  QV_CLONEABLE(ResourceBar)
+
+  // The drawn bar view, or none.
+  engine::Ref<ResourceBarView> resourceElement;
+
+  // Forgets the drawn view and the bar record of the current load, so that the next load
+  // draws a new bar. Acts on the existing bar only: none is created to be reset.
+  static void Reset();
+
+ private:
+  // The bar record of the current load; the emulation bot reads it by this name.
+  std::shared_ptr<ResourceBarData> resourceBarData;
+};
+
+}  // namespace Quorvanta::UI::ResourceUI

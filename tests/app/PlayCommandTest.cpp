@@ -1,0 +1,82 @@
+// The main job end to end: the bundled sample store served on loopback, logged in,
+// launched, loaded and left, with the report read back as JSON.
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/PlayCommand.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class PlayCommandTest : public engine::testing::EngineTest {
+ protected:
+  // Runs "quorvanta play" with `arguments` and the sample's files; the report's text.
+  std::string Play(std::vector<std::string> arguments, int* exitCode) {
+    const std::string source = QV_SOURCE_DIR;
+    arguments.insert(arguments.begin(), {"--store", source + "/scenarios/store", "--launch",
+                                         source + "/scenarios/default/launch.json", "--login",
+                                         source + "/scenarios/default/login.json"});
+    arguments.insert(arguments.begin(), "play");
+    CLI::App app;
+    App::PlayCommand play(app);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+    std::ostringstream captured;
+    std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
+    *exitCode = play.Run();
+    std::cout.rdbuf(original);
+    return captured.str();
+  }
+};
+
+TEST_F(PlayCommandTest, TheSampleLoadsAndItsAttemptReachesTheHostPage) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const std::string text = Play({"--report", "json"}, &exitCode);
+  ASSERT_EQ(exitCode, 0) << text;
+  const Json report = Json::parse(text);
+
+  EXPECT_TRUE(report["finished_loading"].get<bool>());
+  EXPECT_EQ(report["learning_resource"]["level_mode"], "training");
+  EXPECT_EQ(report["scene"]["from"], "json");
+  std::vector<std::string> paths;
+  for (const Json& object : report["scene"]["objects"])
+    paths.push_back(object["path"]);
+  for (const char* expected : {"/Furnace/Door panel", "/Electrical system", "/Inspector"}) {
+    EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
+  }
+  ASSERT_FALSE(report["attempts"].empty());
+  EXPECT_EQ(report["attempts"][0].get<std::string>().rfind("UpdateAttempt(", 0), 0u);
+
+  // The sample's fault: the pressure switch stays open, so the igniter gets nothing.
+  std::map<std::string, float> volts;
+  for (const Json& reading : report["readings"]) {
+    if (reading["quantity"] == "voltage") volts[reading["component"]] = reading["value"];
+  }
+  EXPECT_FLOAT_EQ(volts["Pressure switch"], 24.0f);
+  EXPECT_FLOAT_EQ(volts["Igniter"], 0.0f);
+}
+
+TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {
+  std::string error;
+  EXPECT_FALSE(App::PlayCommand::FindLearningResource(
+      std::string(QV_SOURCE_DIR) + "/scenarios/store", "no-such-scene", "training", error));
+  EXPECT_NE(error.find("no-such-scene"), std::string::npos);
+  EXPECT_EQ(App::PlayCommand::FindLearningResource(std::string(QV_SOURCE_DIR) + "/scenarios/store",
+                                                   "scene-1", "assessment", error),
+            "lr-3");
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests

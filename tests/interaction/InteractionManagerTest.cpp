@@ -1,0 +1,81 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Player.h"
+#include "interaction/InteractionManager.h"
+#include "interaction/MouseWrapper.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using InteractionSystem::IInteractable;
+using InteractionSystem::InteractionDevice;
+using InteractionSystem::InteractionManager;
+using InteractionSystem::MouseWrapper;
+
+class CountingDevice : public InteractionDevice {
+ public:
+  explicit CountingDevice(bool vr) : vr_(vr) {}
+  void Setup() override { ++setups; }
+  void ResetHand() override { ++handResets; }
+  bool isVRController() const override { return vr_; }
+  int setups = 0;
+  int handResets = 0;
+
+ private:
+  bool vr_;
+};
+
+class InteractionManagerTest : public engine::testing::EngineTest {};
+
+TEST_F(InteractionManagerTest, ClearInteractionsEmptiesTheRegistryAndSetsEveryDeviceUpAgain) {
+  auto pointer = std::make_shared<CountingDevice>(false);
+  auto hand = std::make_shared<CountingDevice>(true);
+  InteractionManager::inputs() = {pointer, nullptr, hand};
+  InteractionManager::interactables()["Placement"] = std::vector<IInteractable*>{nullptr};
+  InteractionManager::interactables()[""] = {};
+
+  InteractionManager::ClearInteractions();
+  EXPECT_TRUE(InteractionManager::interactables().empty());
+  EXPECT_EQ(pointer->setups, 1);
+  EXPECT_EQ(pointer->handResets, 0);
+  EXPECT_EQ(hand->setups, 1);
+  EXPECT_EQ(hand->handResets, 1);
+  EXPECT_EQ(InteractionManager::inputs().size(), 3u) << "the devices stay";
+}
+
+TEST_F(InteractionManagerTest, StaticStateStartsAfreshInEachWorld) {
+  InteractionManager::isTouch() = true;
+  InteractionManager::inputs().push_back(std::make_shared<CountingDevice>(false));
+  engine::Engine::Reset();
+  EXPECT_FALSE(InteractionManager::isTouch());
+  EXPECT_TRUE(InteractionManager::inputs().empty());
+}
+
+TEST_F(InteractionManagerTest, PointerStateFollowsThePlatformUnlessAPlayerOwnsIt) {
+  auto& input = engine::Input::state();
+  input.SetMousePosition(engine::Vector3(10.0f, 20.0f, 0.0f));
+  input.SetMouseButton(0, true);
+  engine::Player::Run(1);
+  MouseWrapper::UpdateMouse();
+  EXPECT_EQ(MouseWrapper::mousePosition(), engine::Vector3(10.0f, 20.0f, 0.0f));
+  EXPECT_FLOAT_EQ(MouseWrapper::mousePressure(), 1.0f);
+
+  MouseWrapper::playbackTesting() = true;
+  input.SetMousePosition(engine::Vector3(50.0f, 60.0f, 0.0f));
+  input.SetMouseButton(0, false);
+  engine::Player::Run(1);
+  MouseWrapper::UpdateMouse();
+  EXPECT_EQ(MouseWrapper::mousePosition(), engine::Vector3(10.0f, 20.0f, 0.0f));
+  EXPECT_FLOAT_EQ(MouseWrapper::mousePressure(), 1.0f);
+
+  MouseWrapper::playbackTesting() = false;
+  MouseWrapper::UpdateMouse();
+  EXPECT_FLOAT_EQ(MouseWrapper::mousePressure(), 0.0f);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
