@@ -14,12 +14,17 @@
 #include "electrical/SystemController.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/host/HeadlessWebView.h"
 #include "engine/math/NumberFormat.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "navigation/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
@@ -53,7 +58,22 @@ void AddObject(const engine::SceneObject& object, const std::string& parentPath,
     if (dynamic_cast<const engine::Transform*>(component) != nullptr) continue;
     components.push_back(TypeName(*component));
   }
-  list.push_back({{"path", path}, {"active", object.activeSelf()}, {"components", components}});
+  Json entry = {{"path", path}, {"active", object.activeSelf()}, {"components", components}};
+  // What arrived from the content delivery network: materials with their textures, sounds.
+  if (const auto* renderer = object.GetComponent<engine::Renderer>()) {
+    if (const engine::Material* material = renderer->sharedMaterial()) {
+      Json shown = {{"name", material->name()}};
+      if (const engine::Texture* texture = material->mainTexture()) {
+        shown["texture"] =
+            std::to_string(texture->width()) + "x" + std::to_string(texture->height());
+      }
+      entry["material"] = shown;
+    }
+  }
+  if (const auto* source = object.GetComponent<engine::AudioSource>()) {
+    if (const engine::AudioClip* clip = source->clip()) entry["sound"] = clip->name();
+  }
+  list.push_back(std::move(entry));
   const engine::Transform* transform = object.transform();
   for (int32_t i = 0; transform && i < transform->childCount(); ++i) {
     AddObject(*transform->GetChild(i)->sceneObject(), path, list);
@@ -199,6 +219,14 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");
     if (!object.value("active", true)) out << " (inactive)";
+    if (object.contains("material")) {
+      out << " [material " << object["material"].value("name", "");
+      if (object["material"].contains("texture")) {
+        out << ", texture " << object["material"].value("texture", "");
+      }
+      out << "]";
+    }
+    if (object.contains("sound")) out << " [sound " << object.value("sound", "") << "]";
     const Json& components = object["components"];
     if (!components.empty()) {
       out << ":";

@@ -14,6 +14,7 @@
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneState.h"
 
 namespace engine {
 
@@ -209,12 +210,18 @@ Object* Bundle::LoadEntry(std::size_t index, std::string* error) {
         SetError(error, "no template reader is installed");
         break;
       }
+      // A template is an asset, built out of the world like the resource templates; it
+      // enters a scene only as a copy.
+      SceneState& scenes = SceneState::Current();
+      const int32_t previousOverride = scenes.creationOverride;
+      scenes.creationOverride = kTemplateSceneHandle;
       try {
         object = reader(archive_.Text(entry.path), entry, error);
       } catch (const std::exception& e) {
         SetError(error, e.what());
         object = nullptr;
       }
+      scenes.creationOverride = previousOverride;
       break;
     }
   }

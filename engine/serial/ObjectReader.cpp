@@ -560,6 +560,12 @@ void ObjectReader::PopulateObject(const Json& json, void* object, const TypeInfo
       HandleFailure(std::current_exception(), &type, key);
     }
   }
+  // The type's own after-reading step (a dictionary rebuilding itself from its lists).
+  try {
+    type.RunAfterDeserialize(object);
+  } catch (...) {
+    HandleFailure(std::current_exception(), &type, {});
+  }
 }
 
 void ObjectReader::HandleFailure(std::exception_ptr failure, const TypeInfo* objectType,

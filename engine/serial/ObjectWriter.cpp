@@ -274,6 +274,12 @@ const std::vector<const MemberInfo*>& ObjectWriter::WrittenMembers(const TypeInf
 }
 
 void ObjectWriter::WriteMembers(Json& out, const void* object, const TypeInfo& type) {
+  // The type's own before-writing step (a dictionary copying itself into its lists).
+  try {
+    type.RunBeforeSerialize(const_cast<void*>(object));
+  } catch (...) {
+    HandleFailure(std::current_exception(), &type, {});
+  }
   std::vector<std::pair<const TypeInfo*, const void*>> levels;
   for (const TypeInfo* level : type.hierarchy()) {
     levels.emplace_back(level, type.UpcastTo(object, *level));

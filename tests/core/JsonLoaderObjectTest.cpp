@@ -6,8 +6,10 @@
 
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
+#include "engine/core/Guid.h"
 #include "engine/net/ScriptedTransport.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
@@ -44,6 +46,10 @@ class JsonLoaderObjectTest : public Tests::PlatformFixture {
  protected:
   void SetUp() override {
     PlatformFixture::SetUp();
+    Prepare();
+  }
+  // The world of one test: playing, a main UI, the current learning resource and its scene.
+  void Prepare() {
     engine::Application::isPlaying(true);
     engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
     resource = std::make_shared<WebPlatform::LearningResource>();
@@ -240,6 +246,55 @@ TEST_F(JsonLoaderObjectTest, LeavingWhileLoadingStopsTheLoad) {
   EXPECT_EQ(JsonLoaderObject::Instance(), nullptr);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), JsonLoaderObject::kTabletMenuScene);
   JsonLoaderObject::UnloadSim();  // no loader: nothing happens
+}
+
+TEST_F(JsonLoaderObjectTest, BotModesStartAfterTheLoad) {
+  struct Case {
+    ActivityController::BothandsMode mode;
+    std::string object;  // made by the loader for the run
+  };
+  for (const Case& c : {Case{ActivityController::BothandsMode::PlayScenario, "botHandsEmulator"},
+                        Case{ActivityController::BothandsMode::Screenshots, ""}}) {
+    engine::Engine::Reset();
+    SetUpWorld();
+    Prepare();
+    script->Always(HttpMethod::Get, kSceneUrl, ScriptedResponse::Text(200, kSceneJson));
+    ActivityController::botHands() = c.mode;
+    StartLoad();
+    ASSERT_TRUE(RunUntilLoaded());
+    engine::Player::RunUntil([] { return engine::Application::quitRequested(); }, 200);
+    EXPECT_EQ(JsonLoaderObject::botHandsMode(), c.mode);
+    if (!c.object.empty()) {
+      EXPECT_NE(engine::SceneObject::Find(c.object), nullptr);
+    }
+    EXPECT_TRUE(engine::Application::quitRequested()) << "a bot run ends the process";
+    ActivityController::botHands() = ActivityController::BothandsMode::None;
+  }
+}
+
+TEST_F(JsonLoaderObjectTest, TheLoadWaitsForEveryUIDataDocument) {
+  script->Always(HttpMethod::Get, kSceneUrl, ScriptedResponse::Text(200, kSceneJson));
+  auto pending = std::make_shared<WebPlatform::ResourceData>("UIData", "");
+  pending->id = "UIData-late";
+  pending->app_id = "APP";
+  scene->resource_data = {Received("UIData", "[]"), Received("UIData", "[]"), pending};
+  engine::Guid::SeedNewGuid(31);
+  const std::string url = std::string(kRoot) + "/app/APP/resource_data/UIData-late?version=5" +
+                          "&random=" + engine::Guid::NewGuid().ToString();
+  engine::Guid::SeedNewGuid(31);
+  script->Always(HttpMethod::Get, url,
+                 ScriptedResponse::Text(200, R"({"json_text":"[]"})")
+                     .WithDownloadSteps({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}));
+  StartLoad();
+  bool assetsStarted = false;
+  JsonLoaderObject::AddLoadingObject(Bucket::AssetBundle,
+                                     [&assetsStarted] { assetsStarted = true; });
+  engine::Player::Run(6);
+  EXPECT_FALSE(assetsStarted) << "the third document is still on its way";
+  ASSERT_TRUE(RunUntilLoaded());
+  EXPECT_TRUE(assetsStarted);
+  EXPECT_EQ(script->CountRequests(HttpMethod::Get, url), 1u);
+  engine::Guid::SeedNewGuid(std::nullopt);
 }
 
 }  // namespace

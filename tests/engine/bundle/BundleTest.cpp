@@ -87,6 +87,8 @@ TEST_F(BundleTest, LoadsAssetsInManifestOrderThroughTheHooks) {
   auto* chair = dynamic_cast<SceneObject*>(assets[0]);
   ASSERT_NE(chair, nullptr);
   EXPECT_EQ(chair->name(), "Chair");
+  EXPECT_FALSE(chair->scene().isLoaded()) << "a template is an asset, out of every scene";
+  EXPECT_EQ(SceneObject::Find("Chair"), nullptr);
   auto* wood = dynamic_cast<Texture2D*>(assets[1]);
   ASSERT_NE(wood, nullptr);
   EXPECT_EQ(wood->name(), "Wood");

@@ -126,6 +126,20 @@ TEST(ObjectSerializerRoundTrip, EveryKindOfMemberComesBack) {
   EXPECT_EQ(back.secret, "hidden");  // ignored member keeps its initial value
 }
 
+TEST(ObjectSerializerRoundTrip, TypeHooksRunAroundWritingAndReading) {
+  // A record that keeps a derived form (a dictionary keeping its lists) relies on them.
+  auto action = std::make_shared<Action>();
+  action->locale1 = {1, 2};
+  const ObjectSerializer serializer(SceneSettings());
+  engine::JsonWriteResult written = serializer.Serialize(action);
+  ASSERT_TRUE(written.ok);
+  EXPECT_EQ(action->beforeCount, 1);
+  auto read = serializer.Deserialize<std::shared_ptr<Action>>(written.text);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ((*read.value)->afterCount, 1);
+  EXPECT_EQ((*read.value)->locale1, (std::vector<int32_t>{1, 2}));
+}
+
 TEST(ObjectSerializerReferences, SharedInstanceIsWrittenOnceAndReadAsOne) {
   auto shared = MakeNode("shared");
   auto root = MakeNode("root");
