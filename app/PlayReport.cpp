@@ -15,7 +15,6 @@
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -29,6 +28,7 @@
 #include "navigation/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "platform/Scene.h"
+#include "platform/assets/AudioLoader.h"
 
 namespace Quorvanta::App {
 
@@ -70,8 +70,16 @@ void AddObject(const engine::SceneObject& object, const std::string& parentPath,
       entry["material"] = shown;
     }
   }
-  if (const auto* source = object.GetComponent<engine::AudioSource>()) {
-    if (const engine::AudioClip* clip = source->clip()) entry["sound"] = clip->name();
+  if (const auto* audio = object.GetComponent<WebPlatform::AudioLoader>()) {
+    Json sounds = Json::array();
+    for (size_t i = 0; i < audio->clips.size(); ++i) {
+      const engine::AudioClip* arrived = audio->clips[i].get();
+      if (arrived == nullptr) continue;
+      std::string name = arrived->name();
+      if (name.empty() && i < audio->locations.size()) name = audio->locations[i];
+      sounds.push_back(name + " (" + engine::NumberFormat::General(arrived->length()) + " s)");
+    }
+    if (!sounds.empty()) entry["sounds"] = sounds;
   }
   list.push_back(std::move(entry));
   const engine::Transform* transform = object.transform();
@@ -226,7 +234,9 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       }
       out << "]";
     }
-    if (object.contains("sound")) out << " [sound " << object.value("sound", "") << "]";
+    for (const Json& sound : object.value("sounds", Json::array())) {
+      out << " [sound " << sound.get<std::string>() << "]";
+    }
     const Json& components = object["components"];
     if (!components.empty()) {
       out << ":";

@@ -136,6 +136,10 @@ void JsonLoaderObject::AddLoadingObject(Bucket key, engine::Delegate<> action,
 
 void JsonLoaderObject::LoadScene(std::shared_ptr<WebPlatform::Scene> sceneToLoad,
                                  engine::Delegate<float, bool> onProgressValue) {
+  if (!sceneToLoad) {
+    engine::Log::Error("A scenario load was asked for without a scene.");
+    return;
+  }
   scene = std::move(sceneToLoad);
   Globalization::GlobalizationController::Instance()->LoadGlobalization();
   onProgress = std::move(onProgressValue);
@@ -290,7 +294,7 @@ void JsonLoaderObject::FetchSceneJson() {
 
 engine::Routine JsonLoaderObject::LoadRoutine() {
   EnsureProjectScenes();
-  // 1-4: a fresh start.
+  // A fresh start: new stages, a new bar, no interactions left from before.
   finishedLoading() = false;
   Buckets fresh;
   for (int32_t i = 0; i < LoadingBucket::kBucketCount; ++i) {
@@ -300,17 +304,17 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
   LoadingBucket::Initialize(onProgress);
   InteractionSystem::InteractionManager::ClearInteractions();
 
-  // 5-7: the documents.
+  // The documents the later stages wait for.
   FetchScenarioParameters();
   FetchSystemDefinition();
   FetchUIData();
 
-  // 8-9.
+  // Silence until the first card, and no bundles of the previous scenario.
   engine::AudioListener::volume(0.0f);
   WebPlatform::AssetBundlerSingleton::Instance()->UnloadBundles();
 
   if (scene->engine_scene_url.empty()) {
-    // 10: the JSON description, read time-sliced into "JsonLoaderScene".
+    // The JSON description, read time-sliced into "JsonLoaderScene".
     auto operation =
         engine::SceneManager::LoadSceneAsync(kJsonLoaderScene, engine::LoadSceneMode::Additive);
     auto loaded = engine::Wait::Until([operation] { return !operation || operation->isDone(); });
@@ -331,7 +335,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
       co_await read;
     }
   } else {
-    // 11: the scene bundle; its download fills the first 0.4 of the bar.
+    // The scene bundle; its download fills the first 0.4 of the bar.
     bundleDone_ = false;
     WebPlatform::SceneBundleLoader::Instance()->LoadScene(
         scene,
@@ -354,7 +358,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
     }
   }
 
-  // 12-14.
+  // The scene is in: the bar, the camera rig, the QA label.
   StartRoutine(ProgressRoutine(), "Progress");
   if (VR::Helpers::isVR()) {
     ManageVrRig();
@@ -365,7 +369,8 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
     QAIndicator::Instance()->Setup();
   }
 
-  // 15-19.
+  // Resolution and teleport pointer, then, with the documents in, the bundles, materials
+  // and the house.
   auto dr = StartBucket(Bucket::DR, false);
   auto drDone = engine::Wait::Until([dr] { return dr->Complete(); });
   co_await drDone;
@@ -390,7 +395,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
   auto houseDone = engine::Wait::Until([house] { return house->Complete(); });
   co_await houseDone;
 
-  // 20: the scene's audio, waited for only at the end.
+  // The scene's audio, waited for only at the end.
   for (auto* audioLoader : GetAllIncludingInactive<WebPlatform::AudioLoader>()) {
     engine::Ref<WebPlatform::AudioLoader> held(audioLoader);
     AddLoadingObject(
@@ -406,7 +411,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
   auto assetsDone = engine::Wait::Until([assetBundle] { return assetBundle->Complete(); });
   co_await assetsDone;
 
-  // 21-24.
+  // Wires, texts, then textures once the materials are in.
   auto wire = StartBucket(Bucket::Wire, true);
   auto wireDone = engine::Wait::Until([wire] { return wire->Complete(); });
   co_await wireDone;
@@ -420,7 +425,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
   auto textureDone = engine::Wait::Until([texture] { return texture->Complete(); });
   co_await textureDone;
 
-  // 25: reflection probes, one per frame, once the textures are in.
+  // Reflection probes, one per frame, once the textures are in.
   const int32_t zoomCulling = engine::Layers::NameToLayer("ZoomCulling");
   for (engine::ReflectionProbe* probe : GetAllIncludingInactive<engine::ReflectionProbe>()) {
     engine::Ref<engine::ReflectionProbe> held(probe);
@@ -431,7 +436,8 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
     co_await engine::Wait::NextFrame();
   }
 
-  // 26-33.
+  // Teleport images; with the definition in, the model, tools, action objects, groups,
+  // parameters and the model's initial actions.
   auto teleport = StartBucket(Bucket::TeleportImg, true);
   auto teleportDone = engine::Wait::Until([teleport] { return teleport->Complete(); });
   co_await teleportDone;
@@ -446,7 +452,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
     co_await stageDone;
   }
 
-  // 34-38.
+  // The menu's camera goes; translations, the authored UI, probes and the audio.
   if (engine::SceneObject* camera = engine::SceneObject::Find("/MainUI_Camera")) {
     engine::Object::Destroy(camera);
   }
@@ -469,7 +475,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
   auto audioDone = engine::Wait::Until([audio] { return audio->Complete(); });
   co_await audioDone;
 
-  // 39-44: loaded.
+  // Loaded: the bar's end, the bot's modes, the touch flag and the first card.
   finishedLoading() = true;
   if (regressionMode() != RegressionMode::None) {
     auto* object = engine::SceneObject::Create("RegressionTesting");

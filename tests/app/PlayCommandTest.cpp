@@ -56,6 +56,14 @@ TEST_F(PlayCommandTest, TheSampleLoadsAndItsAttemptReachesTheHostPage) {
   for (const char* expected : {"/Furnace/Door panel", "/Electrical system", "/Inspector"}) {
     EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
   }
+  // What came from the content delivery network: a texture, a sound, a gallery asset.
+  std::map<std::string, Json> objects;
+  for (const Json& object : report["scene"]["objects"])
+    objects[object["path"]] = object;
+  EXPECT_EQ(objects["/Furnace/Door panel"]["material"]["name"], "SampleWood");
+  EXPECT_TRUE(objects["/Furnace/Door panel"]["material"].contains("texture"));
+  EXPECT_EQ(objects["/Furnace/Cabinet"]["material"]["name"], "SampleSteel");
+  EXPECT_EQ(objects["/Furnace/Blower"]["sounds"].size(), 1u);
   ASSERT_FALSE(report["attempts"].empty());
   EXPECT_EQ(report["attempts"][0].get<std::string>().rfind("UpdateAttempt(", 0), 0u);
 
@@ -66,6 +74,17 @@ TEST_F(PlayCommandTest, TheSampleLoadsAndItsAttemptReachesTheHostPage) {
   }
   EXPECT_FLOAT_EQ(volts["Pressure switch"], 24.0f);
   EXPECT_FLOAT_EQ(volts["Igniter"], 0.0f);
+}
+
+TEST_F(PlayCommandTest, TheSceneBundleSampleLoadsFromItsBundle) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const std::string text = Play({"--report", "json", "--scenario", "scene-2"}, &exitCode);
+  ASSERT_EQ(exitCode, 0) << text;
+  const Json report = Json::parse(text);
+  EXPECT_EQ(report["learning_resource"]["id"], "lr-4");
+  EXPECT_EQ(report["scene"]["from"], "bundle");
+  EXPECT_FALSE(report["model"].empty());
 }
 
 TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {

@@ -219,6 +219,8 @@ TEST_F(JsonLoaderObjectTest, UnloadRunsExitCallbacksInOrderAndReturnsToTheMenu) 
 
   JsonLoaderObject::UnloadSim();
   JsonLoaderObject::UnloadSim();  // a second request while unloading does nothing
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "No host page: the attempt"), 1u)
+      << "the attempt is pushed once, the load having finished";
   ASSERT_TRUE(engine::Player::RunUntil([] { return !JsonLoaderObject::unloading(); }, 100));
 
   EXPECT_EQ(calls, (std::vector<std::string>{"persistent", "plain 1", "plain 2"}));
@@ -237,15 +239,24 @@ TEST_F(JsonLoaderObjectTest, UnloadRunsExitCallbacksInOrderAndReturnsToTheMenu) 
   EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(JsonLoaderObjectTest, LeavingWhileLoadingStopsTheLoad) {
-  StartLoad();  // the scene description never arrives
-  engine::Player::Run(5);
-  JsonLoaderObject::UnloadSim();
-  ASSERT_TRUE(engine::Player::RunUntil([] { return !JsonLoaderObject::unloading(); }, 100));
-  EXPECT_FALSE(JsonLoaderObject::finishedLoading());
-  EXPECT_EQ(JsonLoaderObject::Instance(), nullptr);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), JsonLoaderObject::kTabletMenuScene);
-  JsonLoaderObject::UnloadSim();  // no loader: nothing happens
+TEST_F(JsonLoaderObjectTest, LeavingWhileLoadingStopsTheLoadAndSendsNothing) {
+  for (bool vr : {false, true}) {
+    engine::Engine::Reset();
+    SetUpWorld();
+    Prepare();
+    engine::Application::isVR(vr);
+    StartLoad();  // the scene description never arrives
+    engine::Player::Run(5);
+    JsonLoaderObject::UnloadSim();
+    ASSERT_TRUE(engine::Player::RunUntil([] { return !JsonLoaderObject::unloading(); }, 100));
+    EXPECT_FALSE(JsonLoaderObject::finishedLoading());
+    EXPECT_EQ(JsonLoaderObject::Instance(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(),
+              vr ? JsonLoaderObject::kQuestMenuScene : JsonLoaderObject::kTabletMenuScene);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "No host page: the attempt"), 0u);
+    JsonLoaderObject::UnloadSim();  // no loader: nothing happens
+    engine::Application::isVR(false);
+  }
 }
 
 TEST_F(JsonLoaderObjectTest, BotModesStartAfterTheLoad) {
