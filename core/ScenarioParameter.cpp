@@ -381,16 +381,22 @@ std::vector<std::string> ScenarioParameter::computeMath(const std::vector<std::s
       out.push_back(token);
       continue;
     }
-    const std::optional<float> left = out.empty() ? std::nullopt : getNumber(out.back());
-    const std::optional<float> right = getNumber(tokens[k + 1]);
-    if (!left || !right) continue;  // the operator is dropped
+    const auto read = [](const std::string& text, float& value) {
+      const std::optional<float> number = getNumber(text);
+      if (number) value = *number;
+      return number.has_value();
+    };
+    float left = 0.0f;
+    float right = 0.0f;
+    // Without two numbers the operator is dropped.
+    if (out.empty() || !read(out.back(), left) || !read(tokens[k + 1], right)) continue;
     float result = 0.0f;
     if (token == "*") {
-      result = *left * *right;
+      result = left * right;
     } else if (token == "+") {
-      result = *left + *right;
+      result = left + right;
     } else {
-      result = *left - *right;
+      result = left - right;
     }
     out.back() = engine::NumberFormat::General(result);
     ++k;
