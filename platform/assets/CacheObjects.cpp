@@ -74,6 +74,31 @@ void CacheDownload<T>::Answer(T* object, const std::string& failure, float progr
   }
 }
 
+template <class T>
+typename CacheDownload<T>::Callbacks CacheDownload<T>::For(std::weak_ptr<CacheDownload> weak,
+                                                           const char* noObjectError,
+                                                           std::function<void(T*)> keep) {
+  Callbacks callbacks;
+  callbacks.onDelivered = [weak](T* object) {
+    if (auto self = weak.lock()) self->delivered = object;
+  };
+  callbacks.onProgress = [weak, noObjectError, keep](float p, bool done) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!done) {
+      self->Progress(p);
+      return;
+    }
+    T* arrived = self->Finish(noObjectError);
+    if (arrived != nullptr) keep(arrived);
+    self->Answer(arrived, self->error, p);
+  };
+  callbacks.onError = [weak](std::string e) {
+    if (auto self = weak.lock(); self && !e.empty()) self->error = e;
+  };
+  return callbacks;
+}
+
 template struct CacheDownload<engine::Texture2D>;
 template struct CacheDownload<engine::AudioClip>;
 
@@ -93,32 +118,19 @@ void Texture2DCacheObject::LoadTexture(const std::string& newUrl, bool /*mipmap*
   download_.waiting.push_back({std::move(onFinished), std::move(onProgress), std::move(onError)});
   if (download_.inFlight) return;
   download_.Start();
-  std::weak_ptr<Texture2DCacheObject> weak = weak_from_this();
-  Bridge::SendRequestTexture2D(
-      engine::HttpRequest::GetTexture(PlatformBridge::NormalizeUrl(url)), {},
-      [weak](engine::Texture2D* t) {
-        if (auto self = weak.lock()) self->download_.delivered = t;
-      },
-      [weak](float p, bool done) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!done) {
-          self->download_.Progress(p);
-          return;
+  std::shared_ptr<Texture2DCacheObject> self = weak_from_this().lock();
+  std::weak_ptr<Texture2DCacheObject> weak = self;
+  auto callbacks = detail::CacheDownload<engine::Texture2D>::For(
+      std::shared_ptr<detail::CacheDownload<engine::Texture2D>>(self, &download_), kNoTexture,
+      [weak](engine::Texture2D* arrived) {
+        if (auto entry = weak.lock()) {
+          entry->texture = arrived;
+          entry->textureLoaded = true;
         }
-        engine::Texture2D* arrived = self->download_.Finish(kNoTexture);
-        // The entry holds the texture before anyone is answered, so that a callback
-        // asking for the same URL is served from the cache.
-        if (arrived != nullptr) {
-          self->texture = arrived;
-          self->textureLoaded = true;
-        }
-        self->download_.Answer(arrived, self->download_.error, p);
-      },
-      [weak](std::string e) {
-        if (auto self = weak.lock(); self && !e.empty()) self->download_.error = e;
-      },
-      0);
+      });
+  Bridge::SendRequestTexture2D(engine::HttpRequest::GetTexture(PlatformBridge::NormalizeUrl(url)),
+                               {}, std::move(callbacks.onDelivered),
+                               std::move(callbacks.onProgress), std::move(callbacks.onError), 0);
 }
 
 void Texture2DCacheObject::LoadTextureFromCache(bool mipmap,
@@ -156,30 +168,20 @@ void AudioClipCacheObject::LoadAudioClip(const std::string& newUrl, engine::Audi
 
 void AudioClipCacheObject::Download() {
   download_.Start();
-  std::weak_ptr<AudioClipCacheObject> weak = weak_from_this();
+  std::shared_ptr<AudioClipCacheObject> self = weak_from_this().lock();
+  std::weak_ptr<AudioClipCacheObject> weak = self;
+  auto callbacks = detail::CacheDownload<engine::AudioClip>::For(
+      std::shared_ptr<detail::CacheDownload<engine::AudioClip>>(self, &download_), kNoClip,
+      [weak](engine::AudioClip* arrived) {
+        if (auto entry = weak.lock()) {
+          entry->clip = arrived;
+          entry->clipLoaded = true;
+        }
+      });
   Bridge::SendRequestAudioClip(
       engine::HttpRequest::GetAudioClip(PlatformBridge::NormalizeUrl(url), type_), {},
-      [weak](engine::AudioClip* c) {
-        if (auto self = weak.lock()) self->download_.delivered = c;
-      },
-      [weak](float p, bool done) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!done) {
-          self->download_.Progress(p);
-          return;
-        }
-        engine::AudioClip* arrived = self->download_.Finish(kNoClip);
-        if (arrived != nullptr) {
-          self->clip = arrived;
-          self->clipLoaded = true;
-        }
-        self->download_.Answer(arrived, self->download_.error, p);
-      },
-      [weak](std::string e) {
-        if (auto self = weak.lock(); self && !e.empty()) self->download_.error = e;
-      },
-      0);
+      std::move(callbacks.onDelivered), std::move(callbacks.onProgress),
+      std::move(callbacks.onError), 0);
 }
 
 void AudioClipCacheObject::LoadAudioClipFromCache(engine::Delegate<engine::AudioClip*> onFinished,

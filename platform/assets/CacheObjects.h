@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,18 @@ struct CacheDownload {
   // Ends the download; the object answered, or null on failure.
   T* Finish(const char* noObjectError);
   void Answer(T* object, const std::string& failure, float progress);
+
+  // The web callbacks of one transfer for the download `weak` points into (an alias of
+  // its cache entry, so that a transfer outliving the entry answers nobody). At the end
+  // `keep` stores what arrived in the entry before any waiter is answered, so that a
+  // callback asking for the same URL is served from the cache.
+  struct Callbacks {
+    engine::Delegate<T*> onDelivered;
+    ProgressCallback onProgress;
+    ErrorCallback onError;
+  };
+  static Callbacks For(std::weak_ptr<CacheDownload> weak, const char* noObjectError,
+                       std::function<void(T*)> keep);
 };
 
 }  // namespace detail
