@@ -10,6 +10,7 @@
 
 #include "core/EventController.h"
 #include "core/JsonLoaderObject.h"
+#include "core/tools/CreateDebugDrawers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -182,6 +183,7 @@ void CreateInspector(const engine::Vector3& pos, const engine::Vector3& scale,
   toolCamera->depth = 2.0f;
 
   cameraObject->AddComponent<ViewHandling::InspectorTargetEditCamera>();
+  cameraObject->AddComponent<Tools::CreateDebugDrawers>();
 
   auto* box = rig->AddComponent<engine::BoxCollider>();
   box->size = engine::Vector3(0.1f, 0.1f, 0.1f);

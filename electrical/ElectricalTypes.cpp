@@ -10,6 +10,7 @@
 #include "electrical/components/Source.h"
 #include "electrical/components/Switch.h"
 #include "electrical/components/VoltageControlledSource.h"
+#include "electrical/controller/ApplianceController.h"
 #include "electrical/definition/ControllerRecords.h"
 #include "electrical/definition/EMSInit.h"
 #include "electrical/definition/EMSPrefabInstance.h"
@@ -18,6 +19,8 @@
 #include "electrical/model/LocaleParameter.h"
 #include "electrical/model/LocaleSelector.h"
 #include "electrical/model/Terminal.h"
+#include "electrical/parametric/ParametricLocale.h"
+#include "electrical/views/StateOrPropertyView.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Quorvanta::Electrical {
@@ -334,9 +337,40 @@ void RegisterNodeClasses(engine::Registry& r) {
   engine::RegisterClass<VoltageControlledSource>(kNs + "VoltageControlledSource", m, r)
       .Base<Source>();
   engine::RegisterClass<SolarModule>(kNs + "SolarModule", m, r).Base<Locale>();
+  engine::RegisterClass<ParametricLocale>(kNs + "ParametricLocale", m, r).Base<Locale>();
+  engine::RegisterClass<ParametricElectricalComponent>(kNs + "ParametricElectricalComponent", m, r)
+      .Base<ParametricLocale>();
   RegisterCatalogueTypes(r);
   // The scene component that owns the model; placed in scenes that have a circuit.
   engine::RegisterClass<SystemController>(kNs + "SystemController", m, r).Base<engine::Behaviour>();
+  // The appliance control board; made by the build, never saved with the scene.
+  engine::RegisterClass<ApplianceController>(kNs + "ApplianceController", m, r)
+      .Base<engine::Behaviour>();
+  // Scene views of model states and values, bound to the scene links' events.
+  using V = StateOrPropertyView;
+  engine::RegisterClass<V>(kNs + "StateOrPropertyView", m, r)
+      .Base<engine::Behaviour>()
+      .Field("light", &V::light)
+      .Field("material", &V::material)
+      .Field("transform", &V::transform)
+      .Field("pSystem", &V::pSystem)
+      .Field("angleAxis", &V::angleAxis)
+      .Field("minValue", &V::minValue)
+      .Field("maxValue", &V::maxValue)
+      .Field("color", &V::color)
+      .Field("valueContainer", &V::valueContainer)
+      .Field("startColor", &V::startColor)
+      .Field("property", &V::property)
+      .Field("text", &V::text)
+      .Method("ToggleMaterialColor", &V::ToggleMaterialColor)
+      .Method("SetLightIntensity", &V::SetLightIntensity)
+      .Method("SetAxisAngle", &V::SetAxisAngle)
+      .Method("PlayParticleAnimation", &V::PlayParticleAnimation)
+      .Method("SetParticleSystemEmissionRate", &V::SetParticleSystemEmissionRate)
+      .Method("ToggleParticleSystemColor", &V::ToggleParticleSystemColor)
+      .Method("TweenParticleColor", &V::TweenParticleColor)
+      .Method("SetFormattedText", &V::SetFormattedText)
+      .Method("SetFormattedTextValue", &V::SetFormattedTextValue);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "electrical/SystemCalculator.h"
 #include "electrical/SystemController.h"
+#include "electrical/components/GasComponents.h"
 #include "electrical/components/Source.h"
 #include "electrical/components/Switch.h"
 #include "electrical/model/PhysicalProperty.h"
@@ -47,6 +48,28 @@ void AddReadings(std::vector<TechnicianReading>& readings,
   readings.push_back({label, "current", amps, "A"});
 }
 
+float ValueOf(const Locale& node, Measurable kind) {
+  const std::shared_ptr<PhysicalProperty> p = node.GetProperty(kind);
+  return p ? p->GetValue() : 0.0f;
+}
+
+void AddGasReadings(std::vector<TechnicianReading>& readings, const Locale& top) {
+  constexpr const char* kPressureUnit = "in. w.c.";
+  if (dynamic_cast<const GasSupplyLine*>(&top) != nullptr ||
+      dynamic_cast<const GasValve*>(&top) != nullptr) {
+    readings.push_back(
+        {top.name, "gas pressure", ValueOf(top, Measurable::pressure), kPressureUnit});
+  } else if (dynamic_cast<const Burner*>(&top) != nullptr) {
+    readings.push_back(
+        {top.name, "flame", top.currentState == StateName::active ? 1.0f : 0.0f, "lit"});
+  } else if (const auto* exchanger = dynamic_cast<const HeatExchanger*>(&top)) {
+    readings.push_back(
+        {top.name + " / Output 1", "temperature", exchanger->output1Temp->GetValue(), "\u00b0F"});
+    readings.push_back(
+        {top.name + " / Output 2", "temperature", exchanger->output2Temp->GetValue(), "\u00b0F"});
+  }
+}
+
 }  // namespace
 
 std::vector<TechnicianReading> TechnicianReadings(SystemController& controller) {
@@ -69,6 +92,9 @@ std::vector<TechnicianReading> TechnicianReadings(SystemController& controller) 
         AddReadings(readings, sources, top->name + " / " + child->name, part);
       }
     }
+  }
+  for (const auto& top : std::vector<std::shared_ptr<Locale>>(controller.locales)) {
+    if (top) AddGasReadings(readings, *top);
   }
   return readings;
 }

@@ -11,10 +11,11 @@ class SystemController;
 struct TechnicianReading {
   // The component, as "<device> / <part>" for a part of a device.
   std::string component;
-  // "voltage" (across the component's first two terminals) or "current" (through it).
+  // "voltage" (across the component's first two terminals) or "current" (through it);
+  // on the gas side "gas pressure", "flame" or "temperature".
   std::string quantity;
   float value = 0.0f;
-  // "V" or "A".
+  // "V" or "A"; "in. w.c." for a gas pressure, "lit" for a flame (1 lit, 0 out), "°F".
   std::string unit;
 };
 
@@ -24,6 +25,9 @@ struct TechnicianReading {
 // carries no current of its own in the solve: open it reads 0 A, closed it reads the
 // current of the series level that holds it in a source's series/parallel network.
 // Every source's network is traced again first, so that it follows the present wiring.
+// After the electrical readings come those of the gas side, in model order: the gas
+// pressure of each supply line and at each gas valve's outlet, each burner's flame, and
+// the outlet temperatures of each heat exchanger ("<exchanger> / Output 1").
 std::vector<TechnicianReading> TechnicianReadings(SystemController& controller);
 
 }  // namespace Quorvanta::Electrical

@@ -31,6 +31,7 @@ const std::vector<std::pair<const char*, Field>>& Fields() {
       {"attempt_cipher_key", &PlatformSettings::attempt_cipher_key},
       {"attempt_cipher_iv", &PlatformSettings::attempt_cipher_iv},
       {"host_page_origin", &PlatformSettings::host_page_origin},
+      {"json_prefab_app_id", &PlatformSettings::json_prefab_app_id},
   };
   return fields;
 }
@@ -72,6 +73,7 @@ PlatformSettings PlatformSettings::Local(int port) {
   s.attempt_cipher_key = "qvLocal8";
   s.attempt_cipher_iv = "000102030405060708090a0b0c0d0e0f";
   s.host_page_origin = root;
+  s.json_prefab_app_id = "json-prefab-library";
   return s;
 }
 

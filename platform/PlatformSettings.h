@@ -41,6 +41,9 @@ struct PlatformSettings {
   // The origin of the host page that receives attempts posted to a frame (scheme, host
   // and port, "https://lms.example"); posted messages go to this origin only.
   std::string host_page_origin;
+  // The app of the platform that holds the JSON template library (a record key of the
+  // platform: letters, digits, "_" and "-").
+  std::string json_prefab_app_id;
 
   // Every root on the local platform of that port.
   static PlatformSettings Local(int port = kLocalPort);

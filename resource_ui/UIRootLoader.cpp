@@ -15,8 +15,11 @@ namespace Quorvanta::UI::ResourceUI {
 QV_REGISTER_TYPES(UIRootLoader) {
   engine::RegisterClass<UIRootLoader>("Quorvanta.UI.ResourceUI.UIRootLoader", kSystemModule,
                                       registry)
-      .Field("welcomeScreenCompleted", &UIRootLoader::welcomeScreenCompleted);
+      .Field("welcomeScreenCompleted", &UIRootLoader::welcomeScreenCompleted)
+      .Method("ToggleResourceButtonByID", &UIRootLoader::ToggleResourceButtonByID);
 }
+
+void UIRootLoader::ToggleResourceButtonByID(std::string /*id*/) {}
 
 void UIRootLoader::OnLevelLoad() {
   init = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/SingletonComponent.h"
 #include "engine/runtime/Routine.h"
@@ -30,6 +31,9 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   void OnLevelLoad();
   // Called when the scenario is left; there is nothing to do.
   void Unload() {}
+  // Shows or hides the resource bar button of the scene UI record `id`; nothing happens
+  // when no record has that id. The records are not read yet, so none matches.
+  void ToggleResourceButtonByID(std::string id);
 
  private:
   engine::Routine InitializeUI();

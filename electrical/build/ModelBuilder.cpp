@@ -9,13 +9,17 @@
 
 #include "electrical/ElectricalTypes.h"
 #include "electrical/SystemController.h"
+#include "electrical/components/Modulators.h"
 #include "electrical/components/Source.h"
+#include "electrical/controller/ApplianceController.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/model/CompoundProperties.h"
 #include "electrical/model/DerivedProperties.h"
 #include "electrical/model/State.h"
 #include "electrical/model/StateTransition.h"
 #include "electrical/model/Terminal.h"
+#include "electrical/parametric/LocaleOperation.h"
+#include "electrical/parametric/ParametricLocale.h"
 
 namespace Quorvanta::Electrical {
 
@@ -60,6 +64,10 @@ void ApplyProperty(const std::shared_ptr<Locale>& node, const PropertyDatum& dat
   } else if (typeid(*existing) == typeid(PhysicalProperty)) {
     existing->SetValue(datum.value);
   }  // the same dependent kind: the node's own property stays
+  if (*kind == Measurable::constant) {
+    if (auto modulator = std::dynamic_pointer_cast<ScalingModulator>(node))
+      modulator->SetConstant(node->GetProperty(Measurable::constant));
+  }
   node->ReplaceProperty(*kind);
 }
 
@@ -67,6 +75,52 @@ void ApplyProperty(const std::shared_ptr<Locale>& node, const PropertyDatum& dat
 std::shared_ptr<PhysicalProperty> PropertyNamed(const Locale& node, const std::string& name) {
   const std::optional<Measurable> kind = ParseMeasurable(name);
   return kind ? node.GetProperty(*kind) : nullptr;
+}
+
+// As PropertyNamed; for a parametric node also an input or output by name.
+std::shared_ptr<PhysicalProperty> TransitionProperty(const Locale& node, const std::string& name) {
+  if (auto property = PropertyNamed(node, name)) return property;
+  if (const auto* parametric = dynamic_cast<const ParametricLocale*>(&node))
+    return parametric->TermProperty(name);
+  return nullptr;
+}
+
+// Constants and inputs (shared with the record), then the outputs with their equations.
+void ApplyParametric(ParametricLocale& node, const ParametricLocaleDatum& record) {
+  node.constants.clear();
+  for (const auto& constant : record.constants) {
+    if (constant) node.constants.push_back(constant);
+  }
+  std::vector<std::shared_ptr<LocaleInput>> inputs;
+  for (const auto& input : record.inputs) {
+    if (input) inputs.push_back(input);
+  }
+  node.inputs(std::move(inputs));
+  std::vector<std::shared_ptr<LocaleOutput>> outputs;
+  for (const auto& datum : record.outputs)
+    outputs.push_back(std::make_shared<LocaleOutput>(datum.name, datum.propertyType, &datum));
+  node.outputs(outputs);
+  // Parsed once all outputs exist, so that an equation may name another output.
+  for (const auto& output : outputs)
+    node.SetEquation(*output, output->datum->equation);
+}
+
+// A state's equation overrides, then one refresh of every output, on each entry.
+void ApplyEquationOverrides(ParametricLocale& node, State& state,
+                            const std::vector<LocaleEquationOverride>& overrides) {
+  const std::weak_ptr<Locale> weak = node.shared_from_this();
+  for (const auto& change : overrides) {
+    state.OnEnterState.Add([weak, change] {
+      auto self = std::dynamic_pointer_cast<ParametricLocale>(weak.lock());
+      if (!self) return;
+      if (auto output = self->OutputNamed(change.outputName))
+        self->SetEquation(*output, change.equation);
+    });
+  }
+  state.OnEnterState.Add([weak] {
+    if (auto self = std::dynamic_pointer_cast<ParametricLocale>(weak.lock()))
+      self->RefreshOutputs();
+  });
 }
 
 void ApplyTransition(const Locale& node, const StateTransitionDatum& datum) {
@@ -79,12 +133,12 @@ void ApplyTransition(const Locale& node, const StateTransitionDatum& datum) {
   if (!from || !to) return;
   std::shared_ptr<PhysicalProperty> compared;
   if (*condition != ThresholdCondition::timed) {
-    compared = PropertyNamed(node, datum.property);
+    compared = TransitionProperty(node, datum.property);
     if (!compared) return;
   }
   std::shared_ptr<PhysicalProperty> threshold;
   if (!datum.metricProperty.empty()) {
-    threshold = PropertyNamed(node, datum.metricProperty);
+    threshold = TransitionProperty(node, datum.metricProperty);
     if (!threshold) return;
   }
   // A transition the node type (or an earlier record) already makes stays as it is.
@@ -114,6 +168,14 @@ void AddAnalysed(SystemController& controller, const std::shared_ptr<Locale>& no
 // A top-level component or source is analysed itself; any other node is a container
 // whose direct children are (deeper descendants are not).
 void SortForAnalysis(SystemController& controller, const std::shared_ptr<Locale>& top) {
+  if (auto* pec = dynamic_cast<ParametricElectricalComponent*>(top.get())) {
+    if (!pec->electricalComponent) return;  // refused: no resistance output
+    controller.allComponents.push_back(pec->electricalComponent);
+    for (const auto& t : pec->allTerminals()) {
+      if (t) controller.allTerminals.push_back(t);
+    }
+    return;
+  }
   if (dynamic_cast<ElectricalComponent*>(top.get()) != nullptr) {
     AddAnalysed(controller, top);
     return;
@@ -178,7 +240,14 @@ bool ModelBuilder::MakeSystem(SystemController& controller, SystemDefinition& de
   for (const auto& node : std::vector<std::shared_ptr<Locale>>(controller.allSources)) {
     if (auto source = std::dynamic_pointer_cast<Source>(node)) source->TraceNetwork();
   }
+  BuildApplianceController(definition);
   return false;
+}
+
+void ModelBuilder::BuildApplianceController(SystemDefinition& definition) {
+  if (!definition.controller || definition.controller->states.empty()) return;
+  if (ApplianceController* board = ApplianceController::Ensure())
+    board->Init(definition.controller->states);
 }
 
 void ModelBuilder::AddNewLocale(SystemController& controller, const std::shared_ptr<Locale>& node,
@@ -190,8 +259,14 @@ void ModelBuilder::AddNewLocale(SystemController& controller, const std::shared_
   node->MNAignore = record.MNAignore;
   for (const auto& datum : record.propertyValues)
     ApplyProperty(node, datum);
+  auto* parametric = dynamic_cast<ParametricLocale*>(node.get());
+  const auto* parametricRecord = dynamic_cast<const ParametricLocaleDatum*>(&record);
+  if (parametric != nullptr && parametricRecord != nullptr)
+    ApplyParametric(*parametric, *parametricRecord);
   for (const auto& datum : record.states) {
     const std::shared_ptr<State> state = node->AddState(datum.stateName);
+    if (parametric != nullptr && !datum.equationOverrides.empty())
+      ApplyEquationOverrides(*parametric, *state, datum.equationOverrides);
     if (datum.cachedEditorPosition.size() >= 2) {
       state->cachedEditorPosition =
           engine::Vector3(datum.cachedEditorPosition[0], datum.cachedEditorPosition[1], 0.0f);

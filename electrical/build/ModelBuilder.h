@@ -41,6 +41,9 @@ class ModelBuilder {
   // connection's constants. False when a node or property is missing, the sink property
   // is not a dependent one, the link would close a cycle, or the constants are refused.
   static bool MakePropertyConnection(SystemController& controller, PropertyConnection& connection);
+  // Initialises the appliance control board (made when the scene has none) with the
+  // definition's board states; nothing without a board or without states.
+  static void BuildApplianceController(SystemDefinition& definition);
 };
 
 }  // namespace Quorvanta::Electrical

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/SystemModule.h"
+#include "electrical/components/GasComponents.h"
 #include "electrical/components/Loads.h"
+#include "electrical/components/Modulators.h"
 #include "electrical/components/Motors.h"
 #include "electrical/components/OtherComponents.h"
 #include "electrical/components/PowerConversion.h"
@@ -58,6 +60,19 @@ void RegisterCatalogueTypes(engine::Registry& r) {
   engine::RegisterClass<Memory>(ns + "Memory", m, r).Base<Locale>();
   engine::RegisterClass<Region>(ns + "Region", m, r).Base<Locale>();
   engine::RegisterClass<PressurizedRegion>(ns + "PressurizedRegion", m, r).Base<Locale>();
+  // Gas, pressure and heat
+  engine::RegisterClass<GasValve>(ns + "GasValve", m, r).Base<ElectricalComponent>();
+  engine::RegisterClass<GasSupplyLine>(ns + "GasSupplyLine", m, r).Base<Locale>();
+  engine::RegisterClass<Burner>(ns + "Burner", m, r).Base<Locale>();
+  engine::RegisterClass<PressureVessel>(ns + "PressureVessel", m, r).Base<Locale>();
+  engine::RegisterClass<ChangeoverValve>(ns + "ChangeoverValve", m, r).Base<ElectricalComponent>();
+  engine::RegisterClass<HeatExchanger>(ns + "HeatExchanger", m, r).Base<Locale>();
+  // Modulators, clock and randomizer
+  engine::RegisterClass<ScalingModulator>(ns + "ScalingModulator", m, r).Base<Locale>();
+  engine::RegisterClass<RateModulator>(ns + "RateModulator", m, r).Base<Locale>();
+  engine::RegisterClass<Clock>(ns + "Clock", m, r).Base<Locale>();
+  engine::RegisterClass<Randomizer>(ns + "Randomizer", m, r).Base<Locale>();
+  engine::RegisterClass<PressureContributor>(ns + "PressureContributor", m, r).Base<Randomizer>();
 }
 
 }  // namespace Quorvanta::Electrical

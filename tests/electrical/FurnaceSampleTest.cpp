@@ -3,12 +3,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "electrical/SampleReadings.h"
+#include "electrical/controller/ApplianceController.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/initial/InitialActions.h"
 #include "engine/runtime/Player.h"
@@ -32,13 +34,19 @@ struct FurnaceCase {
   std::string name;
   bool withFault;
   Expected readings;
+  // The gas side: component and quantity to value.
+  std::map<std::pair<std::string, std::string>, float> gas;
 };
 
 // The furnace control circuit of the sample: a 120 V line feeding a control transformer
 // (24 V) and, through the inducer relay's contacts, the inducer motor; on the 24 V side
 // the thermostat feeds the relay coil and, through the pressure switch (closed by the
 // inducer's draft), the igniter and the gas valve. The sample's initial actions call for
-// heat and fault the pressure switch.
+// heat and fault the pressure switch. The gas side: a supply line feeds the gas valve,
+// whose outlet feeds the burner, lit by the igniter; the burner heats a heat exchanger
+// against the return air. The control board waits for the call for heat and the draft,
+// lets the igniter warm for a second and then closes the gas valve relay, retrying
+// twice before it locks out.
 class FurnaceSampleTest : public CircuitTest, public ::testing::WithParamInterface<FurnaceCase> {
  protected:
   void SetUp() override {
@@ -53,7 +61,8 @@ TEST_P(FurnaceSampleTest, TheReadingsAcrossEachComponent) {
   const FurnaceCase& c = GetParam();
   Build(FurnaceFile("SystemDefinition.json"));
   ASSERT_TRUE(controller->systemReady);
-  ASSERT_EQ(controller->locales.size(), 8u);
+  ASSERT_EQ(controller->locales.size(), 14u);
+  ASSERT_NE(ApplianceController::Instance(), nullptr);
 
   const std::string actions = FurnaceFile("EMSInitialization.json");
   if (c.withFault) {
@@ -69,11 +78,32 @@ TEST_P(FurnaceSampleTest, TheReadingsAcrossEachComponent) {
     ASSERT_EQ(init->actions.size(), 2u);
     InitialActions::ApplyAction(*controller, init->actions[0]);
   }
-  engine::Player::Run(8);  // coil, contacts, inducer, draft, pressure switch
+  // Coil, contacts, inducer, draft and pressure switch in some frames; the board's start
+  // delay and the igniter's warm-up take some 1.3 s more.
+  engine::Player::Run(150);
 
   EXPECT_EQ(At({5})->currentState, c.withFault ? StateName::faulted : StateName::active);
   EXPECT_EQ(At({4})->currentState, StateName::active);  // the inducer runs in both
-  const std::vector<TechnicianReading> readings = TechnicianReadings(*controller);
+  EXPECT_EQ(ApplianceController::Instance()->Counter("trials"),
+            c.withFault ? std::nullopt : std::optional<int32_t>(0));
+  std::vector<TechnicianReading> readings = TechnicianReadings(*controller);
+  std::map<std::pair<std::string, std::string>, float> gas;
+  std::erase_if(readings, [&](const TechnicianReading& r) {
+    if (r.quantity == "voltage" || r.quantity == "current") return false;
+    gas[{r.component, r.quantity}] = r.value;
+    return true;
+  });
+  ASSERT_EQ(gas.size(), c.gas.size());
+  for (const auto& [key, value] : c.gas) {
+    ASSERT_EQ(gas.count(key), 1u) << key.first << " " << key.second;
+    if (key.second == "temperature") {
+      // The supply air warms from the return air (70) towards the flue gas (150).
+      EXPECT_GE(gas[key], value - 1e-3f) << key.first;
+      EXPECT_LE(gas[key], 150.0f + 1e-3f) << key.first;
+    } else {
+      EXPECT_NEAR(gas[key], value, 1e-3f) << key.first << " " << key.second;
+    }
+  }
   ASSERT_EQ(readings.size(), 2 * c.readings.size());
   for (size_t i = 0; i + 1 < readings.size(); i += 2) {
     const TechnicianReading& volts = readings[i];
@@ -105,7 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Inducer motor", {120.0f, 1.0f}},
                                    {"Pressure switch", {0.0f, 1.0f}},
                                    {"Igniter", {24.0f, 0.5f}},
-                                   {"Gas valve", {24.0f, 0.5f}}}},
+                                   {"Gas valve", {24.0f, 0.5f}},
+                                   {"Gas valve relay", {0.0f, 0.5f}}},
+                                  {{{"Gas valve", "gas pressure"}, 7.0f},
+                                   {{"Gas supply", "gas pressure"}, 7.0f},
+                                   {{"Burner", "flame"}, 1.0f},
+                                   {{"Heat exchanger / Output 1", "temperature"}, 70.0f},
+                                   {{"Heat exchanger / Output 2", "temperature"}, 80.0f}}},
                       FurnaceCase{"PressureSwitchFaulted",
                                   true,
                                   {{"Line 120 V", {120.0f, 1.5f}},
@@ -117,7 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Inducer motor", {120.0f, 1.0f}},
                                    {"Pressure switch", {24.0f, 0.0f}},
                                    {"Igniter", {0.0f, 0.0f}},
-                                   {"Gas valve", {0.0f, 0.0f}}}}),
+                                   {"Gas valve", {0.0f, 0.0f}},
+                                   {"Gas valve relay", {0.0f, 0.0f}}},
+                                  {{{"Gas valve", "gas pressure"}, 0.0f},
+                                   {{"Gas supply", "gas pressure"}, 7.0f},
+                                   {{"Burner", "flame"}, 0.0f},
+                                   {{"Heat exchanger / Output 1", "temperature"}, 70.0f},
+                                   {{"Heat exchanger / Output 2", "temperature"}, 70.0f}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FurnaceSampleDocumentTest, ReadingAndWritingTheInitialActionsGivesTheSameText) {

@@ -1,0 +1,637 @@
+#include "electrical/editing/ModelEditing.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
+
+#include "core/LearningResourceExtensions.h"
+#include "electrical/SystemController.h"
+#include "electrical/definition/DefinitionFormat.h"
+#include "electrical/definition/SystemDefinition.h"
+#include "electrical/editing/ILocaleLink.h"
+#include "electrical/model/Locale.h"
+#include "electrical/model/State.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/PerWorld.h"
+#include "platform/ActivityBridge.h"
+#include "platform/LearningResource.h"
+#include "platform/ResourceData.h"
+#include "platform/ResourceDataExtensions.h"
+#include "platform/Scene.h"
+#include "platform/UserBridge.h"
+
+namespace Quorvanta::Electrical {
+
+using WebPlatform::ActivityBridge;
+using WebPlatform::LearningResource;
+using WebPlatform::ResourceData;
+using WebPlatform::Scene;
+
+namespace {
+
+using Map = std::function<int32_t(int32_t)>;
+
+engine::PerWorld<std::shared_ptr<Scene>>& SceneSlot() {
+  static engine::PerWorld<std::shared_ptr<Scene>> slot;
+  return slot;
+}
+
+std::string AuthorName() {
+  const auto& user = WebPlatform::UserBridge::user();
+  return user ? user->name : std::string();
+}
+
+void MapFirst(std::vector<int32_t>& path, const Map& map) {
+  if (!path.empty()) path[0] = map(path[0]);
+}
+
+// One renumbering in flight: the uploads still pending and how it ends.
+struct RenumberJob {
+  ModelEditing::Done onDone;
+  int32_t waiting = 0;
+  bool definitionDone = false;
+  bool uiDone = false;
+  bool initDone = false;
+  bool finished = false;
+  std::set<std::string> handledIds;
+
+  void Fail(const std::string& error) {
+    if (finished) return;
+    finished = true;
+    const std::string message = "The model's references could not be renumbered: " + error;
+    engine::Log::Error(message);
+    onDone.InvokeIfNotNull(message);
+  }
+  void Check() {
+    if (finished || waiting != 0 || !definitionDone || !uiDone || !initDone) return;
+    finished = true;
+    onDone.InvokeIfNotNull(std::string());
+  }
+};
+
+// Uploads `document`; a failure ends the job with its error.
+void Push(const std::shared_ptr<RenumberJob>& job, const std::shared_ptr<ResourceData>& document,
+          bool* part) {
+  if (job->finished) return;
+  ++job->waiting;
+  ActivityBridge::UpdateResourceData<ResourceData>(
+      document,
+      [job, part](std::shared_ptr<ResourceData>) {
+        --job->waiting;
+        if (part != nullptr) *part = true;
+        job->Check();
+      },
+      {},
+      [job, name = document->name](std::string error) {
+        if (!error.empty()) job->Fail("upload of '" + name + "' failed: " + error);
+      });
+}
+
+// Every reference of the definition, mapped.
+void RenumberDefinition(SystemDefinition& d, const Map& map, bool groundToo) {
+  if (groundToo) MapFirst(d.groundTerminal, map);
+  for (auto& c : d.localeConnections) {
+    MapFirst(c.start, map);
+    MapFirst(c.finish, map);
+  }
+  for (auto& c : d.propertyConnections) {
+    MapFirst(c.sourceLocale, map);
+    MapFirst(c.sinkLocale, map);
+  }
+  if (d.controller) {
+    for (auto& state : d.controller->states) {
+      for (auto& t : state.transitions)
+        MapFirst(t.localeIndex, map);
+      for (auto& a : state.actions)
+        MapFirst(a.locale.indices, map);
+    }
+  }
+}
+
+bool IsIntArray(const nlohmann::json& j) {
+  return j.is_array() &&
+         std::all_of(j.begin(), j.end(), [](const auto& e) { return e.is_number_integer(); });
+}
+
+void MapJsonPath(nlohmann::json& path, const Map& map) {
+  if (IsIntArray(path) && !path.empty()) path[0] = map(path[0].get<int32_t>());
+}
+
+std::string TypeTail(const nlohmann::json& object) {
+  const auto type = object.find("$type");
+  if (type == object.end() || !type->is_string()) return {};
+  std::string name = type->get<std::string>();
+  name = name.substr(0, name.find(','));
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+// "locale" arrays of an overlay record, at any depth (a member, or a named property).
+void MapOverlay(nlohmann::json& j, const Map& map) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "locale")
+        MapJsonPath(it.value(), map);
+      else
+        MapOverlay(it.value(), map);
+    }
+    const auto name = j.find("name");
+    const auto value = j.find("value");
+    if (name != j.end() && value != j.end() && *name == "locale") MapJsonPath(*value, map);
+  } else if (j.is_array()) {
+    for (auto& e : j)
+      MapOverlay(e, map);
+  }
+}
+
+void MapWires(nlohmann::json& j, const Map& map) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "startLocInd" || it.key() == "endLocInd")
+        MapJsonPath(it.value(), map);
+      else
+        MapWires(it.value(), map);
+    }
+  } else if (j.is_array()) {
+    for (auto& e : j)
+      MapWires(e, map);
+  }
+}
+
+void RenumberRecords(nlohmann::json& j, const Map& map) {
+  if (j.is_array()) {
+    for (auto& e : j)
+      RenumberRecords(e, map);
+    return;
+  }
+  if (!j.is_object()) return;
+  static const std::set<std::string> kOverlays = {
+      "LocaleIconOverlayElementData", "PropertyOverlayElementData", "ProbeIconOverlayElementData",
+      "PropertyDialOverlayElementData"};
+  const std::string type = TypeTail(j);
+  if (kOverlays.count(type) != 0) {
+    MapOverlay(j, map);
+  } else if (type == "DiagramElementData") {
+    MapWires(j, map);
+  } else {
+    for (auto& [key, value] : j.items())
+      RenumberRecords(value, map);
+  }
+}
+
+// The renumbering shared by moves and shifts, after the definition itself was mapped.
+void Renumber(SystemController& controller, const Map& map, ModelEditing::Done onDone) {
+  SystemDefinition& d = *controller.systemDefinition;
+  controller.BuildSystem();
+  for (const auto& ref : controller.links) {
+    auto* link = dynamic_cast<ILocaleLink*>(ref.get());
+    if (link == nullptr) continue;
+    MapFirst(link->localeIndices(), map);
+    link->UpdateLocale();
+  }
+  const std::shared_ptr<Scene> scene = ModelEditing::scene();
+  if (!scene) {
+    onDone.InvokeIfNotNull(std::string());
+    return;
+  }
+  auto job = std::make_shared<RenumberJob>();
+  job->onDone = std::move(onDone);
+  // The definition, in the same operation.
+  ++job->waiting;
+  ModelEditing::SaveJson(
+      controller,
+      [job] {
+        --job->waiting;
+        job->definitionDone = true;
+        job->Check();
+      },
+      [job](std::shared_ptr<ResourceData>) {
+        --job->waiting;
+        job->definitionDone = true;
+        job->Check();
+      },
+      {}, [job](const std::string& error) { job->Fail("saving the definition failed: " + error); });
+  (void)d;
+  // The scene's UI data.
+  const auto uiDocuments = scene->GetResourceDataOfType("UIData");
+  if (uiDocuments.empty()) {
+    job->uiDone = true;
+  } else {
+    const std::shared_ptr<ResourceData> ui = uiDocuments.front();
+    ++job->waiting;
+    WebPlatform::ResourceDataExtensions::GetJsonData(
+        ui,
+        [job, ui, map](std::string text) {
+          --job->waiting;
+          if (job->finished) return;
+          if (!text.empty() && !ModelEditing::RenumberUIData(text, map)) {
+            job->Fail("the UI data does not read");
+            return;
+          }
+          if (text.empty() || text == "[]") {
+            job->uiDone = true;
+            job->Check();
+            return;
+          }
+          ui->json_text = text;
+          Push(job, ui, &job->uiDone);
+        },
+        {},
+        [job](std::string error) {
+          if (!error.empty()) job->Fail("the UI data could not be fetched: " + error);
+        });
+  }
+  // The initial actions of every scenario of the scene.
+  ++job->waiting;
+  ActivityBridge::ListLearningResourcesForScene<LearningResource>(
+      scene,
+      [job, map](std::shared_ptr<WebPlatform::DatumCollection<LearningResource>> list) {
+        --job->waiting;
+        if (job->finished) return;
+        std::vector<std::shared_ptr<LearningResource>> resources;
+        if (list) resources = list->Data;
+        if (resources.empty()) {
+          job->initDone = true;
+          job->Check();
+          return;
+        }
+        auto pendingResources = std::make_shared<size_t>(resources.size());
+        for (const auto& resource : resources) {
+          ++job->waiting;
+          WebPlatform::LearningResourceExtensions::GetLearningResourceMetaData(
+              resource, [job, resource, map, pendingResources](float, bool done) {
+                if (!done) return;
+                --job->waiting;
+                if (--*pendingResources == 0) job->initDone = true;
+                for (const auto& doc : resource->GetResourceDataOfType("EMSInitialization")) {
+                  if (job->finished || !job->handledIds.insert(doc->id).second) continue;
+                  ++job->waiting;
+                  WebPlatform::ResourceDataExtensions::GetJsonData(
+                      doc,
+                      [job, doc, map](std::string text) {
+                        --job->waiting;
+                        if (job->finished) return;
+                        std::string error;
+                        std::optional<EMSInit> init = DefinitionFormat::ReadEMSInit(text, &error);
+                        if (!init) {
+                          job->Fail("initial actions '" + doc->name + "' do not read: " + error);
+                          return;
+                        }
+                        for (auto& action : init->actions) {
+                          MapFirst(action.locale1, map);
+                          MapFirst(action.locale2, map);
+                        }
+                        doc->json_text = DefinitionFormat::WriteEMSInit(*init);
+                        Push(job, doc, nullptr);
+                      },
+                      {},
+                      [job, doc](std::string error) {
+                        if (!error.empty())
+                          job->Fail("initial actions '" + doc->name +
+                                    "' could not be fetched: " + error);
+                      });
+                }
+                job->Check();
+              });
+        }
+      },
+      {},
+      [job](std::string error) {
+        if (!error.empty()) job->Fail("the scenarios could not be listed: " + error);
+      });
+}
+
+}  // namespace
+
+void ModelEditing::SetScene(std::shared_ptr<Scene> scene) {
+  SceneSlot().Get() = std::move(scene);
+}
+
+std::shared_ptr<Scene> ModelEditing::scene() {
+  return SceneSlot().Get();
+}
+
+void ModelEditing::RenameLocale(SystemController& controller, const std::shared_ptr<Locale>& node,
+                                const std::string& name) {
+  if (!node) return;
+  node->name = name;
+  const auto& top = controller.locales;
+  const auto found = std::find(top.begin(), top.end(), node);
+  if (found == top.end() || !controller.systemDefinition) return;
+  SystemDefinition& d = *controller.systemDefinition;
+  const auto position = static_cast<size_t>(found - top.begin());
+  if (position < d.locales.size()) {
+    if (d.locales[position]) d.locales[position]->name = name;
+  } else if (position - d.locales.size() < d.parametricLocales.size()) {
+    if (auto& record = d.parametricLocales[position - d.locales.size()]) record->name = name;
+  }
+}
+
+void ModelEditing::UpdateConnectionsToGuid(SystemController& controller, const engine::Guid& guid) {
+  if (!controller.systemDefinition || guid == engine::Guid()) return;
+  const std::optional<std::vector<int32_t>> path = controller.GetLocaleIndices(guid);
+  if (!path) return;
+  SystemDefinition& d = *controller.systemDefinition;
+  for (auto& c : d.localeConnections) {
+    if (c.StartGuid() == guid) c.start = *path;
+    if (c.FinishGuid() == guid) c.finish = *path;
+  }
+  for (auto& c : d.propertyConnections) {
+    if (c.SourceLocaleGuid() == guid) c.sourceLocale = *path;
+    if (c.SinkLocaleGuid() == guid) c.sinkLocale = *path;
+  }
+  if (d.controller) {
+    for (auto& state : d.controller->states) {
+      for (auto& t : state.transitions) {
+        if (t.LocaleGuid() == guid) t.localeIndex = *path;
+      }
+      for (auto& a : state.actions) {
+        if (a.locale.guid() == guid) a.locale.indices = *path;
+      }
+    }
+  }
+  if (d.GroundTerminalGuid() == guid) d.groundTerminal = *path;
+}
+
+std::shared_ptr<State> ModelEditing::GetLocaleState(SystemController& controller,
+                                                    const std::vector<int32_t>& indices,
+                                                    const std::string& stateName,
+                                                    std::optional<engine::Guid> guid) {
+  const std::shared_ptr<Locale> node = controller.GetLocale(indices, guid);
+  const std::optional<StateName> name = ParseStateName(stateName);
+  return node && name ? node->GetState(*name) : nullptr;
+}
+
+int32_t ModelEditing::LevenshteinDistance(std::string_view a, std::string_view b) {
+  if (a.empty()) return static_cast<int32_t>(b.size());
+  if (b.empty()) return static_cast<int32_t>(a.size());
+  std::vector<int32_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j)
+    row[j] = static_cast<int32_t>(j);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    int32_t diagonal = row[0];
+    row[0] = static_cast<int32_t>(i);
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const int32_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+void ModelEditing::SaveJson(SystemController& controller, engine::Delegate<> onOverwrite,
+                            engine::Delegate<std::shared_ptr<ResourceData>> onNew,
+                            engine::Delegate<> onNoScene,
+                            engine::Delegate<const std::string&> onError) {
+  if (controller.locales.empty() || !controller.systemDefinition) return;
+  const std::shared_ptr<Scene> scene = ModelEditing::scene();
+  if (!scene) {
+    onNoScene.InvokeIfNotNull();
+    return;
+  }
+  SystemDefinition& d = *controller.systemDefinition;
+  auto refresh = [&controller](std::vector<int32_t>& path, const engine::Guid& guid) {
+    if (guid == engine::Guid()) return;
+    if (const std::shared_ptr<Locale> node = controller.GetLocale(path, guid)) {
+      if (auto indices = controller.GetLocaleIndices(node.get())) path = *indices;
+    }
+  };
+  for (auto& c : d.localeConnections) {
+    refresh(c.start, c.StartGuid());
+    refresh(c.finish, c.FinishGuid());
+  }
+  for (auto& c : d.propertyConnections) {
+    refresh(c.sourceLocale, c.SourceLocaleGuid());
+    refresh(c.sinkLocale, c.SinkLocaleGuid());
+  }
+  const std::string text = DefinitionFormat::WriteSystemDefinition(d);
+  auto fail = [onError](std::string error) {
+    if (error.empty()) return;
+    engine::Log::Error("The electrical model could not be saved: " + error);
+    onError.InvokeIfNotNull(error);
+  };
+  const auto existing = scene->GetResourceDataOfType("SystemDefinition");
+  if (!existing.empty()) {
+    const std::shared_ptr<ResourceData> document = existing.front();
+    document->json_text = text;
+    document->author = AuthorName();
+    ActivityBridge::UpdateResourceData<ResourceData>(
+        document, [onOverwrite](std::shared_ptr<ResourceData>) { onOverwrite.InvokeIfNotNull(); },
+        {}, fail);
+    return;
+  }
+  auto document = std::make_shared<ResourceData>();
+  document->resource_type = "SystemDefinition";
+  document->name = "SystemDefinition";
+  document->json_text = text;
+  document->app_id = scene->app_id;
+  document->author = AuthorName();
+  ActivityBridge::CreateResourceData<ResourceData>(
+      document,
+      [scene, document, onNew, fail](std::shared_ptr<ResourceData> created) {
+        if (!created) return;
+        document->id = created->id;
+        scene->resource_data_ids.push_back(created->id);
+        scene->resource_data.push_back(document);
+        ActivityBridge::UpdateScene<Scene>(
+            scene,
+            [scene, document, onNew](std::shared_ptr<Scene> stored) {
+              if (stored) {
+                // The platform's record, with the documents this session already holds.
+                std::vector<std::shared_ptr<ResourceData>> held = scene->resource_data;
+                *scene = *stored;
+                if (scene->resource_data.empty()) scene->resource_data = std::move(held);
+              }
+              onNew.InvokeIfNotNull(document);
+            },
+            {}, fail);
+      },
+      {}, fail);
+}
+
+void ModelEditing::ShiftLinkIndices(SystemController& controller, int32_t position, bool up,
+                                    Done onDone) {
+  ShiftLinkIndices(controller, position, up ? 1 : -1, std::move(onDone));
+}
+
+void ModelEditing::ShiftLinkIndices(SystemController& controller, int32_t position, int32_t delta,
+                                    Done onDone) {
+  if (!controller.systemDefinition) {
+    onDone.InvokeIfNotNull(std::string("no definition"));
+    return;
+  }
+  SystemDefinition& d = *controller.systemDefinition;
+  const Map map = [position, delta](int32_t first) {
+    return first > position ? first + delta : first;
+  };
+  RenumberDefinition(d, map, true);
+  const auto plainCount = static_cast<int32_t>(d.locales.size());
+  for (const auto& prefab : d.prefabs) {
+    if (!prefab || prefab->startIndices.empty()) continue;
+    auto& start = prefab->startIndices;
+    if (start[0] > position) start[0] += delta;
+    if (delta < 0 && start.size() > 1 && position >= plainCount && position - plainCount < start[1])
+      start[1] += delta;
+  }
+  Renumber(controller, map, std::move(onDone));
+}
+
+void ModelEditing::SwapLinkIndices(SystemController& controller, int32_t oldPosition,
+                                   int32_t newPosition, Done onDone) {
+  if (!controller.systemDefinition) {
+    onDone.InvokeIfNotNull(std::string("no definition"));
+    return;
+  }
+  SystemDefinition& d = *controller.systemDefinition;
+  // Both directions at once, so that the two positions' references never collide.
+  const Map map = [oldPosition, newPosition](int32_t first) {
+    if (first == oldPosition) return newPosition;
+    if (first == newPosition) return oldPosition;
+    return first;
+  };
+  RenumberDefinition(d, map, true);
+  for (const auto& prefab : d.prefabs) {
+    if (prefab && !prefab->startIndices.empty())
+      prefab->startIndices[0] = map(prefab->startIndices[0]);
+  }
+  Renumber(controller, map, std::move(onDone));
+}
+
+std::shared_ptr<EMSPrefabInstance> ModelEditing::InstantiatePrefab(
+    SystemController& controller, const std::string& id, const PrefabFetch& fetch,
+    engine::Delegate<std::shared_ptr<EMSPrefabInstance>> callback) {
+  if (!controller.systemDefinition || !fetch) return nullptr;
+  SystemDefinition& d = *controller.systemDefinition;
+  auto instance = std::make_shared<EMSPrefabInstance>(id);
+  instance->startIndices = {static_cast<int32_t>(d.locales.size()),
+                            static_cast<int32_t>(d.parametricLocales.size())};
+  d.prefabs.push_back(instance);
+  const engine::Ref<SystemController> owner(&controller);
+  fetch(id, [owner, instance, callback](std::shared_ptr<SystemDefinition> fragment) {
+    if (!owner || !fragment) return;
+    MergePrefab(*owner, instance, *fragment);
+    callback.InvokeIfNotNull(instance);
+  });
+  return instance;
+}
+
+void ModelEditing::MergePrefab(SystemController& controller,
+                               const std::shared_ptr<EMSPrefabInstance>& instance,
+                               SystemDefinition& fragment) {
+  if (!controller.systemDefinition || !instance || instance->startIndices.size() < 2) return;
+  SystemDefinition& d = *controller.systemDefinition;
+  const int32_t p = instance->startIndices[0];
+  const int32_t q = instance->startIndices[1];
+  const auto fragmentPlain = static_cast<int32_t>(fragment.locales.size());
+  const auto modelPlain = static_cast<int32_t>(d.locales.size());
+  const Map intoModel = [p, q, fragmentPlain](int32_t a) {
+    return a < fragmentPlain ? a + p : a + q + p;
+  };
+  const Map pastNewPlain = [modelPlain, fragmentPlain](int32_t a) {
+    return a >= modelPlain ? a + fragmentPlain : a;
+  };
+  for (auto& c : fragment.localeConnections) {
+    MapFirst(c.start, intoModel);
+    MapFirst(c.finish, intoModel);
+  }
+  for (auto& c : fragment.propertyConnections) {
+    MapFirst(c.sourceLocale, intoModel);
+    MapFirst(c.sinkLocale, intoModel);
+  }
+  for (auto& c : d.localeConnections) {
+    MapFirst(c.start, pastNewPlain);
+    MapFirst(c.finish, pastNewPlain);
+  }
+  for (auto& c : d.propertyConnections) {
+    MapFirst(c.sourceLocale, pastNewPlain);
+    MapFirst(c.sinkLocale, pastNewPlain);
+  }
+  d.locales.insert(d.locales.end(), fragment.locales.begin(), fragment.locales.end());
+  d.parametricLocales.insert(d.parametricLocales.end(), fragment.parametricLocales.begin(),
+                             fragment.parametricLocales.end());
+  d.localeConnections.insert(d.localeConnections.end(), fragment.localeConnections.begin(),
+                             fragment.localeConnections.end());
+  d.propertyConnections.insert(d.propertyConnections.end(), fragment.propertyConnections.begin(),
+                               fragment.propertyConnections.end());
+  ShiftLinkIndices(controller, static_cast<int32_t>(d.locales.size()), fragmentPlain, {});
+}
+
+void ModelEditing::RebuildPrefab(SystemController& controller, EMSPrefabInstance& instance,
+                                 const SystemDefinition& fragment) {
+  if (!controller.systemDefinition || instance.startIndices.size() < 2) return;
+  SystemDefinition& d = *controller.systemDefinition;
+  instance._guids.clear();
+  const int32_t plainStart = instance.startIndices[0];
+  const int32_t paraStart = instance.startIndices[1];
+  const auto plainCount = static_cast<int32_t>(d.locales.size());
+  const auto fragPlain = static_cast<int32_t>(fragment.locales.size());
+  const auto fragPara = static_cast<int32_t>(fragment.parametricLocales.size());
+  for (int32_t i = 0; i < fragPlain; ++i) {
+    const auto at = static_cast<size_t>(plainStart + i);
+    if (at < d.locales.size()) d.locales[at] = fragment.locales[static_cast<size_t>(i)];
+  }
+  for (int32_t i = 0; i < fragPara; ++i) {
+    const auto at = static_cast<size_t>(paraStart + i);
+    if (at < d.parametricLocales.size())
+      d.parametricLocales[at] = fragment.parametricLocales[static_cast<size_t>(i)];
+  }
+  auto inside = [&](const std::vector<int32_t>& path) {
+    if (path.empty()) return false;
+    const int32_t a = path[0];
+    const int32_t paraFirst = paraStart + plainCount;
+    return (a >= plainStart && a < plainStart + fragPlain) ||
+           (a >= paraFirst && a < paraFirst + fragPara);
+  };
+  const Map intoInstance = [&](int32_t a) {
+    return a < fragPlain ? a + plainStart : a + paraStart + plainCount - fragPlain;
+  };
+  auto sync = [&](auto& current, auto moved, auto startOf, auto finishOf, auto clearGuids) {
+    for (auto& c : moved) {
+      MapFirst(startOf(c), intoInstance);
+      MapFirst(finishOf(c), intoInstance);
+    }
+    for (auto& c : current) {
+      if (inside(startOf(c)) && inside(finishOf(c))) clearGuids(c);
+    }
+    auto same = [&](auto& a, auto& b) {
+      return startOf(a) == startOf(b) && finishOf(a) == finishOf(b);
+    };
+    for (auto& c : moved) {
+      if (std::none_of(current.begin(), current.end(), [&](auto& e) { return same(e, c); }))
+        current.push_back(c);
+    }
+    std::erase_if(current, [&](auto& c) {
+      return inside(startOf(c)) && inside(finishOf(c)) &&
+             std::none_of(moved.begin(), moved.end(), [&](auto& m) { return same(m, c); });
+    });
+  };
+  sync(
+      d.localeConnections, fragment.localeConnections,
+      [](LocaleConnection& c) -> std::vector<int32_t>& { return c.start; },
+      [](LocaleConnection& c) -> std::vector<int32_t>& { return c.finish; },
+      [](LocaleConnection& c) {
+        c._startGuid.clear();
+        c._finishGuid.clear();
+      });
+  sync(
+      d.propertyConnections, fragment.propertyConnections,
+      [](PropertyConnection& c) -> std::vector<int32_t>& { return c.sourceLocale; },
+      [](PropertyConnection& c) -> std::vector<int32_t>& { return c.sinkLocale; },
+      [](PropertyConnection& c) {
+        c._sourceLocaleGuid.clear();
+        c._sinkLocaleGuid.clear();
+      });
+  controller.BuildSystem();
+}
+
+bool ModelEditing::RenumberUIData(std::string& text, const std::function<int32_t(int32_t)>& map) {
+  nlohmann::json records = nlohmann::json::parse(text, nullptr, false);
+  if (records.is_discarded()) return false;
+  RenumberRecords(records, map);
+  text = records.dump();
+  return true;
+}
+
+}  // namespace Quorvanta::Electrical

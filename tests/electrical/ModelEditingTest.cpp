@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "electrical/SystemController.h"
+#include "electrical/definition/DefinitionFormat.h"
+#include "electrical/definition/SystemDefinition.h"
+#include "electrical/editing/ModelEditing.h"
+#include "electrical/model/State.h"
+#include "engine/core/SceneObject.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/HttpClient.h"
+#include "engine/runtime/Player.h"
+#include "platform/ActivityBridge.h"
+#include "platform/ResourceData.h"
+#include "platform/Scene.h"
+#include "platform/UserBridge.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/core/PlatformFixture.h"
+
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+using WebPlatform::Scene;
+
+// Three resistors and a source; wires and a property link refer to positions 0 to 3.
+constexpr const char* kModel = R"({"locales":[
+  {"type":"Source","name":"V","propertyValues":[{"name":"pd","value":12,"type":0}]},
+  {"type":"ElectricalComponent","name":"A"},{"type":"ElectricalComponent","name":"B"},
+  {"type":"ElectricalComponent","name":"C"}],
+  "localeConnections":[{"start":[0,0],"finish":[1,0]},{"start":[1,1],"finish":[2,0]},
+    {"start":[2,1],"finish":[3,0]},{"start":[3,1],"finish":[0,1]}],
+  "propertyConnections":[{"sourceLocale":[3],"sourceName":"current","sinkLocale":[2],"sinkName":"pd"}],
+  "groundTerminal":[3,1]})";
+
+class ModelEditingTest : public Tests::PlatformFixture {
+ protected:
+  void SetUp() override {
+    PlatformFixture::SetUp();
+    controller = engine::SceneObject::Create("EMS")->AddComponent<SystemController>();
+    std::string error;
+    controller->systemDefinition = DefinitionFormat::ReadSystemDefinition(kModel, &error);
+    ASSERT_NE(controller->systemDefinition, nullptr) << error;
+    controller->BuildSystem();
+  }
+  SystemDefinition& Definition() { return *controller->systemDefinition; }
+
+  SystemController* controller = nullptr;
+};
+
+TEST_F(ModelEditingTest, LevenshteinDistance) {
+  EXPECT_EQ(ModelEditing::LevenshteinDistance("flaw", "lawn"), 2);
+  EXPECT_EQ(ModelEditing::LevenshteinDistance("", "abc"), 3);
+  EXPECT_EQ(ModelEditing::LevenshteinDistance("abc", ""), 3);
+  EXPECT_EQ(ModelEditing::LevenshteinDistance("kitten", "sitting"), 3);
+  EXPECT_EQ(ModelEditing::LevenshteinDistance("same", "same"), 0);
+}
+
+TEST_F(ModelEditingTest, ShiftMovesOnlyPositionsAboveTheIndex) {
+  // The editor inserts a node at position 1, then moves every reference from 1 on.
+  auto inserted = std::make_shared<LocaleDatum>();
+  inserted->type = "ElectricalComponent";
+  inserted->name = "New";
+  Definition().locales.insert(Definition().locales.begin() + 1, inserted);
+  bool done = false;
+  ModelEditing::ShiftLinkIndices(*controller, 0, 1,
+                                 [&](const std::string& e) { done = e.empty(); });
+  EXPECT_TRUE(done);  // no scene: the model side only
+  const auto& wires = Definition().localeConnections;
+  EXPECT_EQ(wires[0].start, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(wires[0].finish, (std::vector<int32_t>{2, 0}));
+  EXPECT_EQ(wires[1].finish, (std::vector<int32_t>{3, 0}));
+  EXPECT_EQ(wires[3].start, (std::vector<int32_t>{4, 1}));
+  EXPECT_EQ(Definition().groundTerminal, (std::vector<int32_t>{4, 1}));
+  EXPECT_EQ(Definition().propertyConnections[0].sourceLocale, (std::vector<int32_t>{4}));
+  EXPECT_EQ(controller->GetLocale(std::vector<int32_t>{4})->name, "C");
+}
+
+TEST_F(ModelEditingTest, SwapRenumbersBothDirectionsInOnePass) {
+  ModelEditing::SwapLinkIndices(*controller, 1, 3);
+  const auto& wires = Definition().localeConnections;
+  EXPECT_EQ(wires[0].finish, (std::vector<int32_t>{3, 0}));
+  EXPECT_EQ(wires[1].start, (std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(wires[2].finish, (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(wires[3].start, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(Definition().propertyConnections[0].sourceLocale, (std::vector<int32_t>{1}));
+}
+
+TEST_F(ModelEditingTest, UIDataReferencesMoveByTheirFirstPosition) {
+  std::string ui = R"([{"$type":"Quorvanta.UI.LocaleIconOverlayElementData","locale":[3,1]},
+    {"$type":"Quorvanta.UI.PropertyOverlayElementData","properties":[{"name":"locale","value":[5,0]}]},
+    {"$type":"Quorvanta.UI.DiagramElementData","wires":[{"$type":"WirePropertyData",
+      "startLocInd":[3],"endLocInd":[2,4]}]},
+    {"$type":"Quorvanta.UI.TextElementData","locale":[3]}])";
+  ASSERT_TRUE(ModelEditing::RenumberUIData(ui, [](int32_t a) { return a == 3 ? 5 : a; }));
+  const auto j = nlohmann::json::parse(ui);
+  EXPECT_EQ(j[0]["locale"], nlohmann::json::parse("[5,1]"));
+  EXPECT_EQ(j[1]["properties"][0]["value"], nlohmann::json::parse("[5,0]"));
+  EXPECT_EQ(j[2]["wires"][0]["startLocInd"], nlohmann::json::parse("[5]"));
+  EXPECT_EQ(j[2]["wires"][0]["endLocInd"], nlohmann::json::parse("[2,4]"));
+  EXPECT_EQ(j[3]["locale"], nlohmann::json::parse("[3]"));  // not an overlay kind
+  std::string bad = "[{";
+  EXPECT_FALSE(ModelEditing::RenumberUIData(bad, [](int32_t a) { return a; }));
+}
+
+TEST_F(ModelEditingTest, RenameAndStateLookup) {
+  ModelEditing::RenameLocale(*controller, controller->GetLocale(std::vector<int32_t>{2}), "Blower");
+  EXPECT_EQ(Definition().locales[2]->name, "Blower");
+  EXPECT_NE(ModelEditing::GetLocaleState(*controller, {1}, "active"), nullptr);
+  EXPECT_EQ(ModelEditing::GetLocaleState(*controller, {1}, "unsealed"), nullptr);
+  EXPECT_EQ(ModelEditing::GetLocaleState(*controller, {9}, "normal"), nullptr);
+}
+
+// Against the local platform over loopback.
+class ModelEditingPlatformTest : public ModelEditingTest {
+ protected:
+  void SetUp() override {
+    ModelEditingTest::SetUp();
+    if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+    const auto store = folder.path() / "store";
+    std::filesystem::copy(std::filesystem::path(QV_TEST_DATA_DIR) / "platform/store", store,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(store / "scenes/scene-2.json")
+        << R"({"id":"scene-2","app_id":"app-furnaces","name":"Bench","resource_data_ids":[]})";
+    server = std::make_unique<WebPlatform::Local::LocalPlatformServer>(store);
+    std::string error;
+    ASSERT_TRUE(server->Start(0, &error)) << error;
+    WebPlatform::PlatformBridge::productionEndpointRoot() = server->root();
+    engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
+    scene = std::make_shared<Scene>();
+    scene->id = "scene-2";
+    scene->app_id = "app-furnaces";
+    ModelEditing::SetScene(scene);
+  }
+  void TearDown() override {
+    ModelEditingTest::TearDown();
+    if (server) server->Stop();
+  }
+  static bool Pump(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      engine::HttpClient::Main().Wait(std::chrono::milliseconds(10));
+      engine::Player::Frame();
+    }
+    return done();
+  }
+  bool LogIn() {
+    std::shared_ptr<WebPlatform::User> user;
+    WebPlatform::UserBridge::LogIn("learner", "learner-pass", "email",
+                                   [&](std::shared_ptr<WebPlatform::User> u) { user = u; }, {}, {});
+    return Pump([&] { return user != nullptr; });
+  }
+
+  std::unique_ptr<WebPlatform::Local::LocalPlatformServer> server;
+  std::shared_ptr<Scene> scene;
+};
+
+TEST_F(ModelEditingPlatformTest, SaveJsonCreatesTheDocumentThenOverwritesIt) {
+  ASSERT_TRUE(LogIn());
+  std::shared_ptr<WebPlatform::ResourceData> created;
+  ModelEditing::SaveJson(*controller, {},
+                         [&](std::shared_ptr<WebPlatform::ResourceData> d) { created = d; });
+  ASSERT_TRUE(Pump([&] { return created != nullptr; }));
+  EXPECT_EQ(created->resource_type, "SystemDefinition");
+  EXPECT_EQ(created->author, "Lee Learner");
+  ASSERT_EQ(scene->resource_data_ids.size(), 1u);
+  EXPECT_EQ(scene->resource_data_ids[0], created->id);
+
+  ModelEditing::RenameLocale(*controller, controller->GetLocale(std::vector<int32_t>{1}),
+                             "Igniter");
+  bool overwritten = false;
+  ModelEditing::SaveJson(*controller, [&] { overwritten = true; });
+  ASSERT_TRUE(Pump([&] { return overwritten; }));
+  ASSERT_EQ(scene->GetResourceDataOfType("SystemDefinition").size(), 1u);
+
+  // What the platform holds now reads back as the renamed model.
+  auto fetched = std::make_shared<WebPlatform::ResourceData>();
+  fetched->id = created->id;
+  fetched->app_id = "app-furnaces";
+  std::shared_ptr<WebPlatform::ResourceData> stored;
+  WebPlatform::ActivityBridge::GetResourceData<WebPlatform::ResourceData>(
+      fetched, [&](std::shared_ptr<WebPlatform::ResourceData> d) { stored = d; });
+  ASSERT_TRUE(Pump([&] { return stored != nullptr; }));
+  const auto definition = DefinitionFormat::ReadSystemDefinition(stored->json_text);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->locales[1]->name, "Igniter");
+}
+
+TEST_F(ModelEditingPlatformTest, ARenumberingWhoseUploadFailsReportsTheError) {
+  // The definition document exists, but without a session every write is refused.
+  auto existing = std::make_shared<WebPlatform::ResourceData>();
+  existing->id = "rd-system";
+  existing->app_id = "app-furnaces";
+  existing->resource_type = "SystemDefinition";
+  scene->resource_data = {existing};
+  std::optional<std::string> outcome;
+  ModelEditing::ShiftLinkIndices(*controller, 1, -1,
+                                 [&](const std::string& error) { outcome = error; });
+  ASSERT_TRUE(Pump([&] { return outcome.has_value(); }));
+  EXPECT_NE(outcome->find("saving the definition failed"), std::string::npos) << *outcome;
+  // Reported once, even though other parts end later.
+  int calls = 0;
+  ModelEditing::ShiftLinkIndices(*controller, 1, 1, [&](const std::string&) { ++calls; });
+  int frames = 0;
+  Pump([&] { return ++frames > 30; });
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing
