@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/core/Strings.h"
 #include "engine/reflect/TypeName.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
@@ -13,12 +14,7 @@
 namespace Quorvanta::App {
 
 namespace {
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+using engine::Strings::Trim;
 }  // namespace
 
 TerminalDialogPresenter::TerminalDialogPresenter(std::ostream& out,

@@ -15,6 +15,7 @@
 #include "electrical/SystemController.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
+#include "engine/core/Strings.h"
 #include "engine/math/NumberFormat.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -48,27 +49,11 @@ bool IsNamed(const engine::TypeInfo* type, std::string_view name) {
   return false;
 }
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+using engine::Strings::ReplaceAll;
+using engine::Strings::Trim;
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  });
-  return text;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  std::size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-  return text;
+  return engine::Strings::ToLowerAscii(std::move(text));
 }
 
 std::optional<int32_t> ParseInt(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/net/HttpForm.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/render/Sprite.h"
@@ -21,14 +22,7 @@ namespace Quorvanta::WebPlatform {
 
 namespace {
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
+using engine::Strings::ReplaceAll;
 
 std::vector<std::uint8_t> Utf8(const std::string& text) {
   return {text.begin(), text.end()};

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Guid.h"
+#include "engine/core/Strings.h"
 #include "platform/Crypto.h"
 
 namespace Quorvanta::WebPlatform::Local {
@@ -357,12 +358,7 @@ LocalResponse LocalPlatformStore::Content(const LocalRequest& request) {
     std::ifstream in(real, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    response.body = text.str();
-    const std::string token = kContentRootToken;
-    for (size_t at = response.body.find(token); at != std::string::npos;
-         at = response.body.find(token, at + contentRoot_.size())) {
-      response.body.replace(at, token.size(), contentRoot_);
-    }
+    response.body = engine::Strings::ReplaceAll(text.str(), kContentRootToken, contentRoot_);
     response.contentType = "application/json";
     return response;
   }
@@ -405,14 +401,9 @@ std::optional<LocalPlatformStore::Json> LocalPlatformStore::Read(const std::stri
 
 void LocalPlatformStore::ExpandContentRoot(Json& record) const {
   if (contentRoot_.empty()) return;
-  const std::string token = kContentRootToken;
   if (record.is_string()) {
-    std::string text = record.get<std::string>();
-    for (size_t at = text.find(token); at != std::string::npos;
-         at = text.find(token, at + contentRoot_.size())) {
-      text.replace(at, token.size(), contentRoot_);
-    }
-    record = text;
+    record =
+        engine::Strings::ReplaceAll(record.get<std::string>(), kContentRootToken, contentRoot_);
   } else if (record.is_structured()) {
     for (Json& child : record)
       ExpandContentRoot(child);
