@@ -280,26 +280,20 @@ void ParticleSystemConverter::PopulateModule(engine::ObjectReader& reader,
   if (box.has_value() && member.canWrite()) member.Set(owner, box);
 }
 
-void ParticleSystemConverter::ConvertMinMaxGradient(engine::ObjectReader& reader,
-                                                    const engine::MemberInfo& member, void* owner,
-                                                    const Json& json) const {
+namespace {
+
+// Reads one min-max member (curve or gradient) into a fresh value of its type and stores
+// it; `fill` reads the kind's own keys. On any error the member keeps its value.
+template <class Fill>
+void ReadMinMax(engine::ObjectReader& reader, const engine::MemberInfo& member, void* owner,
+                const char* kind, Fill&& fill) {
   try {
     const engine::TypeInfo* type = ValueType(reader.registry(), member.type());
-    if (type == nullptr) reader.Fail("not a min-max gradient");
+    if (type == nullptr) reader.Fail(std::string("not a min-max ") + kind);
     std::string error;
     std::any value = type->CreateValue(&error);
     if (!value.has_value()) reader.Fail(error);
-    void* mm = member.type().AddressIn(value);
-    const int32_t mode = Mode(reader, json);
-    SetFromJson(reader, *type, mm, "mode", Key(reader, json, "mode"));
-    if (mode == 1 || mode == 3) {
-      BuildGradient(reader, "gradientMax", json, *type, mm);
-      BuildGradient(reader, "gradient", json, *type, mm);
-      if (mode == 3) BuildGradient(reader, "gradientMin", json, *type, mm);
-    }
-    SetFromJson(reader, *type, mm, "color", Key(reader, json, "color"));
-    SetFromJson(reader, *type, mm, "colorMin", Key(reader, json, "colorMin"));
-    SetFromJson(reader, *type, mm, "colorMax", Key(reader, json, "colorMax"));
+    fill(*type, member.type().AddressIn(value));
     if (!member.Write(owner, [&](void* slot) { return member.type().Unbox(value, slot); })) {
       reader.Fail("'" + member.name() + "' cannot be set");
     }
@@ -308,37 +302,45 @@ void ParticleSystemConverter::ConvertMinMaxGradient(engine::ObjectReader& reader
   }
 }
 
+}  // namespace
+
+void ParticleSystemConverter::ConvertMinMaxGradient(engine::ObjectReader& reader,
+                                                    const engine::MemberInfo& member, void* owner,
+                                                    const Json& json) const {
+  ReadMinMax(reader, member, owner, "gradient", [&](const engine::TypeInfo& type, void* mm) {
+    const int32_t mode = Mode(reader, json);
+    SetFromJson(reader, type, mm, "mode", Key(reader, json, "mode"));
+    if (mode == 1 || mode == 3) {
+      BuildGradient(reader, "gradientMax", json, type, mm);
+      BuildGradient(reader, "gradient", json, type, mm);
+      if (mode == 3) BuildGradient(reader, "gradientMin", json, type, mm);
+    }
+    SetFromJson(reader, type, mm, "color", Key(reader, json, "color"));
+    SetFromJson(reader, type, mm, "colorMin", Key(reader, json, "colorMin"));
+    SetFromJson(reader, type, mm, "colorMax", Key(reader, json, "colorMax"));
+  });
+}
+
 void ParticleSystemConverter::ConvertMinMaxCurve(engine::ObjectReader& reader,
                                                  const engine::MemberInfo& member, void* owner,
                                                  const Json& json) const {
-  try {
-    const engine::TypeInfo* type = ValueType(reader.registry(), member.type());
-    if (type == nullptr) reader.Fail("not a min-max curve");
-    std::string error;
-    std::any value = type->CreateValue(&error);
-    if (!value.has_value()) reader.Fail(error);
-    void* mm = member.type().AddressIn(value);
+  ReadMinMax(reader, member, owner, "curve", [&](const engine::TypeInfo& type, void* mm) {
     const int32_t mode = Mode(reader, json);
-    SetFromJson(reader, *type, mm, "mode", Key(reader, json, "mode"));
+    SetFromJson(reader, type, mm, "mode", Key(reader, json, "mode"));
     if (mode == 1 || mode == 2) {
-      BuildCurve(reader, "curveMax", json, *type, mm);
-      BuildCurve(reader, "curve", json, *type, mm);
-      if (mode == 2) BuildCurve(reader, "curveMin", json, *type, mm);
+      BuildCurve(reader, "curveMax", json, type, mm);
+      BuildCurve(reader, "curve", json, type, mm);
+      if (mode == 2) BuildCurve(reader, "curveMin", json, type, mm);
     }
-    SetFromJson(reader, *type, mm, "constant", Key(reader, json, "constant"));
-    SetFromJson(reader, *type, mm, "constantMax", Key(reader, json, "constantMax"));
-    SetFromJson(reader, *type, mm, "constantMin", Key(reader, json, "constantMin"));
+    SetFromJson(reader, type, mm, "constant", Key(reader, json, "constant"));
+    SetFromJson(reader, type, mm, "constantMax", Key(reader, json, "constantMax"));
+    SetFromJson(reader, type, mm, "constantMin", Key(reader, json, "constantMin"));
     // A curve's multiplier comes with it: without it a rebuilt curve would evaluate to 0.
     if (auto multiplier = json.find("curveMultiplier");
-        multiplier != json.end() && type->FindMember("curveMultiplier") != nullptr) {
-      SetFromJson(reader, *type, mm, "curveMultiplier", *multiplier);
+        multiplier != json.end() && type.FindMember("curveMultiplier") != nullptr) {
+      SetFromJson(reader, type, mm, "curveMultiplier", *multiplier);
     }
-    if (!member.Write(owner, [&](void* slot) { return member.type().Unbox(value, slot); })) {
-      reader.Fail("'" + member.name() + "' cannot be set");
-    }
-  } catch (const std::exception&) {
-    // The member keeps its value.
-  }
+  });
 }
 
 void ParticleSystemConverter::BuildGradient(engine::ObjectReader& reader, std::string_view name,
