@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -74,7 +75,9 @@ class LoadingBucket {
   void UpdateProgressReturnIsDone(int32_t bucketIndex);
 
   State state = State::Waiting;
-  std::vector<LoadingAction> actions;
+  // A deque: an invoked action may queue more, and appending must not move the element
+  // (or the callable) that is still running.
+  std::deque<LoadingAction> actions;
   bool invokeFutureActions = false;
 
  private:

@@ -100,6 +100,23 @@ TEST_F(LoadingBucketTest, AnActionQueuedWhileLoadRunsIsInvokedByIt) {
   EXPECT_TRUE(bucket.Complete());
 }
 
+TEST_F(LoadingBucketTest, AnActionThatQueuesMoreWhileInvokedKeepsItsOwnRecord) {
+  // The queued actions grow the list while the first is still being invoked; the first's
+  // record must stay where it is (AddressSanitizer catches a write into a freed list).
+  LoadingBucket bucket;
+  int laterRan = 0;
+  bucket.AddAction(
+      [&bucket, &laterRan] {
+        for (int i = 0; i < 8; ++i)
+          bucket.AddAction([&laterRan] { ++laterRan; }, 1.0f, {});
+      },
+      1.0f, {});
+  Start(bucket, LoadingBucket::Bucket::AssetBundle);
+  EXPECT_EQ(laterRan, 8);
+  EXPECT_EQ(bucket.GetNumActions(), 9);
+  EXPECT_EQ(FramesToComplete(bucket), 9);
+}
+
 TEST_F(LoadingBucketTest, AThrowingActionIsLoggedAndCountsAsDone) {
   LoadingBucket bucket;
   bool afterRan = false;
