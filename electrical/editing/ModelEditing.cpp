@@ -1,6 +1,7 @@
 #include "electrical/editing/ModelEditing.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
@@ -10,10 +11,13 @@
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/editing/ILocaleLink.h"
+#include "electrical/editing/SystemControllerEditmodeInitializer.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/State.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/scene/Find.h"
 #include "platform/ActivityBridge.h"
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
@@ -44,6 +48,11 @@ std::string AuthorName() {
 
 void MapFirst(std::vector<int32_t>& path, const Map& map) {
   if (!path.empty()) path[0] = map(path[0]);
+}
+
+// Every top-level position above `position` moves by `delta`.
+Map ShiftMap(int32_t position, int32_t delta) {
+  return [position, delta](int32_t first) { return first > position ? first + delta : first; };
 }
 
 // One renumbering in flight: the uploads still pending and how it ends.
@@ -127,35 +136,26 @@ std::string TypeTail(const nlohmann::json& object) {
   return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
-// "locale" arrays of an overlay record, at any depth (a member, or a named property).
-void MapOverlay(nlohmann::json& j, const Map& map) {
+// The index paths under `keys` in a record, at any depth: a member of that name, or a
+// named property ({"name": <key>, "value": <path>}).
+void MapPaths(nlohmann::json& j, const Map& map, std::initializer_list<std::string_view> keys) {
+  const auto isKey = [keys](const std::string& name) {
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+  };
   if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "locale")
+      if (isKey(it.key()))
         MapJsonPath(it.value(), map);
       else
-        MapOverlay(it.value(), map);
+        MapPaths(it.value(), map, keys);
     }
     const auto name = j.find("name");
     const auto value = j.find("value");
-    if (name != j.end() && value != j.end() && *name == "locale") MapJsonPath(*value, map);
+    if (name != j.end() && value != j.end() && name->is_string() && isKey(name->get<std::string>()))
+      MapJsonPath(*value, map);
   } else if (j.is_array()) {
     for (auto& e : j)
-      MapOverlay(e, map);
-  }
-}
-
-void MapWires(nlohmann::json& j, const Map& map) {
-  if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "startLocInd" || it.key() == "endLocInd")
-        MapJsonPath(it.value(), map);
-      else
-        MapWires(it.value(), map);
-    }
-  } else if (j.is_array()) {
-    for (auto& e : j)
-      MapWires(e, map);
+      MapPaths(e, map, keys);
   }
 }
 
@@ -171,9 +171,9 @@ void RenumberRecords(nlohmann::json& j, const Map& map) {
       "PropertyDialOverlayElementData"};
   const std::string type = TypeTail(j);
   if (kOverlays.count(type) != 0) {
-    MapOverlay(j, map);
+    MapPaths(j, map, {"locale"});
   } else if (type == "DiagramElementData") {
-    MapWires(j, map);
+    MapPaths(j, map, {"startLocInd", "endLocInd"});
   } else {
     for (auto& [key, value] : j.items())
       RenumberRecords(value, map);
@@ -182,7 +182,6 @@ void RenumberRecords(nlohmann::json& j, const Map& map) {
 
 // The renumbering shared by moves and shifts, after the definition itself was mapped.
 void Renumber(SystemController& controller, const Map& map, ModelEditing::Done onDone) {
-  SystemDefinition& d = *controller.systemDefinition;
   controller.BuildSystem();
   for (const auto& ref : controller.links) {
     auto* link = dynamic_cast<ILocaleLink*>(ref.get());
@@ -197,22 +196,17 @@ void Renumber(SystemController& controller, const Map& map, ModelEditing::Done o
   }
   auto job = std::make_shared<RenumberJob>();
   job->onDone = std::move(onDone);
-  // The definition, in the same operation.
+  // The definition, in the same operation; overwritten or created alike.
   ++job->waiting;
+  const auto definitionSaved = [job] {
+    --job->waiting;
+    job->definitionDone = true;
+    job->Check();
+  };
   ModelEditing::SaveJson(
-      controller,
-      [job] {
-        --job->waiting;
-        job->definitionDone = true;
-        job->Check();
-      },
-      [job](std::shared_ptr<ResourceData>) {
-        --job->waiting;
-        job->definitionDone = true;
-        job->Check();
-      },
-      {}, [job](const std::string& error) { job->Fail("saving the definition failed: " + error); });
-  (void)d;
+      controller, definitionSaved,
+      [definitionSaved](std::shared_ptr<ResourceData>) { definitionSaved(); }, {},
+      [job](const std::string& error) { job->Fail("saving the definition failed: " + error); });
   // The scene's UI data.
   const auto uiDocuments = scene->GetResourceDataOfType("UIData");
   if (uiDocuments.empty()) {
@@ -462,11 +456,14 @@ void ModelEditing::ShiftLinkIndices(SystemController& controller, int32_t positi
     onDone.InvokeIfNotNull(std::string("no definition"));
     return;
   }
+  RenumberDefinition(*controller.systemDefinition, ShiftMap(position, delta), true);
+  ShiftOutside(controller, position, delta, std::move(onDone));
+}
+
+void ModelEditing::ShiftOutside(SystemController& controller, int32_t position, int32_t delta,
+                                Done onDone) {
   SystemDefinition& d = *controller.systemDefinition;
-  const Map map = [position, delta](int32_t first) {
-    return first > position ? first + delta : first;
-  };
-  RenumberDefinition(d, map, true);
+  const Map map = ShiftMap(position, delta);
   const auto plainCount = static_cast<int32_t>(d.locales.size());
   for (const auto& prefab : d.prefabs) {
     if (!prefab || prefab->startIndices.empty()) continue;
@@ -540,14 +537,9 @@ void ModelEditing::MergePrefab(SystemController& controller,
     MapFirst(c.sourceLocale, intoModel);
     MapFirst(c.sinkLocale, intoModel);
   }
-  for (auto& c : d.localeConnections) {
-    MapFirst(c.start, pastNewPlain);
-    MapFirst(c.finish, pastNewPlain);
-  }
-  for (auto& c : d.propertyConnections) {
-    MapFirst(c.sourceLocale, pastNewPlain);
-    MapFirst(c.sinkLocale, pastNewPlain);
-  }
+  // The model's own references to its parametric nodes move past the new plain nodes;
+  // the shift below then leaves the definition alone, so nothing moves twice.
+  RenumberDefinition(d, pastNewPlain, true);
   d.locales.insert(d.locales.end(), fragment.locales.begin(), fragment.locales.end());
   d.parametricLocales.insert(d.parametricLocales.end(), fragment.parametricLocales.begin(),
                              fragment.parametricLocales.end());
@@ -555,7 +547,14 @@ void ModelEditing::MergePrefab(SystemController& controller,
                              fragment.localeConnections.end());
   d.propertyConnections.insert(d.propertyConnections.end(), fragment.propertyConnections.begin(),
                                fragment.propertyConnections.end());
-  ShiftLinkIndices(controller, static_cast<int32_t>(d.locales.size()), fragmentPlain, {});
+  ShiftOutside(controller, static_cast<int32_t>(d.locales.size()), fragmentPlain, {});
+  UpdateJson(controller);
+}
+
+void ModelEditing::UpdateJson(SystemController&) {
+  if (engine::Application::isPlaying()) return;
+  if (auto* initializer = engine::FindObjectOfType<SystemControllerEditmodeInitializer>(true))
+    initializer->JsonDirty();
 }
 
 void ModelEditing::RebuildPrefab(SystemController& controller, EMSPrefabInstance& instance,

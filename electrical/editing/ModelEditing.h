@@ -79,6 +79,10 @@ class ModelEditing {
   static void SwapLinkIndices(SystemController& controller, int32_t oldPosition,
                               int32_t newPosition, Done onDone = {});
 
+  // Outside play, marks the definition for saving through the scene's edit-mode
+  // initializer (when it has one); during play nothing.
+  static void UpdateJson(SystemController& controller);
+
   // Places template `id`: records the instance, fetches its definition and merges it.
   static std::shared_ptr<EMSPrefabInstance> InstantiatePrefab(
       SystemController& controller, const std::string& id, const PrefabFetch& fetch,
@@ -94,6 +98,12 @@ class ModelEditing {
   // The UI-data text with every node reference's top-level position mapped; false when
   // the text does not parse.
   static bool RenumberUIData(std::string& text, const std::function<int32_t(int32_t)>& map);
+
+ private:
+  // ShiftLinkIndices for everything but the definition's connections, ground terminal and
+  // control board: template records, rebuild, scene links and the uploaded documents.
+  static void ShiftOutside(SystemController& controller, int32_t position, int32_t delta,
+                           Done onDone);
 };
 
 }  // namespace Quorvanta::Electrical

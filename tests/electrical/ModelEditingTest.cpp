@@ -12,12 +12,15 @@
 
 #include "electrical/SystemController.h"
 #include "electrical/definition/DefinitionFormat.h"
+#include "electrical/definition/EMSPrefabInstance.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/editing/ModelEditing.h"
+#include "electrical/editing/SystemControllerEditmodeInitializer.h"
 #include "electrical/model/State.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "platform/ActivityBridge.h"
 #include "platform/ResourceData.h"
@@ -117,6 +120,111 @@ TEST_F(ModelEditingTest, RenameAndStateLookup) {
   EXPECT_NE(ModelEditing::GetLocaleState(*controller, {1}, "active"), nullptr);
   EXPECT_EQ(ModelEditing::GetLocaleState(*controller, {1}, "unsealed"), nullptr);
   EXPECT_EQ(ModelEditing::GetLocaleState(*controller, {9}, "normal"), nullptr);
+}
+
+// Three plain and two parametric nodes; connections reach the parametric ones at 3 and 4.
+constexpr const char* kMergeModel = R"({"locales":[
+  {"type":"Source","name":"V","propertyValues":[{"name":"pd","value":12,"type":0}]},
+  {"type":"ElectricalComponent","name":"A"},{"type":"ElectricalComponent","name":"B"}],
+  "parametricLocales":[
+    {"name":"P","outputs":[{"name":"y","propertyType":13,"equation":"1"}]},
+    {"name":"Q","outputs":[{"name":"y","propertyType":13,"equation":"2"}]}],
+  "localeConnections":[{"start":[0,0],"finish":[1,0]},{"start":[1,1],"finish":[2,0]}],
+  "propertyConnections":[{"sourceLocale":[3],"sourceName":"y","sinkLocale":[4],"sinkName":"y"},
+    {"sourceLocale":[4],"sourceName":"y","sinkLocale":[1],"sinkName":"pd"}]})";
+
+// A template of two plain nodes and one parametric node.
+constexpr const char* kFragment = R"({"locales":[
+  {"type":"ElectricalComponent","name":"F1"},{"type":"ElectricalComponent","name":"F2"}],
+  "parametricLocales":[{"name":"FP","outputs":[{"name":"y","propertyType":13,"equation":"3"}]}],
+  "localeConnections":[{"start":[0,1],"finish":[1,0]}],
+  "propertyConnections":[{"sourceLocale":[2],"sourceName":"y","sinkLocale":[1],"sinkName":"pd"}]})";
+
+class ModelMergeTest : public ModelEditingTest {
+ protected:
+  void SetUp() override {
+    ModelEditingTest::SetUp();
+    controller->systemDefinition = DefinitionFormat::ReadSystemDefinition(kMergeModel);
+    ASSERT_NE(controller->systemDefinition, nullptr);
+    controller->BuildSystem();
+  }
+  // Places the template and answers its fetch at once.
+  std::shared_ptr<EMSPrefabInstance> Place(const char* fragment) {
+    return ModelEditing::InstantiatePrefab(
+        *controller, "tpl-1",
+        [fragment](const std::string&, engine::Delegate<std::shared_ptr<SystemDefinition>> answer) {
+          answer(DefinitionFormat::ReadSystemDefinition(fragment));
+        });
+  }
+};
+
+TEST_F(ModelMergeTest, MergePlacesTheTemplateAfterEachKindOfNodeAndMovesEveryReferenceOnce) {
+  const auto instance = Place(kFragment);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->startIndices, (std::vector<int32_t>{3, 2}));
+  const SystemDefinition& d = Definition();
+  ASSERT_EQ(d.locales.size(), 5u);
+  ASSERT_EQ(d.parametricLocales.size(), 3u);
+  EXPECT_EQ(d.locales[3]->name, "F1");
+  EXPECT_EQ(d.parametricLocales[2]->name, "FP");
+
+  const auto& wires = d.localeConnections;
+  ASSERT_EQ(wires.size(), 3u);
+  EXPECT_EQ(wires[0].finish, (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(wires[2].start, (std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(wires[2].finish, (std::vector<int32_t>{4, 0}));
+  const auto& links = d.propertyConnections;
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_EQ(links[0].sourceLocale, (std::vector<int32_t>{5}));
+  EXPECT_EQ(links[0].sinkLocale, (std::vector<int32_t>{6}));
+  EXPECT_EQ(links[1].sourceLocale, (std::vector<int32_t>{6}));
+  EXPECT_EQ(links[1].sinkLocale, (std::vector<int32_t>{1}));
+  EXPECT_EQ(links[2].sourceLocale, (std::vector<int32_t>{7}));
+  EXPECT_EQ(links[2].sinkLocale, (std::vector<int32_t>{4}));
+  // Every reference names a node of the built model.
+  EXPECT_EQ(controller->GetLocale(std::vector<int32_t>{7})->name, "FP");
+  EXPECT_EQ(controller->GetLocale(std::vector<int32_t>{5})->name, "P");
+}
+
+TEST_F(ModelMergeTest, AMergeOutsidePlayMarksTheDefinitionForSaving) {
+  auto* initializer =
+      engine::SceneObject::Create("EMS tools")->AddComponent<SystemControllerEditmodeInitializer>();
+  engine::Application::isPlaying(true);
+  ASSERT_NE(Place(kFragment), nullptr);
+  EXPECT_FALSE(initializer->isJsonDirty()) << "a learner's scenario saves nothing";
+  engine::Application::isPlaying(false);
+  ASSERT_NE(Place(kFragment), nullptr);
+  EXPECT_TRUE(initializer->isJsonDirty());
+}
+
+TEST_F(ModelMergeTest, RebuildReplacesTheTemplatesNodesAndConnectionsAndKeepsTheRest) {
+  const auto instance = Place(kFragment);
+  ASSERT_NE(instance, nullptr);
+  // The newer template: renamed nodes, its wire moved, its property link unchanged.
+  const auto newer = DefinitionFormat::ReadSystemDefinition(R"({"locales":[
+    {"type":"ElectricalComponent","name":"G1"},{"type":"ElectricalComponent","name":"G2"}],
+    "parametricLocales":[{"name":"GP","outputs":[{"name":"y","propertyType":13,"equation":"4"}]}],
+    "localeConnections":[{"start":[1,1],"finish":[0,0]}],
+    "propertyConnections":[{"sourceLocale":[2],"sourceName":"y","sinkLocale":[1],"sinkName":"pd"}]})");
+  ASSERT_NE(newer, nullptr);
+  ModelEditing::RebuildPrefab(*controller, *instance, *newer);
+
+  const SystemDefinition& d = Definition();
+  ASSERT_EQ(d.locales.size(), 5u);
+  EXPECT_EQ(d.locales[3]->name, "G1");
+  EXPECT_EQ(d.locales[4]->name, "G2");
+  EXPECT_EQ(d.parametricLocales[2]->name, "GP");
+  const auto& wires = d.localeConnections;
+  ASSERT_EQ(wires.size(), 3u);  // the model's two, and the template's new wire only
+  EXPECT_EQ(wires[0].start, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(wires[1].start, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(wires[2].start, (std::vector<int32_t>{4, 1}));
+  EXPECT_EQ(wires[2].finish, (std::vector<int32_t>{3, 0}));
+  const auto& links = d.propertyConnections;
+  ASSERT_EQ(links.size(), 3u);  // the template's link was equal and is kept once
+  EXPECT_EQ(links[2].sourceLocale, (std::vector<int32_t>{7}));
+  EXPECT_EQ(links[2].sinkLocale, (std::vector<int32_t>{4}));
+  EXPECT_EQ(links[0].sourceLocale, (std::vector<int32_t>{5}));
 }
 
 // Against the local platform over loopback.
