@@ -42,26 +42,19 @@ bool ComponentConverter::CanConvert(const engine::JsonType& type) const {
   return type.info != registry.Find<engine::ParticleSystem>();
 }
 
-void ComponentConverter::Store(engine::ObjectReader& reader, const engine::JsonType& type,
-                               void* storage, engine::Component* component) {
-  if (type.desc->kind() != engine::TypeKind::ObjectRef ||
-      !type.desc->SetObject(storage, component)) {
-    reader.Fail("a component of this class does not fit here");
-  }
-}
-
 void ComponentConverter::Read(engine::ObjectReader& reader, const engine::Json& json,
                               const engine::JsonType& type, void* storage) const {
   if (json.is_null()) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a component of this class", reader, type, storage, nullptr);
     return;
   }
   if (!json.is_object()) reader.Fail(std::string("expected a component, not ") + json.type_name());
   if (auto ref = json.find(engine::kRefKey); ref != json.end()) {
     // A reference that cannot be read goes on as an entry of its own.
     try {
-      Store(reader, type, storage,
-            SerializeDeserialize::FindComponent(SerializeDeserialize::ParseId(reader, *ref)));
+      SerializeDeserialize::StoreObject(
+          "a component of this class", reader, type, storage,
+          SerializeDeserialize::FindComponent(SerializeDeserialize::ParseId(reader, *ref)));
       return;
     } catch (const engine::SerialException&) {
     }
@@ -82,12 +75,12 @@ void ComponentConverter::ReadEntry(engine::ObjectReader& reader, const engine::J
     return;
   }
   if (!json.contains("gameObject")) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a component of this class", reader, type, storage, nullptr);
     return;
   }
   engine::SceneObject* object = EntryObject(reader, json);
   if (object == nullptr || actual->HasAttribute(engine::attributes::kSceneSaverIgnore)) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a component of this class", reader, type, storage, nullptr);
     return;
   }
   std::string error;
@@ -119,7 +112,7 @@ void ComponentConverter::ReadEntry(engine::ObjectReader& reader, const engine::J
                             actual->fullName(), failure));
     }
   }
-  Store(reader, type, storage, component);
+  SerializeDeserialize::StoreObject("a component of this class", reader, type, storage, component);
 }
 
 bool RigidbodyConverter::CanConvert(const engine::JsonType& type) const {
@@ -130,14 +123,15 @@ bool RigidbodyConverter::CanConvert(const engine::JsonType& type) const {
 void RigidbodyConverter::Read(engine::ObjectReader& reader, const engine::Json& json,
                               const engine::JsonType& type, void* storage) const {
   if (json.is_null()) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a component of this class", reader, type, storage, nullptr);
     return;
   }
   if (!json.is_object()) reader.Fail(std::string("expected a rigid body, not ") + json.type_name());
   // A reference to a rigid body read before.
   if (auto ref = json.find(engine::kRefKey); ref != json.end()) {
-    Store(reader, type, storage,
-          SerializeDeserialize::FindComponent(SerializeDeserialize::ParseId(reader, *ref)));
+    SerializeDeserialize::StoreObject(
+        "a component of this class", reader, type, storage,
+        SerializeDeserialize::FindComponent(SerializeDeserialize::ParseId(reader, *ref)));
     return;
   }
   if (engine::SceneObject* object = EntryObject(reader, json)) {

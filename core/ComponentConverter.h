@@ -30,8 +30,6 @@ class ComponentConverter : public engine::JsonConverter {
   // Steps after the reference: the entry read as a new component of its "$type".
   void ReadEntry(engine::ObjectReader& reader, const engine::Json& json,
                  const engine::JsonType& type, void* storage) const;
-  static void Store(engine::ObjectReader& reader, const engine::JsonType& type, void* storage,
-                    engine::Component* component);
 };
 
 // Reads members declared as the rigid-body type: like the component converter, but an

@@ -143,7 +143,7 @@ bool ParticleSystemConverter::CanConvert(const engine::JsonType& type) const {
 void ParticleSystemConverter::Read(engine::ObjectReader& reader, const Json& json,
                                    const engine::JsonType& type, void* storage) const {
   if (json.is_null()) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a particle system", reader, type, storage, nullptr);
     return;
   }
   if (!json.is_object())
@@ -155,9 +155,10 @@ void ParticleSystemConverter::Read(engine::ObjectReader& reader, const Json& jso
 
   auto gameObject = json.find("gameObject");
   if (gameObject == json.end()) {
-    Store(reader, type, storage,
-          SerializeDeserialize::FindComponent(
-              SerializeDeserialize::ParseId(reader, Key(reader, json, engine::kRefKey))));
+    SerializeDeserialize::StoreObject(
+        "a particle system", reader, type, storage,
+        SerializeDeserialize::FindComponent(
+            SerializeDeserialize::ParseId(reader, Key(reader, json, engine::kRefKey))));
     return;
   }
   engine::SceneObject* object = nullptr;
@@ -166,7 +167,7 @@ void ParticleSystemConverter::Read(engine::ObjectReader& reader, const Json& jso
         SerializeDeserialize::ParseId(reader, (*gameObject)[engine::kRefKey]));
   }
   if (object == nullptr) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a particle system", reader, type, storage, nullptr);
     return;
   }
 
@@ -221,7 +222,7 @@ void ParticleSystemConverter::Read(engine::ObjectReader& reader, const Json& jso
   if (!SerializeDeserialize::RegisterComponent(id, *particles)) {
     reader.Fail("the object id " + std::to_string(id) + " is used twice");
   }
-  Store(reader, type, storage, particles);
+  SerializeDeserialize::StoreObject("a particle system", reader, type, storage, particles);
 }
 
 void ParticleSystemConverter::PopulateModule(engine::ObjectReader& reader,

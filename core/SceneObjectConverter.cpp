@@ -10,13 +10,6 @@ namespace Quorvanta {
 
 namespace {
 
-void Store(engine::ObjectReader& reader, const engine::JsonType& type, void* storage,
-           engine::SceneObject* object) {
-  if (type.desc->kind() != engine::TypeKind::ObjectRef || !type.desc->SetObject(storage, object)) {
-    reader.Fail("a scene object does not fit here");
-  }
-}
-
 // The entry's own active flag, when it has one.
 void ValidateActiveState(const engine::ObjectReader& reader, const engine::Json& json,
                          engine::SceneObject& object) {
@@ -36,7 +29,7 @@ bool SceneObjectConverter::CanConvert(const engine::JsonType& type) const {
 void SceneObjectConverter::Read(engine::ObjectReader& reader, const engine::Json& json,
                                 const engine::JsonType& type, void* storage) const {
   if (json.is_null()) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a scene object", reader, type, storage, nullptr);
     return;
   }
   if (!json.is_object())
@@ -45,13 +38,13 @@ void SceneObjectConverter::Read(engine::ObjectReader& reader, const engine::Json
     engine::SceneObject* object =
         SerializeDeserialize::FindSceneObject(SerializeDeserialize::ParseId(reader, *ref));
     if (object != nullptr) ValidateActiveState(reader, json, *object);
-    Store(reader, type, storage, object);
+    SerializeDeserialize::StoreObject("a scene object", reader, type, storage, object);
     return;
   }
   auto name = json.find("name");
   auto typeName = json.find(engine::kTypeKey);
   if (typeName == json.end() || name == json.end()) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a scene object", reader, type, storage, nullptr);
     return;
   }
   // Only the registered scene-object type (or a spelling of it in the alias table).
@@ -70,7 +63,7 @@ void SceneObjectConverter::Read(engine::ObjectReader& reader, const engine::Json
   if (!SerializeDeserialize::RegisterSceneObject(objectId, *object)) {
     reader.Fail("the object id " + std::to_string(objectId) + " is used twice");
   }
-  Store(reader, type, storage, object);
+  SerializeDeserialize::StoreObject("a scene object", reader, type, storage, object);
 }
 
 }  // namespace Quorvanta

@@ -404,6 +404,13 @@ int32_t SerializeDeserialize::ParseId(const engine::ObjectReader& reader,
   return static_cast<int32_t>(*id);
 }
 
+void SerializeDeserialize::StoreObject(const char* what, const engine::ObjectReader& reader,
+                                       const engine::JsonType& type, void* storage,
+                                       engine::Object* object) {
+  if (type.desc->kind() != engine::TypeKind::ObjectRef || !type.desc->SetObject(storage, object))
+    reader.Fail(std::string(what) + " does not fit here");
+}
+
 std::string SerializeDeserialize::FullyQualifiedName(const engine::TypeInfo& type) {
   return type.qualifiedName() + ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 }

@@ -146,6 +146,10 @@ class SerializeDeserialize {
   // An id of the document: a JSON integer or a decimal text; anything else is an error
   // raised through the reader.
   static int32_t ParseId(const engine::ObjectReader& reader, const engine::Json& value);
+  // Stores `object` (null included) into an object-reference member of the converters;
+  // an error "<what> does not fit here" when the member takes no such object.
+  static void StoreObject(const char* what, const engine::ObjectReader& reader,
+                          const engine::JsonType& type, void* storage, engine::Object* object);
   // The full type text of the transform entry's "type" and the event's type names:
   // "Ns.Type, Module, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null".
   static std::string FullyQualifiedName(const engine::TypeInfo& type);

@@ -56,31 +56,25 @@ engine::Json Through(engine::ObjectWriter& writer, const T& value) {
   return json ? std::move(*json) : engine::Json();
 }
 
-void Store(engine::ObjectReader& reader, const engine::JsonType& type, void* storage,
-           engine::Transform* transform) {
-  if (type.desc->kind() != engine::TypeKind::ObjectRef ||
-      !type.desc->SetObject(storage, transform)) {
-    reader.Fail("a transform does not fit here");
-  }
-}
-
 }  // namespace
 
 bool TransformConverter::CanConvert(const engine::JsonType& type) const {
-  const engine::TypeInfo* transform = engine::Registry::Instance().Find<engine::Transform>();
-  return type.info != nullptr && transform != nullptr && type.info->Is(*transform);
+  const engine::Registry& registry = engine::Registry::Instance();
+  return type.info != nullptr && (type.info == registry.Find<engine::Transform>() ||
+                                  type.info == registry.Find<engine::RectTransform>());
 }
 
 void TransformConverter::Read(engine::ObjectReader& reader, const engine::Json& json,
                               const engine::JsonType& type, void* storage) const {
   if (json.is_null()) {
-    Store(reader, type, storage, nullptr);
+    SerializeDeserialize::StoreObject("a transform", reader, type, storage, nullptr);
     return;
   }
   if (!json.is_object()) reader.Fail(std::string("expected a transform, not ") + json.type_name());
   if (auto ref = json.find(engine::kRefKey); ref != json.end()) {
-    Store(reader, type, storage,
-          SerializeDeserialize::FindTransform(SerializeDeserialize::ParseId(reader, *ref)));
+    SerializeDeserialize::StoreObject(
+        "a transform", reader, type, storage,
+        SerializeDeserialize::FindTransform(SerializeDeserialize::ParseId(reader, *ref)));
     return;
   }
   engine::Transform* transform = nullptr;
@@ -123,7 +117,7 @@ void TransformConverter::Read(engine::ObjectReader& reader, const engine::Json& 
       engine::Quaternion(Number(reader, rotation, "x"), Number(reader, rotation, "y"),
                          Number(reader, rotation, "z"), Number(reader, rotation, "w")));
   transform->SetSiblingIndex(SerializeDeserialize::ParseId(reader, Key(reader, json, "rootOrder")));
-  Store(reader, type, storage, transform);
+  SerializeDeserialize::StoreObject("a transform", reader, type, storage, transform);
 }
 
 engine::Json TransformConverter::Write(engine::ObjectWriter& writer, const void* storage,

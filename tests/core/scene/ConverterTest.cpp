@@ -1,5 +1,6 @@
 // The scene-object, transform, component, rigid-body, mesh and layer-mask converters on
 // entries read one at a time.
+#include "core/TransformConverter.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
@@ -99,6 +100,22 @@ TEST_F(Converters, ARectTransformTypeTurnsTheTransformIntoOne) {
   EXPECT_EQ(SD::FindTransform(0), rect);
   EXPECT_EQ(rect->sizeDelta().x, 160.0f);
   EXPECT_EQ(rect->pivot().y, 0.0f);
+}
+
+TEST_F(Converters, TheTransformConverterTakesExactlyThePlainAndTheRectangleTransform) {
+  const Quorvanta::TransformConverter converter;
+  const engine::Registry& registry = engine::Registry::Instance();
+  struct Case {
+    const engine::TypeInfo* info;
+    bool taken;
+  };
+  for (const Case& c : {Case{registry.Find<engine::Transform>(), true},
+                        Case{registry.Find<engine::RectTransform>(), true},
+                        Case{registry.Find<PivotTransform>(), false},
+                        Case{registry.Find<engine::Light>(), false}, Case{nullptr, false}}) {
+    EXPECT_EQ(converter.CanConvert(engine::JsonType{nullptr, c.info}), c.taken)
+        << (c.info != nullptr ? c.info->name() : "none");
+  }
 }
 
 TEST_F(Converters, TransformReferencesUseTheTransformIds) {

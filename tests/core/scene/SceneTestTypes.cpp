@@ -54,6 +54,8 @@ void RegisterComponents(engine::Registry& registry) {
   engine::RegisterClass<ObjectIgnored>("Tests.ObjectIgnored", kModule, registry)
       .Base<engine::Behaviour>()
       .SceneSaverObjectIgnore();
+  engine::RegisterClass<PivotTransform>("Tests.PivotTransform", kModule, registry)
+      .Base<engine::Transform>();
   engine::RegisterClass<SlowComponent>("Tests.SlowComponent", kModule, registry)
       .Base<engine::Behaviour>()
       .Property("cost", &SlowComponent::cost, &SlowComponent::cost);

@@ -12,6 +12,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
@@ -75,6 +76,9 @@ class Ignored : public engine::Behaviour {
 class DerivedFromIgnored : public Ignored {};
 // Its scene object is left out of written scenes.
 class ObjectIgnored : public engine::Behaviour {};
+
+// A transform kind of its own, neither the plain nor the rectangle transform.
+class PivotTransform : public engine::Transform {};
 
 // Reading its "cost" takes that many milliseconds of the virtual clock.
 class SlowComponent : public engine::Behaviour {
