@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/CompositeFormat.h"
+
 namespace Quorvanta::Electrical {
 
 namespace {
@@ -167,41 +169,24 @@ bool FormatNumber(std::string_view spec, float value, std::string& out) {
 
 std::string SafeFormat(std::string_view format, float value) {
   std::string out;
-  for (size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '}') {
-      if (i + 1 < format.size() && format[i + 1] == '}') {
-        out += '}';
-        ++i;
-        continue;
-      }
-      return std::string(format);
-    }
-    if (c != '{') {
-      out += c;
-      continue;
-    }
-    if (i + 1 < format.size() && format[i + 1] == '{') {
-      out += '{';
-      ++i;
-      continue;
-    }
-    const size_t close = format.find('}', i + 1);
-    if (close == std::string_view::npos) return std::string(format);
-    const std::string_view item = format.substr(i + 1, close - i - 1);
+  auto onText = [&out](std::string_view piece) { out.append(piece); };
+  auto onItem = [&out, value](std::string_view item, std::string_view) {
     const size_t colon = item.find(':');
     std::string_view index = item.substr(0, colon);
     while (!index.empty() && index.back() == ' ')
       index.remove_suffix(1);
-    if (index != "0") return std::string(format);
+    if (index != "0") return false;
     const std::string_view spec =
         colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
     std::string number;
-    if (!FormatNumber(spec, value, number)) return std::string(format);
+    if (!FormatNumber(spec, value, number)) return false;
     out += number;
-    i = close;
-  }
-  return out;
+    return true;
+  };
+  // Anything the format cannot say about the one value leaves the format as it stands.
+  return engine::ScanCompositeFormat(format, /*lenient=*/false, onText, onItem)
+             ? out
+             : std::string(format);
 }
 
 }  // namespace Quorvanta::Electrical

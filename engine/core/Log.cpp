@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/CompositeFormat.h"
 #include "engine/math/NumberFormat.h"
 
 namespace engine {
@@ -84,28 +85,8 @@ namespace detail {
 std::string FormatComposite(std::string_view format, const std::vector<FormatArg>& args) {
   std::string out;
   out.reserve(format.size() + 16 * args.size());
-  for (size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '}') {
-      out += c;
-      if (i + 1 < format.size() && format[i + 1] == '}') ++i;
-      continue;
-    }
-    if (c != '{') {
-      out += c;
-      continue;
-    }
-    if (i + 1 < format.size() && format[i + 1] == '{') {
-      out += '{';
-      ++i;
-      continue;
-    }
-    const size_t close = format.find('}', i);
-    if (close == std::string_view::npos) {
-      out.append(format.substr(i));
-      break;
-    }
-    std::string_view item = format.substr(i + 1, close - i - 1);
+  auto onText = [&out](std::string_view piece) { out.append(piece); };
+  auto onItem = [&out, &args](std::string_view item, std::string_view whole) {
     std::string_view spec;
     if (auto colon = item.find(':'); colon != std::string_view::npos) {
       spec = item.substr(colon + 1);
@@ -123,9 +104,8 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
     auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), index);
     if (ec != std::errc() || ptr != item.data() + item.size() || index >= args.size()) {
       // Not a valid item: keep the text as written rather than fail the log line.
-      out.append(format.substr(i, close - i + 1));
-      i = close;
-      continue;
+      out.append(whole);
+      return true;
     }
     std::string text = FormatArgument(args[index], spec);
     const size_t pad = static_cast<size_t>(std::abs(width));
@@ -137,8 +117,9 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
       }
     }
     out += text;
-    i = close;
-  }
+    return true;
+  };
+  ScanCompositeFormat(format, /*lenient=*/true, onText, onItem);
   return out;
 }
 
