@@ -15,6 +15,7 @@
 #include "electrical/definition/EMSInit.h"
 #include "electrical/definition/EMSPrefabInstance.h"
 #include "electrical/definition/SystemDefinition.h"
+#include "electrical/initial/FaultOnScenarioParameter.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/LocaleParameter.h"
 #include "electrical/model/LocaleSelector.h"
@@ -346,6 +347,10 @@ void RegisterNodeClasses(engine::Registry& r) {
   // The appliance control board; made by the build, never saved with the scene.
   engine::RegisterClass<ApplianceController>(kNs + "ApplianceController", m, r)
       .Base<engine::Behaviour>();
+  engine::RegisterClass<FaultOnScenarioParameter>(kNs + "FaultOnScenarioParameter", m, r)
+      .Base<engine::Behaviour>()
+      .Field("scenarioParameterName", &FaultOnScenarioParameter::scenarioParameterName)
+      .Field("systemController", &FaultOnScenarioParameter::systemController);
   // Scene views of model states and values, bound to the scene links' events.
   using V = StateOrPropertyView;
   engine::RegisterClass<V>(kNs + "StateOrPropertyView", m, r)
