@@ -103,7 +103,7 @@ engine::Routine RequestObject::SendRoutine(engine::HttpRequest request, Kind kin
     if (auto* handler = BridgeHTTPResponseHandler::Instance())
       handler->RemoveRunningRequest(transfer);
   }
-  engine::Object::Destroy(sceneObject());
+  engine::Object::DestroyImmediate(sceneObject());
 }
 
 }  // namespace Quorvanta::WebPlatform

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/host/Host.h"
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
@@ -11,6 +12,7 @@
 #include "platform/Bridge.h"
 #include "platform/BridgeHTTPResponseHandler.h"
 #include "platform/Crypto.h"
+#include "platform/OpenURLHelper.h"
 #include "platform/RequestObject.h"
 #include "tests/platform/PlatformTestSupport.h"
 
@@ -131,11 +133,26 @@ TEST_F(BridgeTest, TheRequestObjectEndsOneSecondAfterItsOutcome) {
   ASSERT_EQ(outcome.size(), 3u);
   ASSERT_EQ(engine::FindObjectsOfType<RequestObject>().size(), 1u);
   ASSERT_EQ(BridgeHTTPResponseHandler::Instance()->runningRequests().size(), 1u);
+  // Counts the request objects late in every frame, after the routines have run.
+  struct LateCount : engine::Behaviour {
+    size_t seen = 0;
+    void LateUpdate() override { seen = engine::FindObjectsOfType<RequestObject>().size(); }
+  };
+  auto* late = engine::SceneObject::Create("late")->AddComponent<LateCount>();
   const float outcomeTime = engine::Time::time();
   ASSERT_TRUE(engine::Player::RunUntil(
       [] { return engine::FindObjectsOfType<RequestObject>().empty(); }, 200));
   EXPECT_NEAR(engine::Time::time() - outcomeTime, RequestObject::kLinger, 0.05f);
   EXPECT_TRUE(BridgeHTTPResponseHandler::Instance()->runningRequests().empty());
+  EXPECT_EQ(late->seen, 0u) << "destroyed at once, not at the end of its last frame";
+}
+
+TEST_F(BridgeTest, OpenURLHandsTheAddressToTheSystemBrowser) {
+  std::vector<std::string> opened;
+  engine::Host::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+  WebPlatform::OpenURLHelper::OpenURL("https://help.test/furnace?page=2");
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://help.test/furnace?page=2"}));
+  engine::Host::SetUrlOpener({});
 }
 
 TEST_F(BridgeTest, AggregateProgressIsSampledWhileRequestsRun) {
