@@ -15,4 +15,23 @@ void ActivityItemExtensions::LoadScreenshot(const ActivityItem& item,
                             false);
 }
 
+void ActivityItemExtensions::LoadScreenshotSprite(const ActivityItem& item,
+                                                  engine::Delegate<engine::Sprite*> onFinished,
+                                                  ProgressCallback onProgress) {
+  LoadScreenshot(
+      item,
+      [onFinished](engine::Texture2D* texture) {
+        if (texture == nullptr) {
+          onFinished(nullptr);
+          return;
+        }
+        onFinished(
+            engine::Sprite::Create(texture,
+                                   engine::Rect(0.0f, 0.0f, static_cast<float>(texture->width()),
+                                                static_cast<float>(texture->height())),
+                                   engine::Vector2(0.5f, 0.5f)));
+      },
+      std::move(onProgress));
+}
+
 }  // namespace Quorvanta::WebPlatform

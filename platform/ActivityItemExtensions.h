@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Delegate.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "platform/Bridge.h"
 #include "platform/LearningResource.h"
@@ -14,6 +15,11 @@ class ActivityItemExtensions {
   static void LoadScreenshot(const ActivityItem& item,
                              engine::Delegate<engine::Texture2D*> onFinished,
                              ProgressCallback onProgress = {});
+  // The screenshot as a sprite over the whole texture, pivot at its centre; null when the
+  // item has no screenshot or it does not arrive.
+  static void LoadScreenshotSprite(const ActivityItem& item,
+                                   engine::Delegate<engine::Sprite*> onFinished,
+                                   ProgressCallback onProgress = {});
 };
 
 }  // namespace Quorvanta::WebPlatform

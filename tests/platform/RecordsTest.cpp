@@ -1,3 +1,4 @@
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -48,6 +49,34 @@ TEST_F(RecordsTest, RecordsWriteTheirSnakeCaseFieldsBaseFirst) {
   EXPECT_EQ(sceneKeys.size(), 19u);
   EXPECT_EQ(sceneKeys.back(), "scene_asset_id");
   EXPECT_EQ(Keys(FieldJson::ToJson(App())).back(), "scenes");
+}
+
+TEST_F(RecordsTest, TimesReadAndWriteInTheDatePattern) {
+  using namespace std::chrono;
+  EXPECT_EQ(WebPlatformDatum::DATE_FORMAT, "yyyy-MM-dd HH:mm:ss.ffffff");
+  Scene scene;
+  scene.created_at = "2024-02-29 23:59:58.000125";
+  const auto created = scene.createdAt();
+  ASSERT_TRUE(created.has_value());
+  EXPECT_EQ(*created, sys_days(2024y / February / 29) + 23h + 59min + 58s + 125us);
+  scene.updatedAt(*created + 2s);
+  EXPECT_EQ(scene.updated_at, "2024-03-01 00:00:00.000125");
+  EXPECT_EQ(scene.updatedAt(), *created + 2s);
+
+  struct Case {
+    const char* text;
+    bool reads;
+  };
+  for (const Case& c :
+       {Case{"2024-01-05 07:08:09.5", true}, Case{"2024-01-05 07:08:09", true}, Case{"", false},
+        Case{"2023-02-29 00:00:00.000000", false}, Case{"2024-01-05T07:08:09.000000", false},
+        Case{"2024-01-05 07:08:09.", false}, Case{"2024-01-05 07:08:09.1234567", false},
+        Case{"2024-01-05 24:00:00.000000", false}}) {
+    scene.created_at = c.text;
+    EXPECT_EQ(scene.createdAt().has_value(), c.reads) << c.text;
+  }
+  scene.created_at = "2024-01-05 07:08:09.5";
+  EXPECT_EQ(*scene.createdAt(), sys_days(2024y / January / 5) + 7h + 8min + 9s + 500ms);
 }
 
 TEST_F(RecordsTest, NestedRecordsAndListsRoundTrip) {

@@ -7,6 +7,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Player.h"
 #include "engine/serial/FieldJson.h"
+#include "platform/ActivityItemExtensions.h"
+#include "platform/App.h"
 #include "platform/Crypto.h"
 #include "platform/assets/AssetDescriptionFormats.h"
 #include "platform/assets/AudioLoader.h"
@@ -95,6 +97,33 @@ TEST_F(AssetBridgeTest, StorageUrlsAreRewrittenToTheDeliveryRootAndShareOneEntry
   engine::Player::Run(3);
   ASSERT_EQ(AssetBridge::audioClipCacheObjects().size(), 1u);
   EXPECT_EQ(AssetBridge::audioClipCacheObjects()[0]->url, hostAudio);
+}
+
+TEST_F(AssetBridgeTest, AScreenshotSpriteCoversTheWholePictureAroundItsCentre) {
+  const std::string url = std::string(kCdn) + "/images/shot.png";
+  script->Always(HttpMethod::Get, url, ScriptedResponse::Bytes(200, Media("pixels-4x2.png")));
+  WebPlatform::App item;
+  item.screenshot = url;
+  engine::Sprite* sprite = nullptr;
+  int answers = 0;
+  WebPlatform::ActivityItemExtensions::LoadScreenshotSprite(item, [&](engine::Sprite* s) {
+    sprite = s;
+    ++answers;
+  });
+  engine::Player::Run(3);
+  ASSERT_EQ(answers, 1);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->rect().width, 4.0f);
+  EXPECT_EQ(sprite->rect().height, 2.0f);
+  EXPECT_EQ(sprite->normalizedPivot(), engine::Vector2(0.5f, 0.5f));
+
+  // Without a screenshot: answered with nothing at once, nothing fetched.
+  item.screenshot.clear();
+  sprite = reinterpret_cast<engine::Sprite*>(&item);
+  WebPlatform::ActivityItemExtensions::LoadScreenshotSprite(item,
+                                                            [&](engine::Sprite* s) { sprite = s; });
+  EXPECT_EQ(sprite, nullptr);
+  EXPECT_EQ(script->requests().size(), 1u);
 }
 
 TEST_F(AssetBridgeTest, ADestroyedTextureIsFetchedAgainAndAnswersOnlyTheNewRequester) {
