@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "platform/WebPlatformDatum.h"
+#include "platform/Scene.h"
 
 namespace Quorvanta {
 
@@ -13,7 +13,7 @@ namespace Quorvanta {
 class SceneRegistry : public engine::Behaviour {
  public:
   // The platform's scene record.
-  std::shared_ptr<WebPlatform::WebPlatformDatum> scene;
+  std::shared_ptr<WebPlatform::Scene> scene;
 
   // The first enabled registry on an active object of the loaded scenes, or null.
   static SceneRegistry* GetRegistry();

@@ -65,7 +65,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 std::shared_ptr<Scene> RegistryScene() {
   SceneRegistry* registry = SceneRegistry::GetRegistry();
-  return registry ? std::dynamic_pointer_cast<Scene>(registry->scene) : nullptr;
+  return registry ? registry->scene : nullptr;
 }
 }  // namespace
 

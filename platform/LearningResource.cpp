@@ -111,11 +111,7 @@ void LearningResource::content(const LearningResourceContent& value) {
 
 std::vector<std::shared_ptr<ResourceData>> LearningResource::GetResourceDataOfType(
     const std::string& type) const {
-  std::vector<std::shared_ptr<ResourceData>> found;
-  for (const auto& document : resource_data) {
-    if (document && document->resource_type == type) found.push_back(document);
-  }
-  return found;
+  return ResourceData::OfType(resource_data, type);
 }
 
 LevelMode LearningResource::level_mode_enum() const {

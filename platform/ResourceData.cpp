@@ -30,6 +30,15 @@ ResourceData::ResourceData(std::string resourceType, std::string jsonText)
   if (const std::shared_ptr<User>& user = UserBridge::user()) author = user->name;
 }
 
+std::vector<std::shared_ptr<ResourceData>> ResourceData::OfType(
+    const std::vector<std::shared_ptr<ResourceData>>& documents, const std::string& type) {
+  std::vector<std::shared_ptr<ResourceData>> found;
+  for (const auto& document : documents) {
+    if (document && document->resource_type == type) found.push_back(document);
+  }
+  return found;
+}
+
 void ResourceData::Reset() {
   json_text.clear();
   json_url.clear();

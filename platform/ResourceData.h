@@ -29,6 +29,10 @@ class ResourceData : public WebPlatformDatum {
   // A new document of the current app, authored by the logged-in user.
   ResourceData(std::string resourceType, std::string jsonText);
 
+  // The documents of `documents` whose resource_type is `type`, in list order.
+  static std::vector<std::shared_ptr<ResourceData>> OfType(
+      const std::vector<std::shared_ptr<ResourceData>>& documents, const std::string& type);
+
   std::string entity_id;
   std::string app_id;
   std::string name;

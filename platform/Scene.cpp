@@ -32,11 +32,7 @@ QV_REGISTER_TYPES(Scene) {
 
 std::vector<std::shared_ptr<ResourceData>> Scene::GetResourceDataOfType(
     const std::string& type) const {
-  std::vector<std::shared_ptr<ResourceData>> found;
-  for (const auto& document : resource_data) {
-    if (document && document->resource_type == type) found.push_back(document);
-  }
-  return found;
+  return ResourceData::OfType(resource_data, type);
 }
 
 std::string Scene::getPlatform() const {

@@ -30,6 +30,19 @@ TEST_F(SaveRegistry, ASecondRegistryRemovesItself) {
   EXPECT_EQ(Quorvanta::SceneRegistry::GetRegistry(), first);
 }
 
+TEST_F(SaveRegistry, TheRegistryReadsItsSceneAsAFullSceneRecord) {
+  SceneObject* object = SceneObject::Create("Registry");
+  SD::RegisterSceneObject(1, *object);
+  const engine::Ref<Quorvanta::SceneRegistry> registry = ReadEntry<Quorvanta::SceneRegistry>(
+      R"({"$id":"2","$type":"SceneRegistry, Quorvanta","gameObject":{"$ref":"1"},)"
+      R"("scene":{"id":"scene-9","name":"Kitchen","app_id":"app-1","scene_asset_id":"asset 7"}})");
+  ASSERT_NE(registry.get(), nullptr);
+  ASSERT_NE(registry->scene, nullptr);
+  EXPECT_EQ(registry->scene->id, "scene-9");
+  EXPECT_EQ(registry->scene->name, "Kitchen");
+  EXPECT_EQ(registry->scene->scene_asset_id, "asset 7");
+}
+
 TEST_F(SaveRegistry, ValidateIdKeepsGuidsUniqueInTheOpenScene) {
   const std::string known = "0f8fad5b-d9cb-469f-a165-70867728950e";
   GuidHolder a, b;
