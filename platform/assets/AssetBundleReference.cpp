@@ -1,6 +1,8 @@
 #include "platform/assets/AssetBundleReference.h"
 
 #include <exception>
+#include <memory>
+#include <typeindex>
 
 #include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
@@ -8,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/reflect/ComponentFactory.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
@@ -351,6 +354,26 @@ void AssetBundleReference::GrabURL() {
   AssetBundlerSingleton::Instance()->GetAssetBundleURL(
       asset_id,
       engine::Delegate<std::string>(this, [this](std::string relative) { url = relative; }));
+}
+
+engine::Component* AssetBundleReference::CopyComponentOf(const engine::Component& source,
+                                                         engine::SceneObject& destination) {
+  const engine::TypeInfo* type = engine::Registry::Instance().Find(std::type_index(typeid(source)));
+  if (type == nullptr) return nullptr;
+  std::unique_ptr<engine::Component> made = engine::CreateComponent(*type);
+  if (!made) return nullptr;
+  engine::Component* copy = destination.AttachComponent(std::move(made));
+  if (copy == nullptr) return nullptr;
+  void* to = type->FromObject(*copy);
+  void* from = type->FromObject(const_cast<engine::Component&>(source));
+  if (to == nullptr || from == nullptr) return copy;
+  for (const engine::MemberInfo* member : type->members()) {
+    if (!member->isField() || !member->isPublic() || member->isStatic() || !member->canWrite())
+      continue;
+    const engine::TypeInfo& owner = member->declaringType();
+    member->Set(type->UpcastTo(to, owner), member->Get(type->UpcastTo(from, owner)));
+  }
+  return copy;
 }
 
 }  // namespace Quorvanta::WebPlatform

@@ -127,6 +127,14 @@ class AssetBundleReference : public BaseAssetReference, public IAssetBundleRefer
 
   void GrabURL();
   void ClearURL() { url.clear(); }
+  // Adds a component of `source`'s run-time type to `destination` and copies every public
+  // field of `source` into it; null when the copy is not a T (or the type is unknown).
+  template <class T>
+  static T* CopyComponent(const engine::Component& source, engine::SceneObject& destination) {
+    return dynamic_cast<T*>(CopyComponentOf(source, destination));
+  }
+  static engine::Component* CopyComponentOf(const engine::Component& source,
+                                            engine::SceneObject& destination);
 
  private:
   engine::Material* InstancedMaterial(engine::Material* bundleMat);

@@ -220,5 +220,23 @@ TEST_F(AssetBundleTest, ADownloadFailureInTheStageIsTheFatalAssetError) {
   EXPECT_LT(r->progress, 1.0f);
 }
 
+TEST_F(AssetBundleTest, CopyComponentAddsTheSameKindWithItsPublicFields) {
+  engine::Application::isPlaying(false);  // nothing queued for loading
+  auto* source = engine::SceneObject::Create("Source")->AddComponent<AssetBundleReference>();
+  source->asset_id = "asset-7";
+  source->url = "furnace.bundle";
+  source->AssetGalleryInitDL = true;
+  auto* destination = engine::SceneObject::Create("Destination");
+  auto* copy = AssetBundleReference::CopyComponent<AssetBundleReference>(*source, *destination);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->sceneObject(), destination);
+  EXPECT_EQ(copy->asset_id, "asset-7") << "a field of the base class";
+  EXPECT_EQ(copy->url, "furnace.bundle");
+  EXPECT_TRUE(copy->AssetGalleryInitDL);
+  // The copy is of the source's kind; asked as another kind it answers null.
+  EXPECT_EQ(AssetBundleReference::CopyComponent<AssetBundleTag>(*source, *destination), nullptr);
+  EXPECT_EQ(destination->GetComponents<AssetBundleReference>().size(), 2u);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
