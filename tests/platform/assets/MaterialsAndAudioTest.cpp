@@ -352,5 +352,40 @@ TEST_F(AudioLoaderTest, QueuedPlaysWaitForSilenceAndOneShotsReportTheirEnd) {
   EXPECT_FALSE(loader->IsPlaying("a.wav"));
 }
 
+TEST_F(AudioLoaderTest, TheMuteReachesEveryRegisteredLoaderAndLaterOnes) {
+  using WebPlatform::AudioLoaderController;
+  Serve("a.wav", "tone.wav");
+  auto* first = Loader("First", {"a.wav"});
+  auto* second = Loader("Second", {});
+  first->GetAudioClips();
+  engine::Player::Run(4);
+  first->LoadClipAndLoop(0);
+  ASSERT_TRUE(first->audioSource->isPlaying());
+
+  AudioLoaderController::RegisterAudioLoader(first);
+  AudioLoaderController::RegisterAudioLoader(first);  // listed once
+  AudioLoaderController::RegisterAudioLoader(second);
+  ASSERT_EQ(AudioLoaderController::audioLoaders().size(), 2u);
+  AudioLoaderController::Mute(true);
+  EXPECT_TRUE(AudioLoaderController::mute());
+  EXPECT_TRUE(first->audioSource->mute);
+  EXPECT_TRUE(second->audioSource->mute);
+  EXPECT_FALSE(first->audioSource->isPlaying()) << "muting stops the loader";
+
+  // A loader registered while muted is muted at once; a removed one hears no more.
+  auto* late = Loader("Late", {});
+  AudioLoaderController::RegisterAudioLoader(late);
+  EXPECT_TRUE(late->audioSource->mute);
+  AudioLoaderController::DeregisterAudioLoader(second);
+  AudioLoaderController::Mute(false);
+  EXPECT_FALSE(first->audioSource->mute);
+  EXPECT_FALSE(late->audioSource->mute);
+  EXPECT_TRUE(second->audioSource->mute);
+  EXPECT_EQ(AudioLoaderController::audioLoaders().size(), 2u);
+  AudioLoaderController::DeregisterAudioLoader(first);
+  AudioLoaderController::DeregisterAudioLoader(late);
+  EXPECT_TRUE(AudioLoaderController::audioLoaders().empty());
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/bundle/Bundle.h"
+#include "engine/bundle/BundleArchive.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -19,6 +25,8 @@
 #include "platform/baking/MeshBakingManager.h"
 #include "platform/baking/OcclusionCullingLod.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/platform/assets/AssetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -109,6 +117,100 @@ TEST_F(BakingTest, AFailedFetchShowsWhatTheGroupsHid) {
   EXPECT_TRUE(manager->finishedLoading);
   manager->OnCallbackError("404");
   EXPECT_TRUE(renderer->enabled());
+}
+
+// The merged scene as its bundle holds it: a root at (5, 0, 0) with two merged pieces.
+engine::SceneObject* ReadMergedScene(const std::string&, const engine::BundleAssetEntry& entry,
+                                     std::string*) {
+  auto* root = engine::SceneObject::Create(entry.name);
+  root->transform()->position(engine::Vector3(5, 0, 0));
+  for (const char* name : {"Walls", "Floor"}) {
+    auto* piece = engine::SceneObject::Create(name, root->transform());
+    piece->AddComponent<engine::MeshRenderer>()->sharedMaterial(
+        engine::Material::Create("Standard"));
+  }
+  return root;
+}
+
+// The run-time road: gallery record, bundle by id, one placed merged scene.
+class BakingLoadTest : public AssetTest {
+ protected:
+  static constexpr const char* kRecordUrl = "https://gallery.test/asset/merged-1?qa=1&particles=1";
+
+  void SetUp() override {
+    AssetTest::SetUp();
+    engine::Bundle::SetTemplateReader(&ReadMergedScene);
+    qv::test::TempDir source{"qv-merged"};
+    std::filesystem::create_directories(source.path() / "templates");
+    std::ofstream(source.path() / "templates" / "MergedScene.json") << "{}";
+    std::string error;
+    auto archive = engine::BundleArchive::FromFolder(source.path(), &error);
+    ASSERT_TRUE(archive) << error;
+    bundle = archive->Write();
+    engine::Application::isPlaying(true);
+    manager = engine::SceneObject::Create("baking")->AddComponent<MeshBakingManager>();
+    manager->asset = std::make_shared<AssetGallery::Asset>();
+    manager->asset->id = "merged-1";
+    script->Always(
+        engine::HttpMethod::Get, kRecordUrl,
+        engine::ScriptedResponse::Text(
+            200, R"({"id":"merged-1","name":"Merged","assetbundle_url":"merged.bundle"})"));
+  }
+  void TearDown() override {
+    engine::Bundle::SetTemplateReader(nullptr);
+    AssetTest::TearDown();
+  }
+  static std::string BundleUrl() {
+    return AssetBundlerSingleton::GetPlatformFolder() + "merged.bundle";
+  }
+
+  std::vector<std::uint8_t> bundle;
+  MeshBakingManager* manager = nullptr;
+};
+
+TEST_F(BakingLoadTest, TheMergedSceneIsFetchedByItsRecordAndPlacedOnceWithCulling) {
+  script->Always(engine::HttpMethod::Get, BundleUrl(),
+                 engine::ScriptedResponse::Bytes(200, bundle));
+  manager->OnJsonLoad();
+  engine::Player::Run(8);
+  // Once by the manager, once by the store's lookup by id.
+  EXPECT_EQ(script->CountRequests(engine::HttpMethod::Get, kRecordUrl), 2u);
+  EXPECT_EQ(script->CountRequests(engine::HttpMethod::Get, BundleUrl()), 1u);
+  EXPECT_EQ(manager->asset->assetbundle_url, "merged.bundle");
+  EXPECT_TRUE(manager->finishedLoading);
+  ASSERT_TRUE(manager->mergedScene);
+  EXPECT_EQ(manager->mergedScene->transform()->position(), engine::Vector3(5, 0, 0));
+  ASSERT_EQ(manager->mergedScene->transform()->childCount(), 2);
+  for (engine::MeshRenderer* renderer :
+       manager->mergedScene->GetComponentsInChildren<engine::MeshRenderer>()) {
+    EXPECT_NE(renderer->GetComponent<OcclusionCullingLod>(), nullptr) << renderer->name();
+  }
+
+  // Loading again places nothing more.
+  manager->OnJsonLoad();
+  engine::Player::Run(8);
+  EXPECT_EQ(engine::FindObjectsOfType<OcclusionCullingLod>().size(), 2u);
+}
+
+TEST_F(BakingLoadTest, WithoutItsBundleTheGroupsShowTheirOwnObjectsAgain) {
+  script->Always(engine::HttpMethod::Get, BundleUrl(), engine::ScriptedResponse::Text(404, "no"));
+  auto* group = engine::SceneObject::Create("G")->AddComponent<MeshBakingGroup>();
+  auto* renderer = group->sceneObject()->AddComponent<engine::MeshRenderer>();
+  group->DisableMeshRenderers();
+  ASSERT_FALSE(renderer->enabled());
+  manager->OnJsonLoad();
+  engine::Player::Run(8);
+  EXPECT_TRUE(manager->finishedLoading);
+  EXPECT_FALSE(manager->mergedScene);
+  EXPECT_TRUE(renderer->enabled());
+}
+
+TEST_F(BakingLoadTest, OutsidePlayNothingIsFetched) {
+  engine::Application::isPlaying(false);
+  manager->OnJsonLoad();
+  engine::Player::Run(2);
+  EXPECT_TRUE(script->requests().empty());
+  EXPECT_FALSE(manager->finishedLoading);
 }
 
 class SwapperTest : public engine::testing::EngineTest {
