@@ -5,6 +5,7 @@
 #include "tests/core/scene/SceneFuzzDriver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  scenetest::FuzzSceneReader(data, size);
+  // A written text that reads back as something else is a finding.
+  if (!scenetest::FuzzSceneReader(data, size).empty()) __builtin_trap();
   return 0;
 }

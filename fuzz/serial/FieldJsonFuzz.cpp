@@ -5,6 +5,7 @@
 #include "tests/engine/serial/SerialFuzzDriver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  serialtest::FuzzFieldJson(data, size);
+  // A written text that reads back as something else is a finding.
+  if (!serialtest::FuzzFieldJson(data, size).empty()) __builtin_trap();
   return 0;
 }

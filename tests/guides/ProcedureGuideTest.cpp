@@ -52,12 +52,17 @@ TEST_F(ProcedureGuideTest, CardMadeActiveWhileLoadingWaitsInTheGuideBucket) {
 
 TEST_F(ProcedureGuideTest, QueuedActivationOfADroppedCardDoesNothing) {
   auto card = std::make_shared<ProcedureGuideCardElementData>();
+  auto* meter = engine::SceneObject::Create("Multimeter")->AddComponent<Tool>();
+  ToolManager::ActiveTool(meter);
   card->SetAsActiveCard();
   ASSERT_EQ(pg().GetNumActions(), 1);
+  const std::weak_ptr<ProcedureGuideCardElementData> watch = card;
   card.reset();
+  EXPECT_TRUE(watch.expired()) << "the queued activation does not keep the card alive";
   JsonLoaderObject::finishedLoading() = true;
   pg().actions[0].action();  // must not touch the freed card
-  SUCCEED();
+  EXPECT_EQ(ToolManager::ActiveTool(), meter) << "the open tool stays open";
+  EXPECT_EQ(pg().GetNumActions(), 1) << "nothing queued again";
 }
 
 TEST_F(ProcedureGuideTest, CardOutsideASharedPointerIsNotQueued) {

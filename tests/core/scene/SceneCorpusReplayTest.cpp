@@ -16,8 +16,10 @@ std::vector<std::string> Seeds() {
   return qv::test::SeedFiles(std::string(QV_TEST_DATA_DIR) + "/scene/corpus");
 }
 
+// What the reader wrote reads back as what it read.
 void Replay(const std::string& input) {
-  FuzzSceneReader(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  EXPECT_EQ(FuzzSceneReader(reinterpret_cast<const uint8_t*>(input.data()), input.size()), "")
+      << input;
 }
 
 TEST(SceneCorpus, EverySeedIsReadWithoutHarm) {

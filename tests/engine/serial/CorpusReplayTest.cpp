@@ -15,10 +15,11 @@ std::vector<std::string> CorpusFiles() {
   return qv::test::SeedFiles(std::string(QV_TEST_DATA_DIR) + "/serial/corpus");
 }
 
+// Both codecs; what either wrote reads back as what it read.
 void RunBoth(const std::string& input) {
   const auto* data = reinterpret_cast<const uint8_t*>(input.data());
-  FuzzObjectSerializer(data, input.size());
-  FuzzFieldJson(data, input.size());
+  EXPECT_EQ(FuzzObjectSerializer(data, input.size()), "") << input;
+  EXPECT_EQ(FuzzFieldJson(data, input.size()), "") << input;
 }
 
 // The fuzz targets' seed corpus, replayed as an ordinary test (and under the sanitizers).
