@@ -32,16 +32,8 @@ engine::Ref<DialogLoading>& CurrentDialog() {
 void DialogLoading::RegisterDefaultTemplate() {
   if (engine::Resources::HasTemplate(kTemplate)) return;
   engine::Resources::RegisterTemplate(kTemplate, [](engine::SceneObject& root) {
-    engine::Transform* parent = root.transform();
-    for (const char* name : {"Icon", "Title", "Close", "Scenario", "LevelMode", "Description",
-                             "BodyImage", "ProgressBar", "Caption", "StartSim"})
-      engine::SceneObject::Create(name, parent);
-    engine::SceneObject* scroll = engine::SceneObject::Create("ScrollView", parent);
-    engine::SceneObject* viewport = engine::SceneObject::Create("Viewport", scroll->transform());
-    engine::SceneObject::Create("Content", viewport->transform());
-    engine::SceneObject* buttons = engine::SceneObject::Create("Buttons", parent);
-    for (const char* name : {"Affirmative", "Dismissive", "Neutral"})
-      engine::SceneObject::Create(name, buttons->transform());
+    DialogManager::BuildDialogParts(root, {"Scenario", "LevelMode", "Description", "BodyImage",
+                                           "ProgressBar", "Caption", "StartSim"});
   });
 }
 

@@ -15,18 +15,23 @@ QV_REGISTER_TYPES(DialogManager) {
 
 void DialogManager::RegisterDefaultTemplates() {
   if (engine::Resources::HasTemplate(kDialogTemplate)) return;
-  engine::Resources::RegisterTemplate(kDialogTemplate, [](engine::SceneObject& root) {
-    engine::Transform* parent = root.transform();
-    engine::SceneObject::Create("Icon", parent);
-    engine::SceneObject::Create("Title", parent);
-    engine::SceneObject::Create("Close", parent);
-    engine::SceneObject* scroll = engine::SceneObject::Create("ScrollView", parent);
-    engine::SceneObject* viewport = engine::SceneObject::Create("Viewport", scroll->transform());
-    engine::SceneObject::Create("Content", viewport->transform());
-    engine::SceneObject* buttons = engine::SceneObject::Create("Buttons", parent);
-    for (const char* name : {"Affirmative", "Dismissive", "Neutral"})
-      engine::SceneObject::Create(name, buttons->transform());
-  });
+  engine::Resources::RegisterTemplate(kDialogTemplate,
+                                      [](engine::SceneObject& root) { BuildDialogParts(root); });
+}
+
+void DialogManager::BuildDialogParts(engine::SceneObject& root,
+                                     std::initializer_list<const char*> bodyParts) {
+  engine::Transform* parent = root.transform();
+  for (const char* name : {"Icon", "Title", "Close"})
+    engine::SceneObject::Create(name, parent);
+  for (const char* name : bodyParts)
+    engine::SceneObject::Create(name, parent);
+  engine::SceneObject* scroll = engine::SceneObject::Create("ScrollView", parent);
+  engine::SceneObject* viewport = engine::SceneObject::Create("Viewport", scroll->transform());
+  engine::SceneObject::Create("Content", viewport->transform());
+  engine::SceneObject* buttons = engine::SceneObject::Create("Buttons", parent);
+  for (const char* name : {"Affirmative", "Dismissive", "Neutral"})
+    engine::SceneObject::Create(name, buttons->transform());
 }
 
 DialogAlert* DialogManager::CreateAlert() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "core/SingletonComponent.h"
@@ -22,6 +23,10 @@ class DialogManager : public SingletonComponent<DialogManager> {
 
   // Registers the generic dialog template (its child parts) unless one is registered.
   static void RegisterDefaultTemplates();
+  // The parts of a dialog under `root`: icon, title and close, then `bodyParts` in order,
+  // the scrolled content and the three buttons.
+  static void BuildDialogParts(engine::SceneObject& root,
+                               std::initializer_list<const char*> bodyParts = {});
 };
 
 }  // namespace Quorvanta::UI

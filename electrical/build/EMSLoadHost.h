@@ -16,9 +16,10 @@ struct InitialActionsDocument {
   std::string region;
 };
 
-// What the model's loading stages ask of the scenario loader: a stand-in seam until the
-// loader itself lands. The loader installs one with SystemController::SetLoadHost; a
-// world without one loads no definition (the model stays empty, see InitializeEMSSystem).
+// What the model's loading stages ask of the scenario loader, so that the model does not
+// depend on the loader itself. The loader installs its host (Json::LoaderEMSHost) with
+// SystemController::SetLoadHost; a world without one loads no definition (the model stays
+// empty, see InitializeEMSSystem).
 class IEMSLoadHost {
  public:
   virtual ~IEMSLoadHost() = default;
