@@ -20,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
+#include "engine/reflect/Registry.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "platform/ActivityBridge.h"
@@ -195,6 +196,10 @@ TEST_F(ModelMergeTest, AMergeOutsidePlayMarksTheDefinitionForSaving) {
   engine::Application::isPlaying(false);
   ASSERT_NE(Place(kFragment), nullptr);
   EXPECT_TRUE(initializer->isJsonDirty());
+  const engine::TypeInfo* type =
+      engine::Registry::Instance().Find<SystemControllerEditmodeInitializer>();
+  ASSERT_NE(type, nullptr);
+  EXPECT_TRUE(type->HasAttribute(engine::attributes::kSceneSaverIgnore)) << "never saved";
 }
 
 TEST_F(ModelMergeTest, RebuildReplacesTheTemplatesNodesAndConnectionsAndKeepsTheRest) {
