@@ -18,10 +18,17 @@ namespace Quorvanta::Electrical {
 namespace {
 
 // A closed switch: the current of the series level that holds it in the first source's
-// network that has it, else the current its property follows.
+// network that has it (through its contacts, from the nodal solve, when that source's
+// circuit was too meshed to fold), else the current its property follows.
 float SwitchCurrent(const std::vector<std::shared_ptr<Source>>& sources,
                     const ElectricalComponent& component) {
   for (const auto& source : sources) {
+    if (!source->folded()) {
+      if (source->InMeshedCircuit(&component)) {
+        return SystemCalculator::GetCurrentThroughSwitch(static_cast<const Switch&>(component));
+      }
+      continue;
+    }
     if (const std::optional<float> level = source->network.GetCurrentThroughComponent(&component)) {
       return *level;
     }
@@ -76,7 +83,7 @@ std::vector<TechnicianReading> TechnicianReadings(SystemController& controller) 
   std::vector<std::shared_ptr<Source>> sources;
   for (const auto& node : std::vector<std::shared_ptr<Locale>>(controller.allSources)) {
     if (auto source = std::dynamic_pointer_cast<Source>(node)) {
-      source->TraceNetwork();
+      if (!source->TraceIsCurrent()) source->TraceNetwork();
       sources.push_back(std::move(source));
     }
   }

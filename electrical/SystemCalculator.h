@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -8,12 +9,15 @@
 
 namespace Quorvanta::Electrical {
 
+class Switch;
 class Terminal;
 
 // The readings an instrument takes from the solved circuit. Stateless: it reads the
 // controller's node potentials and the nodes' properties; the resistance and capacitance
-// readings sense paths through the live model, using the controller's `paths` list as
-// scratch (so they must not run inside one another or inside another trace).
+// readings sense paths through the live model (they must not run inside another trace).
+// A sensing that hits the controller's trace limits is logged once per build: the
+// ohmmeter then reads the nodal resistance between the probes' circuit nodes (sources
+// open, switches as wired), the capacitance meter the shortest capacitor path found.
 class SystemCalculator {
  public:
   // The smallest resistance the circuit is solved with; smaller ones count as this.
@@ -53,6 +57,13 @@ class SystemCalculator {
   static float GetACThroughComponentTerminals(const Locale* t1, const Locale* t2);
   // The frequency property of the component both nodes belong to; 0 otherwise.
   static float GetFrequency(const Locale* l1, const Locale* l2);
+  // The current through a closed switch's contacts from the nodal solve: what the
+  // elements on its first terminal's side of the node draw (0 when the switch is open or
+  // its sides are joined another way too).
+  static float GetCurrentThroughSwitch(const Switch& s);
+  // The resistance between two circuit nodes from a nodal solve of the resistive
+  // components (sources open); kOpenCircuit when no component joins them.
+  static float GetNodalResistance(int32_t a, int32_t b);
   // The folding of component paths (no switch dependencies are set).
   static ResistorNetwork GetResistancesOfNetwork(
       const std::vector<ResistorNetwork::ComponentPath>& paths);

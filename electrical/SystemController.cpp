@@ -266,6 +266,7 @@ void SystemController::ClearModel() {
   tickables.clear();
   sources.clear();
   paths.clear();
+  meterTraceCapReported = false;
 }
 
 void SystemController::AddModelListener(engine::Signal<>& event, engine::Delegate<> listener) {

@@ -9,8 +9,9 @@
 #include "core/SingletonComponent.h"
 #include "electrical/build/EMSLoadHost.h"
 #include "electrical/model/Locale.h"
-#include "electrical/network/DenseSystem.h"
 #include "electrical/network/NetworkAnalysis.h"
+#include "electrical/network/PathWalker.h"
+#include "electrical/network/SparseSystem.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -81,7 +82,7 @@ class SystemController : public SingletonComponent<SystemController> {
   std::optional<std::vector<float>> nodePotentials;
   // --- Solver state (see NetworkAnalysis)
   // The system of the last solve: node potentials, then one current per source.
-  DenseSystem MNA;
+  SparseSystem MNA;
   // 0 after a good solve; the failed runs so far; maxRuns + 1 after a failure that
   // cannot be repaired.
   int32_t singularMatrix = 0;
@@ -91,6 +92,16 @@ class SystemController : public SingletonComponent<SystemController> {
   std::vector<int32_t> ignoreNodes;
   // The node numbers whose potentials are solved, ascending; position = row.
   std::vector<int32_t> MNANodeIndices;
+
+  // Trace limits: a source's trace, an ohmmeter or capacitance reading stops after this
+  // many paths or after entering this many nodes. A source stopped short takes its
+  // shares from the nodal solve instead of a folded network.
+  int64_t maxTracePaths = static_cast<int64_t>(TraceLimits::kDefaultPaths);
+  int64_t maxTraceSteps = static_cast<int64_t>(TraceLimits::kDefaultSteps);
+  // Counts every wire made or cut, so that a source knows whether its trace is current.
+  uint64_t wiringGeneration = 0;
+  // Whether a meter reading was stopped by the trace limits since the build (logged once).
+  bool meterTraceCapReported = false;
 
   bool queueUpdateNetworks = false;
   bool queueUpdateElectricalValues = false;

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -7,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#ifdef QV_HAVE_EIGEN
+#include <Eigen/SparseLU>
+#endif
+
 #include "electrical/SystemController.h"
 #include "electrical/components/Source.h"
+#include "electrical/components/Switch.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/model/PhysicalProperty.h"
@@ -176,6 +183,205 @@ BENCHMARK(BM_FrameNetworkRebuild)
     ->Arg(200)
     ->Arg(500)
     ->Unit(benchmark::kMicrosecond);
+
+// --- Whole builds from a definition (parse excluded, source traces included)
+
+std::string Property(const char* name, float value) {
+  return std::string("\"propertyValues\":[{\"name\":\"") + name +
+         "\",\"value\":" + std::to_string(value) + ",\"type\":0}]";
+}
+
+// Definition text for a circuit of resistors between junctions; junction -1 is ground
+// (the source's second terminal), junction 0 is the source's first terminal. Each
+// junction's terminals are wired to the first terminal that reached it.
+class DefinitionText {
+ public:
+  DefinitionText() {
+    locales_.push_back("{\"type\":\"Source\",\"name\":\"V\"," + Property("pd", 12) + "}");
+  }
+  void Resistor(int a, int b, float ohms) {
+    const int index = static_cast<int>(locales_.size());
+    locales_.push_back("{\"type\":\"ElectricalComponent\",\"name\":\"R" + std::to_string(index) +
+                       "\"," + Property("resistance", ohms) + "}");
+    Join(a, index, 0);
+    Join(b, index, 1);
+  }
+  std::string Json() const {
+    std::string text = "{\"locales\":[";
+    for (size_t i = 0; i < locales_.size(); ++i)
+      text += (i ? "," : "") + locales_[i];
+    text += "],\"localeConnections\":[";
+    for (size_t i = 0; i < wires_.size(); ++i)
+      text += (i ? "," : "") + wires_[i];
+    return text + "]}";
+  }
+
+ private:
+  void Join(int junction, int locale, int terminal) {
+    std::pair<int, int> anchor{0, junction < 0 ? 1 : 0};
+    if (junction > 0) {
+      if (static_cast<size_t>(junction) >= anchors_.size()) anchors_.resize(junction + 1, {-1, 0});
+      if (anchors_[junction].first < 0) {
+        anchors_[junction] = {locale, terminal};
+        return;
+      }
+      anchor = anchors_[junction];
+    }
+    wires_.push_back("{\"start\":[" + std::to_string(anchor.first) + "," +
+                     std::to_string(anchor.second) + "],\"finish\":[" + std::to_string(locale) +
+                     "," + std::to_string(terminal) + "]}");
+  }
+  std::vector<std::string> locales_;
+  std::vector<std::string> wires_;
+  std::vector<std::pair<int, int>> anchors_;
+};
+
+// The ladder of BuildLadder: `nodes` circuit nodes.
+std::string LadderDefinition(int nodes) {
+  DefinitionText d;
+  for (int j = 0; j + 2 < nodes; ++j) {
+    d.Resistor(j, j + 1, 10.0f);
+    d.Resistor(j + 1, -1, 100.0f);
+  }
+  return d.Json();
+}
+
+// A side x side mesh fed at one corner, the opposite corner grounded through 1 ohm.
+std::string MeshDefinition(int side) {
+  DefinitionText d;
+  for (int r = 0; r < side; ++r) {
+    for (int c = 0; c < side; ++c) {
+      const int here = r * side + c;
+      if (c + 1 < side) d.Resistor(here, here + 1, 10.0f + static_cast<float>(here % 7));
+      if (r + 1 < side) d.Resistor(here, here + side, 20.0f + static_cast<float>(here % 5));
+    }
+  }
+  d.Resistor(side * side - 1, -1, 1.0f);
+  return d.Json();
+}
+
+void BM_Build(benchmark::State& state, const std::string& json) {
+  engine::Engine::Reset();
+  auto* controller = engine::SceneObject::Create("EMS")->AddComponent<SystemController>();
+  const std::shared_ptr<SystemDefinition> definition = DefinitionFormat::ReadSystemDefinition(json);
+  for (auto _ : state) {
+    controller->systemDefinition = definition;
+    controller->BuildSystem();
+  }
+  if (!controller->systemReady) state.SkipWithError("the model did not build");
+  state.counters["nodes"] = static_cast<double>(controller->nodes.size());
+}
+void BM_BuildLadder(benchmark::State& state) {
+  BM_Build(state, LadderDefinition(static_cast<int>(state.range(0))));
+}
+void BM_BuildMesh(benchmark::State& state) {
+  BM_Build(state, MeshDefinition(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_BuildLadder)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMesh)->DenseRange(3, 10)->Unit(benchmark::kMillisecond);
+
+// --- The values solve against a sparse LU of the same matrix
+
+#ifdef QV_HAVE_EIGEN
+// The controller's system, stamped as the solve stamps it (every node solved).
+Eigen::SparseMatrix<double> StampedMatrix(const SystemController& c, Eigen::VectorXd& b) {
+  const int potentials = static_cast<int>(c.nodes.size()) - 1;
+  const int n = potentials + static_cast<int>(c.allSources.size());
+  std::vector<Eigen::Triplet<double>> entries;
+  b = Eigen::VectorXd::Zero(n);
+  for (const auto& node : c.allComponents) {
+    const auto* part = dynamic_cast<const ElectricalComponent*>(node.get());
+    if (part == nullptr || dynamic_cast<const Switch*>(part) != nullptr) continue;
+    const double g = 1.0f / std::max(part->GetProperty(Measurable::resistance)->GetValue(), 1e-4f);
+    const int p = part->nodeOf(0) - 1;
+    const int q = part->nodeOf(1) - 1;
+    if (p >= 0) entries.emplace_back(p, p, g);
+    if (q >= 0) entries.emplace_back(q, q, g);
+    if (p >= 0 && q >= 0) {
+      entries.emplace_back(p, q, -g);
+      entries.emplace_back(q, p, -g);
+    }
+  }
+  for (size_t i = 0; i < c.allSources.size(); ++i) {
+    const auto* source = dynamic_cast<const ElectricalComponent*>(c.allSources[i].get());
+    const int k = potentials + static_cast<int>(i);
+    const int p = source->nodeOf(0) - 1;
+    const int q = source->nodeOf(1) - 1;
+    if (p >= 0) entries.emplace_back(p, k, 1.0), entries.emplace_back(k, p, 1.0);
+    if (q >= 0) entries.emplace_back(q, k, -1.0), entries.emplace_back(k, q, -1.0);
+    b[k] = source->GetProperty(Measurable::pd)->GetValue();
+  }
+  Eigen::SparseMatrix<double> a(n, n);
+  a.setFromTriplets(entries.begin(), entries.end());
+  a.makeCompressed();
+  return a;
+}
+
+// A values re-solve by the sparse reference: numeric factorisation and solve, with the
+// pattern analysed once beforehand (the system's own solve also stamps the matrix).
+void BM_SparseReference(benchmark::State& state, void (*build)(BenchModel&, int)) {
+  BenchModel m;
+  build(m, static_cast<int>(state.range(0)));
+  state.counters["nodes"] = static_cast<double>(m.Finish());
+  Eigen::VectorXd b;
+  const Eigen::SparseMatrix<double> a = StampedMatrix(*m.controller, b);
+  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+  lu.analyzePattern(a);
+  for (auto _ : state) {
+    lu.factorize(a);
+    Eigen::VectorXd y = lu.solve(b);
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+void BM_SparseReferenceLadder(benchmark::State& state) {
+  BM_SparseReference(state, &BuildLadder);
+}
+void BM_SparseReferenceMesh(benchmark::State& state) {
+  BM_SparseReference(state, &BuildMesh);
+}
+BENCHMARK(BM_SparseReferenceLadder)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SparseReferenceMesh)->Arg(1000)->Unit(benchmark::kMicrosecond);
+#endif
+BENCHMARK(BM_AnalyzeNetworkLadder)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyzeNetworkMesh)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// --- Peak memory of a large model (run each alone: the peak is the process's)
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A 10,000-node ladder built straight into the controller and solved (no trace).
+void BM_PeakMemorySolve(benchmark::State& state) {
+  for (auto _ : state) {
+    BenchModel m;
+    BuildLadder(m, static_cast<int>(state.range(0)));
+    state.counters["nodes"] = static_cast<double>(m.Finish());
+  }
+  state.counters["peakMB"] = PeakMegabytes();
+}
+// The same ladder built from its definition: every build step, the trace included.
+void BM_PeakMemoryBuild(benchmark::State& state) {
+  const std::string json = LadderDefinition(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine::Engine::Reset();
+    auto* controller = engine::SceneObject::Create("EMS")->AddComponent<SystemController>();
+    controller->systemDefinition = DefinitionFormat::ReadSystemDefinition(json);
+    controller->BuildSystem();
+    state.counters["nodes"] = static_cast<double>(controller->nodes.size());
+  }
+  state.counters["peakMB"] = PeakMegabytes();
+}
+BENCHMARK(BM_PeakMemorySolve)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryBuild)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Quorvanta::Electrical

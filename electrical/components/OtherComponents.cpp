@@ -100,15 +100,6 @@ void Room::Setup() {
       PhysicalProperty::New<CumulativeDependentPhysicalProperty>(shared_from_this()));
 }
 
-// --- GroundingBar
-
-void GroundingBar::SenseIn(Path path, bool) {
-  for (const auto& visited : path) {
-    if (visited.get() == this) return;
-  }
-  if (senseOut) InvokeTraceReturn(path);
-}
-
 // --- FaultableLocale
 
 void FaultableLocale::Setup() {

@@ -61,8 +61,7 @@ class Room : public Locale {
 // and it never passes a trace on to the terminals wired to it.
 class GroundingBar : public Terminal {
  public:
-  using Locale::SenseIn;
-  void SenseIn(Path path, bool includeSources) override;
+  bool traceEndsHere() const override { return true; }
 };
 
 // A plain node that can hold a fault.

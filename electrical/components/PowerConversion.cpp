@@ -210,9 +210,8 @@ void Diode::Setup() {
           [](Diode& d) { SetPropertyValue(d, Measurable::resistance, kFaultedResistance); });
 }
 
-void Diode::SenseIn(Path path, bool includeSources) {
-  if (path.empty() || path.back() != anode) return;  // a trace never passes cathode to anode
-  Locale::SenseIn(std::move(path), includeSources);
+const Locale* Diode::traceEntry() const {
+  return anode.get();
 }
 
 }  // namespace Quorvanta::Electrical

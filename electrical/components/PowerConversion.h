@@ -105,8 +105,8 @@ class Diode : public ElectricalComponent {
   std::shared_ptr<Terminal> anode;
   std::shared_ptr<Terminal> cathode;
 
-  using Locale::SenseIn;
-  void SenseIn(Path path, bool includeSources) override;
+  // Traces pass only from the anode to the cathode.
+  const Locale* traceEntry() const override;
 
  protected:
   void Setup() override;

@@ -1,13 +1,20 @@
 #include "electrical/components/Source.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "electrical/SystemCalculator.h"
 #include "electrical/SystemController.h"
+#include "electrical/components/Switch.h"
+#include "electrical/model/DependentPhysicalProperty.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "electrical/model/State.h"
 #include "electrical/model/StateTransition.h"
 #include "electrical/model/Terminal.h"
+#include "electrical/network/PathWalker.h"
+#include "electrical/network/TracedNetwork.h"
+#include "engine/core/Log.h"
 
 namespace Quorvanta::Electrical {
 
@@ -59,27 +66,81 @@ int32_t Source::TraceNetwork() {
   const std::shared_ptr<Terminal> first = terminal(0);
   const std::shared_ptr<Terminal> second = terminal(1);
   if (!first || !second) return 0;
-  const std::shared_ptr<Locale> self = shared_from_this();
-  // The paths are collected here and dropped after the fold: kept, they would hold the
-  // model (the source included) in a cycle.
-  std::vector<Path> sensed;
-  second->SetSenseOut(
-      engine::Delegate<const Path&>([&sensed](const Path& path) { sensed.push_back(path); }));
-  first->SenseIn(false);
+  SystemController* controller = SystemController::Instance();
+  second->senseOut = true;
+  PathWalker walker(*first);
   second->ClearSenseOut();
-
-  std::vector<ResistorNetwork::ComponentPath> kept;
-  for (const Path& path : sensed) {
-    bool throughSelf = false;
-    for (const auto& node : path)
-      throughSelf = throughSelf || node == self;
-    if (!throughSelf) kept.push_back(ResistorNetwork::ComponentsOf(path));
+  // The paths through the source itself (the short way from T0 to T1) are skipped.
+  const int64_t target = walker.IndexOf(second.get());
+  const TracedNetwork traced = TracedNetwork::Trace(
+      walker, target < 0 ? TracedNetwork::kAnyEnd : static_cast<uint32_t>(target),
+      [&walker, this](uint32_t i) { return walker.node(i).locale == this; }, this, false,
+      TraceLimits::Current());
+  traced_ = true;
+  tracedWiring_ = controller ? controller->wiringGeneration : 0;
+  if (traced.capped) {
+    UseNodalShares(walker);
+  } else if (traced.network) {
+    network = std::move(*traced.network);
+    folded_ = true;
+    meshedMembers_.clear();
+    meshedSwitches_.clear();
   }
-  if (!kept.empty()) network = ResistorNetwork::Fold(std::move(kept), this);
   if (const std::shared_ptr<PhysicalProperty> pd = GetProperty(Measurable::pd)) {
     network.UpdateElectricalProperties(pd->GetValue());
   }
-  return static_cast<int32_t>(sensed.size());
+  return static_cast<int32_t>(traced.sensed);
+}
+
+bool Source::TraceIsCurrent() const {
+  const SystemController* controller = SystemController::Instance();
+  return traced_ && controller != nullptr && controller->wiringGeneration == tracedWiring_;
+}
+
+bool Source::InMeshedCircuit(const Locale* component) const {
+  return !folded_ && component != nullptr && meshedMembers_.count(component) != 0;
+}
+
+void Source::UseNodalShares(const PathWalker& walker) {
+  folded_ = false;
+  network = ResistorNetwork{};
+  meshedMembers_.clear();
+  meshedSwitches_.clear();
+  for (size_t i = 0; i < walker.size(); ++i) {
+    Locale* member = walker.node(static_cast<uint32_t>(i)).locale;
+    meshedMembers_.insert(member);
+    if (auto* s = dynamic_cast<Switch*>(member)) {
+      meshedSwitches_.push_back(std::static_pointer_cast<Switch>(s->shared_from_this()));
+    }
+  }
+  if (!capReported_) {
+    capReported_ = true;
+    engine::Log::Warning("Electrical model: the circuit of source \"" + name +
+                             "\" is too meshed to fold into series and parallel parts (the "
+                             "trace stopped at its limits); its shares come from the nodal "
+                             "solution",
+                         nullptr);
+  }
+  SystemController* controller = SystemController::Instance();
+  if (controller != nullptr && !switchListener_) {
+    switchListener_ = true;
+    const std::weak_ptr<Source> weakMe = std::static_pointer_cast<Source>(shared_from_this());
+    controller->AddModelListener(controller->updateElectricalValues, engine::Delegate<>([weakMe] {
+                                   if (const std::shared_ptr<Source> s = weakMe.lock())
+                                     s->UpdateMeshedSwitches();
+                                 }));
+  }
+  UpdateMeshedSwitches();
+}
+
+void Source::UpdateMeshedSwitches() {
+  if (folded_) return;
+  for (const auto& weak : meshedSwitches_) {
+    const std::shared_ptr<Switch> s = weak.lock();
+    if (!s || !s->current) continue;
+    if (s->currentDependant()) s->currentDependant(nullptr);
+    s->current->SetValue(SystemCalculator::GetCurrentThroughSwitch(*s));
+  }
 }
 
 void Source::SetPhases() {
@@ -90,10 +151,22 @@ void Source::SetPhases() {
 }
 
 float Source::GetPdForComponent(const Locale* component) const {
+  if (!folded_) {
+    return InMeshedCircuit(component)
+               ? SystemCalculator::GetPdForComponent(const_cast<Locale*>(component))
+               : 0.0f;
+  }
   return network.GetPdForComponent(component).value_or(0.0f);
 }
 
 float Source::GetCurrentThroughComponent(const Locale* component) const {
+  if (!folded_) {
+    if (!InMeshedCircuit(component)) return 0.0f;
+    if (const auto* s = dynamic_cast<const Switch*>(component)) {
+      return SystemCalculator::GetCurrentThroughSwitch(*s);
+    }
+    return std::fabs(SystemCalculator::GetCurrentThroughComponent(const_cast<Locale*>(component)));
+  }
   if (component == this) return network.current();
   return network.GetCurrentThroughComponent(component).value_or(0.0f);
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "electrical/components/ElectricalComponent.h"
 #include "electrical/network/ResistorNetwork.h"
@@ -13,9 +15,15 @@ namespace Quorvanta::Electrical {
 // potential(T0) - potential(T1) at its pd and writes the current it delivers. Besides the
 // solve, each build traces the circuit the source drives into a series/parallel network
 // (the switches in it follow the current of the component in series with them).
+// A trace that hits the controller's trace limits (a circuit too meshed to fold) is
+// logged once and leaves no network: the source's shares then come from the nodal
+// solve (pd and current from the solved potentials, a switch's current through its
+// contacts), and the switches of its circuit take that current after every solve.
 //
 // A faulted source is a 0.01 V source, not an open one; back in normal it takes its
 // former voltage again (unless that was 0).
+class Switch;
+
 class Source : public ElectricalComponent {
  public:
   // The pd a faulted source drops to.
@@ -37,6 +45,12 @@ class Source : public ElectricalComponent {
   // not run through the source itself into `network`, and shares the pd out over it.
   // Returns the number of paths sensed. A trace that finds no path keeps the old network.
   int32_t TraceNetwork();
+  // False after a trace that hit the trace limits: the shares come from the nodal solve.
+  bool folded() const { return folded_; }
+  // True when a trace ran and no wire was made or cut since.
+  bool TraceIsCurrent() const;
+  // For a source that did not fold: true when `component` lies in its circuit.
+  bool InMeshedCircuit(const Locale* component) const;
   // When the phase is above 0, "T0" passes it on through the circuit.
   void SetPhases();
   // The share the network holds for `component`; 0 when it is not in it.
@@ -50,6 +64,20 @@ class Source : public ElectricalComponent {
   // pd > 0 (and back), the phase start when the model is ready, and registration with
   // the controller.
   void Setup() override;
+
+ private:
+  // A trace that hit the limits: remembers the circuit, logs once, and makes the
+  // circuit's switches follow their nodal current.
+  void UseNodalShares(const class PathWalker& walker);
+  void UpdateMeshedSwitches();
+
+  bool folded_ = true;
+  bool traced_ = false;
+  bool capReported_ = false;
+  bool switchListener_ = false;
+  uint64_t tracedWiring_ = 0;
+  std::unordered_set<const Locale*> meshedMembers_;
+  std::vector<std::weak_ptr<Switch>> meshedSwitches_;
 };
 
 }  // namespace Quorvanta::Electrical

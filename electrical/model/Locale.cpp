@@ -8,6 +8,7 @@
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "electrical/model/State.h"
+#include "electrical/network/PathWalker.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Application.h"
@@ -150,6 +151,7 @@ void Locale::ConnectTo(const std::shared_ptr<Locale>& connection) {
   if (!connection || connection.get() == this || IsConnectedTo(connection.get())) return;
   const std::shared_ptr<Locale> self = shared_from_this();
   connectedTo.push_back(connection);
+  NoteWiringChange();
   connection->ConnectTo(self);
   if (!IsParentOf(*this, *connection) && !IsParentOf(*connection, *this)) UpdateNetworks();
 }
@@ -161,10 +163,15 @@ void Locale::Disconnect(const std::shared_ptr<Locale>& connection) {
     const std::shared_ptr<Locale> node = c.lock();
     return !node || node == connection;
   });
+  NoteWiringChange();
   if (connection->IsConnectedTo(this)) {
     connection->Disconnect(self);
     UpdateNetworks();
   }
+}
+
+void Locale::NoteWiringChange() {
+  if (SystemController* controller = SystemController::Instance()) ++controller->wiringGeneration;
 }
 
 // --- Lookups
@@ -318,34 +325,41 @@ void Locale::InvokeTraceReturn(const Path& path) {
   TraceReturn.Raise(path);
 }
 
-void Locale::SenseIn(bool includeSources) {
-  const std::shared_ptr<Locale> self = shared_from_this();
-  const std::shared_ptr<Locale> myParent = parent.lock();
-  for (const auto& c : connections()) {
-    if (myParent && c->parent.lock() == myParent) continue;  // no hop between siblings
-    c->SenseIn(Path{self}, includeSources);
+namespace {
+
+// Hands each path reached to the TraceReturn of the node reached.
+class ReturnPaths : public PathWalker::Visitor {
+ public:
+  explicit ReturnPaths(const PathWalker& walker) : walker_(walker) {}
+  void Push(uint32_t) override {}
+  void Pop(uint32_t) override {}
+  bool Reached(uint32_t end) override {
+    Locale::Path path;
+    path.reserve(walker_.stack().size());
+    for (const uint32_t i : walker_.stack())
+      path.push_back(walker_.node(i).locale->shared_from_this());
+    walker_.node(end).locale->InvokeTraceReturn(path);
+    return true;
   }
+
+ private:
+  const PathWalker& walker_;
+};
+
+}  // namespace
+
+void Locale::SenseIn(bool includeSources) {
+  PathWalker walker(*this);
+  ReturnPaths visitor(walker);
+  const TraceLimits limits = TraceLimits::Current();
+  walker.Walk(visitor, includeSources, limits.paths, limits.steps);
 }
 
 void Locale::SenseIn(Path path, bool includeSources) {
-  for (const auto& visited : path) {
-    if (visited.get() == this) return;  // a loop
-  }
-  if (senseOut) {
-    TraceReturn.Raise(path);
-    return;
-  }
-  path.push_back(shared_from_this());
-  const std::shared_ptr<Locale> myParent = parent.lock();
-  const bool throughSource = !includeSources && myParent && myParent->isSource();
-  for (const auto& c : connections()) {
-    if (path.size() > 1) {
-      if (c == path[path.size() - 2]) continue;  // no immediate return
-      if (throughSource) continue;               // never through another source's terminals
-    }
-    if (myParent && c->parent.lock() == myParent) continue;
-    c->SenseIn(path, includeSources);
-  }
+  PathWalker walker(*this, path);
+  ReturnPaths visitor(walker);
+  const TraceLimits limits = TraceLimits::Current();
+  walker.Walk(visitor, includeSources, limits.paths, limits.steps);
 }
 
 void Locale::PropagatePhase(const std::shared_ptr<Locale>&,

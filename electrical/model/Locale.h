@@ -139,6 +139,8 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   virtual void ConnectTo(const std::shared_ptr<Locale>& connection);
   virtual void Disconnect(const std::shared_ptr<Locale>& connection);
   bool IsConnectedTo(const Locale* other) const;
+  // Counts a wire made or cut on the controller (its wiringGeneration).
+  static void NoteWiringChange();
   // The live connections, in order.
   std::vector<std::shared_ptr<Locale>> connections() const;
 
@@ -168,11 +170,16 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   void SetSenseOut(engine::Delegate<const Path&> callback);
   void ClearSenseOut();
   void InvokeTraceReturn(const Path& path);
-  // Starts a trace at this node towards every node whose senseOut is set.
+  // Starts a trace at this node towards every node whose senseOut is set. The trace
+  // stops after the controller's trace limits (paths reported, nodes entered).
   void SenseIn(bool includeSources);
-  // Continues a trace that arrived with `path`. A node type overriding it adds
-  // `using Locale::SenseIn;` to keep the starting form.
+  // Continues a trace that arrived with `path`.
   void SenseIn(Path path, bool includeSources) override;
+
+  // A trace arriving here is accepted only from this node (null: from any neighbour).
+  virtual const Locale* traceEntry() const { return nullptr; }
+  // True when a trace that reaches this node never goes on from it.
+  virtual bool traceEndsHere() const { return false; }
 
   // --- Kinds the traces and phase propagation tell apart
   // True for a circuit source (the source classes override it).

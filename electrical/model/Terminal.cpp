@@ -74,6 +74,7 @@ void Terminal::ConnectTo(const std::shared_ptr<Locale>& connection) {
   if (!other && !toParent) return;
   const std::shared_ptr<Terminal> me = self();
   connectedTo.push_back(connection);
+  NoteWiringChange();
   if (SystemController* controller = ReadyController()) {
     if (other && !toParent && other->node != node && !other->IsConnectedTo(this)) {
       controller->MergeNodes(node, other->node);
@@ -89,6 +90,7 @@ void Terminal::Disconnect(const std::shared_ptr<Locale>& connection) {
     const std::shared_ptr<Locale> n = c.lock();
     return !n || n == connection;
   });
+  NoteWiringChange();
   if (!connection->IsConnectedTo(this)) return;  // the reverse side is already gone
   auto other = std::dynamic_pointer_cast<Terminal>(connection);
   if (SystemController* controller = ReadyController()) {

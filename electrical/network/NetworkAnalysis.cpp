@@ -95,7 +95,7 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   }
   const size_t potentials = c.MNANodeIndices.size();
   const size_t n = potentials + c.allSources.size();
-  DenseSystem& mna = c.MNA;
+  SparseSystem& mna = c.MNA;
   mna.Reset(n);
 
   // Conductances. Switches conduct by their wires, not as conductances.

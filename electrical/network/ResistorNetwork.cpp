@@ -1,12 +1,15 @@
 #include "electrical/network/ResistorNetwork.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "electrical/components/ElectricalComponent.h"
 #include "electrical/components/Source.h"
 #include "electrical/components/Switch.h"
 #include "electrical/model/PhysicalProperty.h"
+#include "electrical/network/ComponentTrie.h"
 
 namespace Quorvanta::Electrical {
 
@@ -17,10 +20,6 @@ float ResistanceOf(const std::weak_ptr<ElectricalComponent>& weak) {
   if (!component) return 0.0f;
   const std::shared_ptr<PhysicalProperty> r = component->GetProperty(Measurable::resistance);
   return r ? r->GetValue() : 0.0f;
-}
-
-bool Holds(const ResistorNetwork::ComponentPath& path, const ElectricalComponent* c) {
-  return std::any_of(path.begin(), path.end(), [c](const auto& p) { return p.get() == c; });
 }
 
 }  // namespace
@@ -69,19 +68,36 @@ std::optional<float> ResistorNetwork::GetCurrentThroughComponent(const Locale* c
   return std::nullopt;
 }
 
+float ResistorNetwork::CacheResistances() {
+  // Bottom up, each level once: the same sums, in the same order, as resistance().
+  float total = 0.0f;
+  for (const auto& component : seriesResistors)
+    total += ResistanceOf(component);
+  branchConductance_ = 0.0f;
+  if (!networks.empty()) {
+    for (auto& branch : networks)
+      branchConductance_ += 1.0f / branch.CacheResistances();
+    total += 1.0f / branchConductance_;
+  }
+  resistance_ = total;
+  return total;
+}
+
 void ResistorNetwork::UpdateElectricalProperties(float networkPd) {
-  const float total = resistance();
-  float conductance = 0.0f;
-  for (const auto& branch : networks)
-    conductance += 1.0f / branch.resistance();
+  CacheResistances();
+  Distribute(networkPd);
+}
+
+void ResistorNetwork::Distribute(float networkPd) {
+  const float total = resistance_;
   seriesPds.assign(seriesResistors.size(), 0.0f);
   for (size_t i = 0; i < seriesResistors.size(); ++i)
     seriesPds[i] = ResistanceOf(seriesResistors[i]) / total * networkPd;
   networkPds.clear();
-  const float branchPd = (1.0f / conductance) / total * networkPd;
+  const float branchPd = (1.0f / branchConductance_) / total * networkPd;
   for (auto& branch : networks) {
     networkPds.push_back(branchPd);
-    branch.UpdateElectricalProperties(branchPd);
+    branch.Distribute(branchPd);
   }
 }
 
@@ -118,49 +134,43 @@ ResistorNetwork::ComponentPath ResistorNetwork::IntersectBranches(
     const std::vector<ComponentPath>& paths) {
   ComponentPath common;
   if (paths.empty()) return common;
+  // How many paths hold each component (each path counted once).
+  std::unordered_map<const ElectricalComponent*, size_t> holding;
+  std::unordered_set<const ElectricalComponent*> seen;
+  for (const auto& path : paths) {
+    seen.clear();
+    for (const auto& component : path) {
+      if (seen.insert(component.get()).second) ++holding[component.get()];
+    }
+  }
+  seen.clear();
   for (const auto& component : paths.front()) {
-    if (Holds(common, component.get())) continue;
-    const bool everywhere = std::all_of(paths.begin() + 1, paths.end(), [&](const auto& path) {
-      return Holds(path, component.get());
-    });
-    if (everywhere) common.push_back(component);
+    if (!seen.insert(component.get()).second) continue;
+    if (holding[component.get()] == paths.size()) common.push_back(component);
   }
   return common;
 }
 
 ResistorNetwork ResistorNetwork::Fold(std::vector<ComponentPath> paths, const Source* source) {
-  ResistorNetwork network;
-  if (paths.size() == 1) {
-    for (const auto& component : paths.front())
-      network.seriesResistors.push_back(component);
-  } else if (paths.size() > 1) {
-    const ComponentPath common = IntersectBranches(paths);
-    for (const auto& component : common) {
-      network.seriesResistors.push_back(component);
-      for (auto& path : paths) {
-        const auto it = std::find(path.begin(), path.end(), component);
-        if (it != path.end()) path.erase(it);
-      }
+  // A component repeated within one path counts once, where it first appears.
+  ComponentTrie trie;
+  std::vector<std::shared_ptr<ElectricalComponent>> components;
+  std::unordered_map<const ElectricalComponent*, uint32_t> labels;
+  std::unordered_set<const ElectricalComponent*> seen;
+  for (const auto& path : paths) {
+    seen.clear();
+    uint32_t at = ComponentTrie::kRoot;
+    for (const auto& component : path) {
+      if (!seen.insert(component.get()).second) continue;
+      const auto [it, added] =
+          labels.emplace(component.get(), static_cast<uint32_t>(components.size()));
+      if (added) components.push_back(component);
+      at = trie.Child(at, it->second);
     }
-    std::erase_if(paths, [](const ComponentPath& path) { return path.empty(); });
-    // Group by first component, groups in order of first appearance.
-    std::vector<std::vector<ComponentPath>> groups;
-    std::vector<const ElectricalComponent*> heads;
-    for (auto& path : paths) {
-      const ElectricalComponent* head = path.front().get();
-      const auto it = std::find(heads.begin(), heads.end(), head);
-      if (it == heads.end()) {
-        heads.push_back(head);
-        groups.emplace_back().push_back(std::move(path));
-      } else {
-        groups[static_cast<size_t>(it - heads.begin())].push_back(std::move(path));
-      }
-    }
-    for (auto& group : groups)
-      network.networks.push_back(Fold(std::move(group), source));
+    trie.End(at);
   }
-  if (source != nullptr) network.SetSwitchDependencies(*source);
-  return network;
+  std::optional<ResistorNetwork> folded = trie.Fold(components, source, kMaxFoldDepth);
+  return folded ? std::move(*folded) : ResistorNetwork{};
 }
 
 }  // namespace Quorvanta::Electrical

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,11 +54,23 @@ class ResistorNetwork {
   static ComponentPath ComponentsOf(const Locale::Path& path);
   // The components present in every path, in the order of the first, each once.
   static ComponentPath IntersectBranches(const std::vector<ComponentPath>& paths);
+  // Levels nest at most this deep; a deeper fold is given up (the network stays empty).
+  static constexpr size_t kMaxFoldDepth = 4096;
+
   // Folds paths: the components common to all are in series (each removed once from
   // every path), paths left empty go, the rest are grouped by their first component and
   // each group folds into one branch. A single path is one series level. With a source
   // given, every level made sets its switch dependencies.
   static ResistorNetwork Fold(std::vector<ComponentPath> paths, const Source* source = nullptr);
+
+ private:
+  // Computes and keeps every level's resistance, bottom up; returns this level's.
+  float CacheResistances();
+  // Shares `networkPd` out with the kept resistances.
+  void Distribute(float networkPd);
+
+  float resistance_ = 0.0f;
+  float branchConductance_ = 0.0f;
 };
 
 }  // namespace Quorvanta::Electrical

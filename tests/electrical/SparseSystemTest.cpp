@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "electrical/network/DenseSystem.h"
+#include "electrical/network/SparseSystem.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {
@@ -58,13 +58,13 @@ struct Reference {
   }
 };
 
-TEST(DenseSystemTest, EqualsThePlainDenseEliminationBitForBit) {
+TEST(SparseSystemTest, EqualsThePlainDenseEliminationBitForBit) {
   std::mt19937 random(20240611);
   int solved = 0;
   for (int trial = 0; trial < 300; ++trial) {
     const size_t n = 1 + random() % 24;
     const double fill = 0.05 + 0.5 * (random() % 100) / 100.0;
-    DenseSystem system;
+    SparseSystem system;
     system.Reset(n + 3);  // a larger first sizing, then the real one
     system.Reset(n);
     Reference reference{n, std::vector<double>(n * n, 0.0), std::vector<double>(n, 0.0), {}};

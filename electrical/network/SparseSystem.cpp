@@ -1,0 +1,242 @@
+#include "electrical/network/SparseSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Quorvanta::Electrical {
+
+namespace {
+
+void Replace(std::vector<uint32_t>& list, size_t from, size_t to) {
+  const auto it = std::find(list.begin(), list.end(), static_cast<uint32_t>(from));
+  if (it != list.end()) *it = static_cast<uint32_t>(to);
+}
+
+}  // namespace
+
+void SparseSystem::Reset(size_t n) {
+  n_ = n;
+  assembled_ = false;
+  written_.clear();
+  if (rows_.size() < n) {
+    rows_.resize(n);
+    columnRows_.resize(n);
+    upper_.resize(n);
+  }
+  for (size_t j = 0; j < n; ++j) {
+    rows_[j].active.clear();
+    rows_[j].lower.clear();
+    columnRows_[j].clear();
+    upper_[j].clear();
+  }
+  diagonal_.assign(n, 0.0);
+  b_.assign(n, 0.0);
+  y_.assign(n, 0.0);
+  perm_.resize(n);
+  for (size_t j = 0; j < n; ++j)
+    perm_[j] = j;
+  where_.assign(n, 0);
+}
+
+void SparseSystem::Add(size_t row, size_t column, double value) {
+  if (assembled_) {
+    Row& r = rows_[row];
+    if (Entry* e = Find(r, column)) {
+      e->value += value;
+    } else {
+      r.active.push_back({static_cast<uint32_t>(column), 0.0 + value});
+      columnRows_[column].push_back(static_cast<uint32_t>(row));
+    }
+    return;
+  }
+  written_.push_back({static_cast<uint32_t>(row), static_cast<uint32_t>(column), value});
+}
+
+void SparseSystem::Assemble() {
+  if (assembled_) return;
+  assembled_ = true;
+  // Rows in order, each entry summed in the order its values were written.
+  order_.assign(n_ + 1, 0);
+  for (const Written& w : written_)
+    ++order_[w.row + 1];
+  for (size_t r = 0; r < n_; ++r)
+    order_[r + 1] += order_[r];
+  std::vector<uint32_t> byRow(written_.size());
+  {
+    std::vector<uint32_t> next(order_.begin(), order_.end() - 1);
+    for (size_t i = 0; i < written_.size(); ++i)
+      byRow[next[written_[i].row]++] = static_cast<uint32_t>(i);
+  }
+  for (size_t r = 0; r < n_; ++r) {
+    Row& row = rows_[r];
+    for (uint32_t k = order_[r]; k < order_[r + 1]; ++k) {
+      const Written& w = written_[byRow[k]];
+      uint32_t& at = where_[w.column];
+      if (at == 0) {
+        row.active.push_back({w.column, 0.0 + w.value});
+        at = static_cast<uint32_t>(row.active.size());
+        columnRows_[w.column].push_back(static_cast<uint32_t>(r));
+      } else {
+        row.active[at - 1].value += w.value;
+      }
+    }
+    for (const Entry& e : row.active)
+      where_[e.column] = 0;
+  }
+  written_.clear();
+}
+
+SparseSystem::Entry* SparseSystem::Find(Row& row, size_t column) {
+  for (Entry& e : row.active) {
+    if (e.column == column) return &e;
+  }
+  return nullptr;
+}
+
+double SparseSystem::at(size_t row, size_t column) {
+  Assemble();
+  Row& r = rows_[row];
+  if (const Entry* e = Find(r, column)) return e->value;
+  for (const Entry& e : r.lower) {
+    if (e.column == column) return e.value;
+  }
+  if (column == row) return diagonal_[row];
+  for (const Entry& e : upper_[row]) {
+    if (e.column == column) return e.value;
+  }
+  return 0.0;
+}
+
+void SparseSystem::SwapRows(size_t j, size_t p) {
+  std::swap(rows_[j], rows_[p]);
+  // The column lists of the columns still to eliminate follow the rows: a column held
+  // by one of the two rows only changes its row number.
+  for (const Entry& e : rows_[p].active)
+    where_[e.column] = 1;
+  for (const Entry& e : rows_[j].active) {
+    if (where_[e.column] == 1) {
+      where_[e.column] = 2;  // in both rows
+    } else {
+      Replace(columnRows_[e.column], p, j);  // came from row p
+    }
+  }
+  for (const Entry& e : rows_[p].active) {
+    if (where_[e.column] == 1) Replace(columnRows_[e.column], j, p);  // came from row j
+  }
+  for (const Entry& e : rows_[p].active)
+    where_[e.column] = 0;
+  for (const Entry& e : rows_[j].active)
+    where_[e.column] = 0;
+}
+
+bool SparseSystem::EliminateColumn(size_t j) {
+  Assemble();
+  size_t pivot = n_;
+  double largest = 0.0;
+  for (const uint32_t r : columnRows_[j]) {
+    if (r < j) continue;
+    const Entry* e = Find(rows_[r], j);
+    if (e == nullptr) continue;
+    const double magnitude = std::fabs(e->value);
+    if (magnitude > largest || (magnitude == largest && pivot != n_ && r < pivot)) {
+      largest = magnitude;
+      pivot = r;
+    }
+  }
+  if (pivot == n_) return false;
+  if (pivot != j) {
+    SwapRows(j, pivot);
+    perm_[j] = pivot;
+  }
+  // The pivot row becomes the upper factor: its entries right of the diagonal that are
+  // not zero, divided by the diagonal.
+  Row& pj = rows_[j];
+  double diagonal = 0.0;
+  std::vector<Entry>& upper = upper_[j];
+  upper.clear();
+  for (const Entry& e : pj.active) {
+    if (e.column == j) {
+      diagonal = e.value;
+    } else if (e.value != 0.0) {
+      upper.push_back(e);
+    }
+  }
+  for (Entry& e : upper)
+    e.value /= diagonal;
+  std::sort(upper.begin(), upper.end(),
+            [](const Entry& a, const Entry& b) { return a.column < b.column; });
+  diagonal_[j] = diagonal;
+  pj.active.clear();
+
+  for (const uint32_t i : columnRows_[j]) {
+    if (i <= j) continue;
+    Row& ri = rows_[i];
+    // Column j leaves the row: its value is the row's factor.
+    double factor = 0.0;
+    bool held = false;
+    for (size_t k = 0; k < ri.active.size(); ++k) {
+      if (ri.active[k].column != j) continue;
+      factor = ri.active[k].value;
+      ri.active[k] = ri.active.back();
+      ri.active.pop_back();
+      held = true;
+      break;
+    }
+    if (!held || factor == 0.0) continue;
+    ri.lower.push_back({static_cast<uint32_t>(j), factor});
+    if (upper.empty()) continue;
+    for (size_t k = 0; k < ri.active.size(); ++k)
+      where_[ri.active[k].column] = static_cast<uint32_t>(k + 1);
+    for (const Entry& u : upper) {
+      const uint32_t at = where_[u.column];
+      if (at != 0) {
+        ri.active[at - 1].value -= factor * u.value;
+      } else {
+        ri.active.push_back({u.column, 0.0 - factor * u.value});
+        columnRows_[u.column].push_back(i);
+      }
+    }
+    for (const Entry& e : ri.active)
+      where_[e.column] = 0;
+  }
+  return true;
+}
+
+void SparseSystem::Solve() {
+  const size_t n = n_;
+  if (n == 0) return;
+  for (size_t j = 0; j < n; ++j) {
+    if (perm_[j] != j) std::swap(b_[j], b_[perm_[j]]);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    double sum = b_[i];
+    for (const Entry& e : rows_[i].lower)
+      sum -= e.value * y_[e.column];
+    y_[i] = sum / diagonal_[i];
+  }
+  for (size_t i = n - 1; i-- > 0;) {
+    double sum = y_[i];
+    for (const Entry& e : upper_[i])
+      sum -= e.value * y_[e.column];
+    y_[i] = sum;
+  }
+}
+
+size_t SparseSystem::entryCount() const {
+  size_t count = written_.size();
+  for (size_t i = 0; i < n_; ++i)
+    count += rows_[i].active.size() + rows_[i].lower.size() + upper_[i].size() + 1;
+  return count;
+}
+
+size_t SparseSystem::EstimatedBytes(size_t variables, size_t entries) {
+  // Per variable: a row, a column list, the factors' heads, right side, solution,
+  // permutation and scratch; per entry: the written record, its stored entry and its
+  // place in a column list.
+  return variables * (sizeof(Row) + 3 * sizeof(std::vector<uint32_t>) + 4 * sizeof(double) +
+                      sizeof(size_t) + 2 * sizeof(uint32_t)) +
+         entries * (sizeof(Written) + sizeof(Entry) + sizeof(uint32_t));
+}
+
+}  // namespace Quorvanta::Electrical

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Quorvanta::Electrical {
+
+// A square linear system A y = b in double precision, stored sparse (each row keeps its
+// written entries) and factorised by Gaussian elimination with partial pivoting (row
+// interchanges), column by column.
+//
+// Only written entries exist: a pivot search visits the rows holding the column, a row
+// reduction the entries of the two rows, the substitutions the factors' entries. The
+// operations on every entry are those of the plain dense elimination (everything it does
+// besides is arithmetic on exact zeros), so the results equal it bit for bit. Time and
+// memory follow the entries written and filled in, not the square of the size; the
+// storage is kept from solve to solve, so a solve of the same shape allocates little.
+class SparseSystem {
+ public:
+  // n x n zeros and a zero right side; the factorisation state starts afresh.
+  void Reset(size_t n);
+  size_t size() const { return n_; }
+
+  // Adds `value` to entry (row, column).
+  void Add(size_t row, size_t column, double value);
+  // The entry's present value (0 when never written).
+  double at(size_t row, size_t column);
+  double& rhs(size_t row) { return b_[row]; }
+
+  // Eliminates column j (the columns before it eliminated already): takes the row at or
+  // below j with the largest absolute value in column j as the pivot (the first on a
+  // tie), swaps it into row j, divides row j right of the diagonal by the pivot and
+  // reduces the rows below. False, with nothing changed, when the column has no pivot
+  // (every candidate is 0).
+  bool EliminateColumn(size_t j);
+  // Solves with the factors of a complete elimination; the result is solution().
+  void Solve();
+  const std::vector<double>& solution() const { return y_; }
+
+  // The entries stored now (written, filled in and factors).
+  size_t entryCount() const;
+  // About the bytes one solve of `variables` unknowns and `entries` written entries
+  // takes before fill-in.
+  static size_t EstimatedBytes(size_t variables, size_t entries);
+
+ private:
+  struct Entry {
+    uint32_t column;
+    double value;
+  };
+  struct Row {
+    // Entries at columns not yet eliminated.
+    std::vector<Entry> active;
+    // The lower factor, by ascending column.
+    std::vector<Entry> lower;
+  };
+  struct Written {
+    uint32_t row;
+    uint32_t column;
+    double value;
+  };
+
+  // Gathers the written entries into the rows (sums in the order written).
+  void Assemble();
+  Entry* Find(Row& row, size_t column);
+  void SwapRows(size_t j, size_t p);
+
+  size_t n_ = 0;
+  bool assembled_ = false;
+  std::vector<Written> written_;
+  std::vector<Row> rows_;
+  // By column: the rows holding an entry in it (kept through row interchanges for the
+  // columns not yet eliminated).
+  std::vector<std::vector<uint32_t>> columnRows_;
+  // By pivot row: the diagonal and the upper factor (right of it, ascending).
+  std::vector<double> diagonal_;
+  std::vector<std::vector<Entry>> upper_;
+  std::vector<double> b_;
+  std::vector<double> y_;
+  std::vector<size_t> perm_;
+  // Scratch by column: position in the row being worked on (+1), 0 for none.
+  std::vector<uint32_t> where_;
+  std::vector<uint32_t> order_;
+};
+
+}  // namespace Quorvanta::Electrical
