@@ -22,6 +22,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/runtime/Workers.h"
 #include "engine/scene/Find.h"
 #include "navigation/TabletMenuWebView.h"
 #include "platform/PlatformSettings.h"
@@ -78,14 +79,35 @@ class StoreCopy {
   std::filesystem::path path_;
 };
 
-// One frame, then a short block for network activity so the loop does not spin while a
-// reply is on its way (the virtual clock does not move meanwhile).
-void Step() {
-  engine::Player::Frame();
-  if (engine::HttpClient::Main().activeCount() > 0) {
-    engine::HttpClient::Main().Wait(std::chrono::milliseconds(2));
+// The play repeats exactly from run to run: nothing that happens in a frame depends on
+// real time. Replies of the local platform are delivered in lockstep (each in the frame
+// after the one that sent its request), and worker tasks run between frames, so their
+// results arrive in the next frame's delivery stage. The bound only keeps a stuck
+// transfer from stopping the play.
+constexpr std::chrono::seconds kLockstepLimit{10};
+
+class Lockstep {
+ public:
+  Lockstep() : work_(std::make_shared<engine::ManualExecutor>()) {
+    engine::HttpClient::Main().lockstep(kLockstepLimit);
+    engine::Workers::SetExecutor(work_);
   }
-}
+  ~Lockstep() {
+    engine::HttpClient::Main().lockstep(std::chrono::milliseconds(0));
+    engine::Workers::SetExecutor(nullptr);
+  }
+  Lockstep(const Lockstep&) = delete;
+  Lockstep& operator=(const Lockstep&) = delete;
+
+  // The worker tasks sent so far, then one frame.
+  void Step() {
+    work_->RunAll();
+    engine::Player::Frame();
+  }
+
+ private:
+  std::shared_ptr<engine::ManualExecutor> work_;
+};
 
 }  // namespace
 
@@ -185,6 +207,7 @@ int PlayCommand::Run() {
   ConfigureProject();
   engine::Application::isVR(vr_);
   engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
+  Lockstep lockstep;
 
   engine::SceneObject* screenObject = engine::SceneObject::Create("DialogManager");
   screenObject->AddComponent<UI::DialogManager>();
@@ -207,7 +230,7 @@ int PlayCommand::Run() {
       });
   const auto wallLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!loggedIn && loginError.empty() && std::chrono::steady_clock::now() < wallLimit)
-    Step();
+    lockstep.Step();
   if (!loggedIn) return fail("the store user could not log in: " + loginError);
 
   (*record)["learning_resource_id"] = resourceId;
@@ -231,7 +254,7 @@ int PlayCommand::Run() {
   };
   while (!loaded() && alerted() == nullptr && frames < frames_ &&
          !engine::Application::quitRequested() && std::chrono::steady_clock::now() < loadLimit) {
-    Step();
+    lockstep.Step();
     ++frames;
     const UI::DialogLoading* dialog = UI::DialogLoading::current();
     progress.Update(dialog ? dialog->progress() : 0.0f,
@@ -249,7 +272,7 @@ int PlayCommand::Run() {
     // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
     Loader::UnloadSim();
     for (int i = 0; i < 600 && Loader::unloading(); ++i)
-      Step();
+      lockstep.Step();
   }
   report["attempts"] = PlayReport::HostPageCalls();
   if (json) {
