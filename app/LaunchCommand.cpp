@@ -11,11 +11,13 @@
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "core/ActivityController.h"
+#include "core/JsonLoaderObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/serial/FieldJson.h"
 #include "ui/DialogManager.h"
 
 namespace Quorvanta::App {
@@ -83,12 +85,27 @@ int LaunchCommand::Run() {
                                     isatty(STDIN_FILENO) ? nullptr : &std::cin);
   presenter.Attach();
 
+  // A record that does not read still shows its dialog; the run then ends with 2, as for
+  // a missing record, so that scripts can tell.
+  std::string recordError;
+  const bool recordReads =
+      engine::FieldJson::FromJson<ActivityController::AppDetails>(*record, {}, &recordError)
+          .has_value();
   ActivityController* activity = ActivityController::Instance();
   if (activity != nullptr) activity->StartApp(*record);
 
   const int32_t ran = engine::Player::Run(frames_);
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
   engine::Log::InfoFormat("Frame limit of {0} frames reached", ran);
+  if (!recordReads) {
+    std::cerr << "quorvanta: the launch record does not read: " << recordError << "\n";
+    return 2;
+  }
+  // A load that a fatal error stopped (and no retry mended).
+  if (Json::JsonLoaderObject::fatalErrorCount() > 0 && !Json::JsonLoaderObject::finishedLoading()) {
+    std::cerr << "quorvanta: the scenario did not load\n";
+    return Json::JsonLoaderObject::kFatalErrorExitCode;
+  }
   return 0;
 }
 

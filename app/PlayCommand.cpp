@@ -1,8 +1,13 @@
 #include "app/PlayCommand.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -22,11 +27,14 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/runtime/Workers.h"
 #include "engine/scene/Find.h"
+#include "engine/serial/Json.h"
 #include "navigation/TabletMenuWebView.h"
 #include "platform/PlatformSettings.h"
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"
+#include "platform/local/LocalPlatformStore.h"
 #include "ui/DialogAlert.h"
 #include "ui/DialogLoading.h"
 #include "ui/DialogManager.h"
@@ -38,18 +46,52 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Loader = Quorvanta::Json::JsonLoaderObject;
 
+// Deepest nesting of objects and arrays in a record the play reads; deeper is refused
+// (copying and writing JSON recurse).
+constexpr int kMaxDepth = 128;
+
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read '" + file.string() + "'";
     return std::nullopt;
   }
-  Json json = Json::parse(in, nullptr, false);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (engine::NestsDeeperThan(text.str(), kMaxDepth)) {
+    error = "'" + file.string() + "' nests deeper than " + std::to_string(kMaxDepth) + " levels";
+    return std::nullopt;
+  }
+  Json json = Json::parse(text.str(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     error = "'" + file.string() + "' is not a JSON object";
     return std::nullopt;
   }
   return json;
+}
+
+// A text member of a record; empty when it is missing or not a text.
+std::string TextField(const Json& record, const char* key) {
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+constexpr const char* kStoreCopyPrefix = "quorvanta-play-";
+
+// Copies left by plays that ended without cleaning up (a crash): their process is gone.
+void RemoveStaleStoreCopies(const std::filesystem::path& temp) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(temp, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kStoreCopyPrefix, 0) != 0) continue;
+    const std::string digits = name.substr(std::string_view(kStoreCopyPrefix).size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    std::filesystem::remove_all(entry.path(), removeError);
+  }
 }
 
 // A copy of the store in a temporary folder, removed again at the end: playing writes
@@ -58,8 +100,9 @@ class StoreCopy {
  public:
   bool Make(const std::filesystem::path& from, std::string& error) {
     std::error_code ec;
-    path_ =
-        std::filesystem::temp_directory_path(ec) / ("quorvanta-play-" + std::to_string(::getpid()));
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    RemoveStaleStoreCopies(temp);
+    path_ = temp / (kStoreCopyPrefix + std::to_string(::getpid()));
     std::filesystem::remove_all(path_, ec);
     std::filesystem::copy(from, path_, std::filesystem::copy_options::recursive, ec);
     if (ec) {
@@ -78,14 +121,35 @@ class StoreCopy {
   std::filesystem::path path_;
 };
 
-// One frame, then a short block for network activity so the loop does not spin while a
-// reply is on its way (the virtual clock does not move meanwhile).
-void Step() {
-  engine::Player::Frame();
-  if (engine::HttpClient::Main().activeCount() > 0) {
-    engine::HttpClient::Main().Wait(std::chrono::milliseconds(2));
+// The play repeats exactly from run to run: nothing that happens in a frame depends on
+// real time. Replies of the local platform are delivered in lockstep (each in the frame
+// after the one that sent its request), and worker tasks run between frames, so their
+// results arrive in the next frame's delivery stage. The bound only keeps a stuck
+// transfer from stopping the play.
+constexpr std::chrono::seconds kLockstepLimit{10};
+
+class Lockstep {
+ public:
+  Lockstep() : work_(std::make_shared<engine::ManualExecutor>()) {
+    engine::HttpClient::Main().lockstep(kLockstepLimit);
+    engine::Workers::SetExecutor(work_);
   }
-}
+  ~Lockstep() {
+    engine::HttpClient::Main().lockstep(std::chrono::milliseconds(0));
+    engine::Workers::SetExecutor(nullptr);
+  }
+  Lockstep(const Lockstep&) = delete;
+  Lockstep& operator=(const Lockstep&) = delete;
+
+  // The worker tasks sent so far, then one frame.
+  void Step() {
+    work_->RunAll();
+    engine::Player::Frame();
+  }
+
+ private:
+  std::shared_ptr<engine::ManualExecutor> work_;
+};
 
 }  // namespace
 
@@ -134,15 +198,66 @@ std::optional<std::string> PlayCommand::FindLearningResource(const std::filesyst
     std::string ignored;
     const auto record = ReadJsonFile(file, ignored);
     if (!record) continue;
-    if (record->value("scene_id", "") == scene && record->value("level_mode", "") == levelMode) {
-      return record->value("id", "");
+    if (TextField(*record, "scene_id") == scene && TextField(*record, "level_mode") == levelMode) {
+      return TextField(*record, "id");
     }
   }
   error = "the store has no " + levelMode + " learning resource for the scene '" + scene + "'";
   return std::nullopt;
 }
 
+namespace {
+// Set by SIGINT and SIGTERM during a play: the play stops at the next frame and cleans up.
+std::atomic<bool> interrupted{false};
+extern "C" void OnInterrupt(int) {
+  interrupted = true;
+}
+
+// The play's handlers of SIGINT and SIGTERM, put back as they were at the end.
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    interrupted = false;
+    struct sigaction action {};
+    action.sa_handler = &OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &previousInt_);
+    ::sigaction(SIGTERM, &action, &previousTerm_);
+  }
+  ~InterruptGuard() {
+    ::sigaction(SIGINT, &previousInt_, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+  }
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+ private:
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
+};
+}  // namespace
+
 int PlayCommand::Run() {
+  // Every way out that can be caught removes the store copy: returns, exceptions and the
+  // interrupt signals (the copy's owner unwinds); copies left by a crash are removed by
+  // the next play.
+  InterruptGuard guard;
+  try {
+    const int code = Play();
+    if (interrupted) {
+      std::cerr << "quorvanta: the play was interrupted\n";
+      return 130;
+    }
+    return code;
+  } catch (const std::exception& e) {
+    std::cerr << "quorvanta: the play failed: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "quorvanta: the play failed\n";
+  }
+  return 2;
+}
+
+int PlayCommand::Play() {
   const bool json = report_ == "json";
   // Progress, dialogs and logs go to standard error when standard output carries JSON.
   std::ostream& screen = json ? std::cerr : std::cout;
@@ -163,10 +278,12 @@ int PlayCommand::Run() {
   std::string appId;
   if (const auto lr = ReadJsonFile(
           std::filesystem::path(store_) / "learning_resources" / (resourceId + ".json"), error)) {
-    if (const auto sceneRecord = ReadJsonFile(
-            std::filesystem::path(store_) / "scenes" / (lr->value("scene_id", "") + ".json"),
-            error)) {
-      appId = sceneRecord->value("app_id", "");
+    const std::string sceneId = TextField(*lr, "scene_id");
+    if (sceneId.empty() || !WebPlatform::Local::LocalPlatformStore::IsValidId(sceneId)) {
+      error = "its \"scene_id\" is not a record id";
+    } else if (const auto sceneRecord = ReadJsonFile(
+                   std::filesystem::path(store_) / "scenes" / (sceneId + ".json"), error)) {
+      appId = TextField(*sceneRecord, "app_id");
     }
   }
   if (appId.empty()) return fail("the learning resource '" + resourceId + "': " + error);
@@ -185,6 +302,7 @@ int PlayCommand::Run() {
   ConfigureProject();
   engine::Application::isVR(vr_);
   engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
+  Lockstep lockstep;
 
   engine::SceneObject* screenObject = engine::SceneObject::Create("DialogManager");
   screenObject->AddComponent<UI::DialogManager>();
@@ -200,14 +318,15 @@ int PlayCommand::Run() {
   bool loggedIn = false;
   std::string loginError;
   WebPlatform::UserBridge::LogIn(
-      login->value("username", ""), login->value("password", ""), "",
+      TextField(*login, "username"), TextField(*login, "password"), "",
       [&loggedIn](std::shared_ptr<WebPlatform::User>) { loggedIn = true; }, {},
       [&loginError](std::string text) {
         if (!text.empty()) loginError = text;
       });
   const auto wallLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!loggedIn && loginError.empty() && std::chrono::steady_clock::now() < wallLimit)
-    Step();
+  while (!loggedIn && loginError.empty() && !interrupted &&
+         std::chrono::steady_clock::now() < wallLimit)
+    lockstep.Step();
   if (!loggedIn) return fail("the store user could not log in: " + loginError);
 
   (*record)["learning_resource_id"] = resourceId;
@@ -229,9 +348,9 @@ int PlayCommand::Run() {
     }
     return nullptr;
   };
-  while (!loaded() && alerted() == nullptr && frames < frames_ &&
+  while (!loaded() && alerted() == nullptr && frames < frames_ && !interrupted &&
          !engine::Application::quitRequested() && std::chrono::steady_clock::now() < loadLimit) {
-    Step();
+    lockstep.Step();
     ++frames;
     const UI::DialogLoading* dialog = UI::DialogLoading::current();
     progress.Update(dialog ? dialog->progress() : 0.0f,
@@ -248,8 +367,8 @@ int PlayCommand::Run() {
   if (finished) {
     // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
     Loader::UnloadSim();
-    for (int i = 0; i < 600 && Loader::unloading(); ++i)
-      Step();
+    for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
+      lockstep.Step();
   }
   report["attempts"] = PlayReport::HostPageCalls();
   if (json) {

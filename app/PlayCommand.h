@@ -24,6 +24,8 @@ class PlayCommand {
                                                          std::string& error);
 
  private:
+  int Play();
+
   CLI::App* command_ = nullptr;
   std::string store_ = "scenarios/store";
   std::string scenario_ = "scene-1";

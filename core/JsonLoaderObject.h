@@ -65,6 +65,10 @@ class JsonLoaderObject : public SingletonComponent<JsonLoaderObject> {
   // Leaves the current scenario; nothing when there is no loader or an unload is under way.
   static void UnloadSim();
   static void HandleFatalError(const std::string& error, engine::Delegate<> retryAction = {});
+  // Fatal load errors raised in this world so far.
+  static int fatalErrorCount();
+  // The exit code of a run that a fatal load error ended.
+  static constexpr int kFatalErrorExitCode = 50;
   static void PersistentRegisterSceneExitCallback(engine::Delegate<> callback);
   static void RegisterSceneExitCallback(engine::Delegate<> callback);
   // Empties the buckets' action lists and both callback lists.

@@ -138,11 +138,16 @@ engine::Routine JsonLoaderObject::UnloadSimRoutine() {
   detail::loaderState().unloading = false;
 }
 
+int JsonLoaderObject::fatalErrorCount() {
+  return detail::loaderState().fatalErrors;
+}
+
 void JsonLoaderObject::HandleFatalError(const std::string& error, engine::Delegate<> retryAction) {
   engine::Log::ErrorFormat("Fatal load error: {0}", error);
+  ++detail::loaderState().fatalErrors;
   if (ActivityController::botHands() != ActivityController::BothandsMode::None) {
     BotHands::BotHandsErrorLogger::LogBuggedScenario("Error downloading an asset");
-    engine::Application::Quit(50);
+    engine::Application::Quit(kFatalErrorExitCode);
     return;
   }
   UI::DialogAlert* alert = UI::DialogManager::CreateAlert();

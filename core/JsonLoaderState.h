@@ -16,6 +16,7 @@ struct LoaderState {
   bool sceneHasAwoken = false;
   bool sceneHasStarted = false;
   bool unloading = false;
+  int fatalErrors = 0;
   std::vector<engine::Delegate<>> persistentOnSceneExitCallback;
   std::vector<engine::Delegate<>> onSceneExitCallback;
 };

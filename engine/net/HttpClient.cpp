@@ -1,6 +1,8 @@
 #include "engine/net/HttpClient.h"
 
+#include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/net/CurlTransport.h"
@@ -26,8 +28,28 @@ HttpTransferPtr HttpClient::Send(HttpRequest request, HttpTransfer::Completion o
   return transfer;
 }
 
+std::vector<TransportEvent> HttpClient::Settle() {
+  std::vector<TransportEvent> events;
+  std::unordered_set<std::uint64_t> ended;
+  const auto deadline = std::chrono::steady_clock::now() + lockstep_;
+  for (;;) {
+    for (TransportEvent& event : transport_->Poll()) {
+      if (event.completion) ended.insert(event.id);
+      events.push_back(std::move(event));
+    }
+    const bool allEnded = std::all_of(active_.begin(), active_.end(), [&ended](const auto& entry) {
+      return ended.count(entry.first) != 0;
+    });
+    const auto now = std::chrono::steady_clock::now();
+    if (allEnded || now >= deadline) return events;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    transport_->Wait(std::min(left, std::chrono::milliseconds(10)));
+  }
+}
+
 void HttpClient::Poll() {
-  std::vector<TransportEvent> events = transport_->Poll();
+  std::vector<TransportEvent> events =
+      lockstep_.count() > 0 && !active_.empty() ? Settle() : transport_->Poll();
   std::vector<HttpTransferPtr> finished;
   for (auto& event : events) {
     auto it = active_.find(event.id);
@@ -43,6 +65,8 @@ void HttpClient::Poll() {
     active_.erase(it);
     finished.push_back(std::move(transfer));
   }
+  std::sort(finished.begin(), finished.end(),
+            [](const HttpTransferPtr& a, const HttpTransferPtr& b) { return a->id() < b->id(); });
   // Every transfer of this poll reads as done before the first callback runs.
   for (auto& transfer : finished)
     transfer->done_ = true;

@@ -26,7 +26,14 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   HttpTransferPtr Send(HttpRequest request, HttpTransfer::Completion onComplete = {});
+  // Completions are delivered in the order the transfers were sent.
   void Poll();
+  // Lockstep delivery: every poll first waits, up to `limit`, until all running
+  // transfers have ended, so that each reply is delivered in the first poll after its
+  // request was sent, whatever the network's timing (deterministic runs on a local
+  // platform). Zero (the default) delivers what has arrived and never waits.
+  void lockstep(std::chrono::milliseconds limit) { lockstep_ = limit; }
+  std::chrono::milliseconds lockstep() const { return lockstep_; }
   // Blocks up to `limit` for network activity; for real-time loops and tests.
   void Wait(std::chrono::milliseconds limit);
 
@@ -50,11 +57,15 @@ class HttpClient {
  private:
   friend class HttpTransfer;
   void Abort(HttpTransfer& transfer);
+  // Polls the transport until every running transfer has ended or the lockstep limit
+  // passes; the events gathered.
+  std::vector<TransportEvent> Settle();
 
   std::unique_ptr<IHttpTransport> transport_;
   HttpSettings settings_;
   std::uint64_t nextId_ = 1;
   std::unordered_map<std::uint64_t, HttpTransferPtr> active_;
+  std::chrono::milliseconds lockstep_{0};
 };
 
 }  // namespace engine

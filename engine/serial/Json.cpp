@@ -31,8 +31,8 @@ std::optional<double> ParseDecimal(std::string_view text) {
   return value;
 }
 
-// Whether containers nest deeper than `maxDepth` anywhere in the text (outside strings).
-// Much faster than parsing, so the common shallow document skips the parse callback.
+}  // namespace
+
 bool NestsDeeperThan(std::string_view text, int maxDepth) {
   int depth = 0;
   bool inString = false;
@@ -54,8 +54,6 @@ bool NestsDeeperThan(std::string_view text, int maxDepth) {
   }
   return false;
 }
-
-}  // namespace
 
 bool ParseJson(std::string_view text, int maxDepth, Json& out, std::string* error) {
   if (maxDepth < 0) maxDepth = 0;

@@ -17,6 +17,10 @@ using Json = nlohmann::ordered_json;
 // and memory and recursion stay bounded. Malformed text, invalid UTF-8 and numbers out of
 // a double's range give false and a reason.
 bool ParseJson(std::string_view text, int maxDepth, Json& out, std::string* error);
+// Whether objects and arrays nest deeper than `maxDepth` anywhere in `text` (brackets in
+// strings do not count). Much faster than parsing: a reader that refuses deep documents
+// outright asks this first.
+bool NestsDeeperThan(std::string_view text, int maxDepth);
 // True for the marker ParseJson leaves where nesting went too deep.
 bool IsTooDeep(const Json& value);
 

@@ -12,6 +12,12 @@
 // (they change its class layouts); a build without them carries no server.
 #if defined(CPPHTTPLIB_OPENSSL_SUPPORT)
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/local/LocalServerStream.h"
 #define QV_HAS_LOCAL_SERVER 1
 #endif
 
@@ -22,11 +28,12 @@ namespace Quorvanta::WebPlatform::Local {
 namespace {
 // The server's request as the store's: the raw target keeps encoded slashes inside
 // their segment.
-std::optional<LocalRequest> ToStoreRequest(const httplib::Request& req) {
+std::optional<LocalRequest> ToStoreRequest(const httplib::Request& req, bool withBody) {
   const std::string& target = req.target.empty() ? req.path : req.target;
   std::optional<LocalRequest> request = LocalRequest::FromTarget(req.method, target);
   if (!request) return std::nullopt;
   request->token = req.get_header_value("X-Session-Token");
+  if (!withBody) return request;
   request->body = req.body;
   if (req.is_multipart_form_data()) {
     for (const auto& [name, file] : req.files)
@@ -40,33 +47,88 @@ std::optional<LocalRequest> ToStoreRequest(const httplib::Request& req) {
   }
   return request;
 }
+
+void Answer(httplib::Response& res, int status, const std::string& body,
+            const std::string& contentType = "application/json") {
+  res.status = status;
+  res.set_content(body, contentType.c_str());
+}
+
+bool HasBody(const httplib::Request& req) {
+  return req.get_header_value<uint64_t>("Content-Length") > 0 ||
+         req.has_header("Transfer-Encoding");
+}
+
+// The stream of the connection the calling server thread is serving.
+thread_local LocalServerStream* currentStream = nullptr;
+
+// The HTTP server with the local platform's own connection handling (LocalServerStream):
+// limits per connection, replies sent in one piece, TCP_NODELAY on every connection.
+class BoundedServer final : public httplib::Server {
+ public:
+  explicit BoundedServer(const LocalPlatformServer::Limits& limits) : limits_(limits) {}
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    const int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    timeval send{};
+    send.tv_sec = static_cast<time_t>(limits_.readTimeout.count() / 1000);
+    send.tv_usec = static_cast<suseconds_t>((limits_.readTimeout.count() % 1000) * 1000);
+    ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &send, sizeof(send));
+    LocalServerStream::Limits streamLimits;
+    streamLimits.maxHeader = limits_.maxHeader;
+    streamLimits.maxBody = limits_.maxBody;
+    streamLimits.headerTime = limits_.headerTime;
+    streamLimits.readTimeout = limits_.readTimeout;
+    streamLimits.requestTime = limits_.requestTime;
+    LocalServerStream stream(sock, streamLimits, [this] { return is_running(); });
+    currentStream = &stream;
+    for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
+      if (!stream.AwaitRequest(limits_.idleTime)) break;
+      stream.BeginRequest();
+      bool closed = false;
+      const bool ok = process_request(stream, left == 1, closed, nullptr);
+      const bool sent = stream.Flush();
+      if (!ok || closed || !sent || stream.closeAfterReply || !is_running()) break;
+    }
+    currentStream = nullptr;
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return true;
+  }
+
+  LocalPlatformServer::Limits limits_;
+};
 }  // namespace
 
 struct LocalPlatformServer::Impl {
-  explicit Impl(std::filesystem::path folder) : store(std::move(folder)) {}
+  Impl(std::filesystem::path folder, const Limits& limits)
+      : store(std::move(folder)), server(limits) {}
   LocalPlatformStore store;
-  httplib::Server server;
+  BoundedServer server;
   std::thread thread;
   std::atomic<int> port{0};
 };
 
 LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder)
-    : impl_(std::make_unique<Impl>(std::move(storeFolder))) {
+    : LocalPlatformServer(std::move(storeFolder), Limits{}) {}
+
+LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder, const Limits& limits)
+    : impl_(std::make_unique<Impl>(std::move(storeFolder), limits)) {
   auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-    std::optional<LocalRequest> request = ToStoreRequest(req);
+    std::optional<LocalRequest> request = ToStoreRequest(req, true);
     if (!request) {
-      res.status = 400;
-      res.set_content(R"({"error":"bad request target"})", "application/json");
+      Answer(res, 400, R"({"error":"bad request target"})");
       return;
     }
     LocalResponse response = impl_->store.Handle(*request);
-    res.status = response.status;
     if (!response.file.empty()) {
       std::ifstream in(response.file, std::ios::binary);
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      res.set_content(std::move(bytes), response.contentType.c_str());
+      Answer(res, response.status, bytes, response.contentType);
     } else {
-      res.set_content(response.body, response.contentType.c_str());
+      Answer(res, response.status, response.body, response.contentType);
     }
   };
   httplib::Server& server = impl_->server;
@@ -75,7 +137,31 @@ LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder)
   server.Put(".*", handler);
   server.Patch(".*", handler);
   server.Delete(".*", handler);
-  server.set_payload_max_length(64u * 1024u * 1024u);
+  // Headers are in: the body's phase begins, and a write without a session is refused
+  // before its body is read.
+  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (currentStream != nullptr) currentStream->HeadersDone();
+    const std::optional<LocalRequest> request = ToStoreRequest(req, false);
+    if (!request) return httplib::Server::HandlerResponse::Unhandled;
+    std::optional<LocalResponse> refused = impl_->store.RefuseBeforeBody(*request);
+    if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+    Answer(res, refused->status, refused->body, refused->contentType);
+    if (HasBody(req) && currentStream != nullptr) currentStream->closeAfterReply = true;
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  // A failure inside the server is answered plainly; its text goes to no header.
+  server.set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        Answer(res, 500, R"({"error":"internal error"})");
+      });
+  server.set_payload_max_length(limits.maxBody);
+  server.set_read_timeout(limits.readTimeout);
+  server.set_write_timeout(limits.readTimeout);
+  server.set_tcp_nodelay(true);
+  if (limits.threads > 0) {
+    const std::size_t threads = limits.threads;
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  }
 }
 
 LocalPlatformServer::~LocalPlatformServer() {
@@ -137,6 +223,8 @@ struct LocalPlatformServer::Impl {
 };
 
 LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder)
+    : LocalPlatformServer(std::move(storeFolder), Limits{}) {}
+LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder, const Limits&)
     : impl_(std::make_unique<Impl>(std::move(storeFolder))) {}
 LocalPlatformServer::~LocalPlatformServer() = default;
 bool LocalPlatformServer::available() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,7 +12,27 @@ namespace Quorvanta::WebPlatform::Local {
 // LocalPlatformStore folder. Requests are handled on the server's own threads.
 class LocalPlatformServer {
  public:
+  // What one connection may cost the server. A client past a limit is cut off, so that
+  // slow or huge clients cannot starve the others.
+  struct Limits {
+    // A request body, declared or chunked.
+    std::size_t maxBody = 64u * 1024u * 1024u;
+    // The request line and headers together.
+    std::size_t maxHeader = 64u * 1024u;
+    // From a request's first byte to the end of its headers.
+    std::chrono::milliseconds headerTime{5000};
+    // Silence while a request is read, and the time a reply may wait to be sent.
+    std::chrono::milliseconds readTimeout{5000};
+    // From a request's first byte to the end of its body.
+    std::chrono::milliseconds requestTime{60000};
+    // A kept-alive connection's wait for its next request.
+    std::chrono::milliseconds idleTime{5000};
+    // Connections served at once; 0: the HTTP library's default.
+    std::size_t threads = 0;
+  };
+
   explicit LocalPlatformServer(std::filesystem::path storeFolder);
+  LocalPlatformServer(std::filesystem::path storeFolder, const Limits& limits);
   ~LocalPlatformServer();
   LocalPlatformServer(const LocalPlatformServer&) = delete;
   LocalPlatformServer& operator=(const LocalPlatformServer&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/local/LocalPlatformStore.h"
 
 #include <fmt/format.h>
+#include <utf8.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +11,9 @@
 #include <system_error>
 
 #include "engine/core/Guid.h"
+#include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "engine/serial/Json.h"
 #include "platform/Crypto.h"
 
 namespace Quorvanta::WebPlatform::Local {
@@ -79,10 +82,60 @@ bool IsContentRoot(const std::string& segment) {
          segment == "assetbundles" || segment == "scene_bundles" || segment == "scene_json";
 }
 
-std::optional<Json> ParseObject(const std::string& body) {
-  Json json = Json::parse(body, nullptr, false);
+// Deepest nesting of objects and arrays in a body or a stored record. Deeper text is
+// refused before it is parsed: copying, writing and comparing JSON recurse.
+constexpr int kMaxDepth = 128;
+constexpr const char* kNotAnObject = "the body is not a JSON object of at most 128 levels";
+// The permission that makes a member an author of the app's content.
+constexpr const char* kAdminPermission = "SceneCreate";
+
+std::optional<Json> ParseObject(std::string_view text) {
+  if (engine::NestsDeeperThan(text, kMaxDepth)) return std::nullopt;
+  Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
   return json;
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+// A string member of a record; nullopt when it is missing or not a string.
+std::optional<std::string> StringField(const Json& record, const char* key) {
+  const auto it = record.find(key);
+  if (it == record.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+bool IsUtf8(std::string_view text) {
+  return utf8::is_valid(text.begin(), text.end());
+}
+
+// Whether every text of the request that may reach a record or a reply is UTF-8.
+bool IsUtf8(const LocalRequest& request) {
+  const auto valid = [](const std::string& text) { return IsUtf8(text); };
+  return std::all_of(request.segments.begin(), request.segments.end(), valid) &&
+         IsUtf8(request.token) &&
+         std::all_of(
+             request.query.begin(), request.query.end(),
+             [](const auto& entry) { return IsUtf8(entry.first) && IsUtf8(entry.second); }) &&
+         std::all_of(request.form.begin(), request.form.end(),
+                     [](const auto& entry) { return IsUtf8(entry.first) && IsUtf8(entry.second); });
+}
+
+// Whether `path` (links resolved) lies inside `folder` (links resolved).
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  const auto [baseEnd, realIt] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+  return baseEnd == base.end() && realIt != real.end();
 }
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
@@ -149,16 +202,27 @@ std::string LocalPlatformStore::HashPassword(std::string_view salt, std::string_
   return Crypto::Sha256Hex(std::string(salt) + std::string(password));
 }
 
-LocalResponse LocalPlatformStore::Handle(const LocalRequest& request) {
+std::optional<LocalResponse> LocalPlatformStore::RefuseBeforeBody(const LocalRequest& request) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (request.segments.empty()) return Error(404, "not found");
+  if (request.segments.empty()) return std::nullopt;
   const std::string& head = request.segments[0];
-  if (head == "auth") return Auth(request);
-  if (IsContentRoot(head)) return Content(request);
+  if (head == "auth" || IsContentRoot(head)) return std::nullopt;
   // Every write needs a session.
   if (request.method != "GET" && !SessionUser(request)) {
     return Error(401, "a valid X-Session-Token is required");
   }
+  return std::nullopt;
+}
+
+LocalResponse LocalPlatformStore::Handle(const LocalRequest& request) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (request.segments.empty()) return Error(404, "not found");
+  // Paths, queries and form fields end up in records and replies, which are UTF-8.
+  if (!IsUtf8(request)) return Error(400, "the request is not valid UTF-8");
+  const std::string& head = request.segments[0];
+  if (head == "auth") return Auth(request);
+  if (IsContentRoot(head)) return Content(request);
+  if (std::optional<LocalResponse> refused = RefuseBeforeBody(request)) return *refused;
   if (head == "member") return Members(request);
   if (head == "app") return Apps(request);
   if (head == "learning_resource") return LearningResources(request);
@@ -176,6 +240,46 @@ std::optional<std::string> LocalPlatformStore::SessionUser(const LocalRequest& r
   return it->second;
 }
 
+bool LocalPlatformStore::IsAdmin(const std::string& user, const std::string& appId) const {
+  const std::optional<Json> record = Read("users", user);
+  if (!record) return false;
+  const auto members = record->find("members");
+  if (members == record->end() || !members->is_object()) return false;
+  // The app's own membership when the app is known, else any membership.
+  std::optional<std::string> appName;
+  if (!appId.empty()) {
+    if (const std::optional<Json> app = Read("apps", appId)) appName = StringField(*app, "name");
+  }
+  const auto grants = [](const Json& member) {
+    if (!member.is_object() || !member.contains("role") || !member["role"].is_object()) {
+      return false;
+    }
+    const Json& role = member["role"];
+    const auto permissions = role.find("permissions");
+    if (permissions == role.end() || !permissions->is_array()) return false;
+    return std::any_of(permissions->begin(), permissions->end(), [](const Json& permission) {
+      return permission.is_string() && permission.get<std::string>() == kAdminPermission;
+    });
+  };
+  for (auto it = members->begin(); it != members->end(); ++it) {
+    if (appName && it.key() != *appName) continue;
+    const Json& entry = it.value();
+    if (entry.is_array() ? std::any_of(entry.begin(), entry.end(), grants) : grants(entry)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<LocalResponse> LocalPlatformStore::RefuseContentWrite(
+    const LocalRequest& request, const std::string& appId) const {
+  if (request.method == "GET") return std::nullopt;
+  const std::optional<std::string> user = SessionUser(request);
+  if (!user) return Error(401, "a valid X-Session-Token is required");
+  if (!IsAdmin(*user, appId)) return Error(403, "this user may not change the app's content");
+  return std::nullopt;
+}
+
 LocalResponse LocalPlatformStore::Auth(const LocalRequest& request) {
   if (request.method != "POST" || request.segments.size() != 1) return Error(405, "POST a login");
   const auto field = [&](const char* name) {
@@ -185,11 +289,10 @@ LocalResponse LocalPlatformStore::Auth(const LocalRequest& request) {
   const std::string username = field("username");
   const std::string password = field("password");
   const std::optional<Json> user = IsValidId(username) ? Read("users", username) : std::nullopt;
-  const bool matches =
-      user && user->contains("salt") && user->contains("password_sha256") &&
-      (*user)["salt"].is_string() && (*user)["password_sha256"].is_string() &&
-      ConstantTimeEquals(HashPassword((*user)["salt"].get<std::string>(), password),
-                         (*user)["password_sha256"].get<std::string>());
+  const std::optional<std::string> salt = user ? StringField(*user, "salt") : std::nullopt;
+  const std::optional<std::string> hash =
+      user ? StringField(*user, "password_sha256") : std::nullopt;
+  const bool matches = salt && hash && ConstantTimeEquals(HashPassword(*salt, password), *hash);
   if (!matches) return Error(401, "the user name or password is wrong");
   const std::string token = Crypto::RandomHex(32);
   if (token.empty()) return Error(500, "no session could be made");
@@ -197,7 +300,7 @@ LocalResponse LocalPlatformStore::Auth(const LocalRequest& request) {
   Json reply;
   reply["username"] = username;
   reply["provider"] = field("provider");
-  reply["name"] = user->value("name", username);
+  reply["name"] = StringField(*user, "name").value_or(username);
   reply["token"] = token;
   return Ok(reply);
 }
@@ -231,16 +334,15 @@ LocalResponse LocalPlatformStore::Apps(const LocalRequest& request) {
   if (s.size() == 2) {
     if (method != "GET") return Error(405, "not allowed");
     // An app is read by its name.
-    for (const Json& app : List("apps")) {
-      if (app.value("name", std::string()) == s[1]) return Ok(app);
-    }
-    return Error(404, "no such app");
+    return ListOne("apps", "name", s[1]);
   }
   const std::string& appId = s[1];
   const std::string& kind = s[2];
   if (kind != "scene" && kind != "resource_data") return Error(404, "not found");
+  if (!IsValidId(appId)) return Error(404, "no such app");
   const std::string folder = kind == "scene" ? "scenes" : "resource_data";
   const Json fixed = {{"app_id", appId}};
+  if (std::optional<LocalResponse> refused = RefuseContentWrite(request, appId)) return *refused;
   if (s.size() == 3) {
     if (method == "GET") return Ok(List(folder, "app_id", appId));
     if (method == "POST") return CreateRecord(folder, request.body, fixed);
@@ -250,8 +352,7 @@ LocalResponse LocalPlatformStore::Apps(const LocalRequest& request) {
   const std::string& id = s[3];
   if (!IsValidId(id)) return Error(404, "no such record");
   const std::optional<Json> stored = Read(folder, id);
-  if (stored && stored->value("app_id", std::string()) != appId)
-    return Error(404, "no such record");
+  if (stored && StringField(*stored, "app_id") != appId) return Error(404, "no such record");
   if (method == "GET") return ReadRecord(folder, id);
   if (method == "PUT") return ReplaceRecord(folder, id, request.body, fixed);
   if (method == "DELETE") return DeleteRecord(folder, id);
@@ -261,6 +362,7 @@ LocalResponse LocalPlatformStore::Apps(const LocalRequest& request) {
 LocalResponse LocalPlatformStore::LearningResources(const LocalRequest& request) {
   const std::vector<std::string>& s = request.segments;
   const char* folder = "learning_resources";
+  if (std::optional<LocalResponse> refused = RefuseContentWrite(request, {})) return *refused;
   if (s.size() == 1) {
     if (request.method == "GET") {
       const auto scene = request.query.find("scene_id");
@@ -279,6 +381,7 @@ LocalResponse LocalPlatformStore::LearningResources(const LocalRequest& request)
 
 LocalResponse LocalPlatformStore::Versions(const LocalRequest& request, const char* folder) {
   const std::vector<std::string>& s = request.segments;
+  if (std::optional<LocalResponse> refused = RefuseContentWrite(request, {})) return *refused;
   if (s.size() == 1) {
     if (request.method == "GET") return Ok(List(folder));
     return Error(405, "not allowed");
@@ -304,7 +407,7 @@ LocalResponse LocalPlatformStore::Attempts(const LocalRequest& request) {
   if (s.size() != 2) return Error(404, "not found");
   if (!IsValidId(s[1])) return Error(404, "no such record");
   const std::optional<Json> stored = Read(folder, s[1]);
-  if (stored && stored->value("owner", std::string()) != *user) return Error(404, "no such record");
+  if (stored && StringField(*stored, "owner") != *user) return Error(404, "no such record");
   if (request.method == "GET") return ReadRecord(folder, s[1]);
   if (request.method == "PUT") return ReplaceRecord(folder, s[1], request.body, owner);
   if (request.method == "DELETE") return DeleteRecord(folder, s[1]);
@@ -324,7 +427,7 @@ LocalResponse LocalPlatformStore::InteractionHelper(const LocalRequest& request)
   }
   if (request.method == "PUT") {
     std::optional<Json> record = ParseObject(request.body);
-    if (!record) return Error(400, "the body is not a JSON object");
+    if (!record) return Error(400, kNotAnObject);
     (*record)["resource_data_id"] = s[1];
     if (!Write(folder, s[1], *record)) return Error(500, "the record could not be stored");
     return Ok(*record);
@@ -344,21 +447,17 @@ LocalResponse LocalPlatformStore::Content(const LocalRequest& request) {
   }
   // Nothing outside the folder, symbolic links included.
   std::error_code ec;
-  const std::filesystem::path base = std::filesystem::weakly_canonical(root_ / "cdn", ec);
   const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return Error(404, "not found");
-  const auto [baseEnd, realIt] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
-  if (baseEnd != base.end() || !std::filesystem::is_regular_file(real, ec)) {
+  if (ec || !IsInside(path, root_ / "cdn") || !std::filesystem::is_regular_file(real, ec)) {
     return Error(404, "not found");
   }
   LocalResponse response;
   response.contentType = "application/octet-stream";
   if (request.segments.front() == "scene_json" && !contentRoot_.empty()) {
     // Scene descriptions name the store's content files through the same token as records.
-    std::ifstream in(real, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    response.body = engine::Strings::ReplaceAll(text.str(), kContentRootToken, contentRoot_);
+    const std::optional<std::string> text = ReadText(real);
+    if (!text) return Error(404, "not found");
+    response.body = engine::Strings::ReplaceAll(*text, kContentRootToken, contentRoot_);
     response.contentType = "application/json";
     return response;
   }
@@ -366,36 +465,65 @@ LocalResponse LocalPlatformStore::Content(const LocalRequest& request) {
   return response;
 }
 
+std::optional<std::filesystem::path> LocalPlatformStore::RecordFile(const std::string& folder,
+                                                                    const std::string& id) const {
+  if (!IsValidId(id)) return std::nullopt;
+  const std::filesystem::path file = root_ / folder / (id + ".json");
+  // A record is a file of its own folder: a link that leads out of it is not followed.
+  if (!IsInside(root_ / folder, root_) || !IsInside(file, root_ / folder)) return std::nullopt;
+  return file;
+}
+
 LocalPlatformStore::Json LocalPlatformStore::List(const std::string& folder, const std::string& key,
                                                   const std::string& value) const {
   Json list = Json::array();
   std::error_code ec;
-  std::vector<std::filesystem::path> files;
+  std::vector<std::string> ids;
   for (const auto& entry : std::filesystem::directory_iterator(root_ / folder, ec)) {
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".json") {
-      files.push_back(entry.path());
-    }
+    if (entry.path().extension() == ".json") ids.push_back(entry.path().stem().string());
   }
-  std::sort(files.begin(), files.end());
-  for (const std::filesystem::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    Json record = Json::parse(in, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) continue;
-    if (!key.empty() && record.value(key, std::string()) != value) continue;
-    ExpandContentRoot(record);
-    list.push_back(std::move(record));
+  std::sort(ids.begin(), ids.end());
+  for (const std::string& id : ids) {
+    std::optional<Json> record = Read(folder, id);
+    if (!record) continue;
+    if (!key.empty()) {
+      const auto it = record->find(key);
+      if (it == record->end()) continue;
+      if (!it->is_string()) {
+        engine::Log::WarningFormat(
+            "Local platform: {0}/{1}.json is skipped: its \"{2}\" is not a text", folder, id, key);
+        continue;
+      }
+      if (it->get<std::string>() != value) continue;
+    }
+    list.push_back(std::move(*record));
   }
   return list;
 }
 
+LocalResponse LocalPlatformStore::ListOne(const std::string& folder, const std::string& key,
+                                          const std::string& value) const {
+  Json list = List(folder, key, value);
+  if (list.empty()) return Error(404, "no such record");
+  return Ok(list.front());
+}
+
 std::optional<LocalPlatformStore::Json> LocalPlatformStore::Read(const std::string& folder,
                                                                  const std::string& id) const {
-  if (!IsValidId(id)) return std::nullopt;
-  std::ifstream in(root_ / folder / (id + ".json"), std::ios::binary);
-  if (!in) return std::nullopt;
-  Json record = Json::parse(in, nullptr, false);
-  if (record.is_discarded() || !record.is_object()) return std::nullopt;
-  ExpandContentRoot(record);
+  const std::optional<std::filesystem::path> file = RecordFile(folder, id);
+  if (!file) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
+  const std::optional<std::string> text = ReadText(*file);
+  if (!text) return std::nullopt;
+  std::optional<Json> record = ParseObject(*text);
+  if (!record) {
+    engine::Log::WarningFormat(
+        "Local platform: {0}/{1}.json is not a JSON object of at most {2} levels", folder, id,
+        kMaxDepth);
+    return std::nullopt;
+  }
+  ExpandContentRoot(*record);
   return record;
 }
 
@@ -412,32 +540,63 @@ void LocalPlatformStore::ExpandContentRoot(Json& record) const {
 
 bool LocalPlatformStore::Write(const std::string& folder, const std::string& id,
                                const Json& record) const {
-  if (!IsValidId(id)) return false;
   const std::filesystem::path dir = root_ / folder;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::filesystem::path file = dir / (id + ".json");
-  const std::filesystem::path temp = dir / ("." + id + ".json.tmp");
+  const std::optional<std::filesystem::path> file = RecordFile(folder, id);
+  if (!file) return false;
+  std::string text;
+  try {
+    text = record.dump(2) + '\n';
+  } catch (const std::exception& e) {
+    engine::Log::WarningFormat("Local platform: {0}/{1}.json not written: {2}", folder, id,
+                               e.what());
+    return false;
+  }
+  // A fresh temporary name, written and renamed over the record: a reader never sees half a
+  // record, and a failed write leaves nothing behind.
+  const std::filesystem::path temp =
+      dir / ("." + id + "." + engine::Guid::NewGuid().ToString() + ".tmp");
+  bool written = false;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << record.dump(2) << '\n';
-    if (!out) return false;
+    if (out) {
+      out << text;
+      out.flush();
+      written = static_cast<bool>(out);
+    }
   }
-  std::filesystem::rename(temp, file, ec);
-  return !ec;
+  if (written) std::filesystem::rename(temp, *file, ec);
+  if (!written || ec) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
 }
 
 bool LocalPlatformStore::Remove(const std::string& folder, const std::string& id) const {
-  if (!IsValidId(id)) return false;
+  const std::optional<std::filesystem::path> file = RecordFile(folder, id);
+  if (!file) return false;
   std::error_code ec;
-  return std::filesystem::remove(root_ / folder / (id + ".json"), ec);
+  return std::filesystem::remove(*file, ec);
+}
+
+std::optional<std::string> LocalPlatformStore::CheckIndexedFields(const std::string& folder,
+                                                                  const Json& record) {
+  // The fields listings select on are texts, or listings would fail on them.
+  if (folder == "learning_resources") {
+    const auto it = record.find("scene_id");
+    if (it != record.end() && !it->is_string()) return "\"scene_id\" must be a text";
+  }
+  return std::nullopt;
 }
 
 LocalResponse LocalPlatformStore::CreateRecord(const std::string& folder, const std::string& body,
                                                const Json& fixed) {
   std::optional<Json> record = ParseObject(body);
-  if (!record) return Error(400, "the body is not a JSON object");
+  if (!record) return Error(400, kNotAnObject);
+  if (const std::optional<std::string> wrong = CheckIndexedFields(folder, *record))
+    return Error(400, *wrong);
   const std::string id = engine::Guid::NewGuid().ToString();
   const std::string now = Now();
   (*record)["id"] = id;
@@ -454,9 +613,11 @@ LocalResponse LocalPlatformStore::ReplaceRecord(const std::string& folder, const
   const std::optional<Json> stored = Read(folder, id);
   if (!stored) return Error(404, "no such record");
   std::optional<Json> record = ParseObject(body);
-  if (!record) return Error(400, "the body is not a JSON object");
+  if (!record) return Error(400, kNotAnObject);
+  if (const std::optional<std::string> wrong = CheckIndexedFields(folder, *record))
+    return Error(400, *wrong);
   (*record)["id"] = id;
-  (*record)["created_at"] = stored->value("created_at", Now());
+  (*record)["created_at"] = StringField(*stored, "created_at").value_or(Now());
   (*record)["updated_at"] = Now();
   for (auto it = fixed.begin(); it != fixed.end(); ++it)
     (*record)[it.key()] = it.value();

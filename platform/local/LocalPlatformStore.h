@@ -53,6 +53,10 @@ class LocalPlatformStore {
   const std::string& contentRoot() const { return contentRoot_; }
   static constexpr const char* kContentRootToken = "{{content_root}}";
   LocalResponse Handle(const LocalRequest& request);
+  // The answer to a request that is refused whatever its body holds (a write without a
+  // valid session), so that the body need not be read; nullopt otherwise. The request's
+  // body and form are not looked at.
+  std::optional<LocalResponse> RefuseBeforeBody(const LocalRequest& request);
 
   // A record key the store accepts: 1 to 128 of A-Z a-z 0-9 . _ -, not starting with ".".
   static bool IsValidId(std::string_view id);
@@ -72,9 +76,26 @@ class LocalPlatformStore {
   LocalResponse InteractionHelper(const LocalRequest& request);
   LocalResponse Content(const LocalRequest& request);
 
-  // The collection folder's records, optionally those whose `key` equals `value`.
+  // The collection folder's records, optionally those whose text `key` equals `value`; a
+  // record whose `key` is not a text is skipped, with a log line.
   Json List(const std::string& folder, const std::string& key = {},
             const std::string& value = {}) const;
+  // The first record of the folder whose `key` is `value`; 404 when none.
+  LocalResponse ListOne(const std::string& folder, const std::string& key,
+                        const std::string& value) const;
+  // The file of a record; nullopt for an invalid id or a file that leads (through links)
+  // out of its folder.
+  std::optional<std::filesystem::path> RecordFile(const std::string& folder,
+                                                  const std::string& id) const;
+  // Why a record to be written does not fit the fields listings select on; nullopt if it fits.
+  static std::optional<std::string> CheckIndexedFields(const std::string& folder,
+                                                       const Json& record);
+  // Whether `user` may write app content: a member with the author permission of the app
+  // (of any app when `appId` is empty or names no app record).
+  bool IsAdmin(const std::string& user, const std::string& appId) const;
+  // 401 or 403 for a write of app content the session may not make; nullopt otherwise.
+  std::optional<LocalResponse> RefuseContentWrite(const LocalRequest& request,
+                                                  const std::string& appId) const;
   std::optional<Json> Read(const std::string& folder, const std::string& id) const;
   bool Write(const std::string& folder, const std::string& id, const Json& record) const;
   bool Remove(const std::string& folder, const std::string& id) const;

@@ -87,6 +87,20 @@ TEST_F(PlayCommandTest, TheSceneBundleSampleLoadsFromItsBundle) {
   EXPECT_FALSE(report["model"].empty());
 }
 
+// The bot's regression runs compare reports: a play repeats exactly, whatever the
+// network's timing.
+TEST_F(PlayCommandTest, TwoPlaysOfTheSameStoreReportTheSame) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int first = -1;
+  int second = -1;
+  const std::string one = Play({"--report", "json"}, &first);
+  SetUp();
+  const std::string two = Play({"--report", "json"}, &second);
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(second, 0);
+  EXPECT_EQ(one, two);
+}
+
 TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {
   std::string error;
   EXPECT_FALSE(App::PlayCommand::FindLearningResource(

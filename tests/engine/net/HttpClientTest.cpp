@@ -171,5 +171,30 @@ TEST(HttpHeadersTest, NamesAreCaseInsensitiveAndSetReplacesEveryCopy) {
   EXPECT_FALSE(h.Has("X-One"));
 }
 
+// Lockstep delivery: every reply in the first poll after its send, in the order sent,
+// however many transport polls the network took.
+TEST_F(HttpClientTest, LockstepDeliversEveryReplyInTheNextPollInSendOrder) {
+  for (const bool lockstep : {false, true}) {
+    SCOPED_TRACE(lockstep);
+    script_->Queue(HttpMethod::Get, "http://a/slow",
+                   ScriptedResponse::Text(200, "slow").WithDownloadSteps({0.2f, 0.5f, 0.9f}));
+    script_->Queue(HttpMethod::Get, "http://a/fast", ScriptedResponse::Text(200, "fast"));
+    client_->lockstep(std::chrono::milliseconds(lockstep ? 1000 : 0));
+    std::vector<std::string> order;
+    client_->Send(HttpRequest::Get("http://a/slow"),
+                  [&](HttpTransfer& done) { order.push_back(done.text()); });
+    client_->Send(HttpRequest::Get("http://a/fast"),
+                  [&](HttpTransfer& done) { order.push_back(done.text()); });
+    client_->Poll();
+    if (lockstep) {
+      EXPECT_EQ(order, (std::vector<std::string>{"slow", "fast"}));
+    } else {
+      EXPECT_EQ(order, (std::vector<std::string>{"fast"}));
+    }
+    while (client_->activeCount() > 0)
+      client_->Poll();
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,217 @@
+// The local platform server over loopback against hostile clients: huge, deep and slow
+// requests cost it bounded time and memory, and the other clients keep being answered.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/support/SeedCorpus.h"
+#include "tests/support/TempDir.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using WebPlatform::Local::LocalPlatformServer;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A plain TCP client: what it sends is exactly what the test says.
+class RawClient {
+ public:
+  explicit RawClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool connected() const { return connected_; }
+  // False once the server no longer takes bytes.
+  bool Send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  // What arrives until the server closes, a full reply is in, or `limit` passes.
+  std::string Receive(std::chrono::milliseconds limit) {
+    std::string reply;
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline && !Complete(reply)) {
+      pollfd entry{fd_, POLLIN, 0};
+      if (::poll(&entry, 1, 20) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd_, buffer, sizeof(buffer), 0);
+      if (n <= 0) break;
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    return reply;
+  }
+
+ private:
+  // A reply whose headers and declared body are in.
+  static bool Complete(const std::string& reply) {
+    const auto end = reply.find("\r\n\r\n");
+    if (end == std::string::npos) return false;
+    const auto length = reply.find("Content-Length: ");
+    if (length == std::string::npos || length > end) return true;
+    const std::size_t size = std::stoul(reply.substr(length + 16));
+    return reply.size() >= end + 4 + size;
+  }
+
+  int fd_;
+  bool connected_ = false;
+};
+
+std::string Status(const std::string& reply) {
+  return reply.size() >= 12 ? reply.substr(9, 3) : std::string();
+}
+
+class LocalPlatformServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!LocalPlatformServer::available()) GTEST_SKIP() << "this build carries no HTTP server";
+    std::filesystem::copy(std::filesystem::path(QV_TEST_DATA_DIR) / "platform/store", root(),
+                          std::filesystem::copy_options::recursive);
+  }
+  void Serve(const LocalPlatformServer::Limits& limits) {
+    server = std::make_unique<LocalPlatformServer>(root(), limits);
+    std::string error;
+    ASSERT_TRUE(server->Start(0, &error)) << error;
+  }
+  std::filesystem::path root() const { return folder.path() / "store"; }
+  std::string Request(const std::string& bytes, std::chrono::milliseconds limit = 2000ms) {
+    RawClient client(server->port());
+    EXPECT_TRUE(client.connected());
+    client.Send(bytes);
+    return client.Receive(limit);
+  }
+  std::string Login() {
+    const std::string form = "username=learner&password=learner-pass&provider=email";
+    const std::string reply = Request(
+        "POST /auth HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(form.size()) + "\r\n\r\n" + form);
+    const auto body = reply.find("\r\n\r\n");
+    if (Status(reply) != "200" || body == std::string::npos) return {};
+    return nlohmann::json::parse(reply.substr(body + 4)).value("token", "");
+  }
+  // A plain read that every client should get answered.
+  std::string ListApps(std::chrono::milliseconds limit = 2000ms) {
+    return Request("GET /app HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", limit);
+  }
+
+  qv::test::TempDir folder{"qv-server"};
+  std::unique_ptr<LocalPlatformServer> server;
+};
+
+TEST_F(LocalPlatformServerTest, ADeepBodyIsRefusedAndTheServerGoesOn) {
+  Serve({});
+  const std::string token = Login();
+  ASSERT_FALSE(token.empty());
+  const std::string deep = R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const char* start : {"PUT /interaction_helper/rd-system", "POST /learning_resource"}) {
+    SCOPED_TRACE(start);
+    const std::string reply = Request(
+        std::string(start) + " HTTP/1.1\r\nHost: x\r\nX-Session-Token: " + token +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(deep.size()) +
+        "\r\n\r\n" + deep);
+    EXPECT_EQ(Status(reply), "400");
+  }
+  EXPECT_EQ(Status(ListApps()), "200");
+}
+
+TEST_F(LocalPlatformServerTest, AWriteWithoutASessionIsRefusedBeforeItsBody) {
+  LocalPlatformServer::Limits limits;
+  limits.maxBody = 1u << 20;
+  Serve(limits);
+  for (const char* framing : {"Transfer-Encoding: chunked", "Content-Length: 1073741824"}) {
+    SCOPED_TRACE(framing);
+    RawClient client(server->port());
+    ASSERT_TRUE(client.Send(std::string("POST /learning_resource HTTP/1.1\r\nHost: x\r\n") +
+                            framing + "\r\n\r\n"));
+    // The answer comes while the body has not even started.
+    EXPECT_EQ(Status(client.Receive(2000ms)), "401");
+  }
+}
+
+TEST_F(LocalPlatformServerTest, AChunkedBodyIsCappedLikeADeclaredOne) {
+  LocalPlatformServer::Limits limits;
+  limits.maxBody = 1u << 20;
+  Serve(limits);
+  const std::string token = Login();
+  ASSERT_FALSE(token.empty());
+  RawClient client(server->port());
+  ASSERT_TRUE(client.Send("POST /learning_resource HTTP/1.1\r\nHost: x\r\nX-Session-Token: " +
+                          token + "\r\nTransfer-Encoding: chunked\r\n\r\n"));
+  // 64 KiB chunks up to 64 MiB: past the cap the server stops reading and closes, so
+  // only what the socket buffers hold is taken beyond it.
+  const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+  std::size_t taken = 0;
+  for (int i = 0; i < 1024 && client.Send(chunk); ++i)
+    taken += chunk.size();
+  const std::string reply = client.Receive(2000ms);
+  EXPECT_TRUE(reply.empty() || Status(reply) == "413" || Status(reply) == "400") << reply;
+  EXPECT_LT(taken, 32u << 20);
+  EXPECT_EQ(Status(ListApps()), "200");
+}
+
+TEST_F(LocalPlatformServerTest, SlowClientsDoNotStarveTheOthers) {
+  LocalPlatformServer::Limits limits;
+  limits.threads = 4;
+  limits.headerTime = 300ms;
+  limits.readTimeout = 300ms;
+  Serve(limits);
+  // As many connections as threads, each a header byte at a time, never finishing.
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (std::size_t i = 0; i < limits.threads; ++i) {
+    slow.push_back(std::make_unique<RawClient>(server->port()));
+    ASSERT_TRUE(slow.back()->Send("G"));
+  }
+  std::thread trickle([&slow] {
+    for (int round = 0; round < 10; ++round) {
+      std::this_thread::sleep_for(100ms);
+      for (auto& client : slow)
+        client->Send("E");
+    }
+  });
+  const auto started = Clock::now();
+  const std::string reply = ListApps(3000ms);
+  const auto waited = Clock::now() - started;
+  trickle.join();
+  EXPECT_EQ(Status(reply), "200");
+  EXPECT_LT(waited, 1500ms);
+}
+
+TEST_F(LocalPlatformServerTest, RepliesCarryNoInternalTextInTheirHeaders) {
+  Serve({});
+  const std::string form = "username=learner&password=learner-pass&provider=%FF";
+  const std::string reply = Request(
+      "POST /auth HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "Content-Length: " +
+      std::to_string(form.size()) + "\r\n\r\n" + form);
+  EXPECT_EQ(Status(reply), "400");
+  EXPECT_EQ(reply.find("EXCEPTION"), std::string::npos) << reply;
+  EXPECT_EQ(reply.find("json.exception"), std::string::npos) << reply;
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
