@@ -311,6 +311,10 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
   Color tint = text.canvasRenderer().GetColor();
   tint.a *= CanvasGroup::Resolve(text.transform()).alpha;
   if (tint.a <= 0.0f) return;
+  // Every glyph into the atlas first, so that the atlas texture bound below holds them all.
+  for (const TextCharacterInfo& c : info.characterInfo) {
+    if (c.isVisible && !c.isSprite && !IsSpace(c.character)) atlas.Find(c.character, c.bold);
+  }
   bool any = false;
   for (const TextCharacterInfo& c : info.characterInfo) {
     if (!c.isVisible || c.isSprite || IsSpace(c.character)) continue;
@@ -320,15 +324,18 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
       Use(atlas.Texture(), true, clip_);
       any = true;
     }
-    // The glyph's cell (its advance by one em) mapped onto the character's laid-out box,
-    // its bitmap cut to the box.
+    // The glyph's cell (its advance by one em) placed in the character's laid-out box, its
+    // bitmap cut to the box.
     const float bw = c.topRight.x - c.bottomLeft.x;
     const float bh = c.topRight.y - c.bottomLeft.y;
     if (bw <= 0 || bh <= 0) continue;
     const float em = c.pointSize > 0 ? c.pointSize : bh / 1.2f;
-    const float sx = bw / g.advance;
+    // The glyph keeps its shape: one em across, narrowed only when its advance is wider
+    // than the box, and centred in the box.
+    const float sx = std::min(em, bw / g.advance);
+    const float left = c.bottomLeft.x + (bw - g.advance * sx) * 0.5f;
     const float baseY = c.bottomLeft.y + (bh - em) * 0.5f;
-    float x0 = c.bottomLeft.x + g.x0 * sx, x1 = c.bottomLeft.x + g.x1 * sx;
+    float x0 = left + g.x0 * sx, x1 = left + g.x1 * sx;
     float y0 = baseY + g.y0 * em, y1 = baseY + g.y1 * em;
     float u0 = g.u0, u1 = g.u1, v0 = g.v0, v1 = g.v1;
     const float ox0 = x0, ox1 = x1, oy0 = y0, oy1 = y1;
