@@ -178,6 +178,7 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->check(CLI::Range(1, 1 << 30))
       ->capture_default_str();
   command_->add_flag("--vr", vr_, "VR behaviour (72 frames a second)");
+  pictures_.AddOptions(*command_);
 }
 
 bool PlayCommand::selected() const {
@@ -300,6 +301,7 @@ int PlayCommand::Play() {
   WebPlatform::PlatformSettings::current() = WebPlatform::PlatformSettings::Local(server.port());
 
   ConfigureProject();
+  if (!pictures_.Open()) return 2;
   engine::Application::isVR(vr_);
   engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
   Lockstep lockstep;
@@ -359,6 +361,7 @@ int PlayCommand::Play() {
   const bool finished = loaded();
   if (finished) progress.Finish();
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
+  const int picturesCode = pictures_.AfterLoad();
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
   if (const UI::DialogAlert* alert = alerted()) {
@@ -379,6 +382,7 @@ int PlayCommand::Play() {
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
   server.Stop();
+  if (picturesCode != 0) return picturesCode;
   return finished ? 0 : 1;
 }
 

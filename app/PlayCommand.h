@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/PlayPictures.h"
+
 namespace Quorvanta::App {
 
 // "quorvanta play": plays a sample scenario end to end on this machine. It serves a copy
@@ -36,6 +38,7 @@ class PlayCommand {
   std::string report_ = "text";
   int frames_ = 200000;
   bool vr_ = false;
+  PlayPictures pictures_;
 };
 
 }  // namespace Quorvanta::App

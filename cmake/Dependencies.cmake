@@ -16,17 +16,27 @@ find_package(utf8cpp REQUIRED CONFIG)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile>=1.1)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip>=1.7)
+# The renderer: OpenGL 3.3 core through EGL (Mesa's surfaceless llvmpipe without a GPU),
+# glyphs from FreeType shaped by HarfBuzz, the font file found through fontconfig.
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(Freetype 2.12 REQUIRED)
+find_package(harfbuzz REQUIRED CONFIG)
+find_package(Fontconfig REQUIRED)
 
 add_library(qv_platform_deps INTERFACE)
 target_link_libraries(qv_platform_deps INTERFACE
   nlohmann_json::nlohmann_json CURL::libcurl OpenSSL::Crypto muparser::muparser glm::glm
   PNG::PNG libjpeg-turbo::turbojpeg PkgConfig::SNDFILE PkgConfig::LIBZIP
-  tsl::ordered_map utf8cpp ICU::uc ICU::i18n spdlog::spdlog fmt::fmt Threads::Threads)
+  tsl::ordered_map utf8cpp ICU::uc ICU::i18n spdlog::spdlog fmt::fmt Threads::Threads
+  OpenGL::OpenGL OpenGL::EGL Freetype::Freetype harfbuzz::harfbuzz Fontconfig::Fontconfig)
 target_compile_definitions(qv_platform_deps INTERFACE
-  OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
+  OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS
+  GL_GLEXT_PROTOTYPES)
 
 # The local learning platform (quorvanta serve) and the tests' loopback servers.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib>=0.11)
+# The program's window (quorvanta play --window).
+find_package(SDL2 2.26 REQUIRED CONFIG)
 if(QV_BUILD_TESTS)
   find_package(GTest 1.12 REQUIRED)
   include(GoogleTest)

@@ -19,6 +19,7 @@ Mesh* Mesh::Create(std::string name) {
 }
 
 void Mesh::vertices(std::vector<Vector3> value) {
+  ++version_;
   if (indexFormat_ == IndexFormat::UInt16 && value.size() > kUInt16Vertices) {
     Log::ErrorFormat("Mesh {0}: {1} vertices exceed the 16-bit index format", name(), value.size());
     return;
@@ -40,6 +41,7 @@ const std::vector<Vector2>& Mesh::GetUVs(int channel) const {
 }
 
 void Mesh::SetUVs(int channel, std::vector<Vector2> value) {
+  ++version_;
   if (channel < 0 || channel > 3) {
     Log::ErrorFormat("Mesh {0}: no texture coordinate channel {1}", name(), channel);
     return;
@@ -48,6 +50,7 @@ void Mesh::SetUVs(int channel, std::vector<Vector2> value) {
 }
 
 void Mesh::indexFormat(IndexFormat value) {
+  ++version_;
   if (value == IndexFormat::UInt16 && vertices_.size() > kUInt16Vertices) {
     Log::ErrorFormat("Mesh {0}: {1} vertices need the 32-bit index format", name(),
                      vertices_.size());
@@ -57,6 +60,7 @@ void Mesh::indexFormat(IndexFormat value) {
 }
 
 void Mesh::subMeshCount(int count) {
+  ++version_;
   submeshes_.resize(static_cast<std::size_t>(std::max(count, 0)));
 }
 
@@ -68,6 +72,7 @@ std::vector<int32_t> Mesh::triangles() const {
 }
 
 void Mesh::triangles(const std::vector<int32_t>& value) {
+  ++version_;
   if (value.size() % 3 != 0 || !IndicesValid(value)) {
     Log::ErrorFormat(
         "Mesh {0}: triangles refused (count not a multiple of 3, or an index out "
@@ -85,6 +90,7 @@ std::vector<int32_t> Mesh::GetTriangles(int submesh) const {
 }
 
 bool Mesh::SetTriangles(const std::vector<int32_t>& triangles, int submesh, bool calculateBounds) {
+  ++version_;
   if (submesh < 0 || submesh >= subMeshCount()) {
     Log::ErrorFormat("Mesh {0}: no submesh {1}", name(), submesh);
     return false;
@@ -121,6 +127,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+  ++version_;
   std::vector<Vector3> n(vertices_.size());
   for (const auto& s : submeshes_) {
     for (std::size_t i = 0; i + 2 < s.size(); i += 3) {
@@ -140,6 +147,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear(bool keepVertexLayout) {
+  ++version_;
   (void)keepVertexLayout;
   vertices_.clear();
   normals_.clear();

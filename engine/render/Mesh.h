@@ -37,11 +37,20 @@ class Mesh final : public Object {
   void vertices(std::vector<Vector3> value);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   const std::vector<Vector3>& normals() const { return normals_; }
-  void normals(std::vector<Vector3> value) { normals_ = std::move(value); }
+  void normals(std::vector<Vector3> value) {
+    normals_ = std::move(value);
+    ++version_;
+  }
   const std::vector<Vector4>& tangents() const { return tangents_; }
-  void tangents(std::vector<Vector4> value) { tangents_ = std::move(value); }
+  void tangents(std::vector<Vector4> value) {
+    tangents_ = std::move(value);
+    ++version_;
+  }
   const std::vector<Color>& colors() const { return colors_; }
-  void colors(std::vector<Color> value) { colors_ = std::move(value); }
+  void colors(std::vector<Color> value) {
+    colors_ = std::move(value);
+    ++version_;
+  }
   // Texture coordinate channels 0..3.
   const std::vector<Vector2>& GetUVs(int channel) const;
   void SetUVs(int channel, std::vector<Vector2> value);
@@ -84,6 +93,9 @@ class Mesh final : public Object {
   const BlendShapeFrame* GetBlendShapeFrame(int shape, int frame) const;
   void ClearBlendShapes() { blendShapes_.clear(); }
 
+  // Counts changes of the geometry, so that a renderer re-uploads a changed mesh.
+  uint64_t version() const { return version_; }
+
  private:
   struct BlendShape {
     std::string name;
@@ -100,6 +112,7 @@ class Mesh final : public Object {
   IndexFormat indexFormat_ = IndexFormat::UInt16;
   Bounds bounds_;
   std::vector<BlendShape> blendShapes_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ void RenderTexture::SetContents(Raster raster) {
   width_ = raster.width;
   height_ = raster.height;
   contents_ = std::move(raster);
+  ++contentsVersion_;
   created_ = true;
 }
 

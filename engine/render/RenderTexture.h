@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/render/Raster.h"
 #include "engine/render/Texture.h"
 
@@ -26,11 +28,14 @@ class RenderTexture final : public Texture {
   const Raster& contents() const { return contents_; }
   // Written by the renderer.
   void SetContents(Raster raster);
+  // Counts the pictures written, so that a renderer sampling it re-uploads a new one.
+  uint64_t contentsVersion() const { return contentsVersion_; }
 
  private:
   int depth_;
   bool created_ = false;
   Raster contents_;
+  uint64_t contentsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -115,8 +115,8 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
   ++applyCount_;
   if (makeNoLongerReadable) {
     readable_ = false;
+    unreadablePixels_ = std::move(pixels_);
     pixels_.clear();
-    pixels_.shrink_to_fit();
   }
 }
 
@@ -125,6 +125,7 @@ bool Texture2D::Reinitialize(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * height, Color32());
+  unreadablePixels_.clear();
   readable_ = true;
   return true;
 }

@@ -51,11 +51,17 @@ class Texture2D final : public Texture {
 
   int mipmapCount() const;
 
+  // The pixels a renderer uploads: kept for it when the texture was made unreadable.
+  const std::vector<Color32>& uploadPixels() const {
+    return readable_ ? pixels_ : unreadablePixels_;
+  }
+
  private:
   bool InRange(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   void AssignRaster(const Raster& raster);
 
   std::vector<Color32> pixels_;
+  std::vector<Color32> unreadablePixels_;
   bool mipChain_ = true;
   bool readable_ = true;
   int applyCount_ = 0;

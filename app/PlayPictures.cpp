@@ -1,0 +1,49 @@
+#include "app/PlayPictures.h"
+
+#include <iostream>
+
+#include "app/PlayWindow.h"
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace Quorvanta::App {
+
+PlayPictures::PlayPictures() = default;
+
+void PlayPictures::AddOptions(CLI::App& play) {
+  play.add_option("--screenshot", screenshot_, "Write the screen as a PNG file after the load");
+  play.add_flag("--window", window_, "Show the scenario in a window (needs a display)");
+}
+
+PlayPictures::~PlayPictures() = default;
+
+bool PlayPictures::Open() {
+  if (!window_) return true;
+  std::string error;
+  open_ = PlayWindow::Open(error);
+  if (open_ == nullptr) {
+    std::cerr << "quorvanta: no window: " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+int PlayPictures::AfterLoad() {
+  if (!screenshot_.empty()) {
+    std::string error;
+    if (!engine::ScreenCapture::available()) {
+      std::cerr << "quorvanta: the screenshot is blank: no OpenGL renderer\n";
+    }
+    if (!engine::ScreenCapture::CaptureScreenshot(screenshot_, &error)) {
+      std::cerr << "quorvanta: the screenshot is not written: " << error << "\n";
+      return 2;
+    }
+    engine::Log::InfoFormat("Screenshot of {0} x {1} written to {2}", engine::Screen::width(),
+                            engine::Screen::height(), screenshot_);
+  }
+  if (open_ != nullptr) open_->Run();
+  return 0;
+}
+
+}  // namespace Quorvanta::App

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+namespace Quorvanta::App {
+
+class PlayWindow;
+
+// The pictures of "quorvanta play": `--screenshot FILE` writes the screen as a PNG file once
+// the load ends; `--window` shows the scenario in a window where a display exists, until the
+// window is closed.
+class PlayPictures {
+ public:
+  PlayPictures();
+  ~PlayPictures();
+  // Adds the options to the play command.
+  void AddOptions(CLI::App& play);
+
+  // Before the load: opens the window when one is asked for. False (the reason printed)
+  // when it cannot be opened; the play then ends with exit code 2.
+  bool Open();
+  // After the load: writes the screenshot, then runs the window until it closes. The exit
+  // code the play ends with when not 0 (a screenshot that cannot be written is 2).
+  int AfterLoad();
+
+ private:
+  std::string screenshot_;
+  bool window_ = false;
+  std::unique_ptr<PlayWindow> open_;
+};
+
+}  // namespace Quorvanta::App

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/render/gl/GlDevice.h"
+
+namespace engine {
+class Canvas;
+class Graphic;
+class Image;
+class RawImage;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace engine::gl {
+
+// Draws a canvas's graphics in draw order (hierarchy order: a later sibling over an earlier
+// one, a child over its parent): images, raw images and texts, each in its drawn colour
+// (colour, tint and canvas-group alpha). Masks and rectangular masks clip what lies below
+// them to their rectangle on screen. Quads that share a texture and a clip go out in one
+// draw call.
+class CanvasDrawer {
+ public:
+  explicit CanvasDrawer(GlDevice& device) : device_(device) {}
+
+  // Draws the canvas (a drawing root) through `viewProjection` into `viewport` (pixels of
+  // the bound framebuffer).
+  void Draw(Canvas& canvas, const Matrix4x4& viewProjection, const Rect& viewport, bool depthTest);
+
+ private:
+  struct Clip {
+    bool active = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // framebuffer pixels
+  };
+  void Visit(Transform& transform, const Canvas& root, Clip clip);
+  void DrawGraphic(Graphic& graphic, const Clip& clip);
+  void DrawImage(Image& image, const Matrix4x4& toWorld, const Color& color);
+  void DrawRawImage(RawImage& image, const Matrix4x4& toWorld, const Color& color);
+  void DrawText(Text& text, const Matrix4x4& toWorld);
+  // The clip narrowed to a local rectangle's box on screen.
+  Clip Narrow(const Clip& clip, const Matrix4x4& toWorld, const Rect& local) const;
+  // Starts or continues a batch of that texture and clip.
+  void Use(GLuint texture, bool coverage, const Clip& clip);
+  void Quad(const Matrix4x4& toWorld, float x0, float y0, float x1, float y1, float u0, float v0,
+            float u1, float v1, const Color& color);
+  void Flush();
+
+  GlDevice& device_;
+  Matrix4x4 viewProjection_;
+  Rect viewport_;
+  std::vector<GlVertex> batch_;
+  GLuint texture_ = 0;
+  bool coverage_ = false;
+  Clip clip_;       // the clip of the graphic being drawn
+  Clip drawnClip_;  // the clip of the batch
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,50 @@
+#include "engine/render/gl/GlDevice.h"
+
+#include <cstddef>
+
+namespace engine::gl {
+
+bool GlDevice::Init(std::string& error) {
+  if (!scene.Build(kSceneVertexShader, kSceneFragmentShader, error)) return false;
+  if (!canvas.Build(kCanvasVertexShader, kCanvasFragmentShader, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(GlVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(GlVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(GlVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(GlVertex, color)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void GlDevice::DrawTriangles(const GlVertex* vertices, size_t count) {
+  if (count == 0) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GlVertex)), vertices,
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  ++drawCalls;
+}
+
+void GlDevice::DrawMesh(const GlMesh& mesh, size_t submesh) {
+  if (submesh >= mesh.submeshes.size() || mesh.submeshes[submesh].count == 0) return;
+  const GlMesh::Range& r = mesh.submeshes[submesh];
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<size_t>(r.first) * 4));
+  ++drawCalls;
+}
+
+}  // namespace engine::gl

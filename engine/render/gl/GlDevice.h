@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlyphAtlas.h"
+
+namespace engine::gl {
+
+// What every draw shares: the programs, the GPU copies of assets, the glyph atlas, one
+// streaming buffer for geometry made each frame (sprites, lines, the canvas), and the
+// count of draw calls.
+class GlDevice {
+ public:
+  // Builds the programs; false with the reason.
+  bool Init(std::string& error);
+
+  GlProgram scene;
+  GlProgram canvas;
+  GlResources resources;
+  GlyphAtlas glyphs;
+  int drawCalls = 0;
+
+  // Draws triangles from memory with the bound program.
+  void DrawTriangles(const GlVertex* vertices, size_t count);
+  void DrawMesh(const GlMesh& mesh, size_t submesh);
+
+ private:
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,164 @@
+#include "engine/render/gl/GlProgram.h"
+
+#include <vector>
+
+namespace engine::gl {
+
+namespace {
+
+GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.data();
+  const auto length = static_cast<GLint>(source.size());
+  glShaderSource(shader, 1, &text, &length);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_FALSE) {
+    GLint size = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &size);
+    std::vector<char> log(static_cast<size_t>(size > 0 ? size : 1));
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = log.data();
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::string& error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (vs == 0) return false;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (fs == 0) {
+    glDeleteShader(vs);
+    return false;
+  }
+  id_ = glCreateProgram();
+  glAttachShader(id_, vs);
+  glAttachShader(id_, fs);
+  glBindAttribLocation(id_, 0, "aPosition");
+  glBindAttribLocation(id_, 1, "aNormal");
+  glBindAttribLocation(id_, 2, "aUv");
+  glBindAttribLocation(id_, 3, "aColor");
+  glLinkProgram(id_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+  if (ok == GL_FALSE) {
+    char log[1024] = {};
+    glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+    error = log;
+    glDeleteProgram(id_);
+    id_ = 0;
+    return false;
+  }
+  return true;
+}
+
+const char* const kSceneVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTextureST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uTextureST.xy + uTextureST.zw;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kSceneFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;          // 0 unlit, 1 lit, 2 error
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uCutoff;      // < 0: no alpha test
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];   // xyz; w 0 directional (xyz is the direction it shines)
+uniform vec4 uLightColor[8];      // rgb times intensity; a range
+uniform vec4 uLightSpot[8];       // xyz spot direction, w cos(half angle) (-2: not a spot)
+uniform int uPremultiply;
+out vec4 fragColor;
+void main() {
+  if (uMode == 2) { fragColor = vec4(1.0, 0.0, 1.0, 1.0); return; }
+  vec4 albedo = uColor * texture(uTexture, vUv) * vColor;
+  if (uCutoff >= 0.0 && albedo.a < uCutoff) discard;
+  vec3 rgb = albedo.rgb;
+  if (uMode == 1) {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 toLight;
+      float attenuation = 1.0;
+      if (uLightPosition[i].w == 0.0) {
+        toLight = -normalize(uLightPosition[i].xyz);
+      } else {
+        vec3 d = uLightPosition[i].xyz - vWorld;
+        float dist = length(d);
+        toLight = d / max(dist, 1e-5);
+        float r = max(uLightColor[i].a, 1e-5);
+        float t = clamp(1.0 - dist / r, 0.0, 1.0);
+        attenuation = t * t;
+        if (uLightSpot[i].w > -1.5) {
+          float c = dot(-toLight, normalize(uLightSpot[i].xyz));
+          attenuation *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
+        }
+      }
+      // Both faces are lit alike: imported meshes often have one-sided walls.
+      float diffuse = abs(dot(n, toLight));
+      light += uLightColor[i].rgb * diffuse * attenuation;
+    }
+    rgb *= light;
+  }
+  if (uPremultiply == 1) rgb *= albedo.a;
+  fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+const char* const kCanvasVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kCanvasFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCoverage;   // 1: the texture's red channel is the coverage (glyphs)
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  if (uCoverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  fragColor = vColor * t;
+}
+)";
+
+}  // namespace engine::gl

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/render/gl/GlApi.h"
+
+namespace engine::gl {
+
+// A linked vertex and fragment shader pair.
+class GlProgram {
+ public:
+  GlProgram() = default;
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  // Compiles and links; false with the driver's log in `error`.
+  bool Build(std::string_view vertex, std::string_view fragment, std::string& error);
+  GLuint id() const { return id_; }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+  void Use() const { glUseProgram(id_); }
+
+ private:
+  GLuint id_ = 0;
+};
+
+// The scene's shading: position, normal, uv and colour in; unlit, lit (ambient plus up to
+// kMaxLights directional, point and spot lights) or the error shader's flat magenta.
+extern const char* const kSceneVertexShader;
+extern const char* const kSceneFragmentShader;
+// The canvas's shading: world positions through one view-projection, a colour per vertex,
+// a texture that is either a picture or a coverage mask (the glyph atlas).
+extern const char* const kCanvasVertexShader;
+extern const char* const kCanvasFragmentShader;
+
+constexpr int kMaxLights = 8;
+
+}  // namespace engine::gl

@@ -1,0 +1,596 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/CanvasDrawer.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/scene/Find.h"
+#include "engine/ui/canvas/Canvas.h"
+
+namespace engine::gl {
+
+namespace {
+
+// The sky a camera clearing to the skybox shows (no skybox is drawn).
+constexpr Color kSkyColor(0.45f, 0.55f, 0.68f, 1.0f);
+constexpr int kOpaqueQueueLimit = 2500;
+
+bool Finite(const Matrix4x4& m) {
+  for (int i = 0; i < 16; ++i) {
+    if (!std::isfinite(m[i])) return false;
+  }
+  return true;
+}
+
+GLenum BlendFactor(float value) {
+  switch (static_cast<int>(value)) {
+    case 0:
+      return GL_ZERO;
+    case 2:
+      return GL_DST_COLOR;
+    case 3:
+      return GL_SRC_COLOR;
+    case 4:
+      return GL_ONE_MINUS_DST_COLOR;
+    case 5:
+      return GL_SRC_ALPHA;
+    case 6:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case 7:
+      return GL_DST_ALPHA;
+    case 8:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+      return GL_SRC_ALPHA_SATURATE;
+    case 10:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+      return GL_ONE;
+  }
+}
+
+// How a material draws.
+struct Look {
+  bool draw = true;
+  int mode = 0;  // 0 unlit, 1 lit, 2 error
+  Color color = Color::white;
+  const Texture* texture = nullptr;
+  Vector4 textureST = Vector4(1, 1, 0, 0);
+  float cutoff = -1.0f;
+  bool blend = false;
+  GLenum src = GL_ONE;
+  GLenum dst = GL_ZERO;
+  bool zwrite = true;
+  bool premultiply = false;
+  int queue = 2000;
+};
+
+bool StartsWith(const std::string& s, std::string_view prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+Look LookOf(const Material* material, bool alphaBlendByDefault) {
+  Look look;
+  const Shader* shader = material != nullptr ? material->shader() : nullptr;
+  if (shader == nullptr || shader->isErrorShader()) {
+    look.mode = 2;
+    return look;
+  }
+  const std::string& name = shader->name();
+  if (StartsWith(name, "Skybox/")) {
+    look.draw = false;
+    return look;
+  }
+  look.mode = StartsWith(name, "Standard") ? 1 : 0;
+  if (material->HasProperty("_Color")) look.color = material->GetColor("_Color");
+  if (material->HasProperty("_MainTex")) {
+    look.texture = material->GetTexture("_MainTex");
+    const Vector2 scale = material->GetTextureScale("_MainTex");
+    const Vector2 offset = material->GetTextureOffset("_MainTex");
+    look.textureST = Vector4(scale.x, scale.y, offset.x, offset.y);
+  }
+  look.queue = material->renderQueue();
+  if (material->HasProperty("_SrcBlend") && material->HasProperty("_DstBlend")) {
+    look.src = BlendFactor(material->GetFloat("_SrcBlend"));
+    look.dst = BlendFactor(material->GetFloat("_DstBlend"));
+    look.blend = !(look.src == GL_ONE && look.dst == GL_ZERO);
+  } else if (alphaBlendByDefault || look.queue > kOpaqueQueueLimit ||
+             name.find("Transparent") != std::string::npos || StartsWith(name, "Sprites/") ||
+             StartsWith(name, "UI/")) {
+    look.blend = true;
+    look.src = GL_SRC_ALPHA;
+    look.dst = GL_ONE_MINUS_SRC_ALPHA;
+  }
+  look.zwrite =
+      material->HasProperty("_ZWrite") ? material->GetFloat("_ZWrite") != 0.0f : !look.blend;
+  if (material->IsKeywordEnabled("_ALPHATEST_ON")) {
+    look.cutoff = material->HasProperty("_Cutoff") ? material->GetFloat("_Cutoff") : 0.5f;
+  }
+  look.premultiply = material->IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+  if (look.blend && look.queue <= kOpaqueQueueLimit && material->rawRenderQueue() < 0) {
+    look.queue = 3000;
+  }
+  return look;
+}
+
+// One thing to draw: a submesh of a GPU mesh, or triangles made this frame.
+struct DrawItem {
+  const GlMesh* mesh = nullptr;
+  size_t submesh = 0;
+  std::vector<GlVertex> triangles;
+  Matrix4x4 model = Matrix4x4::identity;
+  Look look;
+  float distance = 0.0f;
+  size_t order = 0;
+};
+
+GlVertex MakeVertex(const Vector3& p, const Vector2& uv, const Color& c) {
+  GlVertex v{};
+  v.position[0] = p.x;
+  v.position[1] = p.y;
+  v.position[2] = p.z;
+  v.normal[2] = -1.0f;
+  v.uv[0] = uv.x;
+  v.uv[1] = uv.y;
+  v.color[0] = c.r;
+  v.color[1] = c.g;
+  v.color[2] = c.b;
+  v.color[3] = c.a;
+  return v;
+}
+
+void PushQuad(std::vector<GlVertex>& out, const GlVertex& a, const GlVertex& b, const GlVertex& c,
+              const GlVertex& d) {
+  out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+std::vector<GlVertex> SpriteTriangles(const SpriteRenderer& r) {
+  std::vector<GlVertex> out;
+  const Sprite* sprite = r.sprite();
+  if (sprite == nullptr || sprite->texture() == nullptr) return out;
+  const Texture2D* texture = sprite->texture();
+  if (texture->width() <= 0 || texture->height() <= 0) return out;
+  const Bounds b = sprite->bounds();
+  const Vector3 lo = b.min(), hi = b.max();
+  const Rect& rect = sprite->rect();
+  float u0 = rect.x / static_cast<float>(texture->width());
+  float u1 = (rect.x + rect.width) / static_cast<float>(texture->width());
+  float v0 = rect.y / static_cast<float>(texture->height());
+  float v1 = (rect.y + rect.height) / static_cast<float>(texture->height());
+  if (r.flipX) std::swap(u0, u1);
+  if (r.flipY) std::swap(v0, v1);
+  const Matrix4x4 m = r.transform()->localToWorldMatrix();
+  auto at = [&](float x, float y) { return m.MultiplyPoint3x4(Vector3(x, y, 0.0f)); };
+  PushQuad(out, MakeVertex(at(lo.x, lo.y), Vector2(u0, v0), r.color),
+           MakeVertex(at(hi.x, lo.y), Vector2(u1, v0), r.color),
+           MakeVertex(at(hi.x, hi.y), Vector2(u1, v1), r.color),
+           MakeVertex(at(lo.x, hi.y), Vector2(u0, v1), r.color));
+  return out;
+}
+
+// A ribbon through the positions, turned towards the camera.
+std::vector<GlVertex> LineTriangles(const LineRenderer& r, const Vector3& eye) {
+  std::vector<GlVertex> out;
+  std::vector<Vector3> points = r.GetPositions();
+  if (points.size() < 2) return out;
+  if (!r.useWorldSpace) {
+    const Matrix4x4 m = r.transform()->localToWorldMatrix();
+    for (Vector3& p : points)
+      p = m.MultiplyPoint3x4(p);
+  }
+  if (r.loop) points.push_back(points.front());
+  const size_t n = points.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+    const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+    const Vector3 a = points[i], b = points[i + 1];
+    const Vector3 along = b - a;
+    Vector3 side = Vector3::Cross(along, eye - (a + b) * 0.5f);
+    if (side.magnitude() < 1e-6f) continue;
+    side = side.normalized();
+    const float w0 = (r.startWidth + (r.endWidth - r.startWidth) * t0) * r.widthMultiplier * 0.5f;
+    const float w1 = (r.startWidth + (r.endWidth - r.startWidth) * t1) * r.widthMultiplier * 0.5f;
+    const Color c0 = Color::Lerp(r.startColor, r.endColor, t0);
+    const Color c1 = Color::Lerp(r.startColor, r.endColor, t1);
+    PushQuad(out, MakeVertex(a - side * w0, Vector2(t0, 0), c0),
+             MakeVertex(b - side * w1, Vector2(t1, 0), c1),
+             MakeVertex(b + side * w1, Vector2(t1, 1), c1),
+             MakeVertex(a + side * w0, Vector2(t0, 1), c0));
+  }
+  return out;
+}
+
+void SetMatrix(GLint location, const Matrix4x4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, &m.m00);
+}
+
+}  // namespace
+
+GlRenderer* GlRenderer::Instance() {
+  static std::unique_ptr<GlRenderer> renderer;
+  static bool failed = false;
+  if (failed) return nullptr;
+  if (!GlContext::MakeCurrent()) {
+    failed = true;
+    return nullptr;
+  }
+  if (!renderer) {
+    renderer.reset(new GlRenderer());
+    if (!renderer->Init()) {
+      renderer.reset();
+      failed = true;
+      return nullptr;
+    }
+  }
+  return renderer.get();
+}
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init() {
+  std::string error;
+  if (!device_.Init(error)) {
+    Log::ErrorFormat("No OpenGL renderer: the shaders do not build: {0}", error);
+    return false;
+  }
+  canvas_ = std::make_unique<CanvasDrawer>(device_);
+  return true;
+}
+
+bool GlRenderer::FirstReport(int32_t instanceId) {
+  return reported_.insert(instanceId).second;
+}
+
+void GlRenderer::BeginFrame() {
+  device_.resources.Sweep();
+  device_.drawCalls = 0;
+  stats_ = FrameStats();
+}
+
+void GlRenderer::EndFrame() {
+  stats_.drawCalls = device_.drawCalls;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::RenderCamera(Camera& camera) {
+  BeginFrame();
+  if (camera.targetTexture.get() != nullptr) {
+    RenderIntoTarget(camera);
+  } else if (screen_.Bind(std::max(Screen::width(), 1), std::max(Screen::height(), 1))) {
+    DrawCamera(camera, screen_.width(), screen_.height());
+  }
+  EndFrame();
+}
+
+void GlRenderer::RenderIntoTarget(Camera& camera) {
+  RenderTexture* target = camera.targetTexture.get();
+  const int w = target->width();
+  const int h = target->height();
+  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+    if (FirstReport(target->GetInstanceID())) {
+      Log::ErrorFormat("The render texture '{0}' of {1} x {2} is not drawn into", target->name(), w,
+                       h);
+    }
+    return;
+  }
+  if (!cameraTarget_.Bind(w, h)) return;
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (DrawCamera(camera, w, h)) ++stats_.cameras;
+  target->SetContents(cameraTarget_.Read());
+}
+
+void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
+  std::vector<Camera*> cameras = Camera::allCameras();
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Cameras with a target texture first: the screen may show their pictures.
+  for (Camera* camera : cameras) {
+    if (camera->targetTexture.get() != nullptr) RenderIntoTarget(*camera);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  for (Camera* camera : cameras) {
+    if (camera->targetTexture.get() == nullptr && DrawCamera(*camera, width, height)) {
+      ++stats_.cameras;
+    }
+  }
+  // Overlay canvases (and camera canvases without a camera) over the screen's pixels.
+  glViewport(0, 0, width, height);
+  const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f,
+                                            static_cast<float>(height), -100000.0f, 100000.0f);
+  for (Canvas* canvas : Canvas::DrawingRoots()) {
+    const bool overlay =
+        canvas->renderMode() == RenderMode::ScreenSpaceOverlay ||
+        (canvas->renderMode() == RenderMode::ScreenSpaceCamera && canvas->worldCamera() == nullptr);
+    if (!overlay) continue;
+    canvas_->Draw(*canvas, pixels,
+                  Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), false);
+    ++stats_.canvases;
+  }
+}
+
+Raster GlRenderer::RenderScreen(int width, int height) {
+  BeginFrame();
+  Raster out;
+  if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+      screen_.Bind(width, height)) {
+    DrawScreen(width, height, screen_.framebuffer());
+    out = screen_.Read();
+    // The screen is opaque whatever alpha the clears and blends left.
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+      out.pixels[i] = 255;
+  }
+  EndFrame();
+  return out;
+}
+
+void GlRenderer::PresentScreen(int width, int height) {
+  BeginFrame();
+  if (width > 0 && height > 0) DrawScreen(width, height, 0);
+  EndFrame();
+}
+
+bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
+  const Rect r = camera.pixelRect();
+  const int x = static_cast<int>(std::lround(r.x));
+  const int y = static_cast<int>(std::lround(r.y));
+  const int w = static_cast<int>(std::lround(r.width));
+  const int h = static_cast<int>(std::lround(r.height));
+  if (!std::isfinite(r.width) || !std::isfinite(r.height) || w <= 0 || h <= 0) {
+    if (FirstReport(camera.GetInstanceID())) {
+      Log::WarningFormat("The camera '{0}' has an empty viewport and draws nothing",
+                         camera.sceneObject()->name());
+    }
+    return false;
+  }
+  const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  if (!Finite(viewProjection)) {
+    if (FirstReport(camera.GetInstanceID())) {
+      Log::WarningFormat("The camera '{0}' has no valid pose or projection and draws nothing",
+                         camera.sceneObject()->name());
+    }
+    return false;
+  }
+  (void)width;
+  (void)height;
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  switch (camera.clearFlags) {
+    case CameraClearFlags::SolidColor: {
+      const Color c = camera.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Skybox:
+      glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, kSkyColor.a);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth:
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  DrawRenderers(camera, viewProjection);
+  DrawCanvasesOf(camera, viewProjection,
+                 Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                      static_cast<float>(h)));
+  return true;
+}
+
+void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) {
+  const Vector3 eye = camera.transform()->position();
+  std::vector<DrawItem> items;
+  size_t order = 0;
+  auto add = [&](DrawItem item, const Renderer& renderer) {
+    item.order = order++;
+    item.distance = (renderer.bounds().center - eye).sqrMagnitude();
+    items.push_back(std::move(item));
+  };
+  for (Renderer* renderer : FindObjectsOfType<Renderer>()) {
+    if (!renderer->isActiveAndEnabled()) continue;
+    if (!camera.DrawsLayer(renderer->sceneObject()->layer())) continue;
+    const Matrix4x4 model = renderer->transform()->localToWorldMatrix();
+    if (!Finite(model)) {
+      if (FirstReport(renderer->GetInstanceID())) {
+        Log::WarningFormat("'{0}' has no valid pose and is not drawn",
+                           renderer->sceneObject()->name());
+      }
+      continue;
+    }
+    const Mesh* mesh = nullptr;
+    if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
+      const MeshFilter* filter = meshRenderer->sceneObject()->GetComponent<MeshFilter>();
+      mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
+    } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+      mesh = skinned->sharedMesh();
+    } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) {
+      DrawItem item;
+      item.triangles = SpriteTriangles(*sprite);
+      if (item.triangles.empty()) continue;
+      if (sprite->sharedMaterial() != nullptr) {
+        item.look = LookOf(sprite->sharedMaterial(), true);
+      } else {
+        // Without a material a sprite draws as the default sprite material does.
+        item.look.blend = true;
+        item.look.src = GL_SRC_ALPHA;
+        item.look.dst = GL_ONE_MINUS_SRC_ALPHA;
+        item.look.zwrite = false;
+        item.look.queue = 3000;
+      }
+      item.look.texture = sprite->sprite()->texture();
+      item.look.textureST = Vector4(1, 1, 0, 0);
+      if (item.look.draw) add(std::move(item), *renderer);
+      continue;
+    } else if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
+      DrawItem item;
+      item.triangles = LineTriangles(*line, eye);
+      if (item.triangles.empty()) continue;
+      item.look = LookOf(line->sharedMaterial(), false);
+      if (item.look.draw) add(std::move(item), *renderer);
+      continue;
+    } else {
+      continue;
+    }
+    const GlMesh* gpu = device_.resources.Mesh(mesh);
+    if (gpu == nullptr) continue;
+    const auto& materials = renderer->sharedMaterials();
+    const size_t count = std::max<size_t>(1, std::min(materials.size(), gpu->submeshes.size()));
+    for (size_t s = 0; s < count; ++s) {
+      DrawItem item;
+      item.mesh = gpu;
+      item.submesh = s;
+      item.model = model;
+      item.look = LookOf(s < materials.size() ? materials[s].get() : nullptr, false);
+      if (item.look.draw) add(std::move(item), *renderer);
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    const bool at = a.look.queue > kOpaqueQueueLimit, bt = b.look.queue > kOpaqueQueueLimit;
+    if (at != bt) return !at;
+    if (a.look.queue != b.look.queue) return a.look.queue < b.look.queue;
+    if (at) return a.distance > b.distance;  // transparent: back to front
+    return a.order < b.order;
+  });
+  if (items.empty()) return;
+
+  const GlProgram& program = device_.scene;
+  program.Use();
+  SetMatrix(program.Uniform("uViewProjection"), viewProjection);
+  glUniform1i(program.Uniform("uTexture"), 0);
+  // Ambient light and the lights of the world.
+  Color ambient = RenderSettings::ambientLight();
+  if (RenderSettings::ambientMode() == AmbientMode::Skybox) {
+    ambient = ambient * RenderSettings::ambientIntensity();
+  }
+  glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+  float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {}, spots[kMaxLights * 4] = {};
+  int lights = 0;
+  for (Light* light : FindObjectsOfType<Light>()) {
+    if (lights == kMaxLights) break;
+    if (!light->isActiveAndEnabled() || light->type == LightType::Area) continue;
+    const Transform* t = light->transform();
+    const Vector3 p = light->type == LightType::Directional ? t->forward() : t->position();
+    const Vector3 f = t->forward();
+    float* pos = positions + lights * 4;
+    float* col = colors + lights * 4;
+    float* spot = spots + lights * 4;
+    pos[0] = p.x, pos[1] = p.y, pos[2] = p.z;
+    pos[3] = light->type == LightType::Directional ? 0.0f : 1.0f;
+    col[0] = light->color.r * light->intensity;
+    col[1] = light->color.g * light->intensity;
+    col[2] = light->color.b * light->intensity;
+    col[3] = light->range;
+    spot[0] = f.x, spot[1] = f.y, spot[2] = f.z;
+    spot[3] = light->type == LightType::Spot
+                  ? std::cos(light->spotAngle * 0.5f * 3.14159265f / 180.0f)
+                  : -2.0f;
+    if (!std::isfinite(pos[0] + pos[1] + pos[2] + col[0] + col[1] + col[2] + col[3])) continue;
+    ++lights;
+  }
+  glUniform1i(program.Uniform("uLightCount"), lights);
+  glUniform4fv(program.Uniform("uLightPosition"), kMaxLights, positions);
+  glUniform4fv(program.Uniform("uLightColor"), kMaxLights, colors);
+  glUniform4fv(program.Uniform("uLightSpot"), kMaxLights, spots);
+  const GLint uModel = program.Uniform("uModel");
+  const GLint uNormal = program.Uniform("uNormalMatrix");
+  const GLint uMode = program.Uniform("uMode");
+  const GLint uColor = program.Uniform("uColor");
+  const GLint uST = program.Uniform("uTextureST");
+  const GLint uCutoff = program.Uniform("uCutoff");
+  const GLint uPremultiply = program.Uniform("uPremultiply");
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+  for (const DrawItem& item : items) {
+    const Look& look = item.look;
+    SetMatrix(uModel, item.model);
+    const Matrix4x4 n = item.model.inverse().transpose();
+    const float normal[9] = {n.m00, n.m10, n.m20, n.m01, n.m11, n.m21, n.m02, n.m12, n.m22};
+    glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
+    glUniform1i(uMode, look.mode);
+    glUniform4f(uColor, look.color.r, look.color.g, look.color.b, look.color.a);
+    glUniform4f(uST, look.textureST.x, look.textureST.y, look.textureST.z, look.textureST.w);
+    glUniform1f(uCutoff, look.cutoff);
+    glUniform1i(uPremultiply, look.premultiply ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, device_.resources.Texture(look.texture));
+    if (look.blend) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(look.src, look.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    glDepthMask(look.zwrite ? GL_TRUE : GL_FALSE);
+    if (item.mesh != nullptr) {
+      device_.DrawMesh(*item.mesh, item.submesh);
+    } else {
+      device_.DrawTriangles(item.triangles.data(), item.triangles.size());
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawCanvasesOf(Camera& camera, const Matrix4x4& viewProjection,
+                                const Rect& viewport) {
+  for (Canvas* canvas : Canvas::DrawingRoots()) {
+    const RenderMode mode = canvas->renderMode();
+    if (mode == RenderMode::ScreenSpaceCamera && canvas->worldCamera() == &camera) {
+      canvas_->Draw(*canvas, viewProjection, viewport, false);
+      ++stats_.canvases;
+    } else if (mode == RenderMode::WorldSpace &&
+               camera.DrawsLayer(canvas->sceneObject()->layer())) {
+      canvas_->Draw(*canvas, viewProjection, viewport, true);
+      ++stats_.canvases;
+    }
+  }
+}
+
+}  // namespace engine::gl
+
+namespace engine::gl {
+namespace {
+// Camera::Render draws through this renderer.
+const bool kCameraHook = [] {
+  Camera::SetRenderHook([](Camera& camera) {
+    if (GlRenderer* renderer = GlRenderer::Instance()) renderer->RenderCamera(camera);
+  });
+  return true;
+}();
+}  // namespace
+}  // namespace engine::gl

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <unordered_set>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/render/Raster.h"
+#include "engine/render/gl/GlDevice.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+}  // namespace engine
+
+namespace engine::gl {
+
+class CanvasDrawer;
+
+// Pictures larger than this on a side are refused, as the image codecs refuse them.
+constexpr int kMaxPictureSide = 16384;
+
+// What the last frame (a camera render or a whole screen) took.
+struct FrameStats {
+  int drawCalls = 0;
+  int cameras = 0;
+  int canvases = 0;
+};
+
+// Turns the world into pictures with OpenGL: each camera's view of the renderers (meshes,
+// skinned meshes in their bind pose, sprites, lines) with their materials and the lights,
+// then the canvases on top. One instance per process, on the one context.
+class GlRenderer {
+ public:
+  // The renderer; null (the reason logged once) when there is no OpenGL.
+  static GlRenderer* Instance();
+
+  // Draws the camera into its target texture, or into the screen picture.
+  void RenderCamera(Camera& camera);
+  // The whole screen at that size: cameras by depth (those with a target texture into
+  // their textures first), then the overlay canvases. Rows from the top, opaque.
+  Raster RenderScreen(int width, int height);
+  // The same frame into the window's framebuffer (framebuffer 0) of that size.
+  void PresentScreen(int width, int height);
+
+  const FrameStats& lastFrame() const { return stats_; }
+
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer();
+
+ private:
+  GlRenderer();
+  bool Init();
+  // Draws every camera and overlay canvas into the framebuffer of that size.
+  void DrawScreen(int width, int height, GLuint framebuffer);
+  // Draws a camera into its target texture and stores the picture there.
+  void RenderIntoTarget(Camera& camera);
+  // Draws one camera into the bound framebuffer of that size; false when it draws
+  // nothing (a zero viewport or a broken pose).
+  bool DrawCamera(Camera& camera, int width, int height);
+  void DrawRenderers(Camera& camera, const Matrix4x4& viewProjection);
+  void DrawCanvasesOf(Camera& camera, const Matrix4x4& viewProjection, const Rect& viewport);
+  void BeginFrame();
+  void EndFrame();
+  // Logs a bad object once.
+  bool FirstReport(int32_t instanceId);
+
+  GlDevice device_;
+  std::unique_ptr<CanvasDrawer> canvas_;
+  GlTarget screen_;
+  GlTarget cameraTarget_;
+  FrameStats stats_;
+  std::unordered_set<int32_t> reported_;
+};
+
+}  // namespace engine::gl

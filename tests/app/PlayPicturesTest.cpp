@@ -1,0 +1,67 @@
+// "quorvanta play --screenshot" and "--window" on the sample, as a user runs them.
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/PlayCommand.h"
+#include "engine/render/Texture2D.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/engine/core/EngineTest.h"
+#include "tests/support/TempDir.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+class PlayPicturesTest : public engine::testing::EngineTest {
+ protected:
+  int Play(std::vector<std::string> arguments) {
+    const std::string source = QV_SOURCE_DIR;
+    arguments.insert(arguments.begin(), {"play", "--store", source + "/scenarios/store", "--launch",
+                                         source + "/scenarios/default/launch.json", "--login",
+                                         source + "/scenarios/default/login.json"});
+    CLI::App app;
+    App::PlayCommand play(app);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+    std::ostringstream captured;
+    std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
+    const int code = play.Run();
+    std::cout.rdbuf(original);
+    return code;
+  }
+};
+
+TEST_F(PlayPicturesTest, ScreenshotIsAPngOfTheScreenAfterTheLoad) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  qv::test::TempDir dir("qv-play-shot");
+  const auto file = dir / "screen.png";
+  ASSERT_EQ(Play({"--screenshot", file.string()}), 0);
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << "no screenshot written";
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  engine::Texture2D* picture = engine::Texture2D::Create(1, 1);
+  ASSERT_TRUE(picture->LoadImage(bytes));
+  EXPECT_EQ(picture->width(), 1920);
+  EXPECT_EQ(picture->height(), 1080);
+}
+
+TEST_F(PlayPicturesTest, AScreenshotThatCannotBeWrittenEndsThePlayWithCode2) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  EXPECT_EQ(Play({"--screenshot", "/no/such/folder/screen.png"}), 2);
+}
+
+TEST_F(PlayPicturesTest, AWindowWithoutADisplayEndsThePlayWithCode2) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  EXPECT_EQ(Play({"--window"}), 2);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
