@@ -1,8 +1,11 @@
 #include "interaction/InteractionManager.h"
 
+#include <algorithm>
+
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
+#include "interaction/IInteractable.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -16,6 +19,7 @@ struct State {
   InteractionManager::Registry interactables;
   std::vector<std::shared_ptr<InteractionDevice>> inputs;
   bool isTouch = false;
+  int32_t toolDevice = 0;
 };
 engine::PerWorld<State> state;
 }  // namespace
@@ -42,6 +46,43 @@ void InteractionManager::ClearInteractions() {
     if (device->isVRController()) device->ResetHand();
   }
   // The outlines are reset here once the outline highlighter exists.
+}
+
+int32_t& InteractionManager::toolDevice() {
+  return state->toolDevice;
+}
+
+void InteractionManager::RegisterInteraction(IInteractable* interaction) {
+  if (interaction == nullptr || interaction->DeviceSnapPoints() == nullptr) return;
+  std::vector<IInteractable*>& list = state->interactables[interaction->DeviceSnapFilter()];
+  if (std::find(list.begin(), list.end(), interaction) == list.end()) list.push_back(interaction);
+}
+
+void InteractionManager::UnregisterInteraction(IInteractable* interaction) {
+  if (interaction == nullptr) return;
+  auto found = state->interactables.find(interaction->DeviceSnapFilter());
+  if (found == state->interactables.end()) return;
+  std::erase(found.value(), interaction);
+}
+
+std::vector<IInteractable*>* InteractionManager::FilteredList(const std::string& filter) {
+  auto found = state->interactables.find(filter);
+  return found == state->interactables.end() ? nullptr : &found.value();
+}
+
+InteractionDevice* InteractionManager::GetToolDevice() {
+  const int32_t index = state->toolDevice;
+  if (index < 0 || index >= static_cast<int32_t>(state->inputs.size())) return nullptr;
+  return state->inputs[static_cast<size_t>(index)].get();
+}
+
+void InteractionManager::Forget(const IInteractable* gone) {
+  if (gone == nullptr) return;
+  for (auto it = state->interactables.begin(); it != state->interactables.end(); ++it)
+    std::erase(it.value(), gone);
+  for (const auto& device : state->inputs) {
+    if (device != nullptr) device->Forget(gone);
+  }
 }
 
 }  // namespace Quorvanta::InteractionSystem

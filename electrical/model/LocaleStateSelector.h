@@ -4,7 +4,7 @@
 
 #include "electrical/ElectricalEnums.h"
 #include "engine/core/Delegate.h"
-#include "engine/core/Signal.h"
+#include "engine/core/EngineEvent.h"
 
 namespace Quorvanta::Electrical {
 
@@ -12,7 +12,8 @@ class Locale;
 class State;
 
 // Binds one state of a live node to a pair of events. After a rebuild of the model the
-// owner calls SetLocale again with the new node.
+// owner calls SetLocale again with the new node. The events are engine events: scenes
+// bind calls to them.
 class LocaleStateSelector {
  public:
   LocaleStateSelector() = default;
@@ -23,8 +24,9 @@ class LocaleStateSelector {
 
   std::weak_ptr<Locale> locale;
   StateName state = StateName::normal;
-  engine::Signal<> onEnterState;
-  engine::Signal<> onExitState;
+  // Scene bindings (stored calls) and code listeners; a copy keeps the stored calls.
+  engine::EngineEvent<> onEnterState;
+  engine::EngineEvent<> onExitState;
 
   // Detaches from the state watched so far, then watches `loc`'s state.
   void SetLocale(const std::shared_ptr<Locale>& loc);
