@@ -13,10 +13,7 @@
 
 namespace Quorvanta::Electrical {
 
-namespace {
-
-// A member name in exact case, or a member's number.
-std::optional<StateName> ParseState(const std::string& text) {
+std::optional<StateName> ParseLinkState(const std::string& text) {
   if (auto named = ParseStateName(text)) return named;
   int32_t number = 0;
   const char* end = text.data() + text.size();
@@ -26,8 +23,6 @@ std::optional<StateName> ParseState(const std::string& text) {
   if (StateNameName(value).empty()) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 LinkToLocale::LinkToLocale(const LinkToLocale& other)
     : engine::Behaviour(other),
@@ -120,7 +115,7 @@ void LinkToLocale::ChangeState(std::string newState) {
     }
     return;
   }
-  const std::optional<StateName> state = ParseState(newState);
+  const std::optional<StateName> state = ParseLinkState(newState);
   if (!state) return;
   try {
     locale()->TransitionToState(*state);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "electrical/ElectricalEnums.h"
 #include "electrical/editing/ILocaleLink.h"
 #include "electrical/model/LocaleSelector.h"
 #include "engine/core/Behaviour.h"
@@ -14,6 +15,9 @@
 namespace Quorvanta::Electrical {
 
 class Locale;
+
+// A state text as links take it: a member name in exact case, or a member's number.
+std::optional<StateName> ParseLinkState(const std::string& text);
 
 // Binds a scene object to a model node found by a stored reference (GUID first, then the
 // index path). The node is held weakly: after a rebuild the link finds the new node on

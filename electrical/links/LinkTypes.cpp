@@ -2,8 +2,10 @@
 // calls their operations.
 
 #include "core/SystemModule.h"
+#include "electrical/links/LinkToNamedLocale.h"
 #include "electrical/links/LinkToProperty.h"
 #include "electrical/links/LinkToState.h"
+#include "electrical/links/MultiBoolSwitch.h"
 #include "electrical/links/ToggleFaults.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -47,4 +49,32 @@ QV_REGISTER_TYPES(ElectricalLinks) {
       .Base<engine::Behaviour>()
       .Field("locale", &Quorvanta::ToggleFaults::locale)
       .Method("ToggleFault", &Quorvanta::ToggleFaults::ToggleFault);
+  engine::RegisterClass<LinkToNamedLocale>(ns + "LinkToNamedLocale", m, registry)
+      .Base<engine::Behaviour>()
+      .Field("localeName", &LinkToNamedLocale::localeName)
+      .Field("onStateChange", &LinkToNamedLocale::onStateChange)
+      .Method("ChangeState", &LinkToNamedLocale::ChangeState);
+  engine::RegisterClass<LinkToNamedProperty>(ns + "LinkToNamedProperty", m, registry)
+      .Base<LinkToNamedLocale>()
+      .Field("propertyName", &LinkToNamedProperty::propertyName)
+      .Field("onValueChanged", &LinkToNamedProperty::onValueChanged)
+      .Method("SetValue", &LinkToNamedProperty::SetValue);
+  engine::RegisterClass<LinkToNamedState>(ns + "LinkToNamedState", m, registry)
+      .Base<LinkToNamedLocale>()
+      .Field("stateName", &LinkToNamedState::stateName)
+      .Field("onEnterState", &LinkToNamedState::onEnterState)
+      .Field("onExitState", &LinkToNamedState::onExitState)
+      .Method("StateEntered", &LinkToNamedState::StateEntered)
+      .Method("ToggleState", &LinkToNamedState::ToggleState);
+  engine::RegisterClass<Quorvanta::MultiBoolSwitch>("MultiBoolSwitch", m, registry)
+      .Base<engine::Behaviour>()
+      .Field("SourceA", &Quorvanta::MultiBoolSwitch::SourceA)
+      .Field("turnOnA", &Quorvanta::MultiBoolSwitch::turnOnA)
+      .Field("turnOffA", &Quorvanta::MultiBoolSwitch::turnOffA)
+      .Method("activateNewItem", &Quorvanta::MultiBoolSwitch::activateNewItem);
+  engine::RegisterClass<Quorvanta::LinkSwitchState>("LinkSwitchState", m, registry)
+      .Base<engine::Behaviour>();
+  engine::RegisterStruct<Quorvanta::LinkID>("LinkID", m, registry)
+      .Field("id", &Quorvanta::LinkID::id)
+      .Field("indices", &Quorvanta::LinkID::indices);
 }

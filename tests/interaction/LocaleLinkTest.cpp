@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "electrical/components/ElectricalComponent.h"
+#include "electrical/links/LinkToNamedLocale.h"
 #include "electrical/links/LinkToProperty.h"
 #include "electrical/links/LinkToState.h"
+#include "electrical/links/MultiBoolSwitch.h"
 #include "electrical/links/ToggleFaults.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "engine/runtime/Player.h"
@@ -199,6 +201,55 @@ TEST_F(LocaleLinkTest, AConditionalReadsAPropertyLinksOwnValue) {
   EXPECT_TRUE(InteractionSystem::ConditionalTransition::IsConditionalPassed(conditional, ""));
   conditional.propertyValue = "3";
   EXPECT_FALSE(InteractionSystem::ConditionalTransition::IsConditionalPassed(conditional, ""));
+}
+
+TEST_F(LocaleLinkTest, NamedLinksFollowTheSceneHierarchyWhenTheirNamesAreEmpty) {
+  Definition d;
+  d.Node("Relay", "K").Resistor("Lamp", 2);
+  Build(d);
+  engine::SceneObject* relay = engine::SceneObject::Create("K");
+  relay->AddComponent<LinkToNamedLocale>();
+  engine::SceneObject* contacts = engine::SceneObject::Create("Contacts", relay->transform());
+  auto* link = contacts->AddComponent<LinkToNamedLocale>();
+  EXPECT_EQ(link->NamePath(), (std::vector<std::string>{"K", "Contacts"}));
+  link->LinkLocale();
+  ASSERT_NE(link->locale(), nullptr);
+  EXPECT_EQ(link->locale()->name, "Contacts");
+
+  relay->GetComponent<LinkToNamedLocale>()->localeName = {"Lamp"};
+  EXPECT_EQ(link->NamePath(), (std::vector<std::string>{"Contacts"}));
+}
+
+TEST_F(LocaleLinkTest, ANamedStateLinkTogglesBetweenNormalAndItsState) {
+  BuildLamp();
+  auto* link = engine::SceneObject::Create("Lamp")->AddComponent<LinkToNamedState>();
+  link->localeName = {"Lamp"};
+  link->stateName = StateName::active;
+  link->RegisterListeners();
+  int entered = 0;
+  link->onEnterState.AddListener([&entered] { ++entered; });
+  link->ToggleState();
+  EXPECT_EQ(At({0})->currentState, StateName::active);
+  EXPECT_EQ(entered, 1);
+  link->ToggleState();
+  EXPECT_EQ(At({0})->currentState, StateName::normal);
+  At({0})->TransitionToState(StateName::faulted);
+  link->ToggleState();
+  EXPECT_EQ(At({0})->currentState, StateName::faulted);
+}
+
+TEST_F(LocaleLinkTest, AMultiSwitchKeepsOneItemOn) {
+  auto* multi = engine::SceneObject::Create("Switches")->AddComponent<MultiBoolSwitch>();
+  auto* a = engine::SceneObject::Create("A")->AddComponent<LinkSwitchState>();
+  auto* b = engine::SceneObject::Create("B")->AddComponent<LinkSwitchState>();
+  std::vector<std::string> heard;
+  multi->turnOnA.AddListener([&heard] { heard.push_back("on"); });
+  multi->turnOffA.AddListener([&heard] { heard.push_back("off"); });
+  multi->activateNewItem(a);
+  multi->activateNewItem(b);
+  multi->activateNewItem(b);
+  EXPECT_EQ(heard, (std::vector<std::string>{"on", "off", "on", "off"}));
+  EXPECT_EQ(multi->SourceA.get(), nullptr);
 }
 
 }  // namespace
