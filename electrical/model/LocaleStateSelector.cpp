@@ -22,6 +22,30 @@ LocaleStateSelector& LocaleStateSelector::operator=(const LocaleStateSelector& o
   return *this;
 }
 
+LocaleStateSelector::LocaleStateSelector(LocaleStateSelector&& other) noexcept
+    : locale(other.locale),
+      state(other.state),
+      onEnterState(std::move(other.onEnterState)),
+      onExitState(std::move(other.onExitState)) {
+  const bool watching = !other.localeState.expired();
+  other.DetachListeners();
+  if (watching) AttachListeners();
+}
+
+LocaleStateSelector& LocaleStateSelector::operator=(LocaleStateSelector&& other) noexcept {
+  if (this != &other) {
+    DetachListeners();
+    const bool watching = !other.localeState.expired();
+    other.DetachListeners();
+    locale = other.locale;
+    state = other.state;
+    onEnterState = std::move(other.onEnterState);
+    onExitState = std::move(other.onExitState);
+    if (watching) AttachListeners();
+  }
+  return *this;
+}
+
 LocaleStateSelector::~LocaleStateSelector() {
   DetachListeners();
 }

@@ -20,6 +20,10 @@ class LocaleStateSelector {
   // A copy watches the same node and state but holds no listeners until SetLocale.
   LocaleStateSelector(const LocaleStateSelector& other);
   LocaleStateSelector& operator=(const LocaleStateSelector& other);
+  // A move keeps the events' listeners (the scene's bound calls among them) and watches
+  // the same state from the new place.
+  LocaleStateSelector(LocaleStateSelector&& other) noexcept;
+  LocaleStateSelector& operator=(LocaleStateSelector&& other) noexcept;
   ~LocaleStateSelector();
 
   std::weak_ptr<Locale> locale;

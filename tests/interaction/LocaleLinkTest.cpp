@@ -155,6 +155,19 @@ TEST_F(LocaleLinkTest, StateSelectorsFollowTheModelThroughARebuild) {
   EXPECT_EQ(link->currentState(), StateName::active);
 }
 
+TEST_F(LocaleLinkTest, ASelectorKeepsItsListenersWhenItsListGrows) {
+  BuildLamp();
+  std::vector<LocaleStateSelector> selectors(1);
+  selectors[0].state = StateName::active;
+  int entered = 0;
+  selectors[0].onEnterState.AddListener([&entered] { ++entered; });
+  selectors[0].SetLocale(At({0}));
+  for (int i = 0; i < 8; ++i)
+    selectors.emplace_back();
+  At({0})->TransitionToState(StateName::active);
+  EXPECT_EQ(entered, 1);
+}
+
 TEST_F(LocaleLinkTest, ALocaleLinkRaisesStateChangesOnceLinkedWhilePlaying) {
   auto* link = Link<LinkToLocale>("Pressure switch");
   int changes = 0;
