@@ -6,6 +6,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
 #include "interaction/IInteractable.h"
+#include "interaction/MouseWrapper.h"
+#include "navigation/Helpers.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -74,6 +76,31 @@ InteractionDevice* InteractionManager::GetToolDevice() {
   const int32_t index = state->toolDevice;
   if (index < 0 || index >= static_cast<int32_t>(state->inputs.size())) return nullptr;
   return state->inputs[static_cast<size_t>(index)].get();
+}
+
+void InteractionManager::ToggleFilteredPoints(const std::string& filter, bool on) {
+  if (filter.empty()) return;
+  auto found = state->interactables.find(filter);
+  if (found == state->interactables.end()) return;
+  // Highlighting may register or unregister: walk a copy.
+  const std::vector<IInteractable*> list = found.value();
+  for (IInteractable* interactable : list) {
+    if (interactable != nullptr) interactable->Highlight(nullptr, on);
+  }
+}
+
+void InteractionManager::AddInput(std::shared_ptr<InteractionDevice> device, bool isToolDevice) {
+  if (device == nullptr) return;
+  state->inputs.push_back(std::move(device));
+  if (isToolDevice) state->toolDevice = static_cast<int32_t>(state->inputs.size()) - 1;
+}
+
+void InteractionManager::UpdateDevices() {
+  if (!VR::Helpers::isVR()) MouseWrapper::UpdateMouse();
+  const std::vector<std::shared_ptr<InteractionDevice>> devices = state->inputs;
+  for (const auto& device : devices) {
+    if (device != nullptr) device->Update();
+  }
 }
 
 void InteractionManager::Forget(const IInteractable* gone) {

@@ -21,6 +21,10 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
  public:
   QV_CLONEABLE(InteractionManager)
 
+ protected:
+  void Update() override { UpdateDevices(); }
+
+ public:
   using Registry = tsl::ordered_map<std::string, std::vector<IInteractable*>>;
 
   // Snap filter to the interactables registered under it, in registration order.
@@ -47,6 +51,13 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
   static std::vector<IInteractable*>* FilteredList(const std::string& filter);
   // inputs()[toolDevice()], or null when there is no such device.
   static InteractionDevice* GetToolDevice();
+  // Highlight(no device, on) on every interactable registered under `filter`; nothing for
+  // "" or a filter without a list.
+  static void ToggleFilteredPoints(const std::string& filter, bool on);
+  // Appends a device; with isToolDevice it becomes the tool device.
+  static void AddInput(std::shared_ptr<InteractionDevice> device, bool isToolDevice);
+  // One frame: the platform pointer into MouseWrapper (outside VR), then every device.
+  static void UpdateDevices();
   // Drops a destroyed interactable from every list and from the devices.
   static void Forget(const IInteractable* gone);
 };

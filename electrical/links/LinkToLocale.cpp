@@ -79,7 +79,15 @@ void LinkToLocale::LinkLocale() {
   const Locale::ErrorSink sink([objectName](const std::string& error) {
     engine::Log::Error("Error linking L2L on " + objectName + ": " + error);
   });
-  std::shared_ptr<Locale> found = model->GetLocale(&localeIndex.indices, localeIndex.guid(), sink);
+  // GUIDs are unique in a model: a node at the stored path that carries the GUID is the
+  // one the GUID search would find, without walking the whole model.
+  const engine::Guid wanted = localeIndex.guid();
+  std::shared_ptr<Locale> found;
+  if (wanted != engine::Guid::Empty) {
+    std::shared_ptr<Locale> atPath = model->GetLocale(localeIndex.indices);
+    if (atPath != nullptr && atPath->guid == wanted) found = std::move(atPath);
+  }
+  if (!found) found = model->GetLocale(&localeIndex.indices, wanted, sink);
   if (!found) return;
   if (!engine::Application::isPlaying()) {
     // Authoring: the reference follows the node after the model was reordered.
