@@ -1,8 +1,13 @@
 #include "interaction/InteractionManager.h"
 
+#include <algorithm>
+
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
+#include "interaction/IInteractable.h"
+#include "interaction/MouseWrapper.h"
+#include "navigation/Helpers.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -16,6 +21,7 @@ struct State {
   InteractionManager::Registry interactables;
   std::vector<std::shared_ptr<InteractionDevice>> inputs;
   bool isTouch = false;
+  int32_t toolDevice = 0;
 };
 engine::PerWorld<State> state;
 }  // namespace
@@ -42,6 +48,68 @@ void InteractionManager::ClearInteractions() {
     if (device->isVRController()) device->ResetHand();
   }
   // The outlines are reset here once the outline highlighter exists.
+}
+
+int32_t& InteractionManager::toolDevice() {
+  return state->toolDevice;
+}
+
+void InteractionManager::RegisterInteraction(IInteractable* interaction) {
+  if (interaction == nullptr || interaction->DeviceSnapPoints() == nullptr) return;
+  std::vector<IInteractable*>& list = state->interactables[interaction->DeviceSnapFilter()];
+  if (std::find(list.begin(), list.end(), interaction) == list.end()) list.push_back(interaction);
+}
+
+void InteractionManager::UnregisterInteraction(IInteractable* interaction) {
+  if (interaction == nullptr) return;
+  auto found = state->interactables.find(interaction->DeviceSnapFilter());
+  if (found == state->interactables.end()) return;
+  std::erase(found.value(), interaction);
+}
+
+std::vector<IInteractable*>* InteractionManager::FilteredList(const std::string& filter) {
+  auto found = state->interactables.find(filter);
+  return found == state->interactables.end() ? nullptr : &found.value();
+}
+
+InteractionDevice* InteractionManager::GetToolDevice() {
+  const int32_t index = state->toolDevice;
+  if (index < 0 || index >= static_cast<int32_t>(state->inputs.size())) return nullptr;
+  return state->inputs[static_cast<size_t>(index)].get();
+}
+
+void InteractionManager::ToggleFilteredPoints(const std::string& filter, bool on) {
+  if (filter.empty()) return;
+  auto found = state->interactables.find(filter);
+  if (found == state->interactables.end()) return;
+  // Highlighting may register or unregister: walk a copy.
+  const std::vector<IInteractable*> list = found.value();
+  for (IInteractable* interactable : list) {
+    if (interactable != nullptr) interactable->Highlight(nullptr, on);
+  }
+}
+
+void InteractionManager::AddInput(std::shared_ptr<InteractionDevice> device, bool isToolDevice) {
+  if (device == nullptr) return;
+  state->inputs.push_back(std::move(device));
+  if (isToolDevice) state->toolDevice = static_cast<int32_t>(state->inputs.size()) - 1;
+}
+
+void InteractionManager::UpdateDevices() {
+  if (!VR::Helpers::isVR()) MouseWrapper::UpdateMouse();
+  const std::vector<std::shared_ptr<InteractionDevice>> devices = state->inputs;
+  for (const auto& device : devices) {
+    if (device != nullptr) device->Update();
+  }
+}
+
+void InteractionManager::Forget(const IInteractable* gone) {
+  if (gone == nullptr) return;
+  for (auto it = state->interactables.begin(); it != state->interactables.end(); ++it)
+    std::erase(it.value(), gone);
+  for (const auto& device : state->inputs) {
+    if (device != nullptr) device->Forget(gone);
+  }
 }
 
 }  // namespace Quorvanta::InteractionSystem

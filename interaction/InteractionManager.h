@@ -2,6 +2,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
  public:
   QV_CLONEABLE(InteractionManager)
 
+ protected:
+  void Update() override { UpdateDevices(); }
+
+ public:
   using Registry = tsl::ordered_map<std::string, std::vector<IInteractable*>>;
 
   // Snap filter to the interactables registered under it, in registration order.
@@ -33,6 +38,28 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
   // controllers also get their hands reset). Called before a scene is loaded and when a
   // scenario is left.
   static void ClearInteractions();
+
+  // Index in inputs() of the device that tools, probes and measurement actions talk to.
+  static int32_t& toolDevice();
+  // Adds `interaction` to the list of its current snap filter (once); an interactable
+  // without a snap-point array is never registered.
+  static void RegisterInteraction(IInteractable* interaction);
+  // Removes it from the list of its current snap filter (other lists are not searched;
+  // lists are never removed).
+  static void UnregisterInteraction(IInteractable* interaction);
+  // The list registered under `filter`, or null when the filter never had one.
+  static std::vector<IInteractable*>* FilteredList(const std::string& filter);
+  // inputs()[toolDevice()], or null when there is no such device.
+  static InteractionDevice* GetToolDevice();
+  // Highlight(no device, on) on every interactable registered under `filter`; nothing for
+  // "" or a filter without a list.
+  static void ToggleFilteredPoints(const std::string& filter, bool on);
+  // Appends a device; with isToolDevice it becomes the tool device.
+  static void AddInput(std::shared_ptr<InteractionDevice> device, bool isToolDevice);
+  // One frame: the platform pointer into MouseWrapper (outside VR), then every device.
+  static void UpdateDevices();
+  // Drops a destroyed interactable from every list and from the devices.
+  static void Forget(const IInteractable* gone);
 };
 
 }  // namespace Quorvanta::InteractionSystem

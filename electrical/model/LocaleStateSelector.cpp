@@ -6,13 +6,42 @@
 namespace Quorvanta::Electrical {
 
 LocaleStateSelector::LocaleStateSelector(const LocaleStateSelector& other)
-    : locale(other.locale), state(other.state) {}
+    : locale(other.locale),
+      state(other.state),
+      onEnterState(other.onEnterState),
+      onExitState(other.onExitState) {}
 
 LocaleStateSelector& LocaleStateSelector::operator=(const LocaleStateSelector& other) {
   if (this != &other) {
     DetachListeners();
     locale = other.locale;
     state = other.state;
+    onEnterState = other.onEnterState;
+    onExitState = other.onExitState;
+  }
+  return *this;
+}
+
+LocaleStateSelector::LocaleStateSelector(LocaleStateSelector&& other) noexcept
+    : locale(other.locale),
+      state(other.state),
+      onEnterState(std::move(other.onEnterState)),
+      onExitState(std::move(other.onExitState)) {
+  const bool watching = !other.localeState.expired();
+  other.DetachListeners();
+  if (watching) AttachListeners();
+}
+
+LocaleStateSelector& LocaleStateSelector::operator=(LocaleStateSelector&& other) noexcept {
+  if (this != &other) {
+    DetachListeners();
+    const bool watching = !other.localeState.expired();
+    other.DetachListeners();
+    locale = other.locale;
+    state = other.state;
+    onEnterState = std::move(other.onEnterState);
+    onExitState = std::move(other.onExitState);
+    if (watching) AttachListeners();
   }
   return *this;
 }
@@ -32,8 +61,8 @@ void LocaleStateSelector::AttachListeners() {
   if (!node) return;
   const std::shared_ptr<State> watched = node->GetState(state);
   localeState = watched;
-  entryListener = engine::Delegate<>([this] { onEnterState.Raise(); });
-  exitListener = engine::Delegate<>([this] { onExitState.Raise(); });
+  entryListener = engine::Delegate<>([this] { onEnterState.Invoke(); });
+  exitListener = engine::Delegate<>([this] { onExitState.Invoke(); });
   if (watched) {
     watched->OnEnterState.Add(entryListener);
     watched->OnExitState.Add(exitListener);

@@ -4,7 +4,7 @@
 
 #include "electrical/ElectricalEnums.h"
 #include "engine/core/Delegate.h"
-#include "engine/core/Signal.h"
+#include "engine/core/EngineEvent.h"
 
 namespace Quorvanta::Electrical {
 
@@ -12,19 +12,25 @@ class Locale;
 class State;
 
 // Binds one state of a live node to a pair of events. After a rebuild of the model the
-// owner calls SetLocale again with the new node.
+// owner calls SetLocale again with the new node. The events are engine events: scenes
+// bind calls to them.
 class LocaleStateSelector {
  public:
   LocaleStateSelector() = default;
   // A copy watches the same node and state but holds no listeners until SetLocale.
   LocaleStateSelector(const LocaleStateSelector& other);
   LocaleStateSelector& operator=(const LocaleStateSelector& other);
+  // A move keeps the events' listeners (the scene's bound calls among them) and watches
+  // the same state from the new place.
+  LocaleStateSelector(LocaleStateSelector&& other) noexcept;
+  LocaleStateSelector& operator=(LocaleStateSelector&& other) noexcept;
   ~LocaleStateSelector();
 
   std::weak_ptr<Locale> locale;
   StateName state = StateName::normal;
-  engine::Signal<> onEnterState;
-  engine::Signal<> onExitState;
+  // Scene bindings (stored calls) and code listeners; a copy keeps the stored calls.
+  engine::EngineEvent<> onEnterState;
+  engine::EngineEvent<> onExitState;
 
   // Detaches from the state watched so far, then watches `loc`'s state.
   void SetLocale(const std::shared_ptr<Locale>& loc);

@@ -114,8 +114,8 @@ TEST_F(LocaleReferenceTest, AStateSelectorListensOnlyToItsLatestNode) {
   LocaleStateSelector selector;
   selector.state = StateName::active;
   std::vector<std::string> heard;
-  selector.onEnterState.Add([&] { heard.push_back("enter"); });
-  selector.onExitState.Add([&] { heard.push_back("exit"); });
+  selector.onEnterState.AddListener([&] { heard.push_back("enter"); });
+  selector.onExitState.AddListener([&] { heard.push_back("exit"); });
 
   selector.SetLocale(first);
   selector.SetLocale(other);

@@ -1,0 +1,461 @@
+#include "interaction/InteractionDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/runtime/Time.h"
+#include "interaction/DefaultPositioner.h"
+#include "interaction/IInteractable.h"
+#include "interaction/InteractionArgs.h"
+#include "interaction/InteractionConfiguration.h"
+#include "interaction/InteractionManager.h"
+#include "interaction/KindOf.h"
+#include "navigation/Helpers.h"
+
+namespace Quorvanta::InteractionSystem {
+
+namespace {
+
+bool IsKind(IInteractable* interactable, std::string_view name) {
+  return interactable != nullptr && IsKindOf(interactable->Object(), name);
+}
+
+engine::SceneObject* ObjectOf(IInteractable* interactable) {
+  engine::Behaviour* component = interactable != nullptr ? interactable->Object() : nullptr;
+  return component != nullptr ? component->sceneObject() : nullptr;
+}
+
+bool Offers(IInteractable* interactable, StateTransitionCondition type) {
+  if (interactable == nullptr) return false;
+  for (const auto& args : interactable->GetInteractionArgs()) {
+    if (args && args->type == type) return true;
+  }
+  return false;
+}
+
+bool Contains(const std::vector<IInteractable*>& list, const IInteractable* entry) {
+  return std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+float Clock() {
+  return engine::Time::time();
+}
+
+// A progress that is no finite number counts as none.
+float Finite(float value) {
+  return std::isfinite(value) ? value : 0.0f;
+}
+
+}  // namespace
+
+void InteractionDevice::AddInteractorSnap(IInteractorSnap* snap) {
+  if (snap != nullptr) interactorSnaps.push_back(snap);
+}
+
+void InteractionDevice::RemoveInteractorSnap(IInteractorSnap* snap) {
+  std::erase(interactorSnaps, snap);
+}
+
+void InteractionDevice::Setup() {
+  state = State::Search;
+  snapFilter.clear();
+  snaps.clear();
+  interactorSnaps.clear();
+  trackedObjects.clear();
+  holding = nullptr;
+  manuallySnapped = false;
+  UnSnap(true);
+}
+
+void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
+  if (!std::isfinite(p)) p = 0.0f;
+  if (enableLineRenderer) {
+    lineVisible = true;
+    enableLineRenderer = false;
+  }
+  if (!snaps.empty()) UpdateSnapBlob();
+  // Followers may detach themselves while moved: walk a copy.
+  const auto moveFollowers = [this] {
+    const std::vector<IInteractorSnap*> followers = interactorSnaps;
+    for (IInteractorSnap* follower : followers)
+      follower->UpdatePosition(this);
+  };
+  switch (state) {
+    case State::Search: {
+      if (hoverUI) {
+        lineVisible = false;
+        return;
+      }
+      moveFollowers();
+      if (p < inputEndThreshold) {
+        if (IInteractable* closest = GetClosest()) SnapTo(closest);
+      }
+      return;
+    }
+    case State::Snapped: {
+      if (hoverUI) {
+        UnSnap(true);
+        return;
+      }
+      if (holding != nullptr) holding->UpdateInteract(this, -1, 1.0f);
+      moveFollowers();
+      if (p < inputEndThreshold || InteractionManager::isTouch()) {
+        IInteractable* closest = GetClosest();
+        if (closest != nullptr && !Contains(snaps, closest)) SnapTo(closest);
+      }
+      if (!StillCloseEnough()) {
+        UnSnap(true);
+        return;
+      }
+      if (p > inputStartThreshold) {
+        // A placement begin empties snaps, which ends the loop.
+        for (size_t i = 0; i < snaps.size(); ++i) {
+          IInteractable* entry = snaps[i];
+          BeginInteraction(entry, Offers(entry, StateTransitionCondition::Placement));
+        }
+      }
+      return;
+    }
+    case State::Interaction: {
+      if (holding != nullptr) {
+        UpdateInteractionPercent(holding, manuallySnapped ? 1.0f : p);
+        if (holding == nullptr) return;
+        holding->UpdateInteract(this, -1, 1.0f);
+        IInteractable* closest = GetClosest();
+        if (closest != nullptr && !Contains(snaps, closest)) SnapTo(closest);
+        if (snaps.empty()) return;
+        if (!StillCloseEnough()) {
+          UnSnap(true);
+          return;
+        }
+        const auto& args = holding->GetInteractionArgs();
+        const auto* placement =
+            args.empty() ? nullptr : dynamic_cast<const PlacementArgs*>(args.front().get());
+        if (placement != nullptr && placement->InteractOnTouch) {
+          const std::vector<IInteractable*> targets = snaps;
+          for (IInteractable* target : targets)
+            target->EndInteract(this, 0);
+        }
+        return;
+      }
+      if (!StillCloseEnough()) {
+        UnSnap(true);
+        return;
+      }
+      const std::vector<IInteractable*> current = snaps;
+      for (IInteractable* entry : current) {
+        // An entry ended by an earlier one this frame is not measured again.
+        if (Contains(snaps, entry)) UpdateInteractionPercent(entry, p);
+      }
+      return;
+    }
+    case State::PostInteraction:
+      // The two clock readings are added, not subtracted: the state lasts until release.
+      if (p < inputEndThreshold && unSnapTime + Clock() > postInteractionTime)
+        state = State::Search;
+      return;
+  }
+}
+
+bool InteractionDevice::StillCloseEnough() {
+  const std::vector<IInteractable*> current = snaps;
+  for (IInteractable* entry : current) {
+    if (CheckCloseEnough(entry)) return true;
+  }
+  return false;
+}
+
+bool InteractionDevice::CheckCloseEnough(IInteractable* /*snap*/) {
+  return false;
+}
+
+bool InteractionDevice::CanSnapTo(IInteractable* interactable) const {
+  if (interactable == nullptr) return false;
+  engine::Behaviour* component = interactable->Object();
+  if (component == nullptr || component->sceneObject() == nullptr) return false;
+  return component->sceneObject()->activeInHierarchy() && component->enabled() &&
+         interactable->IsInteractable() && interactable->DeviceSnapFilter() == snapFilter;
+}
+
+void InteractionDevice::SnapTo(IInteractable* snap) {
+  if (snap != nullptr) UnSnap(true);
+  {
+    const std::vector<IInteractorSnap*> followers = interactorSnaps;
+    for (IInteractorSnap* follower : followers)
+      follower->SnapTo(snap);
+  }
+  if (holding == nullptr) state = State::Snapped;
+  snaps.clear();
+  if (engine::SceneObject* object = ObjectOf(snap)) {
+    for (engine::Behaviour* component : object->GetComponents<engine::Behaviour>()) {
+      auto* interactable = dynamic_cast<IInteractable*>(component);
+      if (interactable != nullptr && component->enabled() &&
+          interactable->DeviceSnapFilter() == snapFilter) {
+        snaps.push_back(interactable);
+      }
+    }
+  }
+  if (snap == nullptr) return;
+  // The outline highlighter takes the selection when it exists; the call is made for the
+  // interactable's own reaction (pointer enter).
+  snap->Highlight(this, true);
+  if (const auto config = snap->GetInteractionConfiguration()) {
+    if (config->useLineRenderer || config->distanceGrab > 0.2f) enableLineRenderer = true;
+  }
+}
+
+void InteractionDevice::UnSnap(bool endInteract) {
+  const std::vector<IInteractable*> current = snaps;
+  if (endInteract && state == State::Interaction) {
+    for (IInteractable* entry : current)
+      entry->EndInteract(this, -1);
+  }
+  for (IInteractable* entry : current) {
+    if (Contains(snaps, entry)) entry->Highlight(this, false);
+  }
+  snaps.clear();
+  {
+    const std::vector<IInteractorSnap*> followers = interactorSnaps;
+    for (IInteractorSnap* follower : followers)
+      follower->UnSnap();
+  }
+  if (holding != nullptr) {
+    InteractionManager::ToggleFilteredPoints(snapFilter, true);
+  } else {
+    unSnapTime = Clock();
+    state = State::PostInteraction;
+  }
+  lineVisible = false;
+}
+
+void InteractionDevice::UnHold() {
+  if (holding != nullptr) InteractionManager::ToggleFilteredPoints(snapFilter, false);
+  snapFilter.clear();
+  if (holding != nullptr) holding->Highlight(this, false);
+  holding = nullptr;
+  state = State::Search;
+}
+
+void InteractionDevice::BeginInteraction(IInteractable* snap, bool placement) {
+  if (snap == nullptr) return;
+  snap->BeginInteract(this);
+  if (placement) {
+    InteractionManager::ToggleFilteredPoints(snapFilter, true);
+    holding = snap;
+    snaps.clear();
+    lineVisible = false;
+  }
+  prevPosition = GetPosition();
+  state = State::Interaction;
+}
+
+float InteractionDevice::GetPushPullCompletion(const PushPullTwistArgs& /*args*/) {
+  return 0.0f;
+}
+
+float InteractionDevice::GetTwistAngle(const PushPullTwistArgs& /*args*/) {
+  return 0.0f;
+}
+
+float InteractionDevice::GetPercentTraveled(const engine::Vector3& a, const engine::Vector3& b,
+                                            const engine::Vector3& p) {
+  const float length = engine::Vector3::Distance(a, b);
+  if (length <= 0.0f) return 0.0f;
+  const engine::Vector3 direction = (b - a).normalized();
+  return engine::Vector3::Dot(p - a, direction) / length;
+}
+
+void InteractionDevice::UpdateSnapBlob() {
+  if (snaps.empty() || snaps.front() == nullptr || snaps.front()->Object() == nullptr) return;
+  const engine::Vector3 target = snaps.front()->Object()->transform()->position();
+  blobTargetPosition = blobTargetPosition + (target - blobTargetPosition) * 0.2f;
+}
+
+void InteractionDevice::UpdateInteractionPercent(IInteractable* snap, float p) {
+  if (snap == nullptr) return;
+  float best = 999.0f;
+  float progress = 0.0f;
+  int32_t index = -1;
+  bool report = false;
+  const IInteractable::ArgsList& list = snap->GetInteractionArgs();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const InteractionArgs* a = list[i].get();
+    if (a == nullptr) continue;
+    float c = 0.0f;
+    switch (a->type) {
+      case StateTransitionCondition::PointerClick:
+      case StateTransitionCondition::Dialog:
+        if (0.74f < best) {
+          best = 0.74f;
+          progress = 0.26f;
+          index = static_cast<int32_t>(i);
+          report = false;
+        }
+        continue;
+      case StateTransitionCondition::PushPull:
+        if (const auto* args = dynamic_cast<const PushPullTwistArgs*>(a))
+          c = GetPushPullCompletion(*args);
+        break;
+      case StateTransitionCondition::Twist:
+        if (const auto* args = dynamic_cast<const PushPullTwistArgs*>(a)) {
+          const engine::Transform* start = args->start.get();
+          const engine::Transform* end = args->end.get();
+          const float span =
+              start != nullptr && end != nullptr
+                  ? engine::Vector3::SignedAngle(end->forward(), start->forward(), start->up())
+                  : 0.0f;
+          // Markers that share a forward give no measurable twist.
+          c = span != 0.0f ? GetTwistAngle(*args) / span : 0.0f;
+        }
+        break;
+      case StateTransitionCondition::Shake:
+        if (const auto* args = dynamic_cast<const ShakeArgs*>(a)) {
+          const engine::Vector3 q = GetPosition();
+          const float moved = engine::Vector3::Distance(q, prevPosition);
+          prevPosition = q;
+          const float dt = engine::Time::deltaTime();
+          const float speed = dt > 0.0f ? moved / dt : 0.0f;
+          c = args->amount > 0.0f && speed >= args->minSpeed
+                  ? std::clamp(moved / args->amount, 0.0f, 1.0f)
+                  : 0.0f;
+        }
+        break;
+      case StateTransitionCondition::Placement: {
+        const auto* args = dynamic_cast<const PlacementArgs*>(a);
+        if (args == nullptr) continue;
+        bool valid = IsKind(snap, "Tool");
+        for (IInteractable* entry : snaps) {
+          if (entry != nullptr && entry->Object() != nullptr &&
+              entry->Object()->transform() == args->target.get() && args->target) {
+            valid = true;
+          }
+        }
+        if (snaps.empty() && (!args->target || args->offPosition)) valid = true;
+        if (valid) {
+          best = 0.73f;
+          progress = 0.27f;
+          index = static_cast<int32_t>(i);
+        }
+        continue;
+      }
+      default:
+        continue;
+    }
+    c = Finite(c);
+    const float distance = std::fabs(1.0f - c);
+    if (distance < best) {
+      best = distance;
+      progress = c;
+      index = static_cast<int32_t>(i);
+      report = true;
+    }
+  }
+  if (report) snap->UpdateInteract(this, index, progress);
+  if (progress > autocompleteThreshold && list.size() == 1) {
+    EndInteraction(snap, true, index);
+  } else if (p < inputEndThreshold) {
+    EndInteraction(snap, progress > completionThreshold, index);
+  }
+}
+
+void InteractionDevice::EndInteraction(IInteractable* obj, bool success, int32_t index) {
+  if (!success) index = -1;
+  if (obj == nullptr) return;
+  if (obj != holding) {
+    obj->EndInteract(this, index);
+    UnSnap(false);
+    return;
+  }
+  {
+    const std::vector<IInteractable*> targets = snaps;
+    for (IInteractable* target : targets) {
+      if (target != holding) target->EndInteract(this, success ? 0 : -1);
+    }
+  }
+  holding->EndInteract(this, index);
+  if (holding != nullptr && !snaps.empty() && snaps.front() != nullptr &&
+      snaps.front()->Object() != nullptr) {
+    // Dropped on a target: the object takes the target's snap point (or its transform).
+    engine::Transform* objectTransform = holding->Object()->transform();
+    const auto targetConfig = snaps.front()->GetInteractionConfiguration();
+    engine::Transform* target = targetConfig && targetConfig->snapPoint
+                                    ? targetConfig->snapPoint.get()
+                                    : snaps.front()->Object()->transform();
+    const auto config = holding->GetInteractionConfiguration();
+    const bool legacyPlacement =
+        !VR::Helpers::isVR() && IsKind(holding, "PlacementAction") && config && config->legacy;
+    engine::Transform* handle = nullptr;
+    const bool legacyHandle =
+        config && config->legacy && config->ssHandle && config->ssHandle.get() != objectTransform;
+    if (legacyHandle) {
+      handle = config->ssHandle.get();
+    } else if (config && config->sensePointOverride) {
+      handle = config->sensePointOverride.get();
+    }
+    if (handle != nullptr) {
+      // The object keeps its offset from the handle that lands on the target.
+      handle->SetParent(nullptr, true);
+      objectTransform->SetParent(handle, true);
+    }
+    engine::Transform* moved = handle != nullptr ? handle : objectTransform;
+    if (legacyPlacement) {
+      moved->position(target->position());
+    } else {
+      moved->SetPositionAndRotation(target->position(), target->rotation());
+    }
+    if (handle != nullptr) {
+      objectTransform->SetParent(nullptr, true);
+      if (auto* positioner = handle->GetComponent<DefaultPositioner>())
+        positioner->ResetTransform();
+      if (IsKind(holding, "PlacementAction")) {
+        if (auto* positioner = objectTransform->GetComponent<DefaultPositioner>())
+          positioner->ResetParent();
+      }
+    }
+  }
+  UnHold();
+  UnSnap(true);
+}
+
+bool InteractionDevice::AddTrackedObject(IInteractable* tracked) {
+  if (tracked == nullptr) return false;
+  if (std::find(trackedObjects.begin(), trackedObjects.end(), tracked) != trackedObjects.end())
+    return false;
+  trackedObjects.push_back(tracked);
+  SendToIgnoreRaycast(tracked);
+  InteractionManager::UnregisterInteraction(tracked);
+  return true;
+}
+
+bool InteractionDevice::RemoveTrackedObject(IInteractable* tracked) {
+  const auto found = std::find(trackedObjects.begin(), trackedObjects.end(), tracked);
+  if (tracked == nullptr || found == trackedObjects.end()) return false;
+  trackedObjects.erase(found);
+  InteractionManager::RegisterInteraction(tracked);
+  ReturnToOriginalLayer(tracked);
+  return true;
+}
+
+void InteractionDevice::Forget(const IInteractable* gone) {
+  std::erase(snaps, gone);
+  std::erase(trackedObjects, gone);
+  if (holding == gone) holding = nullptr;
+}
+
+void InteractionDevice::SendToIgnoreRaycast(IInteractable* tracked) {
+  if (!VR::Helpers::isVR() && IsKind(tracked, "ProbeTool")) return;
+  if (engine::SceneObject* object = ObjectOf(tracked)) object->layer(kIgnoreRaycastLayer);
+}
+
+void InteractionDevice::ReturnToOriginalLayer(IInteractable* tracked) {
+  engine::SceneObject* object = ObjectOf(tracked);
+  if (object == nullptr) return;
+  const bool probe = IsKind(tracked, "Probe") || IsKind(tracked, "ProbeTool");
+  object->layer(probe ? kProbeToolsLayer : kDefaultLayer);
+}
+
+}  // namespace Quorvanta::InteractionSystem

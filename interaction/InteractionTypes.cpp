@@ -1,0 +1,266 @@
+// Registers the interaction system's components, records and enumerations, so that scenes
+// can carry them and authored event wiring can call their operations by name.
+
+#include "core/EventInstance.h"
+#include "core/SystemModule.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "interaction/ActionBounds.h"
+#include "interaction/ActionObjectController.h"
+#include "interaction/AnimatorHelper.h"
+#include "interaction/DefaultPositioner.h"
+#include "interaction/Interaction.h"
+#include "interaction/InteractionConfiguration.h"
+#include "interaction/LineGuide.h"
+#include "interaction/Rotator.h"
+#include "interaction/TriggerLoop.h"
+
+namespace Quorvanta::InteractionSystem {
+namespace {
+
+const std::string kNs = "Quorvanta.InteractionSystem.";
+
+void RegisterEnums(engine::Registry& r) {
+  const char* m = kSystemModule;
+  using C = StateTransitionCondition;
+  engine::RegisterEnum<C>(kNs + "StateTransitionCondition", m, r)
+      .Value("None", C::None)
+      .Value("PointerClick", C::PointerClick)
+      .Value("PointerUp", C::PointerUp)
+      .Value("PointerEnter", C::PointerEnter)
+      .Value("PointerExit", C::PointerExit)
+      .Value("TriggerEnter", C::TriggerEnter)
+      .Value("TriggerExit", C::TriggerExit)
+      .Value("Time", C::Time)
+      .Value("GazeEnter", C::GazeEnter)
+      .Value("GazeExit", C::GazeExit)
+      .Value("PointerDown", C::PointerDown)
+      .Value("PlayerEnter", C::PlayerEnter)
+      .Value("PlayerExit", C::PlayerExit)
+      .Value("PushPull", C::PushPull)
+      .Value("Twist", C::Twist)
+      .Value("Placement", C::Placement)
+      .Value("Shake", C::Shake)
+      .Value("Dialog", C::Dialog);
+  using Cmp = ConditionalComparator;
+  engine::RegisterEnum<Cmp>(kNs + "ConditionalComparator", m, r)
+      .Value("GreaterThan", Cmp::GreaterThan)
+      .Value("LessThan", Cmp::LessThan)
+      .Value("EqualTo", Cmp::EqualTo)
+      .Value("NotEqualTo", Cmp::NotEqualTo);
+  using Op = ConditionalCombinationOperator;
+  engine::RegisterEnum<Op>(kNs + "ConditionalCombinationOperator", m, r)
+      .Value("AND", Op::AND)
+      .Value("OR", Op::OR)
+      .Value("NONE", Op::NONE);
+  using Ct = ConstraintType;
+  engine::RegisterEnum<Ct>(kNs + "ConstraintType", m, r)
+      .Value("None", Ct::None)
+      .Value("SingleCollider", Ct::SingleCollider)
+      .Value("Line", Ct::Line)
+      .Value("SnapOnly", Ct::SnapOnly)
+      .Value("AnyCollider", Ct::AnyCollider);
+  using L = TriggerLoopType;
+  engine::RegisterEnum<L>(kNs + "TriggerLoopType", m, r)
+      .Value("once", L::once)
+      .Value("forward", L::forward)
+      .Value("reverse", L::reverse)
+      .Value("pingpong", L::pingpong);
+  using T = ActionPose::TargetType;
+  engine::RegisterEnum<T>(kNs + "ActionPose+TargetType", m, r)
+      .Value("Single", T::Single)
+      .Value("Hierarchy", T::Hierarchy);
+  using W = TweenerItem::TweenType;
+  engine::RegisterEnum<W>(kNs + "TweenerItem+TweenType", m, r)
+      .Value("Position", W::Position)
+      .Value("Rotation", W::Rotation)
+      .Value("Scale", W::Scale)
+      .Value("RotateBy", W::RotateBy)
+      .Value("TranslateBy", W::TranslateBy)
+      .Value("Pose", W::Pose)
+      .Value("Color", W::Color)
+      .Value("Blend", W::Blend);
+}
+
+void RegisterRecords(engine::Registry& r) {
+  const char* m = kSystemModule;
+  engine::RegisterStruct<InteractionStateTransition>(kNs + "InteractionStateTransition", m, r)
+      .Field("TransitionCondition", &InteractionStateTransition::TransitionCondition)
+      .Field("NextStateName", &InteractionStateTransition::NextStateName)
+      .Field("InteractionParameter1", &InteractionStateTransition::InteractionParameter1)
+      .Field("InteractionParameter2", &InteractionStateTransition::InteractionParameter2)
+      .Field("TweenName", &InteractionStateTransition::TweenName)
+      .Field("InteractionBool", &InteractionStateTransition::InteractionBool)
+      .Field("InteractionFloat", &InteractionStateTransition::InteractionFloat);
+  engine::RegisterStruct<InteractionConditional>(kNs + "InteractionConditional", m, r)
+      .Field("target", &InteractionConditional::target)
+      .Field("componentIndex", &InteractionConditional::componentIndex)
+      .Field("propertyName", &InteractionConditional::propertyName)
+      .Field("propertyValue", &InteractionConditional::propertyValue)
+      .Field("targetType", &InteractionConditional::targetType)
+      .Field("comparator", &InteractionConditional::comparator)
+      .Field("combinationOperator", &InteractionConditional::combinationOperator);
+  engine::RegisterStruct<ConditionalTransition>(kNs + "ConditionalTransition", m, r)
+      .Field("stateToTransitionToName", &ConditionalTransition::stateToTransitionToName)
+      .Field("conditionals", &ConditionalTransition::conditionals);
+  using ST = InteractionStateTypeList::InteractionStateType;
+  engine::RegisterStruct<ST>(kNs + "InteractionStateTypeList+InteractionStateType", m, r)
+      .Field("name", &ST::name)
+      .Field("altNames", &ST::altNames)
+      .Field("fontName", &ST::fontName)
+      .Field("glyphName", &ST::glyphName)
+      .Field("glyphUnicode", &ST::glyphUnicode);
+  engine::RegisterClass<InteractionState>(kNs + "InteractionState", m, r)
+      .Field("hasNodePosition", &InteractionState::hasNodePosition)
+      .Field("nodePosition", &InteractionState::nodePosition)
+      .Field("Name", &InteractionState::Name)
+      .Field("feedback", &InteractionState::feedback)
+      .Field("Transitions", &InteractionState::Transitions)
+      .Field("DialogOptions", &InteractionState::DialogOptions)
+      .Field("ConditionalTransitions", &InteractionState::ConditionalTransitions)
+      .Field("StateEntry", &InteractionState::StateEntry)
+      .Field("StateExit", &InteractionState::StateExit);
+  engine::RegisterStruct<ActionPose>(kNs + "ActionPose", m, r)
+      .Field("children", &ActionPose::children)
+      .Field("poseName", &ActionPose::poseName)
+      .Field("position", &ActionPose::position)
+      .Field("rotation", &ActionPose::rotation)
+      .Field("scale", &ActionPose::scale)
+      .Field("legacy", &ActionPose::legacy)
+      .Field("poseTarget", &ActionPose::poseTarget)
+      .Field("targetType", &ActionPose::targetType)
+      .Field("childrenHaveTargets", &ActionPose::childrenHaveTargets);
+  engine::RegisterClass<TweenerItem>(kNs + "TweenerItem", m, r)
+      .Field("alwaysStartFromCurrent", &TweenerItem::alwaysStartFromCurrent)
+      .Field("Type", &TweenerItem::Type)
+      .Field("CurveType", &TweenerItem::CurveType)
+      .Field("target", &TweenerItem::target)
+      .Field("start", &TweenerItem::start)
+      .Field("end", &TweenerItem::end)
+      .Field("current", &TweenerItem::current)
+      .Field("startColor", &TweenerItem::startColor)
+      .Field("endColor", &TweenerItem::endColor)
+      .Field("endValue", &TweenerItem::endValue)
+      .Field("poses", &TweenerItem::poses)
+      .Field("poseTransitionTimes", &TweenerItem::poseTransitionTimes)
+      .Field("name", &TweenerItem::name)
+      .Field("transitionTime", &TweenerItem::transitionTime)
+      .Field("delayTime", &TweenerItem::delayTime)
+      .Field("isForward", &TweenerItem::isForward)
+      .Field("revealed", &TweenerItem::revealed)
+      .Field("useQuaternions", &TweenerItem::useQuaternions)
+      .Field("propertyName", &TweenerItem::propertyName)
+      .Field("propertyNameID", &TweenerItem::propertyNameID)
+      .Field("targetIndex", &TweenerItem::targetIndex);
+  engine::RegisterStruct<ActionObjectEventListener>(kNs + "ActionObjectEventListener", m, r)
+      .Field("eventListenedFor", &ActionObjectEventListener::eventListenedFor)
+      .Field("stateToTransitionTo", &ActionObjectEventListener::stateToTransitionTo);
+  using IC = InteractionConfiguration;
+  engine::RegisterClass<IC>(kNs + "InteractionConfiguration", m, r)
+      .Field("grabHandleParent", &IC::grabHandleParent)
+      .Field("ssHandle", &IC::ssHandle)
+      .Field("vrHandleLeft", &IC::vrHandleLeft)
+      .Field("vrHandleRight", &IC::vrHandleRight)
+      .Field("snapPoint", &IC::snapPoint)
+      .Field("constraintType", &IC::constraintType)
+      .Field("distFromScreen", &IC::distFromScreen)
+      .Field("enableVRSnapping", &IC::enableVRSnapping)
+      .Field("hideGlove", &IC::hideGlove)
+      .Field("placementFilter", &IC::placementFilter)
+      .Field("legacy", &IC::legacy)
+      .Field("ignoreRotation", &IC::ignoreRotation)
+      .Field("sensePointOverride", &IC::sensePointOverride)
+      .Field("distanceGrab", &IC::distanceGrab)
+      .Field("useLineRenderer", &IC::useLineRenderer)
+      .Field("blockByColliders", &IC::blockByColliders);
+  engine::RegisterStruct<EventInstance>("Quorvanta.EventInstance", m, r)
+      .Field("helpText", &EventInstance::helpText)
+      .Field("TimeToExcecute", &EventInstance::TimeToExcecute)
+      .Field("myEvent", &EventInstance::myEvent);
+}
+
+void RegisterInteraction(engine::Registry& r) {
+  using I = Interaction;
+  engine::RegisterClass<I>(kNs + "Interaction", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("id", &I::id)
+      .Field("objectGuid", &I::objectGuid)
+      .Field("poses", &I::poses)
+      .Field("FirstStateName", &I::FirstStateName)
+      .Field("blockedByColliders", &I::blockedByColliders)
+      .Field("states", &I::states)
+      .Field("tweenList", &I::tweenList)
+      .Field("eventListeners", &I::eventListeners)
+      .Field("outlineIsOccluded", &I::outlineIsOccluded)
+      .Field("CurrentStateName", &I::CurrentStateName)
+      .JsonIgnore()
+      .Field("interactionFinished", &I::interactionFinished)
+      .JsonIgnore()
+      .Field("interactionConfiguration", &I::interactionConfiguration)
+      .Field("selectionHighlights", &I::selectionHighlights)
+      .Field("deviceSnapFilter", &I::deviceSnapFilter)
+      .Method("TransitionToState", &I::TransitionToState)
+      .Method("TransitionAfterTime", &I::TransitionAfterTime)
+      .Method("changeState", &I::changeState)
+      .Method("GenerateInteractionArgs", &I::GenerateInteractionArgs)
+      .Method("Interact", static_cast<void (I::*)()>(&I::Interact));
+}
+
+void RegisterComponents(engine::Registry& r) {
+  const char* m = kSystemModule;
+  engine::RegisterClass<ActionBounds>(kNs + "ActionBounds", m, r)
+      .Base<engine::Behaviour>()
+      .Field("highlights", &ActionBounds::highlights)
+      .Field("isExternal", &ActionBounds::isExternal)
+      .Field("BoundsEvent", &ActionBounds::BoundsEvent)
+      .Field("boundsId", &ActionBounds::boundsId)
+      .Field("showGizmo", &ActionBounds::showGizmo)
+      .Method("SetFilter", &ActionBounds::SetFilter)
+      .Method("SetId", &ActionBounds::SetId);
+  engine::RegisterClass<ActionObjectController>(kNs + "ActionObjectController", m, r)
+      .Base<engine::Behaviour>();
+  engine::RegisterClass<DefaultPositioner>(kNs + "DefaultPositioner", m, r)
+      .Base<engine::Behaviour>()
+      .Method("SetAsDefault", &DefaultPositioner::SetAsDefault)
+      .Method("ResetTransform",
+              static_cast<void (DefaultPositioner::*)()>(&DefaultPositioner::ResetTransform))
+      .Method("ResetParent", &DefaultPositioner::ResetParent);
+  engine::RegisterClass<TriggerLoop>(kNs + "TriggerLoop", m, r)
+      .Base<engine::Behaviour>()
+      .Field("playOnStart", &TriggerLoop::playOnStart)
+      .Field("LoopLength", &TriggerLoop::LoopLength)
+      .Field("loopType", &TriggerLoop::loopType)
+      .Field("EventLoop", &TriggerLoop::EventLoop)
+      .Method("playLoop", &TriggerLoop::playLoop)
+      .Method("stopLoop", &TriggerLoop::stopLoop)
+      .Method("Initialize", &TriggerLoop::Initialize);
+  engine::RegisterClass<AnimatorHelper>(kNs + "AnimatorHelper", m, r)
+      .Base<engine::Behaviour>()
+      .Method("SetBoolTrue", &AnimatorHelper::SetBoolTrue)
+      .Method("SetBoolFalse", &AnimatorHelper::SetBoolFalse)
+      .Method("SetTrigger", &AnimatorHelper::SetTrigger);
+  engine::RegisterClass<Rotator>(kNs + "Rotator", m, r)
+      .Base<engine::Behaviour>()
+      .Field("rotationVector", &Rotator::rotationVector)
+      .Field("turnedOn", &Rotator::turnedOn)
+      .Field("CurrentSpeed", &Rotator::CurrentSpeed)
+      .Field("NormalSpeed", &Rotator::NormalSpeed)
+      .Method("startSpinning", &Rotator::startSpinning)
+      .Method("stopSpinning", &Rotator::stopSpinning)
+      .Method("stopAction", &Rotator::stopAction);
+  engine::RegisterClass<LineGuide>(kNs + "LineGuide", m, r)
+      .Base<engine::Behaviour>()
+      .Field("start", &LineGuide::start)
+      .Field("end", &LineGuide::end)
+      .Field("lineRenderer", &LineGuide::lineRenderer);
+}
+
+}  // namespace
+}  // namespace Quorvanta::InteractionSystem
+
+QV_REGISTER_TYPES(InteractionSystem) {
+  using namespace Quorvanta::InteractionSystem;
+  RegisterEnums(registry);
+  RegisterRecords(registry);
+  RegisterInteraction(registry);
+  RegisterComponents(registry);
+}

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Player.h"
+#include "interaction/IInteractable.h"
+#include "interaction/InteractionArgs.h"
+#include "interaction/InteractionConfiguration.h"
+#include "interaction/InteractionDevice.h"
+#include "interaction/InteractionManager.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace Quorvanta::InteractionSystem::testing {
+namespace {
+
+using Condition = StateTransitionCondition;
+using State = InteractionDevice::State;
+
+// An interactable that records what the device tells it.
+class FakeInteractable : public engine::Behaviour, public IInteractable {
+ public:
+  QV_CLONEABLE(FakeInteractable)
+
+  engine::Behaviour* Object() override { return this; }
+  std::vector<engine::Renderer*> Highlights() const override { return {}; }
+  const ArgsList& GetInteractionArgs() const override { return args; }
+  std::string DeviceSnapFilter() const override { return filter; }
+  const SnapPoints* DeviceSnapPoints() const override { return &points; }
+  bool Highlight(InteractionDevice*, bool on) override {
+    calls.push_back(on ? "highlight" : "unhighlight");
+    return true;
+  }
+  std::shared_ptr<InteractionConfiguration> GetInteractionConfiguration() const override {
+    return nullptr;
+  }
+  bool IsInteractable() const override { return true; }
+  void BeginInteract(InteractionDevice*) override { calls.push_back("begin"); }
+  void UpdateInteract(InteractionDevice*, int32_t index, float completion) override {
+    lastIndex = index;
+    lastCompletion = completion;
+  }
+  void EndInteract(InteractionDevice*, int32_t success) override {
+    calls.push_back("end " + std::to_string(success));
+  }
+
+  template <class A = InteractionArgs>
+  A& Offer(Condition type) {
+    auto record = std::make_shared<A>();
+    record->type = type;
+    args.push_back(record);
+    return *record;
+  }
+
+  ArgsList args;
+  std::string filter;
+  SnapPoints points;
+  std::vector<std::string> calls;
+  int32_t lastIndex = -2;
+  float lastCompletion = -1.0f;
+};
+
+// A device whose pointer the test places: it is near `near` (or nothing) with the
+// pressure given, and reports a scripted push-pull completion.
+class ScriptedPointer : public InteractionDevice {
+ public:
+  using InteractionDevice::GetPercentTraveled;
+  void Frame(float pressure, bool overUI = false) { RunStateMachine(overUI, pressure); }
+  IInteractable* GetClosest() override { return CanSnapTo(near) ? near : nullptr; }
+  bool CheckCloseEnough(IInteractable* snap) override { return snap == near || keepClose; }
+  float GetPushPullCompletion(const PushPullTwistArgs&) override { return pushPull; }
+
+  IInteractable* near = nullptr;
+  bool keepClose = false;
+  float pushPull = 0.0f;
+};
+
+class InteractionDeviceTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // Past the first second, so that PostInteraction ends on the first released frame.
+    engine::Player::Run(70);
+    device.Setup();
+  }
+  FakeInteractable* Fake(const std::string& name = "Switch") {
+    return engine::SceneObject::Create(name)->AddComponent<FakeInteractable>();
+  }
+  // Runs released frames until the device is snapped to `target`.
+  void SnapTo(FakeInteractable* target) {
+    device.near = target;
+    device.Frame(0.0f);
+    device.Frame(0.0f);
+    ASSERT_EQ(device.GetState(), State::Snapped);
+  }
+  ScriptedPointer device;
+};
+
+TEST_F(InteractionDeviceTest, SetupWaitsForAReleasedFrameThenSearchesThenSnaps) {
+  FakeInteractable* target = Fake();
+  target->Offer(Condition::PointerClick);
+  EXPECT_EQ(device.GetState(), State::PostInteraction);
+  device.near = target;
+  device.Frame(1.0f);
+  EXPECT_EQ(device.GetState(), State::PostInteraction) << "held input keeps it there";
+  device.Frame(0.0f);
+  EXPECT_EQ(device.GetState(), State::Search);
+  device.Frame(0.0f);
+  EXPECT_EQ(device.GetState(), State::Snapped);
+  EXPECT_EQ(target->calls, std::vector<std::string>{"highlight"});
+}
+
+TEST_F(InteractionDeviceTest, TheThresholdsAreExclusive) {
+  FakeInteractable* target = Fake();
+  target->Offer(Condition::PointerClick);
+  SnapTo(target);
+  device.Frame(0.88f);
+  EXPECT_EQ(device.GetState(), State::Snapped) << "0.88 does not begin";
+  device.Frame(0.8801f);
+  EXPECT_EQ(device.GetState(), State::Interaction);
+  device.Frame(0.75f);
+  EXPECT_EQ(device.GetState(), State::Interaction) << "0.75 is no release";
+  device.Frame(0.7499f);
+  EXPECT_EQ(device.GetState(), State::PostInteraction);
+  EXPECT_EQ(target->calls.back(), "unhighlight");
+}
+
+TEST_F(InteractionDeviceTest, ConsecutiveFrameClicksAreBothAccepted) {
+  FakeInteractable* target = Fake();
+  target->Offer(Condition::PointerClick);
+  SnapTo(target);
+  for (int click = 0; click < 2; ++click) {
+    device.Frame(1.0f);
+    device.Frame(0.0f);
+    EXPECT_EQ(target->calls[target->calls.size() - 2], "end 0") << "click " << click;
+    EXPECT_EQ(target->lastIndex, -2) << "a click reports no progress";
+    device.Frame(0.0f);  // back to Search
+    device.Frame(0.0f);  // snapped again
+    EXPECT_EQ(device.GetState(), State::Snapped);
+  }
+}
+
+TEST_F(InteractionDeviceTest, PushPullAutoCompletesOnlyPastTheThresholdWithOneKind) {
+  FakeInteractable* lever = Fake();
+  lever->Offer<PushPullTwistArgs>(Condition::PushPull);
+  SnapTo(lever);
+  device.Frame(1.0f);
+  device.pushPull = 0.95f;
+  device.Frame(1.0f);
+  EXPECT_EQ(device.GetState(), State::Interaction);
+  EXPECT_FLOAT_EQ(lever->lastCompletion, 0.95f);
+  device.pushPull = 0.9501f;
+  device.Frame(1.0f);
+  EXPECT_EQ(lever->calls.end()[-2], "end 0");
+
+  FakeInteractable* two = Fake("Two");
+  two->Offer<PushPullTwistArgs>(Condition::PushPull);
+  two->Offer(Condition::PointerClick);
+  device.Frame(0.0f);
+  SnapTo(two);
+  device.Frame(1.0f);
+  device.Frame(1.0f);
+  EXPECT_EQ(device.GetState(), State::Interaction) << "two kinds: only on release";
+  device.Frame(0.0f);
+  EXPECT_EQ(two->calls.end()[-2], "end 0");
+}
+
+TEST_F(InteractionDeviceTest, APlacementOverNothingSucceedsOnlyWithOffPosition) {
+  for (const bool offPosition : {true, false}) {
+    engine::SceneObject* socket = engine::SceneObject::Create("Socket");
+    FakeInteractable* part = Fake("Part");
+    auto& place = part->Offer<PlacementArgs>(Condition::Placement);
+    place.target = socket->transform();
+    place.offPosition = offPosition;
+    device.Frame(0.0f);
+    SnapTo(part);
+    device.Frame(1.0f);
+    EXPECT_EQ(device.Holding(), part);
+    // Carried away from every target, then released.
+    device.near = nullptr;
+    device.Frame(1.0f);
+    device.Frame(0.0f);
+    EXPECT_EQ(device.Holding(), nullptr);
+    EXPECT_EQ(part->calls.end()[-2], offPosition ? "end 0" : "end -1") << offPosition;
+  }
+}
+
+TEST_F(InteractionDeviceTest, TwoInteractablesOnOneObjectBothBegin) {
+  FakeInteractable* first = Fake();
+  first->Offer(Condition::PointerClick);
+  auto* second = first->sceneObject()->AddComponent<FakeInteractable>();
+  second->Offer(Condition::PointerClick);
+  auto* other = first->sceneObject()->AddComponent<FakeInteractable>();
+  other->filter = "Tools";
+  SnapTo(first);
+  ASSERT_EQ(device.Snaps().size(), 2u);
+  device.Frame(1.0f);
+  EXPECT_EQ(first->calls.back(), "begin");
+  EXPECT_EQ(second->calls.back(), "begin");
+  EXPECT_TRUE(other->calls.empty());
+}
+
+TEST_F(InteractionDeviceTest, OverUIUnsnapsWhenSnappedButNotDuringAnInteraction) {
+  FakeInteractable* target = Fake();
+  target->Offer(Condition::PointerClick);
+  SnapTo(target);
+  device.Frame(1.0f, true);
+  EXPECT_EQ(device.GetState(), State::PostInteraction);
+  device.Frame(0.0f);
+  SnapTo(target);
+  device.Frame(1.0f);
+  device.Frame(1.0f, true);
+  EXPECT_EQ(device.GetState(), State::Interaction);
+}
+
+TEST_F(InteractionDeviceTest, UnmeasurableProgressIsZero) {
+  FakeInteractable* knob = Fake();
+  auto& twist = knob->Offer<PushPullTwistArgs>(Condition::Twist);
+  engine::SceneObject* a = engine::SceneObject::Create("A");
+  engine::SceneObject* b = engine::SceneObject::Create("B");
+  twist.start = a->transform();
+  twist.end = b->transform();                // the same forward: no span
+  knob->Offer<ShakeArgs>(Condition::Shake);  // amount 0
+  SnapTo(knob);
+  device.Frame(1.0f);
+  device.Frame(1.0f);
+  EXPECT_FLOAT_EQ(knob->lastCompletion, 0.0f);
+  EXPECT_FLOAT_EQ(ScriptedPointer::GetPercentTraveled({}, {}, {1.0f, 0.0f, 0.0f}), 0.0f);
+  device.Frame(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(knob->calls.end()[-2], "end -1") << "a NaN pressure counts as released";
+}
+
+TEST_F(InteractionDeviceTest, ToggleFilteredPointsHighlightsTheFilterButNeverTheEmptyOne) {
+  FakeInteractable* a = Fake("A");
+  a->filter = "Socket";
+  FakeInteractable* b = Fake("B");
+  InteractionManager::RegisterInteraction(a);
+  InteractionManager::RegisterInteraction(a);
+  InteractionManager::RegisterInteraction(b);
+  EXPECT_EQ(InteractionManager::FilteredList("Socket")->size(), 1u);
+  InteractionManager::ToggleFilteredPoints("", true);
+  EXPECT_TRUE(b->calls.empty());
+  InteractionManager::ToggleFilteredPoints("Socket", true);
+  EXPECT_EQ(a->calls, std::vector<std::string>{"highlight"});
+  a->filter = "Other";
+  InteractionManager::UnregisterInteraction(a);
+  EXPECT_EQ(InteractionManager::FilteredList("Socket")->size(), 1u) << "listed under the old";
+}
+
+}  // namespace
+}  // namespace Quorvanta::InteractionSystem::testing

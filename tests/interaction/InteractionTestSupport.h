@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "interaction/Interaction.h"
+#include "interaction/InteractionDevice.h"
+#include "interaction/InteractionManager.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace Quorvanta::InteractionSystem::testing {
+
+using Condition = StateTransitionCondition;
+
+// A device driven by the test: it only records what the interactables ask of it.
+class ScriptedDevice : public InteractionDevice {};
+
+// Builds interactables with states given as (name, transitions).
+class InteractionTest : public engine::testing::EngineTest {
+ protected:
+  template <class T = Interaction>
+  T* Make(const std::string& name = "Door") {
+    engine::SceneObject* object = engine::SceneObject::Create(name);
+    object->AddComponent<engine::BoxCollider>();
+    return object->AddComponent<T>();
+  }
+
+  static std::shared_ptr<InteractionState> AddState(
+      Interaction* interaction, const std::string& name,
+      std::vector<InteractionStateTransition> transitions = {}) {
+    auto state = std::make_shared<InteractionState>(name);
+    state->Transitions = std::move(transitions);
+    interaction->states.push_back(state);
+    return state;
+  }
+
+  // The states entered and left, as "+Name" and "-Name".
+  void Watch(Interaction* interaction) {
+    for (const auto& state : interaction->states) {
+      const std::string name = state->Name;
+      state->StateEntry.AddListener([this, name] { events.push_back("+" + name); });
+      state->StateExit.AddListener([this, name] { events.push_back("-" + name); });
+    }
+  }
+
+  static bool Registered(IInteractable* interactable, const std::string& filter = "") {
+    const std::vector<IInteractable*>* list = InteractionManager::FilteredList(filter);
+    if (list == nullptr) return false;
+    for (IInteractable* entry : *list) {
+      if (entry == interactable) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> events;
+  ScriptedDevice device;
+};
+
+}  // namespace Quorvanta::InteractionSystem::testing
