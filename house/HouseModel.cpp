@@ -222,10 +222,53 @@ void HouseModel::releaseCaches() {
     surface->myCutouts.clear();
     surface->tempProperty.reset();
   }
-  for (const auto& [id, floor] : floorList)
+  for (const auto& [id, floor] : floorList) {
     floor->tempProperty.reset();
+    floor->tempCorners.clear();
+    floor->tempCutouts.clear();
+  }
+  for (const auto& cutout : CustomCutouts) {
+    if (cutout) cutout->tempCorners.clear();
+  }
   for (const auto& item : myWallItems)
     if (item) item->mySurface.reset();
+}
+
+std::shared_ptr<Corner> HouseModel::AddCorner(const engine::Vector3& position,
+                                              const std::string& levelName, bool snap) {
+  if (snap) {
+    if (std::shared_ptr<Corner> existing = getCornerByPosition(position)) return existing;
+  }
+  auto corner = std::make_shared<Corner>(position);
+  corner->LevelName = levelName;
+  corner->UID = getNextID();
+  corner->myModel = engine::Ref<IModHouseModel>(this);
+  cornerList.Add(corner->UID, corner);
+  return corner;
+}
+
+void HouseModel::AddFloor(const std::shared_ptr<Floor>& floor) {
+  floor->UID = getNextID();
+  floor->myModel = engine::Ref<IModHouseModel>(this);
+  floorList.Add(floor->UID, floor);
+}
+
+void HouseModel::AddCustomCutout(const std::shared_ptr<CustomCutout>& cutout) {
+  cutout->UID = getNextID();
+  cutout->myModel = engine::Ref<IModHouseModel>(this);
+  CustomCutouts.push_back(cutout);
+}
+
+void HouseModel::AddStairCase(const std::shared_ptr<StairCase>& stair) {
+  stair->UID = getNextID();
+  stair->myModel = engine::Ref<IModHouseModel>(this);
+  StairCases.push_back(stair);
+}
+
+void HouseModel::AddRoof(const std::shared_ptr<Roof>& roof) {
+  roof->UID = getNextID();
+  roof->myModel = engine::Ref<IModHouseModel>(this);
+  roofList.push_back(roof);
 }
 
 std::shared_ptr<Corner> HouseModel::getCornerByID(int32_t id) {

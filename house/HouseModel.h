@@ -82,6 +82,15 @@ class HouseModel : public IModHouseModel {
   // The largest id any record of the model holds (0 when none).
   int32_t largestId() const;
 
+  // A new id from the counter.
+  int32_t getNextID() { return ++UID; }
+  std::shared_ptr<Corner> AddCorner(const engine::Vector3& position, const std::string& levelName,
+                                    bool snap) override;
+  void AddFloor(const std::shared_ptr<Floor>& floor) override;
+  void AddCustomCutout(const std::shared_ptr<CustomCutout>& cutout) override;
+  void AddStairCase(const std::shared_ptr<StairCase>& stair) override;
+  void AddRoof(const std::shared_ptr<Roof>& roof) override;
+
   std::shared_ptr<Corner> getCornerByID(int32_t id) override;
   std::shared_ptr<Segment> getSegmentByID(int32_t id) override;
   std::shared_ptr<Surface> getSurfaceByID(int32_t id) override;

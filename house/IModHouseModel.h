@@ -28,6 +28,13 @@ class IModHouseModel : public engine::Behaviour {
   // The first wall item with the id, or null.
   virtual std::shared_ptr<WallItem> getWallItemByID(int32_t id) = 0;
   virtual void RedrawMesh() = 0;
+  // With `snap`, an existing corner within 0.01 of the position; else a new corner.
+  virtual std::shared_ptr<Corner> AddCorner(const engine::Vector3& position,
+                                            const std::string& levelName, bool snap) = 0;
+  virtual void AddFloor(const std::shared_ptr<Floor>& floor) = 0;
+  virtual void AddCustomCutout(const std::shared_ptr<CustomCutout>& cutout) = 0;
+  virtual void AddStairCase(const std::shared_ptr<StairCase>& stair) = 0;
+  virtual void AddRoof(const std::shared_ptr<Roof>& roof) = 0;
   virtual std::vector<std::shared_ptr<StairCase>>& getStairList() = 0;
   virtual std::vector<std::shared_ptr<Roof>>& getRoofList() = 0;
   virtual std::shared_ptr<Corner> getClosestCorner(const engine::Vector3& position, float threshold,

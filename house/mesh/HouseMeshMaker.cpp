@@ -75,15 +75,4 @@ void addTriangleUV(std::vector<engine::Vector2>& uvList, const engine::Vector2& 
   uvList.push_back(Divide(right, Scale));
 }
 
-// Floors, staircases and roofs are drawn by their own generators; so far a house
-// draws its walls only.
-void createFloors(TriangleDict&, std::vector<engine::Vector3>&, std::vector<engine::Vector2>&,
-                  FloorSerDict&) {}
-
-void GenerateStairMesh(std::vector<std::shared_ptr<StairCase>>&, TriangleDict&,
-                       std::vector<engine::Vector3>&, std::vector<engine::Vector2>&) {}
-
-void GenerateRoof(std::vector<std::shared_ptr<Roof>>&, TriangleDict&, std::vector<engine::Vector3>&,
-                  std::vector<engine::Vector2>&) {}
-
 }  // namespace Quorvanta::House::HouseMeshMaker

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "house/HouseDictionaries.h"
+#include "house/mesh/MeshData.h"
 #include "house/mesh/WallClasses.h"
 
 namespace engine {
@@ -102,8 +104,17 @@ void addArchTriUV(std::vector<engine::Vector2>& uvList, Surface& surf, const eng
                   bool inverted);
 
 // --- Floors, staircases and roofs.
+// The top mesh (top cap and rim) and the bottom mesh of one floor; holes that cannot be
+// used are noted in `skipped`. Throws when the outline's corners do not resolve.
+std::vector<MeshData> generateFloorMesh(Floor& floor, std::vector<std::string>* skipped = nullptr);
+// The linings of the floor's shallow cutouts.
+std::vector<MeshData> generateFloorCutouts(Floor& floor);
+// Every floor, then the linings of their holes; a floor that cannot be built is left out
+// with a log line.
 void createFloors(TriangleDict& triangleDict, std::vector<engine::Vector3>& vertList,
                   std::vector<engine::Vector2>& uvList, FloorSerDict& floorList);
+// Every staircase; one whose depth is not above 0 or whose numbers are not finite is left
+// out with a log line, and a flight stops at 10,000 steps.
 void GenerateStairMesh(std::vector<std::shared_ptr<StairCase>>& stairs, TriangleDict& triangleDict,
                        std::vector<engine::Vector3>& vertList,
                        std::vector<engine::Vector2>& uvList);
