@@ -135,6 +135,7 @@ Floor::Loop Floor::getEdittedFloor(std::vector<std::string>* skipped) {
     if (skipped) skipped->push_back(std::move(text));
   };
   std::vector<Loop> loops;
+  std::vector<std::shared_ptr<CustomCutout>> holes;
   loops.push_back(TurnClockwise(getCorners()));
   for (const auto& cutout : getCutouts()) {
     try {
@@ -145,6 +146,7 @@ Floor::Loop Floor::getEdittedFloor(std::vector<std::string>* skipped) {
         continue;
       }
       loops.push_back(TurnClockwise(corners));
+      holes.push_back(cutout);
     } catch (const std::out_of_range&) {
       note("cutout " + std::to_string(cutout->UID) + " names a corner the house does not hold");
     }
@@ -155,6 +157,7 @@ Floor::Loop Floor::getEdittedFloor(std::vector<std::string>* skipped) {
   std::vector<Loop*> remaining;
   for (Loop& loop : loops)
     remaining.push_back(&loop);
+  bridgedCutouts.clear();
   const size_t passes = loops.size() - 1;
   for (size_t pass = 0; pass < passes; ++pass) {
     int toCheck = -1;
@@ -165,6 +168,7 @@ Floor::Loop Floor::getEdittedFloor(std::vector<std::string>* skipped) {
       break;
     }
     insertLoop(merged, toCheck, *found, foundIndex);
+    bridgedCutouts.push_back(holes[static_cast<size_t>(found - &loops[1])]);
     remaining.erase(std::find(remaining.begin(), remaining.end(), found));
   }
   return merged;

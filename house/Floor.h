@@ -34,6 +34,8 @@ class Floor : public Face {
   std::vector<std::shared_ptr<CustomCutout>> tempCutouts;
   std::vector<std::shared_ptr<Corner>> tempCorners;
   Loop cornerPoints;
+  // The cutouts the last `getEdittedFloor` bridged into the outline.
+  std::vector<std::shared_ptr<CustomCutout>> bridgedCutouts;
 
   // The outline's corners; an id the model does not hold throws std::out_of_range.
   const std::vector<std::shared_ptr<Corner>>& getCorners();

@@ -20,10 +20,10 @@ float SignedArea(const std::vector<Vector2>& points) {
   return area / 2.0f;
 }
 
-// Strictly inside the counter-clockwise triangle abc; points on its edges are outside, so
-// the two sides of a bridge into a hole do not block each other.
+// Inside the counter-clockwise triangle abc or on its edges: a point on the cut would
+// leave a pinched remainder whose next ear overlaps the first.
 bool Inside(const Vector2& p, const Vector2& a, const Vector2& b, const Vector2& c) {
-  return Cross(a, b, p) > 0.0f && Cross(b, c, p) > 0.0f && Cross(c, a, p) > 0.0f;
+  return Cross(a, b, p) >= 0.0f && Cross(b, c, p) >= 0.0f && Cross(c, a, p) >= 0.0f;
 }
 
 }  // namespace

@@ -85,7 +85,9 @@ std::vector<MeshData> generateFloorMesh(Floor& floor, std::vector<std::string>* 
 
 std::vector<MeshData> generateFloorCutouts(Floor& floor) {
   std::vector<MeshData> linings;
-  for (const auto& cutout : floor.getCutouts()) {
+  // Only the holes the slab was cut with get a lining.
+  floor.getEdittedFloor();
+  for (const auto& cutout : floor.bridgedCutouts) {
     if (cutout->FrontSideDepth + cutout->BackSideDepth >= 1.0f) continue;
     if (cutout->planeNormal.sqrMagnitude() == 0.0f) {
       engine::Log::Warning("House \"" + HouseName(floor) + "\": cutout " +

@@ -107,7 +107,7 @@ void addArchTriUV(std::vector<engine::Vector2>& uvList, Surface& surf, const eng
 // The top mesh (top cap and rim) and the bottom mesh of one floor; holes that cannot be
 // used are noted in `skipped`. Throws when the outline's corners do not resolve.
 std::vector<MeshData> generateFloorMesh(Floor& floor, std::vector<std::string>* skipped = nullptr);
-// The linings of the floor's shallow cutouts.
+// The linings of the shallow cutouts bridged into the floor's outline.
 std::vector<MeshData> generateFloorCutouts(Floor& floor);
 // Every floor, then the linings of their holes; a floor that cannot be built is left out
 // with a log line.
