@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
+#include "house/HouseReport.h"
 #include "navigation/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "platform/Scene.h"
@@ -191,6 +192,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
   }
   scene["objects"] = objects;
   report["scene"] = scene;
+  report["house"] = House::HouseReport::Gather();
   // The readings re-trace the sources first, so the model below shows their currents too.
   report["readings"] = Readings();
   report["model"] = Model();
@@ -245,6 +247,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     }
     out << "\n";
   }
+  if (report.contains("house")) House::HouseReport::WriteText(report["house"], out);
   if (report.contains("attempts")) {
     out << "Attempts sent to the host page:\n";
     for (const Json& attempt : report["attempts"])

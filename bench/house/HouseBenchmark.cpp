@@ -1,0 +1,160 @@
+// `HouseModel.RedrawMesh` on a generated house: four storeys of 5 x 5 rooms, each room four
+// walls of its own meeting at its corners (400 walls), a window in every room (100
+// openings) and an arch in every other room (50 arches). Reports the time per redraw and
+// the vertex count of the mesh.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/runtime/Engine.h"
+#include "house/Arch.h"
+#include "house/Corner.h"
+#include "house/HouseModel.h"
+#include "house/Level.h"
+#include "house/Segment.h"
+#include "house/Surface.h"
+#include "house/SurfaceProperty.h"
+#include "house/WallItem.h"
+
+namespace {
+
+using engine::Vector3;
+namespace H = Quorvanta::House;
+
+class Builder {
+ public:
+  explicit Builder(H::HouseModel& house) : house_(house) {}
+
+  int32_t Next() { return ++house_.UID; }
+
+  std::shared_ptr<H::Corner> Corner(const Vector3& p, const std::string& level) {
+    auto c = std::make_shared<H::Corner>(p);
+    c->UID = Next();
+    c->LevelName = level;
+    house_.cornerList.Add(c->UID, c);
+    return c;
+  }
+
+  std::shared_ptr<H::Segment> Seg(H::Corner& a, H::Corner& b, const std::string& level) {
+    auto key = std::make_pair(a.UID, b.UID);
+    if (auto found = segments_.find(key); found != segments_.end()) return found->second;
+    auto s = std::make_shared<H::Segment>();
+    s->start = a.UID;
+    s->end = b.UID;
+    s->UID = Next();
+    s->LevelName = level;
+    house_.segmentList.Add(s->UID, s);
+    a.segmentConnectors.push_back(s->UID);
+    b.segmentConnectors.push_back(s->UID);
+    segments_[key] = s;
+    return s;
+  }
+
+  std::shared_ptr<H::Surface> Wall(H::Corner& a, H::Corner& b, H::Corner& ta, H::Corner& tb,
+                                   int32_t property, const std::string& level) {
+    auto w = std::make_shared<H::Surface>();
+    w->UID = Next();
+    w->myProperty = property;
+    w->LevelName = level;
+    w->thickness = 0.15f;
+    for (const auto& s : {Seg(a, ta, ""), Seg(a, b, level), Seg(ta, tb, level), Seg(b, tb, "")}) {
+      w->edges.push_back(s->UID);
+      s->surfaceConnectors.push_back(w->UID);
+    }
+    house_.surfaceList.Add(w->UID, w);
+    return w;
+  }
+
+ private:
+  H::HouseModel& house_;
+  std::map<std::pair<int32_t, int32_t>, std::shared_ptr<H::Segment>> segments_;
+};
+
+H::HouseModel& GenerateHouse() {
+  auto* object = engine::SceneObject::Create("Generated house");
+  auto& house = *object->AddComponent<H::HouseModel>();
+  for (const char* name : {"Plaster", "Siding", "Trim"}) {
+    Quorvanta::WebPlatform::S3Texture record;
+    record.serializedMaterial.name = name;
+    house.textureList.push_back(record);
+  }
+  Builder build(house);
+  auto property = std::make_shared<H::SurfaceProperty>(build.Next());
+  property->InteriorMaterial = "Plaster";
+  property->ExteriorMaterial = "Siding";
+  property->TopMaterial = "Trim";
+  property->SideCapMaterial = "Trim";
+  house.propertyList.Add(property->UID, property);
+
+  constexpr float kRoom = 4.0f;
+  constexpr float kPitch = 4.5f;
+  constexpr float kHeight = 2.6f;
+  int room = 0;
+  for (int storey = 0; storey < 4; ++storey) {
+    const std::string level = "Storey " + std::to_string(storey + 1);
+    auto record = std::make_shared<H::Level>();
+    record->name = level;
+    record->heightOffGround = kHeight * static_cast<float>(storey);
+    house.LevelList.Add(level, record);
+    const float y = record->heightOffGround;
+    for (int row = 0; row < 5; ++row) {
+      for (int col = 0; col < 5; ++col, ++room) {
+        const float x = kPitch * static_cast<float>(col);
+        const float z = kPitch * static_cast<float>(row);
+        const Vector3 at[4] = {
+            {x, y, z}, {x, y, z + kRoom}, {x + kRoom, y, z + kRoom}, {x + kRoom, y, z}};
+        std::shared_ptr<H::Corner> bottom[4];
+        std::shared_ptr<H::Corner> top[4];
+        for (int i = 0; i < 4; ++i) {
+          bottom[i] = build.Corner(at[i], level);
+          top[i] = build.Corner(at[i] + Vector3(0, kHeight, 0), level);
+        }
+        std::shared_ptr<H::Surface> walls[4];
+        for (int i = 0; i < 4; ++i) {
+          const int j = (i + 1) % 4;
+          walls[i] = build.Wall(*bottom[i], *bottom[j], *top[i], *top[j], property->UID, level);
+        }
+        // A window in the first wall of every room.
+        auto* window = engine::SceneObject::Create("Window " + std::to_string(room));
+        auto* box = window->AddComponent<engine::BoxCollider>();
+        box->size = Vector3(1.2f, 1.0f, 0.15f);
+        box->center = Vector3(0, 0.5f, 0);
+        auto item = std::make_shared<H::WallItem>();
+        item->UID = build.Next();
+        item->myItem = window;
+        item->wallPlacement = 0.5f;
+        item->localOffset = {0, 1};
+        house.myWallItems.push_back(item);
+        walls[0]->cutOutIndexs.push_back(item->UID);
+        // An arched doorway in every other room.
+        if (room % 2 == 0) walls[2]->newArch()->Width = 0.9f;
+      }
+    }
+  }
+  return house;
+}
+
+void RedrawMesh(benchmark::State& state) {
+  engine::LogCapture quiet;
+  engine::Engine::Reset();
+  H::HouseModel& house = GenerateHouse();
+  for (auto _ : state) {
+    house.RedrawMesh();
+  }
+  const engine::Mesh* mesh = house.sceneObject()->GetComponent<engine::MeshFilter>()->sharedMesh();
+  state.counters["walls"] = static_cast<double>(house.surfaceList.Count());
+  state.counters["vertices"] = mesh != nullptr ? mesh->vertexCount() : 0;
+  engine::Engine::Reset();
+}
+
+BENCHMARK(RedrawMesh)->Unit(benchmark::kMillisecond);
+
+}  // namespace

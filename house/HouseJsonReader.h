@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "house/HouseModel.h"
+
+namespace Quorvanta::House {
+
+// Reads the house JSON: the serialization holder, its id and level dictionaries as JSON
+// objects keyed by decimal id (or level name), metadata members honoured, member names
+// matched exactly then ignoring case, null members ignored, at most 10 levels deep. Any
+// error refuses the whole document, as does a non-finite number.
+class HouseJsonReader {
+ public:
+  static std::shared_ptr<HouseModel::serializationHolder> Read(std::string_view text,
+                                                               std::string* error);
+};
+
+}  // namespace Quorvanta::House

@@ -1,0 +1,102 @@
+#include "house/HouseUtility.h"
+
+#include "engine/render/Camera.h"
+#include "house/Corner.h"
+#include "house/Level.h"
+#include "house/Segment.h"
+
+namespace Quorvanta::House::HouseUtility {
+
+namespace {
+
+float Parameter(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& p) {
+  const engine::Vector3 ab = b - a;
+  return engine::Vector3::Dot(p - a, ab) / ab.sqrMagnitude();
+}
+
+}  // namespace
+
+engine::Vector3 ClosestPointOnSegement(const engine::Vector3& start, const engine::Vector3& End,
+                                       const engine::Vector3& point) {
+  const float t = Parameter(start, End, point);
+  if (t < 0.0f) return start;
+  if (t > 1.0f) return End;
+  return start + (End - start) * t;
+}
+
+engine::Vector3 ClosestPointOnLine(const engine::Vector3& start, const engine::Vector3& End,
+                                   const engine::Vector3& point) {
+  return start + (End - start) * Parameter(start, End, point);
+}
+
+float distanceToLine(const engine::Vector3& start, const engine::Vector3& End,
+                     const engine::Vector3& point) {
+  return engine::Vector3::Distance(point, ClosestPointOnLine(start, End, point));
+}
+
+float inverseLerp(const engine::Vector3& start, const engine::Vector3& end,
+                  const engine::Vector3& position) {
+  return Parameter(start, end, position);
+}
+
+bool isDisplayed(const Corner& corner) {
+  std::shared_ptr<Level> level = corner.getLevel();
+  return level && level->displayGizmos;
+}
+
+std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, float threshold,
+                                         const engine::Vector3& point) {
+  std::shared_ptr<Corner> best;
+  float bestDistance = threshold;
+  for (const auto& [id, corner] : corners) {
+    if (!isDisplayed(*corner)) continue;
+    const float distance = engine::Vector3::Distance(point, corner->position);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = corner;
+    }
+  }
+  return best;
+}
+
+std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, const engine::Ray& ray,
+                                         float threshold) {
+  std::shared_ptr<Corner> best;
+  float bestDistance = threshold;
+  for (const auto& [id, corner] : corners) {
+    if (!isDisplayed(*corner)) continue;
+    const engine::Vector3 world = corner->getWorldPosition();
+    const float distance = engine::Vector3::Distance(
+        world, ClosestPointOnLine(ray.origin, ray.origin + ray.direction, world));
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = corner;
+    }
+  }
+  return best;
+}
+
+std::shared_ptr<Segment> getClosestSegment(SegmentSerDict& segments, const engine::Ray& ray,
+                                           float maxDistance) {
+  engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return nullptr;
+  const engine::Vector3 origin = camera->WorldToScreenPoint(ray.origin);
+  std::shared_ptr<Segment> best;
+  float bestDistance = maxDistance;
+  for (const auto& [id, segment] : segments) {
+    if (!isDisplayed(*segment->getStartCorner()) || !isDisplayed(*segment->getEndCorner()))
+      continue;
+    const engine::Vector3 a =
+        camera->WorldToScreenPoint(segment->getStartCorner()->getWorldPosition());
+    const engine::Vector3 b =
+        camera->WorldToScreenPoint(segment->getEndCorner()->getWorldPosition());
+    const float distance = engine::Vector3::Distance(origin, ClosestPointOnSegement(a, b, origin));
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = segment;
+    }
+  }
+  return best;
+}
+
+}  // namespace Quorvanta::House::HouseUtility

@@ -1,0 +1,73 @@
+// The sample's house, end to end: served, launched, loaded, read back from the play report.
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/PlayCommand.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class HouseModelPlayTest : public engine::testing::EngineTest {
+ protected:
+  Json PlayReport() {
+    const std::string source = QV_SOURCE_DIR;
+    std::vector<std::string> arguments = {"play",
+                                          "--store",
+                                          source + "/scenarios/store",
+                                          "--launch",
+                                          source + "/scenarios/default/launch.json",
+                                          "--login",
+                                          source + "/scenarios/default/login.json",
+                                          "--report",
+                                          "json"};
+    CLI::App app;
+    App::PlayCommand play(app);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+    std::ostringstream captured;
+    std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
+    const int exitCode = play.Run();
+    std::cout.rdbuf(original);
+    EXPECT_EQ(exitCode, 0) << captured.str();
+    return Json::parse(captured.str());
+  }
+};
+
+TEST_F(HouseModelPlayTest, TheSampleRoomShellIsDrawnWithItsCollider) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const Json report = PlayReport();
+  ASSERT_EQ(report["house"].size(), 1u);
+  const Json& house = report["house"][0];
+  EXPECT_EQ(house["object"], "Furnace room shell");
+  EXPECT_EQ(house["mesh"], "Modular House");
+  EXPECT_TRUE(house["collider"].get<bool>());
+  EXPECT_EQ(house["walls"], 4);
+  // The arched doorway and the side window.
+  EXPECT_EQ(house["openings"], 2);
+  EXPECT_GT(house["vertices"].get<int>(), 0);
+  ASSERT_EQ(house["submeshes"].size(), 2u);
+  EXPECT_EQ(house["submeshes"][0]["material"], "Plaster");
+  EXPECT_EQ(house["submeshes"][1]["material"], "Siding");
+  int triangles = 0;
+  for (const Json& submesh : house["submeshes"])
+    triangles += submesh["triangles"].get<int>();
+  EXPECT_EQ(house["triangles"], triangles);
+  // 3 by 3.5 outside the walls' lines, 0.15 thick, 2.4 high.
+  EXPECT_NEAR(house["bounds"]["max"]["x"].get<float>() - house["bounds"]["min"]["x"].get<float>(),
+              3.3f, 1e-4f);
+  EXPECT_NEAR(house["bounds"]["max"]["z"].get<float>() - house["bounds"]["min"]["z"].get<float>(),
+              3.8f, 1e-4f);
+  EXPECT_NEAR(house["bounds"]["max"]["y"].get<float>(), 2.4f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
