@@ -5,6 +5,10 @@
 #include "core/SingletonComponent.h"
 #include "ui/DialogAlert.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace Quorvanta::UI {
 
 // The one place where dialogs are made: the dialog templates are copied under the
@@ -22,6 +26,10 @@ class DialogManager : public SingletonComponent<DialogManager> {
 
   // Registers the generic dialog template (its child parts) unless one is registered.
   static void RegisterDefaultTemplates();
+
+  // Turns the manager into the VR dialog canvas: under `parent` at its origin, a
+  // world-space canvas 500 x 500 at scale 0.001 (half a world unit wide).
+  void SetUpForVR(engine::Transform* parent);
 };
 
 }  // namespace Quorvanta::UI
