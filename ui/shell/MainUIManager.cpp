@@ -34,6 +34,13 @@ QV_REGISTER_TYPES(MainUIManager) {
 
 namespace {
 
+// The layer the wrist display is put on once set up, so that the UI camera can stop
+// drawing it while it is not looked at.
+struct WristWidgetLayer {
+  WristWidgetLayer() { engine::Layers::SetProjectLayer(17, MainUIManager::kWristWidgetLayer); }
+};
+const WristWidgetLayer wristWidgetLayer;
+
 bool IsVR() {
   return VR::Helpers::isVR();
 }
