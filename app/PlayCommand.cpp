@@ -30,6 +30,7 @@
 #include "engine/runtime/Workers.h"
 #include "engine/scene/Find.h"
 #include "engine/serial/Json.h"
+#include "engine/scene/SceneManager.h"
 #include "navigation/TabletMenuWebView.h"
 #include "platform/PlatformSettings.h"
 #include "platform/UserBridge.h"
@@ -38,6 +39,7 @@
 #include "ui/DialogAlert.h"
 #include "ui/DialogLoading.h"
 #include "ui/DialogManager.h"
+#include "ui/shell/MainUIScene.h"
 
 namespace Quorvanta::App {
 
@@ -306,9 +308,8 @@ int PlayCommand::Play() {
   engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
   Lockstep lockstep;
 
-  engine::SceneObject* screenObject = engine::SceneObject::Create("DialogManager");
-  screenObject->AddComponent<UI::DialogManager>();
-  engine::Object::DontDestroyOnLoad(screenObject);
+  // The main UI scene goes beside whatever comes, as the launcher loads it.
+  engine::SceneManager::LoadScene(Loader::kMainUIScene, engine::LoadSceneMode::Additive);
   // The launcher's web-view home, whose page receives the attempts.
   engine::SceneObject* home = engine::SceneObject::Create("TabletMenuWebView");
   home->AddComponent<Navigation::TabletMenuWebView>();
@@ -364,6 +365,7 @@ int PlayCommand::Play() {
   const int picturesCode = pictures_.AfterLoad();
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
+  report["screen"] = UI::MainUIScene::Report();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -378,6 +380,7 @@ int PlayCommand::Play() {
     std::cout << report.dump(2) << "\n";
   } else {
     PlayReport::WriteText(report, std::cout);
+    UI::MainUIScene::WriteText(report["screen"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());

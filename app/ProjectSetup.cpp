@@ -3,6 +3,7 @@
 #include "core/SerializeDeserialize.h"
 #include "engine/bundle/Bundle.h"
 #include "platform/assets/JsonAssetBundleReader.h"
+#include "ui/shell/MainUIScene.h"
 
 namespace Quorvanta::App {
 
@@ -14,6 +15,8 @@ void ConfigureProject() {
       });
   // Gallery bundles carry their assets in the JSON bundle format.
   engine::Bundle::SetTemplateReader(JsonAssetBundle::JsonAssetBundleReader::Chain({}));
+  // The main UI scene: the main canvas, its docking area, the dialogs and the authored UI.
+  UI::MainUIScene::Register();
 }
 
 }  // namespace Quorvanta::App

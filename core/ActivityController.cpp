@@ -13,8 +13,8 @@
 #include "platform/PlatformBridge.h"
 #include "platform/UserBridge.h"
 #include "ui/DialogManager.h"
-#include "ui/FontAwesomeSolidHelper.h"
 #include "ui/GlobalizationController.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta {
 

@@ -25,7 +25,7 @@
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "ui/DialogManager.h"
-#include "ui/MainUIManager.h"
+#include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::Json {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Delegate.h"
-#include "ui/ImageData.h"
 #include "ui/MaterialDialog.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI {
 

@@ -6,6 +6,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/rect/RectTransform.h"
 
 namespace Quorvanta::UI {
 
@@ -49,6 +51,19 @@ DialogAlert* DialogManager::CreateAlert() {
   auto* alert = copy->AddComponent<DialogAlert>();
   alert->Initialize(0.5f);
   return alert;
+}
+
+void DialogManager::SetUpForVR(engine::Transform* parent) {
+  engine::Transform* own = transform();
+  own->SetParent(parent, false);
+  own->localPosition(engine::Vector3());
+  own->localRotation(engine::Quaternion::identity);
+  engine::Canvas* canvas = GetComponent<engine::Canvas>();
+  if (canvas == nullptr) canvas = sceneObject()->AddComponent<engine::Canvas>();
+  canvas->renderMode(engine::RenderMode::WorldSpace);
+  own->localScale(engine::Vector3(0.001f, 0.001f, 0.001f));
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(own))
+    rect->sizeDelta(engine::Vector2(500, 500));
 }
 
 }  // namespace Quorvanta::UI

@@ -6,6 +6,10 @@
 #include "core/SingletonComponent.h"
 #include "ui/DialogAlert.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace Quorvanta::UI {
 
 // The one place where dialogs are made: the dialog templates are copied under the
@@ -27,6 +31,10 @@ class DialogManager : public SingletonComponent<DialogManager> {
   // the scrolled content and the three buttons.
   static void BuildDialogParts(engine::SceneObject& root,
                                std::initializer_list<const char*> bodyParts = {});
+
+  // Turns the manager into the VR dialog canvas: under `parent` at its origin, a
+  // world-space canvas 500 x 500 at scale 0.001 (half a world unit wide).
+  void SetUpForVR(engine::Transform* parent);
 };
 
 }  // namespace Quorvanta::UI

@@ -7,7 +7,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "ui/ImageData.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "ui/ImageData.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::Tools {
 

@@ -135,6 +135,24 @@ std::optional<std::string> Resources::LoadText(std::string_view path, std::strin
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::string> Resources::ListTexts(std::string_view folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  const fs::path relative(folder);
+  if (relative.is_absolute() || relative.has_root_name()) return names;
+  for (const auto& part : relative) {
+    if (part == "..") return names;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(root() / relative, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto extension = it->path().extension();
+    if (it->is_regular_file(ec) && (extension == ".json" || extension == ".txt"))
+      names.push_back(it->path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path,
                                                          std::string* error) {
   auto text = LoadText(path, error);

@@ -35,6 +35,9 @@ class Resources {
   static std::optional<std::filesystem::path> Locate(std::string_view path,
                                                      std::string* error = nullptr);
   static std::optional<std::string> LoadText(std::string_view path, std::string* error = nullptr);
+  // The names (without extension) of the text files (".json", ".txt") directly in a
+  // resource folder, sorted; empty when the folder is missing or outside the resources.
+  static std::vector<std::string> ListTexts(std::string_view folder);
   static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path,
                                                        std::string* error = nullptr);
 

@@ -8,7 +8,7 @@
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
 #include "ui/DialogManager.h"
-#include "ui/FontAwesomeSolidHelper.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::Tests {
 namespace {

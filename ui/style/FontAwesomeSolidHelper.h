@@ -1,19 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string_view>
 
-#include "ui/ImageData.h"
+#include "ui/style/IconLookup.h"
+#include "ui/style/ImageData.h"
+#include "ui/style/icons/FontAwesomeSolidEnum.h"
+
+namespace engine {
+class FontAsset;
+}
 
 namespace Quorvanta::UI {
 
-// Icons of the solid icon font by name. The enumeration holds the icons the system
-// calls by value; its members are used only in code.
-enum class FontAwesomeSolidEnum : int32_t {
-  EXCLAMATION_TRIANGLE,
-};
-
+// Icons of the "FontAwesomeSolid SDF" icon font by name or by enumeration member.
 class FontAwesomeSolidHelper {
  public:
   static constexpr const char* fontName = "FontAwesomeSolid SDF";
@@ -25,6 +25,11 @@ class FontAwesomeSolidHelper {
   // The first glyph of the icon set whose lower-cased name equals the lower-cased name
   // (a leading "_" removed), as an icon-font image; none when the set has no such glyph.
   static std::shared_ptr<ImageData> GetIcon(std::string_view name);
+  static std::shared_ptr<ImageData> GetRandomIcon();
+
+  // The loaded font (null when it is not shipped) and icon set (null when unreadable).
+  static std::shared_ptr<engine::FontAsset> font();
+  static std::shared_ptr<VectorImageSet> iconSet();
 };
 
 }  // namespace Quorvanta::UI

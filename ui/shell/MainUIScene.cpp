@@ -1,0 +1,133 @@
+#include "ui/shell/MainUIScene.h"
+
+#include "core/JsonLoaderObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/events/GraphicRaycaster.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "navigation/Helpers.h"
+#include "resource_ui/UIRootLoader.h"
+#include "ui/DialogManager.h"
+#include "ui/shell/MainUIManager.h"
+#include "ui/shell/RectTransformExtension.h"
+#include "ui/shell/WindowManager.h"
+#include "ui/style/StyleManager.h"
+
+namespace Quorvanta::UI::MainUIScene {
+
+namespace {
+
+engine::RectTransform* Rect(engine::SceneObject* object) {
+  return dynamic_cast<engine::RectTransform*>(object->transform());
+}
+
+engine::RectTransform* Region(const char* name, engine::Transform* parent) {
+  engine::RectTransform* rect = Rect(engine::UIFactory::CreateUIObject(name, parent));
+  RectTransformExtension::FillParent(rect);
+  return rect;
+}
+
+nlohmann::ordered_json Pair(float a, float b) {
+  return nlohmann::ordered_json::array({a, b});
+}
+
+}  // namespace
+
+void Register() {
+  engine::SceneManager::RegisterScene(Json::JsonLoaderObject::kMainUIScene,
+                                      [](engine::Scene) { Build(); });
+}
+
+void Build() {
+  engine::Canvas* canvas = engine::UIFactory::CreateCanvas(kCanvasName);
+  engine::SceneObject* root = canvas->sceneObject();
+  if (root->GetComponent<engine::GraphicRaycaster>() == nullptr)
+    root->AddComponent<engine::GraphicRaycaster>();
+  root->AddComponent<MainUIManager>();
+
+  engine::SceneObject* area = engine::UIFactory::CreateUIObject("Windows", root->transform());
+  RectTransformExtension::FillParent(Rect(area));
+  auto* windows = area->AddComponent<WindowManager>();
+  windows->top = Region("Top", area->transform());
+  windows->middle = Region("Middle", area->transform());
+  windows->middleLeft = Region("MiddleLeft", windows->middle.get());
+  windows->middleCenter = Region("MiddleCenter", windows->middle.get());
+  windows->middleRight = Region("MiddleRight", windows->middle.get());
+  windows->bottom = Region("Bottom", area->transform());
+
+  engine::SceneObject* dialogs =
+      engine::UIFactory::CreateUIObject("DialogManager", root->transform());
+  RectTransformExtension::FillParent(Rect(dialogs));
+  dialogs->AddComponent<DialogManager>();
+
+  engine::SceneObject* authored =
+      engine::UIFactory::CreateUIObject("UIRootLoader", root->transform());
+  RectTransformExtension::FillParent(Rect(authored));
+  authored->AddComponent<ResourceUI::UIRootLoader>();
+}
+
+nlohmann::ordered_json Report() {
+  nlohmann::ordered_json screen = nlohmann::ordered_json::object();
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  screen["width"] = engine::Screen::width();
+  screen["height"] = engine::Screen::height();
+  engine::Vector2 reference = MainUIManager::ReferenceResolution(width, height);
+  MainUIManager* main = MainUIManager::Instance();
+  if (main != nullptr && main->canvasScaler.get() != nullptr)
+    reference = main->canvasScaler->referenceResolution;
+  screen["reference_resolution"] = Pair(reference.x, reference.y);
+  nlohmann::ordered_json theme = nlohmann::ordered_json::object();
+  for (const auto& entry : StyleManager::currentStyle()) {
+    if (!theme.contains(entry.id)) theme[entry.id] = "#" + entry.colorHex;
+  }
+  screen["theme"] = theme;
+  WindowManager::Sizes sizes;
+  if (WindowManager* windows = WindowManager::Instance()) sizes = windows->ComputeSizes();
+  screen["regions"] = {{"top", Pair(sizes.top.x, sizes.top.y)},
+                       {"middle_left", Pair(sizes.middleLeft.x, sizes.middleLeft.y)},
+                       {"middle_center", Pair(sizes.middleCenter.x, sizes.middleCenter.y)},
+                       {"middle_right", Pair(sizes.middleRight.x, sizes.middleRight.y)},
+                       {"bottom", Pair(sizes.bottom.x, sizes.bottom.y)}};
+  if (VR::Helpers::isVR()) {
+    nlohmann::ordered_json wrist = nlohmann::ordered_json::object();
+    wrist["alpha"] = main && main->canvasGroup.get() ? main->canvasGroup->alpha() : 0.0f;
+    wrist["facing"] = main != nullptr && main->isFacingHeadset();
+    wrist["locked"] = main != nullptr && main->isLocked();
+    screen["wrist_display"] = wrist;
+  }
+  return screen;
+}
+
+void WriteText(const nlohmann::ordered_json& screen, std::ostream& out) {
+  if (!screen.is_object()) return;
+  const auto pair = [](const nlohmann::ordered_json& value) {
+    if (!value.is_array() || value.size() != 2) return std::string("?");
+    return value[0].dump() + " x " + value[1].dump();
+  };
+  out << "Screen: " << screen.value("width", 0) << " x " << screen.value("height", 0)
+      << ", UI reference " << pair(screen.value("reference_resolution", nlohmann::ordered_json()))
+      << "\n";
+  out << "  Theme:";
+  // value() returns a copy: keep it alive over the loop.
+  const nlohmann::ordered_json theme = screen.value("theme", nlohmann::ordered_json::object());
+  for (const auto& [id, hex] : theme.items())
+    out << " " << id << " " << (hex.is_string() ? hex.get<std::string>() : hex.dump()) << ";";
+  out << "\n  Regions:";
+  const nlohmann::ordered_json regions = screen.value("regions", nlohmann::ordered_json::object());
+  for (const auto& [name, size] : regions.items())
+    out << " " << name << " " << pair(size) << ";";
+  out << "\n";
+  if (screen.contains("wrist_display")) {
+    const auto& wrist = screen["wrist_display"];
+    out << "  Wrist display: alpha " << wrist.value("alpha", 0.0f)
+        << (wrist.value("facing", false) ? ", looked at" : ", not looked at")
+        << (wrist.value("locked", false) ? ", locked" : "") << "\n";
+  }
+}
+
+}  // namespace Quorvanta::UI::MainUIScene
