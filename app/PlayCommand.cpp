@@ -362,7 +362,7 @@ int PlayCommand::Play() {
   const bool finished = loaded();
   if (finished) progress.Finish();
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
-  const int picturesCode = pictures_.AfterLoad();
+  const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
   report["screen"] = UI::MainUIScene::Report();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ class PlayPictures {
   bool Open();
   // After the load: writes the screenshot, then runs the window until it closes. The exit
   // code the play ends with when not 0 (a screenshot that cannot be written is 2).
-  int AfterLoad();
+  // `stop` is asked between window frames: true ends the window early.
+  int AfterLoad(const std::function<bool()>& stop);
 
  private:
   std::string screenshot_;

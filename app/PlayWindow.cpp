@@ -191,13 +191,13 @@ bool PlayWindow::Pump() {
   return true;
 }
 
-void PlayWindow::Run() {
+void PlayWindow::Run(const std::function<bool()>& stop) {
   auto* window = static_cast<SDL_Window*>(window_);
   engine::Time::UseRealClock();
   SDL_StartTextInput();
   auto next = std::chrono::steady_clock::now();
   int64_t frames = 0;
-  while (Pump() && !engine::Application::quitRequested()) {
+  while (!stop() && Pump() && !engine::Application::quitRequested()) {
     engine::Player::Frame();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);

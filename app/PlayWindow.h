@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,7 @@ class PlayWindow {
   PlayWindow& operator=(const PlayWindow&) = delete;
 
   // Shows frames until the window is closed (or the program is told to quit).
-  void Run();
+  void Run(const std::function<bool()>& stop);
 
  private:
   PlayWindow() = default;

@@ -6,8 +6,8 @@
 #include "engine/core/Strings.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/scene/Resources.h"
-#include "ui/FontAwesomeSolidHelper.h"
-#include "ui/ImageData.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::InteractionSystem {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # "quorvanta play --window" under a virtual X display: the window opens, shows frames and
-# closes cleanly when the program is told to stop.
+# closes cleanly when the program is told to stop (an interrupted play exits 130).
 set -euo pipefail
 program="$1"
 command -v Xvfb >/dev/null || { echo "play_window_smoke: Xvfb is missing (scripts/setup installs it)" >&2; exit 1; }
@@ -35,7 +35,7 @@ kill -TERM "$play_pid"
 status=0
 wait "$play_pid" || status=$?
 play_pid=""
-if [[ $status -ne 0 ]]; then
+if [[ $status -ne 130 ]]; then
   echo "the play ended with $status:"; tail -20 "$work/play.log"; exit 1
 fi
 grep "Window of" "$work/play.log"
