@@ -1,8 +1,9 @@
 // The scene reader on a generated scene: a few thousand scene objects in a hierarchy, with
 // colliders, lights, rigid bodies and particle systems, written once by the scene writer
 // and read back at once and time-sliced (with the flat and the VR frame budget, on the
-// wall clock). Reports objects per second, the frames a time-sliced reading takes, and
-// the longest frame of a time-sliced reading against its budget.
+// wall clock). Reports objects per second, the frames a time-sliced reading takes (frames
+// run back to back, so most of them pass while the worker parses), and the longest frame
+// of a time-sliced reading against its budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
