@@ -5,6 +5,7 @@
 #include "automation/BotHandsEmulator.h"
 #include "automation/CameraCopier.h"
 #include "automation/RegressionTestRecorder.h"
+#include "core/DeserializerComponent.h"
 #include "core/JsonLoaderState.h"
 #include "core/LightingSettings.h"
 #include "core/LoaderEMSHost.h"
@@ -333,6 +334,12 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
     if (SerializeDeserialize::IsLoading()) {
       auto read = engine::Wait::While([] { return SerializeDeserialize::IsLoading(); });
       co_await read;
+    }
+    if (!DeserializerComponent::readingError().empty()) {
+      engine::Log::ErrorFormat("The scene description does not read: {0}",
+                               DeserializerComponent::readingError());
+      HandleFatalError("The scene description could not be read.");
+      co_return;
     }
   } else {
     // The scene bundle; its download fills the first 0.4 of the bar.

@@ -228,6 +228,7 @@ bool SerializeDeserialize::DeserializeScene(std::string_view textToDeserialize, 
                                             std::string* error) {
   CleanStaticVars();
   IsLoading(true);
+  if (loadAsync) return DeserializerComponent::ReadTimeSliced(textToDeserialize, error);
   engine::Json document;
   std::string parseError;
   if (!engine::ParseJson(textToDeserialize, settings()->maxDepth, document, &parseError) ||
@@ -239,11 +240,7 @@ bool SerializeDeserialize::DeserializeScene(std::string_view textToDeserialize, 
     if (error) *error = std::move(reason);
     return false;
   }
-  if (!loadAsync) return ReadAtOnce(std::move(document), error);
-  engine::SceneObject* holder = engine::SceneObject::Create("deserializer");
-  auto* reader = holder->AddComponent<DeserializerComponent>();
-  reader->ProcessDeserialization(std::make_shared<const engine::Json>(std::move(document)));
-  return true;
+  return ReadAtOnce(std::move(document), error);
 }
 
 bool SerializeDeserialize::ReadAtOnce(engine::Json document, std::string*) {

@@ -114,7 +114,9 @@ class SerializeDeserialize {
   // --- Reading. Reads a scene document into the active scene, time-sliced over frames
   // (`loadAsync`, IsLoading falls when the reading ends) or at once. A text that does not
   // parse, or is not a JSON object, creates nothing, leaves IsLoading false and gives
-  // false with the reason in `error`.
+  // false with the reason in `error`; time-sliced, the text is parsed by a worker and only
+  // what plainly is no JSON object is refused here: a parse that fails later ends the
+  // reading with the reason in DeserializerComponent::readingError().
   static bool DeserializeScene(std::string_view textToDeserialize, bool loadAsync,
                                std::string* error = nullptr);
   // Binds the no-argument and value-argument calls of the queued engine events as live

@@ -166,6 +166,15 @@ TEST_F(JsonLoaderObjectTest, AFailedSceneDescriptionDownloadOffersRetryAndWaits)
   EXPECT_TRUE(RunUntilLoaded());
 }
 
+TEST_F(JsonLoaderObjectTest, ASceneDescriptionThatFailsToParseIsFatal) {
+  // It looks like an object, so only the worker's parse finds the fault.
+  script->Always(HttpMethod::Get, kSceneUrl,
+                 ScriptedResponse::Text(200, R"({"gameObjects": {"$values": [1, ]}})"));
+  StartLoad();
+  EXPECT_FALSE(RunUntilLoaded(60));
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{"Return Home: Exit/"}));
+}
+
 TEST_F(JsonLoaderObjectTest, ScenarioParametersAreReadAndABadDocumentIsFatal) {
   script->Always(HttpMethod::Get, kSceneUrl, ScriptedResponse::Text(200, kSceneJson));
   resource->resource_data = {
