@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "app/PlayCommand.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -22,10 +25,12 @@ using Json = nlohmann::ordered_json;
 class PlayCommandTest : public engine::testing::EngineTest {
  protected:
   // Runs "quorvanta play" with `arguments` and the sample's files; the report's text.
-  std::string Play(std::vector<std::string> arguments, int* exitCode) {
+  std::string Play(std::vector<std::string> arguments, int* exitCode,
+                   const std::string& store = std::string(QV_SOURCE_DIR) + "/scenarios/store",
+                   const std::string& launch = std::string(QV_SOURCE_DIR) +
+                                               "/scenarios/default/launch.json") {
     const std::string source = QV_SOURCE_DIR;
-    arguments.insert(arguments.begin(), {"--store", source + "/scenarios/store", "--launch",
-                                         source + "/scenarios/default/launch.json", "--login",
+    arguments.insert(arguments.begin(), {"--store", store, "--launch", launch, "--login",
                                          source + "/scenarios/default/login.json"});
     arguments.insert(arguments.begin(), "play");
     CLI::App app;
@@ -99,6 +104,45 @@ TEST_F(PlayCommandTest, TwoPlaysOfTheSameStoreReportTheSame) {
   ASSERT_EQ(first, 0);
   ASSERT_EQ(second, 0);
   EXPECT_EQ(one, two);
+}
+
+// Deep or mistyped records in the store or the launch file end the play with a reason,
+// never with a crash, and a planted record does not stop the others from playing.
+TEST_F(PlayCommandTest, DamagedRecordsAreRefusedWithAReason) {
+  qv::test::TempDir folder("qv-play");
+  const std::filesystem::path store = folder.path() / "store";
+  std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/scenarios/store", store,
+                        std::filesystem::copy_options::recursive);
+  const std::string deep = R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::ofstream(store / "learning_resources/lr-deep.json") << deep;
+  std::ofstream(store / "learning_resources/lr-list.json")
+      << R"({"id": "lr-list", "scene_id": ["scene-1"], "level_mode": "training"})";
+  std::ofstream(folder.path() / "deep-launch.json") << deep;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string launch;
+    std::string reason;
+  };
+  const std::string launch = std::string(QV_SOURCE_DIR) + "/scenarios/default/launch.json";
+  const std::vector<Case> cases = {
+      {{"--learning-resource", "lr-deep"}, launch, "nests deeper than 128"},
+      {{"--learning-resource", "lr-list"}, launch, "scene_id"},
+      {{}, (folder.path() / "deep-launch.json").string(), "nests deeper than 128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::ostringstream errors;
+    std::streambuf* original = std::cerr.rdbuf(errors.rdbuf());
+    int exitCode = -1;
+    Play(c.arguments, &exitCode, store.string(), c.launch);
+    std::cerr.rdbuf(original);
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_NE(errors.str().find(c.reason), std::string::npos) << errors.str();
+  }
+  if (!WebPlatform::Local::LocalPlatformServer::available()) return;
+  int exitCode = -1;
+  const std::string text = Play({"--report", "json"}, &exitCode, store.string());
+  EXPECT_EQ(exitCode, 0) << text;
 }
 
 TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {
