@@ -1,6 +1,8 @@
 // The main job end to end: the bundled sample store served on loopback, logged in,
 // launched, loaded and left, with the report read back as JSON.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -140,9 +142,19 @@ TEST_F(PlayCommandTest, DamagedRecordsAreRefusedWithAReason) {
     EXPECT_NE(errors.str().find(c.reason), std::string::npos) << errors.str();
   }
   if (!WebPlatform::Local::LocalPlatformServer::available()) return;
+  // The copy a crashed play left behind (its process is gone) goes with the next play, and
+  // the play's own copy goes at its end.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  const std::filesystem::path stale = temp / ("quorvanta-play-" + std::to_string(gone));
+  std::filesystem::create_directories(stale / "users");
   int exitCode = -1;
   const std::string text = Play({"--report", "json"}, &exitCode, store.string());
   EXPECT_EQ(exitCode, 0) << text;
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(temp / ("quorvanta-play-" + std::to_string(getpid()))));
 }
 
 TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {
