@@ -128,9 +128,11 @@ void Bridge::Dispatch(Send send) {
 void Bridge::Get(const std::string& uri, const engine::HttpHeaders& extraHeaders,
                  engine::Delegate<std::string> onFinished, ProgressCallback onProgress,
                  ErrorCallback onError) {
-  const std::string resolved = GetFromLocalCache(uri);
-  SendRequest(engine::HttpRequest::Get(resolved), extraHeaders, std::move(onFinished),
-              std::move(onProgress), std::move(onError), 0, resolved);
+  engine::HttpRequest request = engine::HttpRequest::Get(uri);
+  ResolveFromLocalCache(request);
+  const std::string resolved = request.url;
+  SendRequest(std::move(request), extraHeaders, std::move(onFinished), std::move(onProgress),
+              std::move(onError), 0, resolved);
 }
 
 void Bridge::Post(const std::string& uri, std::vector<std::uint8_t> data,
@@ -181,7 +183,7 @@ void Bridge::SendRequestTexture2D(engine::HttpRequest request,
                                   engine::Delegate<engine::Texture2D*> onFinished,
                                   ProgressCallback onProgress, ErrorCallback onError,
                                   int32_t retryCount) {
-  request.url = GetFromLocalCache(request.url);
+  ResolveFromLocalCache(request);
   request.download = engine::DownloadKind::Texture;
   std::string cacheURI = request.url;
   Deliver deliver = [onFinished](engine::HttpTransfer& transfer) {
@@ -196,7 +198,7 @@ void Bridge::SendRequestAudioClip(engine::HttpRequest request,
                                   engine::Delegate<engine::AudioClip*> onFinished,
                                   ProgressCallback onProgress, ErrorCallback onError,
                                   int32_t retryCount) {
-  request.url = GetFromLocalCache(request.url);
+  ResolveFromLocalCache(request);
   request.download = engine::DownloadKind::AudioClip;
   // The caller's audio type decides the decoder; OGG Vorbis only when it names none.
   if (request.audioType == engine::AudioType::Unknown)
@@ -230,12 +232,19 @@ void Bridge::SendRequestByte(engine::HttpRequest request, const engine::HttpHead
                              engine::Delegate<std::vector<std::uint8_t>> onFinished,
                              ProgressCallback onProgress, ErrorCallback onError,
                              int32_t retryCount) {
-  request.url = GetFromLocalCache(request.url);
+  ResolveFromLocalCache(request);
   request.download = engine::DownloadKind::Buffer;
   std::string cacheURI = request.url;
   Deliver deliver = [onFinished](engine::HttpTransfer& transfer) { onFinished(transfer.bytes()); };
   Dispatch(Send{Kind::Bytes, std::move(request), extraHeaders, std::move(deliver),
                 std::move(onProgress), std::move(onError), retryCount, std::move(cacheURI)});
+}
+
+void Bridge::ResolveFromLocalCache(engine::HttpRequest& request) {
+  const std::string resolved = GetFromLocalCache(request.url);
+  // The cache's own file may be read from disk; a file URL from anywhere else may not.
+  if (resolved != request.url) request.allowFileScheme = true;
+  request.url = resolved;
 }
 
 std::filesystem::path Bridge::GetFilePath(std::string_view uri) {

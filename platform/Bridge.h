@@ -103,6 +103,8 @@ class Bridge {
   // when the file exists, else unchanged (DownloadAndCache).
   static std::string GetFromLocalCache(
       const std::string& uri, ActivityController::CacheMode mode = ActivityController::cacheMode());
+  // Points `request` at GetFromLocalCache's URI; a cache file URL made so may be read.
+  static void ResolveFromLocalCache(engine::HttpRequest& request);
   static bool LocalCacheExists(std::string_view uri);
   // Writes only under DownloadAndCache and for URIs not starting with "file"; false when
   // nothing was written.

@@ -82,8 +82,10 @@ void SceneBundleLoader::Fail(const std::string& why, std::shared_ptr<Scene> scen
                              engine::Delegate<> onFinished) {
   engine::Log::ErrorFormat("Scene bundle of scene {0}: {1}", scene ? scene->id : std::string(),
                            why);
+  // The reason (a bad CRC, a missing entry, a size past the cap, a scene that does not
+  // read) goes with the message, so that an author can mend the bundle.
   Json::JsonLoaderObject::HandleFatalError(
-      kDownloadError,
+      std::string(kDownloadError) + " (" + why + ")",
       engine::Delegate<>(this, [this, scene, onFinished] { Retry(scene, onFinished); }));
 }
 
@@ -143,9 +145,15 @@ engine::Routine SceneBundleLoader::LoadSceneFromBundle(engine::Ref<engine::Bundl
       engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
   auto loadedScene = engine::Wait::Until([load] { return load->isDone(); });
   co_await loadedScene;
-  if (load->failed()) {
+  // A scene that does not read is a failed load, as it is for a scene description.
+  std::string failure = load->failed() ? load->error() : std::string();
+  if (failure.empty()) {
+    if (engine::Bundle* stillOpen = loaded.get()) failure = stillOpen->SceneError(paths.front());
+  }
+  if (!failure.empty()) {
+    engine::SceneManager::UnloadSceneAsync(name);
     if (engine::Bundle* stillOpen = loaded.get()) stillOpen->Unload(true);
-    Fail("its scene " + name + " does not load: " + load->error(), scene, onFinished);
+    Fail("its scene " + name + " does not load: " + failure, scene, onFinished);
     co_return;
   }
   engine::SceneManager::SetActiveScene(engine::SceneManager::GetSceneByName(name));

@@ -149,6 +149,9 @@ void Bundle::RegisterScenes() {
       }
       if (!ok) {
         Log::ErrorFormat("Scene {0} of bundle {1} did not read: {2}", path, bundle->name(), error);
+        bundle->sceneErrors_[path] = error.empty() ? "the scene does not read" : error;
+      } else {
+        bundle->sceneErrors_.erase(path);
       }
     });
     state.sceneOwners[sceneName] = self;
@@ -177,6 +180,11 @@ bool Bundle::Contains(std::string_view assetName) const {
   const auto& assets = manifest().assets;
   return std::any_of(assets.begin(), assets.end(),
                      [&](const BundleAssetEntry& a) { return a.name == assetName; });
+}
+
+std::string Bundle::SceneError(std::string_view scenePath) const {
+  const auto it = sceneErrors_.find(scenePath);
+  return it == sceneErrors_.end() ? std::string() : it->second;
 }
 
 std::string Bundle::SceneText(std::string_view scenePath) const {

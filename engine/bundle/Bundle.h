@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -67,6 +68,9 @@ class Bundle final : public Object {
   bool Contains(std::string_view assetName) const;
   // The text of a scene file of the bundle (empty when it has no such scene).
   std::string SceneText(std::string_view scenePath) const;
+  // Why the last load of a scene of this bundle (by its path) did not read; empty when it
+  // read, or was not loaded.
+  std::string SceneError(std::string_view scenePath) const;
   // The scene names this bundle registered with the SceneManager.
   const std::vector<std::string>& registeredScenes() const { return registeredScenes_; }
 
@@ -93,6 +97,7 @@ class Bundle final : public Object {
   BundleArchive archive_;
   std::vector<Ref<Object>> loaded_;  // per manifest asset
   std::vector<std::string> registeredScenes_;
+  std::map<std::string, std::string, std::less<>> sceneErrors_;  // scene path -> reason
 };
 
 }  // namespace engine

@@ -61,6 +61,11 @@ void BundleArchive::Put(std::string path, std::string_view text) {
   Put(std::move(path), std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+namespace {
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+}  // namespace
+
 std::optional<BundleArchive> BundleArchive::Read(std::span<const std::uint8_t> bytes,
                                                  std::string* error) {
   if (bytes.empty()) {
@@ -102,20 +107,37 @@ std::optional<BundleArchive> BundleArchive::Read(std::span<const std::uint8_t> b
       SetError(error, "Bundle: too large when unpacked");
       return std::nullopt;
     }
+    // Deflate cannot expand more than about 1032 times: a larger declared size is a lie,
+    // refused before anything is allocated for it.
+    if ((st.valid & ZIP_STAT_COMP_SIZE) != 0 && st.size / kMaxInflateRatio > st.comp_size + 1) {
+      SetError(error, "Bundle: entry " + name + " declares more than its data can hold");
+      return std::nullopt;
+    }
     zip_file_t* file = zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0);
     if (file == nullptr) {
       SetError(error, "Bundle: cannot open " + name + " (" + zip_strerror(zip.get()) + ")");
       return std::nullopt;
     }
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(st.size));
-    zip_int64_t got = data.empty() ? 0 : zip_fread(file, data.data(), data.size());
+    // Read in pieces, so that memory follows the data that really inflates.
+    std::vector<std::uint8_t> data;
+    const std::size_t declared = static_cast<std::size_t>(st.size);
+    bool short_read = false;
+    while (data.size() < declared) {
+      const std::size_t piece = std::min<std::size_t>(declared - data.size(), kReadPiece);
+      const std::size_t at = data.size();
+      data.resize(at + piece);
+      const zip_int64_t got = zip_fread(file, data.data() + at, piece);
+      if (got != static_cast<zip_int64_t>(piece)) {
+        short_read = true;
+        break;
+      }
+    }
     // Reading on to the end makes libzip check the entry's CRC.
     std::uint8_t extra = 0;
-    const zip_int64_t tail =
-        got == static_cast<zip_int64_t>(data.size()) ? zip_fread(file, &extra, 1) : -1;
+    const zip_int64_t tail = short_read ? -1 : zip_fread(file, &extra, 1);
     const std::string fileError = zip_file_strerror(file);
     zip_fclose(file);
-    if (got != static_cast<zip_int64_t>(data.size()) || tail != 0) {
+    if (short_read || tail != 0) {
       SetError(error, "Bundle: entry " + name + " is damaged (" + fileError + ")");
       return std::nullopt;
     }

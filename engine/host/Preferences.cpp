@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -23,12 +25,15 @@ bool WriteAtomically(const std::filesystem::path& target, const std::string& tex
                      std::string& error) {
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::filesystem::path temp = target.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A name of its own in the same folder: two programs writing at once never share a
+  // temporary file, and the rename stays within one file system.
+  std::string name = target.string() + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
+  const std::filesystem::path temp = name;
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -54,6 +59,24 @@ bool WriteAtomically(const std::filesystem::path& target, const std::string& tex
   return true;
 }
 
+// Temporary files that writes which never finished left behind (older than an hour, so
+// that another program's write under way is not touched).
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  const std::string prefix = file.filename().string() + ".tmp";
+  const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::error_code timeError;
+    const auto written = entry.last_write_time(timeError);
+    if (timeError || written > stale) continue;
+    std::error_code removeError;
+    std::filesystem::remove(entry.path(), removeError);
+  }
+}
+
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
@@ -63,8 +86,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
 void Preferences::Reload() {
   values_ = Json::object();
   std::error_code ec;
-  // A temporary file left by a write that never finished is not the preferences.
-  std::filesystem::remove(file_.string() + ".tmp", ec);
+  RemoveStaleTemporaries(file_);
   std::ifstream in(file_, std::ios::binary);
   if (!in) return;
   std::stringstream buffer;

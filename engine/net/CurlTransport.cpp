@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,6 +27,38 @@ std::string_view Trim(std::string_view s) {
     s.remove_suffix(1);
   }
   return s;
+}
+
+// A header name or value with a control character (CR and LF above all) would end the
+// header line early and add lines of its own.
+bool HasControlCharacter(std::string_view text, bool allowTab) {
+  return std::any_of(text.begin(), text.end(), [allowTab](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && !(allowTab && byte == '\t')) || byte == 0x7f;
+  });
+}
+
+// The reason a request cannot be sent as given; empty when it can.
+std::string Refusal(const HttpRequest& request) {
+  std::string scheme = request.url.substr(0, request.url.find(':'));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (scheme == "file" && !request.allowFileScheme) {
+    return "Refused: a file URL is not accepted for this request";
+  }
+  for (const auto& [name, value] : request.headers) {
+    if (name.empty() || HasControlCharacter(name, false) ||
+        name.find_first_of(": ") != std::string::npos) {
+      return "Refused: the request header name '" + name + "' is not valid";
+    }
+    if (HasControlCharacter(value, true)) {
+      return "Refused: the request header '" + name + "' holds a control character";
+    }
+  }
+  if (HasControlCharacter(request.contentType, false)) {
+    return "Refused: the content type holds a control character";
+  }
+  return {};
 }
 
 float Fraction(curl_off_t now, curl_off_t total) {
@@ -93,6 +127,10 @@ CurlTransport::~CurlTransport() {
 
 void CurlTransport::Start(std::uint64_t id, const HttpRequest& request,
                           const HttpSettings& settings) {
+  if (std::string refusal = Refusal(request); !refusal.empty()) {
+    failedAtStart_[id] = HttpResponse::TransportError(std::move(refusal));
+    return;
+  }
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->easy = curl_easy_init();
@@ -114,7 +152,8 @@ void CurlTransport::Start(std::uint64_t id, const HttpRequest& request,
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR,
+                   request.allowFileScheme ? "http,https,file" : "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);

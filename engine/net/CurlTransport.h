@@ -10,8 +10,9 @@
 namespace engine {
 
 // The real transport: one libcurl multi handle, driven from Poll without blocking.
-// TLS verification is always on; only http, https and file URLs are accepted, and
-// redirects may lead only to http and https.
+// TLS verification is always on; only http and https URLs are accepted (file URLs too
+// where the request allows them), and redirects may lead only to http and https. A
+// header name or value with a control character fails the transfer before it starts.
 class CurlTransport final : public IHttpTransport {
  public:
   CurlTransport();

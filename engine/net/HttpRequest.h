@@ -33,6 +33,9 @@ struct HttpRequest {
   std::optional<HttpForm> form;
   // Whole-transfer limit; zero means none (the connect and stall limits still apply).
   std::chrono::milliseconds timeout{0};
+  // Whether a "file" URL may be read. Only the program's own local paths (its cache) set
+  // it; addresses that come from platform data are http or https only.
+  bool allowFileScheme = false;
   DownloadKind download = DownloadKind::Buffer;
   AudioType audioType = AudioType::Unknown;  // for DownloadKind::AudioClip
 

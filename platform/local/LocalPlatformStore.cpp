@@ -541,6 +541,8 @@ void LocalPlatformStore::ExpandContentRoot(Json& record) const {
 bool LocalPlatformStore::Write(const std::string& folder, const std::string& id,
                                const Json& record) const {
   const std::filesystem::path dir = root_ / folder;
+  // No folder is made through a link that leads out of the store.
+  if (!IsValidId(id) || !IsInside(dir, root_)) return false;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const std::optional<std::filesystem::path> file = RecordFile(folder, id);

@@ -1,9 +1,13 @@
 // The main job end to end: the bundled sample store served on loopback, logged in,
 // launched, loaded and left, with the report read back as JSON.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +17,7 @@
 #include "app/PlayCommand.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -22,10 +27,12 @@ using Json = nlohmann::ordered_json;
 class PlayCommandTest : public engine::testing::EngineTest {
  protected:
   // Runs "quorvanta play" with `arguments` and the sample's files; the report's text.
-  std::string Play(std::vector<std::string> arguments, int* exitCode) {
+  std::string Play(std::vector<std::string> arguments, int* exitCode,
+                   const std::string& store = std::string(QV_SOURCE_DIR) + "/scenarios/store",
+                   const std::string& launch = std::string(QV_SOURCE_DIR) +
+                                               "/scenarios/default/launch.json") {
     const std::string source = QV_SOURCE_DIR;
-    arguments.insert(arguments.begin(), {"--store", source + "/scenarios/store", "--launch",
-                                         source + "/scenarios/default/launch.json", "--login",
+    arguments.insert(arguments.begin(), {"--store", store, "--launch", launch, "--login",
                                          source + "/scenarios/default/login.json"});
     arguments.insert(arguments.begin(), "play");
     CLI::App app;
@@ -99,6 +106,55 @@ TEST_F(PlayCommandTest, TwoPlaysOfTheSameStoreReportTheSame) {
   ASSERT_EQ(first, 0);
   ASSERT_EQ(second, 0);
   EXPECT_EQ(one, two);
+}
+
+// Deep or mistyped records in the store or the launch file end the play with a reason,
+// never with a crash, and a planted record does not stop the others from playing.
+TEST_F(PlayCommandTest, DamagedRecordsAreRefusedWithAReason) {
+  qv::test::TempDir folder("qv-play");
+  const std::filesystem::path store = folder.path() / "store";
+  std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/scenarios/store", store,
+                        std::filesystem::copy_options::recursive);
+  const std::string deep = R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::ofstream(store / "learning_resources/lr-deep.json") << deep;
+  std::ofstream(store / "learning_resources/lr-list.json")
+      << R"({"id": "lr-list", "scene_id": ["scene-1"], "level_mode": "training"})";
+  std::ofstream(folder.path() / "deep-launch.json") << deep;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string launch;
+    std::string reason;
+  };
+  const std::string launch = std::string(QV_SOURCE_DIR) + "/scenarios/default/launch.json";
+  const std::vector<Case> cases = {
+      {{"--learning-resource", "lr-deep"}, launch, "nests deeper than 128"},
+      {{"--learning-resource", "lr-list"}, launch, "scene_id"},
+      {{}, (folder.path() / "deep-launch.json").string(), "nests deeper than 128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::ostringstream errors;
+    std::streambuf* original = std::cerr.rdbuf(errors.rdbuf());
+    int exitCode = -1;
+    Play(c.arguments, &exitCode, store.string(), c.launch);
+    std::cerr.rdbuf(original);
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_NE(errors.str().find(c.reason), std::string::npos) << errors.str();
+  }
+  if (!WebPlatform::Local::LocalPlatformServer::available()) return;
+  // The copy a crashed play left behind (its process is gone) goes with the next play, and
+  // the play's own copy goes at its end.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  const std::filesystem::path stale = temp / ("quorvanta-play-" + std::to_string(gone));
+  std::filesystem::create_directories(stale / "users");
+  int exitCode = -1;
+  const std::string text = Play({"--report", "json"}, &exitCode, store.string());
+  EXPECT_EQ(exitCode, 0) << text;
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(temp / ("quorvanta-play-" + std::to_string(getpid()))));
 }
 
 TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {

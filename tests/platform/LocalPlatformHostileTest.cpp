@@ -160,6 +160,12 @@ TEST_F(LocalPlatformHostileTest, RecordRoutesFollowNoLinkOutOfTheirFolder) {
   EXPECT_EQ(Call("GET", "/scene_version").body, "[]");
   EXPECT_EQ(Call("PUT", "/scene_version/rd-out", R"({"x": 1})", token).status, 404);
   EXPECT_EQ(Snapshot(), before);
+  // Progress is not written through a linked folder either.
+  std::filesystem::create_symlink(folder.path() / "elsewhere", root() / "interaction_helper");
+  const auto linked = Snapshot();
+  EXPECT_EQ(Call("PUT", "/interaction_helper/rd-system", R"({"x": 1})", token).status, 500);
+  EXPECT_EQ(Snapshot(), linked);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "elsewhere/learner"));
   EXPECT_EQ(qv::test::ReadFile((folder.path() / "elsewhere/rd-out.json").string()),
             R"({"id": "rd-out"})");
 }

@@ -96,7 +96,8 @@ class SceneBundleLoaderTest : public PlatformFixture {
     const std::vector<UI::DialogAlert*> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->titleText, "Download Error");
-    EXPECT_EQ(alerts[0]->bodyText, SceneBundleLoader::kDownloadError);
+    EXPECT_EQ(alerts[0]->bodyText.rfind(SceneBundleLoader::kDownloadError, 0), 0u)
+        << alerts[0]->bodyText;
     EXPECT_EQ(alerts[0]->affirmativeButtonText, "Retry");
   }
 
@@ -179,6 +180,33 @@ TEST_F(SceneBundleLoaderTest, BytesThatAreNoBundleAreAFailureWithRetry) {
   Frames(10);
   EXPECT_EQ(finished, 0);
   ExpectRetryAlert();
+}
+
+// A bundle scene that does not read fails the load like a scene description that does
+// not, with Retry, and the reader's reason in the message.
+TEST_F(SceneBundleLoaderTest, ASceneThatDoesNotReadIsAFailureWithRetryAndItsReason) {
+  engine::Bundle::SetSceneReader([](const std::string& text, engine::Scene, std::string* error) {
+    if (text == "{}") return true;
+    if (error) *error = "the scene document does not parse";
+    return false;
+  });
+  script->Always(HttpMethod::Head, kBundleUrl, ScriptedResponse::Text(200, ""));
+  script->Queue(HttpMethod::Get, kBundleUrl,
+                ScriptedResponse::Bytes(200, Pack({{"scenes/Kitchen.json", "{\"broken\": ["}})));
+  Start();
+  Frames(10);
+  EXPECT_EQ(finished, 0);
+  ExpectRetryAlert();
+  EXPECT_NE(Alerts()[0]->bodyText.find("the scene document does not parse"), std::string::npos)
+      << Alerts()[0]->bodyText;
+  EXPECT_FALSE(engine::SceneManager::GetSceneByName("Kitchen").isLoaded());
+
+  script->Queue(HttpMethod::Get, kBundleUrl,
+                ScriptedResponse::Bytes(200, Pack({{"scenes/Kitchen.json", "{}"}})));
+  Alerts()[0]->AffirmativeButtonClicked();
+  Frames(10);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Kitchen");
 }
 
 }  // namespace

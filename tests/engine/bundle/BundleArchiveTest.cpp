@@ -135,6 +135,42 @@ TEST_F(BundleArchiveTest, BrokenArchivesAreRefusedWithAnError) {
   }
 }
 
+// A tiny archive that declares a huge entry is refused from its headers, before memory
+// is taken for the declared size.
+TEST_F(BundleArchiveTest, ADeclaredSizeTheDataCannotHoldIsRefusedBeforeAllocating) {
+  BundleArchive small;
+  small.manifest().name = "x";
+  small.manifest().assets.push_back({"t.json", BundleAssetType::Template, "t"});
+  small.Put("t.json", std::string(4000, 'a'));
+  std::vector<std::uint8_t> bytes = small.Write();
+  ASSERT_LT(bytes.size(), 1000u);
+  // The uncompressed size of t.json, in its local header (name at 30) and its central
+  // directory entry (name at 46), becomes 1008 MiB (under the cap).
+  const std::string entryName = "t.json";
+  const auto setSize = [&bytes](std::size_t at) {
+    for (int i = 0; i < 4; ++i)
+      bytes[at + static_cast<std::size_t>(i)] =
+          static_cast<std::uint8_t>((0x3F000000u >> (8 * i)) & 0xff);
+  };
+  int patched = 0;
+  for (auto it = bytes.begin();
+       (it = std::search(it, bytes.end(), entryName.begin(), entryName.end())) != bytes.end();
+       ++it) {
+    const std::size_t nameAt = static_cast<std::size_t>(it - bytes.begin());
+    if (nameAt >= 30 && bytes[nameAt - 30] == 'P' && bytes[nameAt - 27] == 4) {
+      setSize(nameAt - 30 + 22);
+      ++patched;
+    } else if (nameAt >= 46 && bytes[nameAt - 46] == 'P' && bytes[nameAt - 43] == 2) {
+      setSize(nameAt - 46 + 24);
+      ++patched;
+    }
+  }
+  ASSERT_EQ(patched, 2);
+  std::string error;
+  EXPECT_FALSE(BundleArchive::Read(bytes, &error));
+  EXPECT_NE(error.find("declares more"), std::string::npos) << error;
+}
+
 TEST(BundleManifestTest, ParseRefusesWhatIsNotABundleManifest) {
   const std::vector<std::string> bad = {
       "",

@@ -92,6 +92,32 @@ TEST_F(PreferencesTest, ACrashMidWriteLeavesTheLastCompleteFile) {
   EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
 }
 
+// Two programs that write the same preferences at once never share a temporary file: every
+// write succeeds, and the file is always one of them whole.
+TEST_F(PreferencesTest, TwoProgramsWritingAtOnceBothSucceed) {
+  ASSERT_TRUE(Preferences(file_).SetString("start", "yes"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  const char* who = child == 0 ? "child" : "parent";
+  int failures = 0;
+  {
+    Preferences p(file_);
+    for (int i = 0; i < 150; ++i) {
+      if (!p.SetString(who, std::to_string(i))) ++failures;
+    }
+  }
+  if (child == 0) _exit(failures == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(failures, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other program's writes failed";
+  LogCapture log;
+  Preferences after(file_);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  EXPECT_EQ(after.GetString("start"), "yes");
+}
+
 TEST_F(PreferencesTest, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
   fs::create_directories(file_.parent_path());
   std::ofstream(file_) << "{\"half\": ";

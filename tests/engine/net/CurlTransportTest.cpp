@@ -262,16 +262,46 @@ TEST_F(CurlTransportTest, SeveralTransfersRunAtOnce) {
   EXPECT_GE(maxConcurrent_.load(), 2);
 }
 
-TEST_F(CurlTransportTest, FileUrlsReadLocalFilesAndAMissingOneFails) {
+TEST_F(CurlTransportTest, FileUrlsReadLocalFilesOnlyWhereTheRequestAllowsThem) {
   qv::test::TempDir dir("qv-net");
   const auto path = dir / "file_url.txt";
   std::ofstream(path) << "cached body";
-  auto hit = SendAndWait(HttpRequest::Get("file://" + path.string()));
+  HttpRequest local = HttpRequest::Get("file://" + path.string());
+  // An address from platform data is http(s) only.
+  auto refused = SendAndWait(local);
+  EXPECT_TRUE(refused->hasTransportError());
+  EXPECT_NE(refused->error().find("file URL"), std::string::npos) << refused->error();
+  EXPECT_TRUE(SendAndWait(HttpRequest::Get("FILE://" + path.string()))->hasTransportError());
+  local.allowFileScheme = true;
+  auto hit = SendAndWait(local);
   EXPECT_EQ(hit->status(), 200);
   EXPECT_EQ(hit->text(), "cached body");
   std::filesystem::remove(path);
-  auto miss = SendAndWait(HttpRequest::Get("file://" + path.string()));
+  auto miss = SendAndWait(local);
   EXPECT_TRUE(miss->hasTransportError());
+}
+
+TEST_F(CurlTransportTest, HeaderValuesWithLineBreaksFailWithAClearError) {
+  struct Case {
+    std::string name;
+    std::string value;
+  };
+  for (const Case& c : std::vector<Case>{{"X-Session-Token", "abc\r\nX-Admin: 1"},
+                                         {"X-Accept-Language", "en_us\nHost: evil"},
+                                         {"X-Test", std::string("a\0b", 3)},
+                                         {"X-Bad\r\nName", "v"},
+                                         {"X-Colon:", "v"}}) {
+    SCOPED_TRACE(c.name);
+    HttpRequest request = HttpRequest::Get(server_.Url("/echo"));
+    request.headers.Set(c.name, c.value);
+    auto t = SendAndWait(request);
+    EXPECT_TRUE(t->hasTransportError());
+    EXPECT_EQ(t->error().rfind("Refused: ", 0), 0u) << t->error();
+  }
+  // A tab inside a value is allowed.
+  HttpRequest fine = HttpRequest::Get(server_.Url("/echo"));
+  fine.headers.Set("X-Test", "a\tb");
+  EXPECT_EQ(SendAndWait(fine)->text(), "GET||a\tb|");
 }
 
 TEST_F(CurlTransportTest, OtherSchemesAreRefused) {
