@@ -1,6 +1,9 @@
 #include "electrical/SystemController.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "electrical/build/EMSLoadHost.h"
@@ -211,9 +214,26 @@ void SystemController::CountInitialisation() {
 
 // --- Building
 
+size_t SystemController::ModelByteBudget() const {
+  if (maxModelBytes > 0) return static_cast<size_t>(maxModelBytes);
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return size_t{4} << 30;
+  return static_cast<size_t>(pages) / 2 * static_cast<size_t>(pageSize);
+}
+
 void SystemController::BuildSystem() {
   if (!alive() || !systemDefinition) return;
   const std::shared_ptr<SystemDefinition> definition = systemDefinition;
+  const size_t records = definition->locales.size() + definition->parametricLocales.size();
+  const size_t needed = records * ModelBuilder::kBytesPerNode +
+                        definition->localeConnections.size() * ModelBuilder::kBytesPerWire;
+  if (needed > ModelByteBudget()) {
+    FatalLoadError("EMS System data is too large to build: " + std::to_string(records) +
+                   " nodes need about " + std::to_string(needed >> 20) + " MB, the limit is " +
+                   std::to_string(ModelByteBudget() >> 20) + " MB");
+    return;
+  }
   // The authoring ground resolution may add ground wires once; the build then starts
   // again from scratch with them.
   bool restarted = false;
@@ -267,6 +287,7 @@ void SystemController::ClearModel() {
   sources.clear();
   paths.clear();
   meterTraceCapReported = false;
+  solveLimitReported = false;
 }
 
 void SystemController::AddModelListener(engine::Signal<>& event, engine::Delegate<> listener) {

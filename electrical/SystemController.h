@@ -102,6 +102,14 @@ class SystemController : public SingletonComponent<SystemController> {
   uint64_t wiringGeneration = 0;
   // Whether a meter reading was stopped by the trace limits since the build (logged once).
   bool meterTraceCapReported = false;
+  // The memory a model may take, in bytes (0: half the machine's physical memory). A
+  // definition whose model would pass it is refused before the build, and a solve whose
+  // factors would pass it stops (every potential reads 0) with an error.
+  int64_t maxModelBytes = 0;
+  // maxModelBytes, or the machine's share when it is 0.
+  size_t ModelByteBudget() const;
+  // Whether a solve was stopped by the memory limit since the build (logged once).
+  bool solveLimitReported = false;
 
   bool queueUpdateNetworks = false;
   bool queueUpdateElectricalValues = false;

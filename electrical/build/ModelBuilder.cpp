@@ -276,7 +276,7 @@ void ModelBuilder::AddNewLocale(SystemController& controller, const std::shared_
     ApplyTransition(*node, datum);
 
   auto& top = controller.locales;
-  if (node->isParametric()) {
+  if (node->isParametric() || top.empty() || (top.back() && !top.back()->isParametric())) {
     top.push_back(node);
   } else {
     const auto firstParametric =

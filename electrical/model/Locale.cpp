@@ -134,8 +134,14 @@ bool Locale::IsParentOf(const Locale& a, const Locale& b) {
 
 bool Locale::IsConnectedTo(const Locale* other) const {
   if (other == nullptr) return false;
+  // Compared by owner, without locking each connection: a node wired to many (a ground
+  // bar, a source's return) is asked once per wire made during a build.
+  const std::weak_ptr<const Locale> target = other->weak_from_this();
+  if (target.expired()) return false;
   return std::any_of(connectedTo.begin(), connectedTo.end(),
-                     [other](const std::weak_ptr<Locale>& c) { return c.lock().get() == other; });
+                     [&target](const std::weak_ptr<Locale>& c) {
+                       return !c.owner_before(target) && !target.owner_before(c);
+                     });
 }
 
 std::vector<std::shared_ptr<Locale>> Locale::connections() const {

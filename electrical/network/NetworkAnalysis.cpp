@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "electrical/model/Terminal.h"
+#include "engine/core/Log.h"
 
 namespace Quorvanta::Electrical {
 
@@ -69,6 +71,18 @@ bool NetworkAnalysis::Ignored(int32_t node) const {
          ignored_[static_cast<size_t>(node)] != 0;
 }
 
+void NetworkAnalysis::RefuseSolve(SystemController& c, size_t variables, size_t budget) {
+  c.singularMatrix = c.maxRuns + 1;
+  if (!c.nodePotentials) c.nodePotentials.emplace();
+  c.nodePotentials->assign(c.nodes.size(), 0.0f);
+  c.MNA.Reset(0);
+  if (c.solveLimitReported) return;
+  c.solveLimitReported = true;
+  engine::Log::Error("Electrical model: the circuit is too large to solve (" +
+                     std::to_string(variables) + " unknowns; the memory limit is " +
+                     std::to_string(budget >> 20) + " MB); every potential reads 0");
+}
+
 bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   const size_t nodeCount = c.nodes.size();
   if (nodeCount == 0) return true;
@@ -96,6 +110,13 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   const size_t potentials = c.MNANodeIndices.size();
   const size_t n = potentials + c.allSources.size();
   SparseSystem& mna = c.MNA;
+  const size_t budget = c.ModelByteBudget();
+  mna.SetEntryLimit(std::max<size_t>(1, budget / SparseSystem::kBytesPerEntry));
+  if (SparseSystem::EstimatedBytes(n, 4 * (c.allComponents.size() + c.allSources.size())) >
+      budget) {
+    RefuseSolve(c, n, budget);
+    return false;
+  }
   mna.Reset(n);
 
   // Conductances. Switches conduct by their wires, not as conductances.
@@ -170,6 +191,10 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   bool failed = false;
   for (size_t j = 0; j < n; ++j) {
     if (mna.EliminateColumn(j)) continue;
+    if (mna.exceeded()) {
+      RefuseSolve(c, n, budget);
+      return false;
+    }
     const int32_t node = j < potentials ? c.MNANodeIndices[j] : -1;
     if (j >= potentials || Ignored(node)) {
       c.singularMatrix = c.maxRuns + 1;

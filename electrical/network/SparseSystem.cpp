@@ -18,6 +18,8 @@ void Replace(std::vector<uint32_t>& list, size_t from, size_t to) {
 void SparseSystem::Reset(size_t n) {
   n_ = n;
   assembled_ = false;
+  stored_ = 0;
+  exceeded_ = false;
   written_.clear();
   if (rows_.size() < n) {
     rows_.resize(n);
@@ -83,6 +85,7 @@ void SparseSystem::Assemble() {
     }
     for (const Entry& e : row.active)
       where_[e.column] = 0;
+    stored_ += row.active.size();
   }
   written_.clear();
 }
@@ -132,6 +135,7 @@ void SparseSystem::SwapRows(size_t j, size_t p) {
 
 bool SparseSystem::EliminateColumn(size_t j) {
   Assemble();
+  if (exceeded_) return false;
   size_t pivot = n_;
   double largest = 0.0;
   for (const uint32_t r : columnRows_[j]) {
@@ -186,6 +190,11 @@ bool SparseSystem::EliminateColumn(size_t j) {
     if (!held || factor == 0.0) continue;
     ri.lower.push_back({static_cast<uint32_t>(j), factor});
     if (upper.empty()) continue;
+    // Fill-in: at most one new entry per upper factor entry.
+    if (entryLimit_ != 0 && stored_ + upper.size() > entryLimit_) {
+      exceeded_ = true;
+      return false;
+    }
     for (size_t k = 0; k < ri.active.size(); ++k)
       where_[ri.active[k].column] = static_cast<uint32_t>(k + 1);
     for (const Entry& u : upper) {
@@ -195,6 +204,7 @@ bool SparseSystem::EliminateColumn(size_t j) {
       } else {
         ri.active.push_back({u.column, 0.0 - factor * u.value});
         columnRows_[u.column].push_back(i);
+        ++stored_;
       }
     }
     for (const Entry& e : ri.active)
