@@ -269,6 +269,15 @@ void SystemController::RegisterL2L(engine::Behaviour* link) {
 
 // --- The model's life
 
+SystemController::~SystemController() {
+  // The model events go first: each remaining subscription then leaves an empty list
+  // instead of searching one that holds every property of the model.
+  updateNetworks.Clear();
+  updateElectricalValues.Clear();
+  onLocalesBuilt.Clear();
+  modelListeners_.clear();
+}
+
 void SystemController::ClearModel() {
   ++modelGeneration_;
   StopAllRoutines();

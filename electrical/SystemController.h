@@ -47,6 +47,9 @@ struct CircuitNode {
 class SystemController : public SingletonComponent<SystemController> {
  public:
   SystemController() = default;
+  ~SystemController() override;
+  SystemController(const SystemController&) = delete;
+  SystemController& operator=(const SystemController&) = delete;
 
   std::shared_ptr<SystemDefinition> systemDefinition;
 
