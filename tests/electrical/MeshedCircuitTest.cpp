@@ -105,6 +105,77 @@ TEST(FoldTest, EqualsThePlainListFoldOnRandomPathSets) {
   }
 }
 
+// Path sensing as plain recursion over the live model: every simple path from the start
+// to a node with senseOut, depth first in connection order.
+void ReferenceSense(Locale& at, Locale::Path path, bool includeSources,
+                    std::vector<Locale::Path>& found) {
+  for (const auto& visited : path)
+    if (visited.get() == &at) return;
+  if (at.traceEntry() != nullptr && (path.empty() || path.back().get() != at.traceEntry())) return;
+  if (at.senseOut) {
+    found.push_back(path);
+    return;
+  }
+  if (at.traceEndsHere()) return;
+  path.push_back(at.shared_from_this());
+  const std::shared_ptr<Locale> parent = at.parent.lock();
+  const bool throughSource = !includeSources && parent && parent->isSource();
+  for (const auto& c : at.connections()) {
+    if (path.size() > 1 && (c == path[path.size() - 2] || throughSource)) continue;
+    if (parent && c->parent.lock() == parent) continue;
+    ReferenceSense(*c, path, includeSources, found);
+  }
+}
+
+class PathSensingTest : public CircuitTest {};
+
+TEST_F(PathSensingTest, SensedPathsAreThoseOfThePlainRecursionInTheSameOrder) {
+  std::mt19937 random(5);
+  int compared = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    Definition d;
+    const int parts = 3 + static_cast<int>(random() % 5);
+    for (int i = 0; i < parts; ++i) {
+      const unsigned kind = random() % 6;
+      if (kind == 0) {
+        d.Source("S" + std::to_string(i), 12);
+      } else if (kind == 1) {
+        d.Node("Switch", "W" + std::to_string(i));
+      } else {
+        d.Resistor("R" + std::to_string(i), 10);
+      }
+    }
+    const int wires = parts + static_cast<int>(random() % (2 * parts));
+    for (int w = 0; w < wires; ++w) {
+      d.Wire({static_cast<int32_t>(random() % parts), static_cast<int32_t>(random() % 2)},
+             {static_cast<int32_t>(random() % parts), static_cast<int32_t>(random() % 2)});
+    }
+    Build(d);
+    for (int probe = 0; probe < 4; ++probe) {
+      const auto start =
+          Term(static_cast<int32_t>(random() % parts), static_cast<int32_t>(random() % 2));
+      const auto end =
+          Term(static_cast<int32_t>(random() % parts), static_cast<int32_t>(random() % 2));
+      if (!start || !end || start == end) continue;
+      const bool includeSources = random() % 2 == 0;
+      std::vector<Locale::Path> sensed;
+      end->SetSenseOut(engine::Delegate<const Locale::Path&>(
+          [&sensed](const Locale::Path& path) { sensed.push_back(path); }));
+      start->SenseIn(includeSources);
+      std::vector<Locale::Path> expected;
+      const std::shared_ptr<Locale> parent = start->parent.lock();
+      for (const auto& c : start->connections()) {
+        if (parent && c->parent.lock() == parent) continue;
+        ReferenceSense(*c, Locale::Path{start}, includeSources, expected);
+      }
+      end->ClearSenseOut();
+      ASSERT_EQ(sensed, expected) << "trial " << trial << ", probe " << probe;
+      compared += sensed.empty() ? 0 : 1;
+    }
+  }
+  EXPECT_GT(compared, 30);
+}
+
 // Resistor circuits between numbered junctions: junction 0 is the source's first
 // terminal, -1 its second. Each junction is wired to the first terminal that reached it.
 class MeshedCircuitTest : public CircuitTest {
