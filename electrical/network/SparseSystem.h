@@ -56,7 +56,7 @@ class SparseSystem {
     double value;
   };
   struct Row {
-    // Entries at columns not yet eliminated.
+    // Entries at columns not yet eliminated, by ascending column.
     std::vector<Entry> active;
     // The lower factor, by ascending column.
     std::vector<Entry> lower;
@@ -91,6 +91,7 @@ class SparseSystem {
   // Scratch by column: position in the row being worked on (+1), 0 for none.
   std::vector<uint32_t> where_;
   std::vector<uint32_t> order_;
+  std::vector<Entry> merged_;
 };
 
 }  // namespace Quorvanta::Electrical
