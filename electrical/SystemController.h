@@ -103,6 +103,8 @@ class SystemController : public SingletonComponent<SystemController> {
   int64_t maxTraceSteps = static_cast<int64_t>(TraceLimits::kDefaultSteps);
   // Counts every wire made or cut, so that a source knows whether its trace is current.
   uint64_t wiringGeneration = 0;
+  // Changes with every model dropped (each build starts a new one).
+  uint64_t modelGeneration() const { return modelGeneration_; }
   // Whether a meter reading was stopped by the trace limits since the build (logged once).
   bool meterTraceCapReported = false;
   // The memory a model may take, in bytes (0: half the machine's physical memory). A

@@ -126,6 +126,11 @@ std::shared_ptr<PhysicalProperty> Locale::GetProperty(Measurable kind) const {
   return it == properties.end() ? nullptr : it->second;
 }
 
+PhysicalProperty* Locale::FindProperty(Measurable kind) const {
+  const auto it = properties.find(kind);
+  return it == properties.end() ? nullptr : it->second.get();
+}
+
 // --- Connections
 
 bool Locale::IsParentOf(const Locale& a, const Locale& b) {

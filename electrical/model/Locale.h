@@ -205,6 +205,8 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // --- Helpers for node types
   // The property of that kind, or null.
   std::shared_ptr<PhysicalProperty> GetProperty(Measurable kind) const;
+  // The same without sharing ownership (for loops that only read a value).
+  PhysicalProperty* FindProperty(Measurable kind) const;
   template <class T>
   std::shared_ptr<T> GetProperty(Measurable kind) const {
     return std::dynamic_pointer_cast<T>(GetProperty(kind));

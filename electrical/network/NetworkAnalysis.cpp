@@ -71,6 +71,27 @@ bool NetworkAnalysis::Ignored(int32_t node) const {
          ignored_[static_cast<size_t>(node)] != 0;
 }
 
+const std::vector<const ElectricalComponent*>& NetworkAnalysis::Conductances(
+    const SystemController& c) {
+  // The kinds are looked up again only when the list of analysed components changed.
+  bool same =
+      sortedGeneration_ == c.modelGeneration() && sortedFrom_.size() == c.allComponents.size();
+  for (size_t i = 0; same && i < sortedFrom_.size(); ++i)
+    same = sortedFrom_[i] == c.allComponents[i].get();
+  if (same) return conductances_;
+  sortedGeneration_ = c.modelGeneration();
+  sortedFrom_.clear();
+  conductances_.clear();
+  for (const auto& node : c.allComponents) {
+    sortedFrom_.push_back(node.get());
+    const auto* component = dynamic_cast<const ElectricalComponent*>(node.get());
+    if (component != nullptr && dynamic_cast<const Switch*>(component) == nullptr) {
+      conductances_.push_back(component);
+    }
+  }
+  return conductances_;
+}
+
 void NetworkAnalysis::RefuseSolve(SystemController& c, size_t variables, size_t budget) {
   c.singularMatrix = c.maxRuns + 1;
   if (!c.nodePotentials) c.nodePotentials.emplace();
@@ -120,14 +141,12 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   mna.Reset(n);
 
   // Conductances. Switches conduct by their wires, not as conductances.
-  for (const auto& node : c.allComponents) {
-    const auto* component = dynamic_cast<const ElectricalComponent*>(node.get());
-    if (component == nullptr || dynamic_cast<const Switch*>(component) != nullptr) continue;
+  for (const ElectricalComponent* component : Conductances(c)) {
     const int32_t a = component->nodeOf(0);
     const int32_t b = component->nodeOf(1);
     if (Ignored(a) || Ignored(b)) continue;
-    const std::shared_ptr<PhysicalProperty> r = component->GetProperty(Measurable::resistance);
-    if (!r) continue;
+    const PhysicalProperty* r = component->FindProperty(Measurable::resistance);
+    if (r == nullptr) continue;
     const float g = 1.0f / std::max(r->GetValue(), SystemCalculator::kMinimumResistance);
     const int32_t p = RowOf(a);
     const int32_t q = RowOf(b);

@@ -6,6 +6,8 @@
 
 namespace Quorvanta::Electrical {
 
+class ElectricalComponent;
+class Locale;
 class SystemController;
 
 // The circuit solve of the controller's model by modified nodal analysis: the numbering
@@ -29,12 +31,18 @@ class NetworkAnalysis {
  private:
   // A solve past the memory limit: fails for good, every potential 0, logged once.
   static void RefuseSolve(SystemController& controller, size_t variables, size_t budget);
+  // The analysed components that are conductances (not switches), in order.
+  const std::vector<const ElectricalComponent*>& Conductances(const SystemController& controller);
   int32_t RowOf(int32_t node) const;
   bool Ignored(int32_t node) const;
 
   // By node number: the row of its potential (-1: none), whether it is left out.
   std::vector<int32_t> rowOfNode_;
   std::vector<char> ignored_;
+  // The model and component list the conductances were sorted from.
+  uint64_t sortedGeneration_ = UINT64_MAX;
+  std::vector<const Locale*> sortedFrom_;
+  std::vector<const ElectricalComponent*> conductances_;
 };
 
 }  // namespace Quorvanta::Electrical

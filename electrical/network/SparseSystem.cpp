@@ -68,12 +68,11 @@ void SparseSystem::Assemble() {
     ++order_[w.row + 1];
   for (size_t r = 0; r < n_; ++r)
     order_[r + 1] += order_[r];
-  std::vector<uint32_t> byRow(written_.size());
-  {
-    std::vector<uint32_t> next(order_.begin(), order_.end() - 1);
-    for (size_t i = 0; i < written_.size(); ++i)
-      byRow[next[written_[i].row]++] = static_cast<uint32_t>(i);
-  }
+  std::vector<uint32_t>& byRow = byRow_;
+  byRow.resize(written_.size());
+  next_.assign(order_.begin(), order_.end() - 1);
+  for (size_t i = 0; i < written_.size(); ++i)
+    byRow[next_[written_[i].row]++] = static_cast<uint32_t>(i);
   for (size_t r = 0; r < n_; ++r) {
     Row& row = rows_[r];
     for (uint32_t k = order_[r]; k < order_[r + 1]; ++k) {

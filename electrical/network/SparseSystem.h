@@ -92,6 +92,8 @@ class SparseSystem {
   std::vector<uint32_t> where_;
   std::vector<uint32_t> order_;
   std::vector<Entry> merged_;
+  std::vector<uint32_t> byRow_;
+  std::vector<uint32_t> next_;
 };
 
 }  // namespace Quorvanta::Electrical
