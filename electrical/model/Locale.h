@@ -3,6 +3,7 @@
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ namespace Quorvanta::Electrical {
 
 class PhysicalProperty;
 class State;
+
+// An insertion-ordered map kept in one vector: a node holds a handful of states and
+// properties, and an empty map then costs no allocation (the default deque store
+// allocates on construction, several times per node).
+template <class Key, class Value>
+using SmallOrderedMap =
+    tsl::ordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
+                     std::allocator<std::pair<Key, Value>>, std::vector<std::pair<Key, Value>>>;
 
 // A node of the electrical model: a component, a part of one, a terminal, a region.
 // Nodes form a tree (parent, children) and, apart from it, a symmetric graph of
@@ -81,17 +90,17 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // --- Fields
   std::string name;
   engine::Guid guid;
-  tsl::ordered_map<StateName, WiringDiagramIconEnum> diagramIcons;
-  tsl::ordered_map<StateName, engine::Color> diagramColors;
+  SmallOrderedMap<StateName, WiringDiagramIconEnum> diagramIcons;
+  SmallOrderedMap<StateName, engine::Color> diagramColors;
   StateName currentState = StateName::normal;
   std::weak_ptr<Locale> parent;
   // Wires and the links to the parent and children; symmetric, never this node, never twice.
   std::vector<std::weak_ptr<Locale>> connectedTo;
-  tsl::ordered_map<Measurable, std::shared_ptr<PhysicalProperty>> properties;
+  SmallOrderedMap<Measurable, std::shared_ptr<PhysicalProperty>> properties;
   // Receivers of completed traces while senseOut is set.
   engine::Signal<const Path&> TraceReturn;
   bool senseOut = false;
-  tsl::ordered_map<StateName, std::shared_ptr<State>> states;
+  SmallOrderedMap<StateName, std::shared_ptr<State>> states;
   engine::Signal<> OnStateChange;
   std::vector<std::shared_ptr<Locale>> children;
   // Running position in childrenGuids while GUIDs are handed to descendants.
