@@ -204,9 +204,11 @@ bool ModelBuilder::MakeSystem(SystemController& controller, SystemDefinition& de
   }
   controller.onLocalesBuilt.Raise();
 
-  for (const auto& top : std::vector<std::shared_ptr<Locale>>(controller.locales)) {
+  const std::vector<std::shared_ptr<Locale>> tops = controller.locales;
+  for (size_t position = 0; position < tops.size(); ++position) {
+    const std::shared_ptr<Locale>& top = tops[position];
     if (!top) continue;
-    top->InitializeGuid();
+    top->InitializeGuid(position);
     if (!top->MNAignore) SortForAnalysis(controller, top);
   }
 

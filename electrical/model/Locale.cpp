@@ -81,10 +81,8 @@ std::shared_ptr<State> Locale::AddState(StateName stateName) {
   auto state = std::make_shared<State>();
   state->name = stateName;
   state->locale = weak_from_this();
+  state->tellsLocale = true;
   states.insert_or_assign(stateName, state);
-  state->OnEnterState.Add([weakSelf = weak_from_this(), stateName] {
-    if (const std::shared_ptr<Locale> self = weakSelf.lock()) self->StateEntered(stateName);
-  });
   return state;
 }
 
@@ -279,6 +277,10 @@ std::shared_ptr<Locale> Locale::GetLocaleFromGuid(const std::optional<engine::Gu
 // --- GUIDs
 
 void Locale::InitializeGuid() {
+  InitializeGuid(static_cast<size_t>(-1));
+}
+
+void Locale::InitializeGuid(size_t topPosition) {
   bool makeNew = false;
   if (!engine::Application::isPlaying() && guid == engine::Guid::Empty) {
     guid = engine::Guid::NewGuid();
@@ -292,10 +294,14 @@ void Locale::InitializeGuid() {
   SystemController* controller = SystemController::Instance();
   if (controller == nullptr || !controller->systemDefinition) return;
   const auto& top = controller->locales;
-  const auto it = std::find_if(
-      top.begin(), top.end(), [this](const std::shared_ptr<Locale>& l) { return l.get() == this; });
-  if (it == top.end()) return;
-  const auto position = static_cast<size_t>(it - top.begin());
+  size_t position = topPosition;
+  if (position >= top.size() || top[position].get() != this) {
+    const auto it = std::find_if(top.begin(), top.end(), [this](const std::shared_ptr<Locale>& l) {
+      return l.get() == this;
+    });
+    if (it == top.end()) return;
+    position = static_cast<size_t>(it - top.begin());
+  }
   SystemDefinition& definition = *controller->systemDefinition;
   std::shared_ptr<LocaleDatum> record;
   if (position < definition.locales.size()) {

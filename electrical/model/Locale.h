@@ -173,6 +173,9 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // Hands the GUIDs of childrenGuids to the descendants (new ones first when authoring
   // outside play and this node has none) and writes them back into its definition record.
   void InitializeGuid();
+  // The same for the node at `topPosition` of the controller's top-level list (a builder
+  // walking that list saves the search for this node in it).
+  void InitializeGuid(size_t topPosition);
   virtual void CreateGuids(std::vector<engine::Guid>& list, bool newGuids, int32_t& position);
 
   // --- Sensing
