@@ -83,7 +83,11 @@ std::vector<TechnicianReading> TechnicianReadings(SystemController& controller) 
   std::vector<std::shared_ptr<Source>> sources;
   for (const auto& node : std::vector<std::shared_ptr<Locale>>(controller.allSources)) {
     if (auto source = std::dynamic_pointer_cast<Source>(node)) {
-      if (!source->TraceIsCurrent()) source->TraceNetwork();
+      if (source->TraceIsCurrent()) {
+        source->RedistributePd();
+      } else {
+        source->TraceNetwork();
+      }
       sources.push_back(std::move(source));
     }
   }

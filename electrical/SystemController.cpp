@@ -1,6 +1,9 @@
 #include "electrical/SystemController.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "electrical/build/EMSLoadHost.h"
@@ -211,9 +214,26 @@ void SystemController::CountInitialisation() {
 
 // --- Building
 
+size_t SystemController::ModelByteBudget() const {
+  if (maxModelBytes > 0) return static_cast<size_t>(maxModelBytes);
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return size_t{4} << 30;
+  return static_cast<size_t>(pages) / 2 * static_cast<size_t>(pageSize);
+}
+
 void SystemController::BuildSystem() {
   if (!alive() || !systemDefinition) return;
   const std::shared_ptr<SystemDefinition> definition = systemDefinition;
+  const size_t records = definition->locales.size() + definition->parametricLocales.size();
+  const size_t needed = records * ModelBuilder::kBytesPerNode +
+                        definition->localeConnections.size() * ModelBuilder::kBytesPerWire;
+  if (needed > ModelByteBudget()) {
+    FatalLoadError("EMS System data is too large to build: " + std::to_string(records) +
+                   " nodes need about " + std::to_string(needed >> 20) + " MB, the limit is " +
+                   std::to_string(ModelByteBudget() >> 20) + " MB");
+    return;
+  }
   // The authoring ground resolution may add ground wires once; the build then starts
   // again from scratch with them.
   bool restarted = false;
@@ -249,6 +269,15 @@ void SystemController::RegisterL2L(engine::Behaviour* link) {
 
 // --- The model's life
 
+SystemController::~SystemController() {
+  // The model events go first: each remaining subscription then leaves an empty list
+  // instead of searching one that holds every property of the model.
+  updateNetworks.Clear();
+  updateElectricalValues.Clear();
+  onLocalesBuilt.Clear();
+  modelListeners_.clear();
+}
+
 void SystemController::ClearModel() {
   ++modelGeneration_;
   StopAllRoutines();
@@ -267,6 +296,7 @@ void SystemController::ClearModel() {
   sources.clear();
   paths.clear();
   meterTraceCapReported = false;
+  solveLimitReported = false;
 }
 
 void SystemController::AddModelListener(engine::Signal<>& event, engine::Delegate<> listener) {

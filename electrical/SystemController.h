@@ -47,6 +47,9 @@ struct CircuitNode {
 class SystemController : public SingletonComponent<SystemController> {
  public:
   SystemController() = default;
+  ~SystemController() override;
+  SystemController(const SystemController&) = delete;
+  SystemController& operator=(const SystemController&) = delete;
 
   std::shared_ptr<SystemDefinition> systemDefinition;
 
@@ -100,8 +103,18 @@ class SystemController : public SingletonComponent<SystemController> {
   int64_t maxTraceSteps = static_cast<int64_t>(TraceLimits::kDefaultSteps);
   // Counts every wire made or cut, so that a source knows whether its trace is current.
   uint64_t wiringGeneration = 0;
+  // Changes with every model dropped (each build starts a new one).
+  uint64_t modelGeneration() const { return modelGeneration_; }
   // Whether a meter reading was stopped by the trace limits since the build (logged once).
   bool meterTraceCapReported = false;
+  // The memory a model may take, in bytes (0: half the machine's physical memory). A
+  // definition whose model would pass it is refused before the build, and a solve whose
+  // factors would pass it stops (every potential reads 0) with an error.
+  int64_t maxModelBytes = 0;
+  // maxModelBytes, or the machine's share when it is 0.
+  size_t ModelByteBudget() const;
+  // Whether a solve was stopped by the memory limit since the build (logged once).
+  bool solveLimitReported = false;
 
   bool queueUpdateNetworks = false;
   bool queueUpdateElectricalValues = false;

@@ -286,6 +286,28 @@ BENCHMARK(BM_BuildLadder)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildMesh)->DenseRange(3, 10)->Unit(benchmark::kMillisecond);
 
+// --- One source's trace and fold alone, on a built model (what a build spends on it)
+
+void BM_Trace(benchmark::State& state, const std::string& json) {
+  engine::Engine::Reset();
+  auto* controller = engine::SceneObject::Create("EMS")->AddComponent<SystemController>();
+  controller->systemDefinition = DefinitionFormat::ReadSystemDefinition(json);
+  controller->BuildSystem();
+  const auto source = std::dynamic_pointer_cast<Source>(controller->allSources.front());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(source->TraceNetwork());
+  state.counters["nodes"] = static_cast<double>(controller->nodes.size());
+  state.counters["folded"] = source->folded() ? 1 : 0;
+}
+void BM_TraceLadder(benchmark::State& state) {
+  BM_Trace(state, LadderDefinition(static_cast<int>(state.range(0))));
+}
+void BM_TraceMesh(benchmark::State& state) {
+  BM_Trace(state, MeshDefinition(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_TraceLadder)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceMesh)->DenseRange(3, 10)->Unit(benchmark::kMillisecond);
+
 // --- The values solve against a sparse LU of the same matrix
 
 #ifdef QV_HAVE_EIGEN

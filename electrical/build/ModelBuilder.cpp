@@ -204,9 +204,11 @@ bool ModelBuilder::MakeSystem(SystemController& controller, SystemDefinition& de
   }
   controller.onLocalesBuilt.Raise();
 
-  for (const auto& top : std::vector<std::shared_ptr<Locale>>(controller.locales)) {
+  const std::vector<std::shared_ptr<Locale>> tops = controller.locales;
+  for (size_t position = 0; position < tops.size(); ++position) {
+    const std::shared_ptr<Locale>& top = tops[position];
     if (!top) continue;
-    top->InitializeGuid();
+    top->InitializeGuid(position);
     if (!top->MNAignore) SortForAnalysis(controller, top);
   }
 
@@ -276,7 +278,7 @@ void ModelBuilder::AddNewLocale(SystemController& controller, const std::shared_
     ApplyTransition(*node, datum);
 
   auto& top = controller.locales;
-  if (node->isParametric()) {
+  if (node->isParametric() || top.empty() || (top.back() && !top.back()->isParametric())) {
     top.push_back(node);
   } else {
     const auto firstParametric =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace Quorvanta {
@@ -19,6 +20,11 @@ struct PropertyConnection;
 // model and calls MakeSystem; everything here runs on the main thread.
 class ModelBuilder {
  public:
+  // About the memory a built model takes per definition node and per wire (measured on
+  // resistor models, their terminals, properties and states included, with some margin).
+  static constexpr size_t kBytesPerNode = 16 * 1024;
+  static constexpr size_t kBytesPerWire = 512;
+
   // Builds every node of `definition` into `controller` (see docs/electrical-model.md,
   // "Building the model"). Returns true when the authoring ground resolution added ground
   // wires and the build must start again from scratch.

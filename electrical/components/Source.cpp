@@ -86,10 +86,14 @@ int32_t Source::TraceNetwork() {
     meshedMembers_.clear();
     meshedSwitches_.clear();
   }
+  RedistributePd();
+  return static_cast<int32_t>(traced.sensed);
+}
+
+void Source::RedistributePd() {
   if (const std::shared_ptr<PhysicalProperty> pd = GetProperty(Measurable::pd)) {
     network.UpdateElectricalProperties(pd->GetValue());
   }
-  return static_cast<int32_t>(traced.sensed);
 }
 
 bool Source::TraceIsCurrent() const {

@@ -45,6 +45,9 @@ class Source : public ElectricalComponent {
   // not run through the source itself into `network`, and shares the pd out over it.
   // Returns the number of paths sensed. A trace that finds no path keeps the old network.
   int32_t TraceNetwork();
+  // Shares the present pd out over the network again (the network's resistances are
+  // read live), as a fresh trace of unchanged wiring would.
+  void RedistributePd();
   // False after a trace that hit the trace limits: the shares come from the nodal solve.
   bool folded() const { return folded_; }
   // True when a trace ran and no wire was made or cut since.

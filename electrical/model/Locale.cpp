@@ -81,10 +81,8 @@ std::shared_ptr<State> Locale::AddState(StateName stateName) {
   auto state = std::make_shared<State>();
   state->name = stateName;
   state->locale = weak_from_this();
+  state->tellsLocale = true;
   states.insert_or_assign(stateName, state);
-  state->OnEnterState.Add([weakSelf = weak_from_this(), stateName] {
-    if (const std::shared_ptr<Locale> self = weakSelf.lock()) self->StateEntered(stateName);
-  });
   return state;
 }
 
@@ -126,6 +124,11 @@ std::shared_ptr<PhysicalProperty> Locale::GetProperty(Measurable kind) const {
   return it == properties.end() ? nullptr : it->second;
 }
 
+PhysicalProperty* Locale::FindProperty(Measurable kind) const {
+  const auto it = properties.find(kind);
+  return it == properties.end() ? nullptr : it->second.get();
+}
+
 // --- Connections
 
 bool Locale::IsParentOf(const Locale& a, const Locale& b) {
@@ -134,8 +137,14 @@ bool Locale::IsParentOf(const Locale& a, const Locale& b) {
 
 bool Locale::IsConnectedTo(const Locale* other) const {
   if (other == nullptr) return false;
+  // Compared by owner, without locking each connection: a node wired to many (a ground
+  // bar, a source's return) is asked once per wire made during a build.
+  const std::weak_ptr<const Locale> target = other->weak_from_this();
+  if (target.expired()) return false;
   return std::any_of(connectedTo.begin(), connectedTo.end(),
-                     [other](const std::weak_ptr<Locale>& c) { return c.lock().get() == other; });
+                     [&target](const std::weak_ptr<Locale>& c) {
+                       return !c.owner_before(target) && !target.owner_before(c);
+                     });
 }
 
 std::vector<std::shared_ptr<Locale>> Locale::connections() const {
@@ -268,6 +277,10 @@ std::shared_ptr<Locale> Locale::GetLocaleFromGuid(const std::optional<engine::Gu
 // --- GUIDs
 
 void Locale::InitializeGuid() {
+  InitializeGuid(static_cast<size_t>(-1));
+}
+
+void Locale::InitializeGuid(size_t topPosition) {
   bool makeNew = false;
   if (!engine::Application::isPlaying() && guid == engine::Guid::Empty) {
     guid = engine::Guid::NewGuid();
@@ -281,10 +294,14 @@ void Locale::InitializeGuid() {
   SystemController* controller = SystemController::Instance();
   if (controller == nullptr || !controller->systemDefinition) return;
   const auto& top = controller->locales;
-  const auto it = std::find_if(
-      top.begin(), top.end(), [this](const std::shared_ptr<Locale>& l) { return l.get() == this; });
-  if (it == top.end()) return;
-  const auto position = static_cast<size_t>(it - top.begin());
+  size_t position = topPosition;
+  if (position >= top.size() || top[position].get() != this) {
+    const auto it = std::find_if(top.begin(), top.end(), [this](const std::shared_ptr<Locale>& l) {
+      return l.get() == this;
+    });
+    if (it == top.end()) return;
+    position = static_cast<size_t>(it - top.begin());
+  }
   SystemDefinition& definition = *controller->systemDefinition;
   std::shared_ptr<LocaleDatum> record;
   if (position < definition.locales.size()) {

@@ -3,6 +3,7 @@
 #include <tsl/ordered_map.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ namespace Quorvanta::Electrical {
 
 class PhysicalProperty;
 class State;
+
+// An insertion-ordered map kept in one vector: a node holds a handful of states and
+// properties, and an empty map then costs no allocation (the default deque store
+// allocates on construction, several times per node).
+template <class Key, class Value>
+using SmallOrderedMap =
+    tsl::ordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
+                     std::allocator<std::pair<Key, Value>>, std::vector<std::pair<Key, Value>>>;
 
 // A node of the electrical model: a component, a part of one, a terminal, a region.
 // Nodes form a tree (parent, children) and, apart from it, a symmetric graph of
@@ -81,17 +90,17 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // --- Fields
   std::string name;
   engine::Guid guid;
-  tsl::ordered_map<StateName, WiringDiagramIconEnum> diagramIcons;
-  tsl::ordered_map<StateName, engine::Color> diagramColors;
+  SmallOrderedMap<StateName, WiringDiagramIconEnum> diagramIcons;
+  SmallOrderedMap<StateName, engine::Color> diagramColors;
   StateName currentState = StateName::normal;
   std::weak_ptr<Locale> parent;
   // Wires and the links to the parent and children; symmetric, never this node, never twice.
   std::vector<std::weak_ptr<Locale>> connectedTo;
-  tsl::ordered_map<Measurable, std::shared_ptr<PhysicalProperty>> properties;
+  SmallOrderedMap<Measurable, std::shared_ptr<PhysicalProperty>> properties;
   // Receivers of completed traces while senseOut is set.
   engine::Signal<const Path&> TraceReturn;
   bool senseOut = false;
-  tsl::ordered_map<StateName, std::shared_ptr<State>> states;
+  SmallOrderedMap<StateName, std::shared_ptr<State>> states;
   engine::Signal<> OnStateChange;
   std::vector<std::shared_ptr<Locale>> children;
   // Running position in childrenGuids while GUIDs are handed to descendants.
@@ -164,6 +173,9 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // Hands the GUIDs of childrenGuids to the descendants (new ones first when authoring
   // outside play and this node has none) and writes them back into its definition record.
   void InitializeGuid();
+  // The same for the node at `topPosition` of the controller's top-level list (a builder
+  // walking that list saves the search for this node in it).
+  void InitializeGuid(size_t topPosition);
   virtual void CreateGuids(std::vector<engine::Guid>& list, bool newGuids, int32_t& position);
 
   // --- Sensing
@@ -205,6 +217,8 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // --- Helpers for node types
   // The property of that kind, or null.
   std::shared_ptr<PhysicalProperty> GetProperty(Measurable kind) const;
+  // The same without sharing ownership (for loops that only read a value).
+  PhysicalProperty* FindProperty(Measurable kind) const;
   template <class T>
   std::shared_ptr<T> GetProperty(Measurable kind) const {
     return std::dynamic_pointer_cast<T>(GetProperty(kind));

@@ -14,6 +14,7 @@ void State::Enter() {
   const std::shared_ptr<State> self = shared_from_this();  // a handler may drop the node
   const std::shared_ptr<Locale> node = locale.lock();
   Locale::EntryScope scope(node.get());
+  if (tellsLocale && node) node->StateEntered(name);
   OnEnterState.Raise();
   EnterState.Raise(name);
   if (SystemController* controller = SystemController::Instance()) {

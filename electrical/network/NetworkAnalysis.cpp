@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "electrical/model/Terminal.h"
+#include "engine/core/Log.h"
 
 namespace Quorvanta::Electrical {
 
@@ -69,6 +71,39 @@ bool NetworkAnalysis::Ignored(int32_t node) const {
          ignored_[static_cast<size_t>(node)] != 0;
 }
 
+const std::vector<const ElectricalComponent*>& NetworkAnalysis::Conductances(
+    const SystemController& c) {
+  // The kinds are looked up again only when the list of analysed components changed.
+  bool same =
+      sortedGeneration_ == c.modelGeneration() && sortedFrom_.size() == c.allComponents.size();
+  for (size_t i = 0; same && i < sortedFrom_.size(); ++i)
+    same = sortedFrom_[i] == c.allComponents[i].get();
+  if (same) return conductances_;
+  sortedGeneration_ = c.modelGeneration();
+  sortedFrom_.clear();
+  conductances_.clear();
+  for (const auto& node : c.allComponents) {
+    sortedFrom_.push_back(node.get());
+    const auto* component = dynamic_cast<const ElectricalComponent*>(node.get());
+    if (component != nullptr && dynamic_cast<const Switch*>(component) == nullptr) {
+      conductances_.push_back(component);
+    }
+  }
+  return conductances_;
+}
+
+void NetworkAnalysis::RefuseSolve(SystemController& c, size_t variables, size_t budget) {
+  c.singularMatrix = c.maxRuns + 1;
+  if (!c.nodePotentials) c.nodePotentials.emplace();
+  c.nodePotentials->assign(c.nodes.size(), 0.0f);
+  c.MNA.Reset(0);
+  if (c.solveLimitReported) return;
+  c.solveLimitReported = true;
+  engine::Log::Error("Electrical model: the circuit is too large to solve (" +
+                     std::to_string(variables) + " unknowns; the memory limit is " +
+                     std::to_string(budget >> 20) + " MB); every potential reads 0");
+}
+
 bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   const size_t nodeCount = c.nodes.size();
   if (nodeCount == 0) return true;
@@ -96,17 +131,22 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   const size_t potentials = c.MNANodeIndices.size();
   const size_t n = potentials + c.allSources.size();
   SparseSystem& mna = c.MNA;
+  const size_t budget = c.ModelByteBudget();
+  mna.SetEntryLimit(std::max<size_t>(1, budget / SparseSystem::kBytesPerEntry));
+  if (SparseSystem::EstimatedBytes(n, 4 * (c.allComponents.size() + c.allSources.size())) >
+      budget) {
+    RefuseSolve(c, n, budget);
+    return false;
+  }
   mna.Reset(n);
 
   // Conductances. Switches conduct by their wires, not as conductances.
-  for (const auto& node : c.allComponents) {
-    const auto* component = dynamic_cast<const ElectricalComponent*>(node.get());
-    if (component == nullptr || dynamic_cast<const Switch*>(component) != nullptr) continue;
+  for (const ElectricalComponent* component : Conductances(c)) {
     const int32_t a = component->nodeOf(0);
     const int32_t b = component->nodeOf(1);
     if (Ignored(a) || Ignored(b)) continue;
-    const std::shared_ptr<PhysicalProperty> r = component->GetProperty(Measurable::resistance);
-    if (!r) continue;
+    const PhysicalProperty* r = component->FindProperty(Measurable::resistance);
+    if (r == nullptr) continue;
     const float g = 1.0f / std::max(r->GetValue(), SystemCalculator::kMinimumResistance);
     const int32_t p = RowOf(a);
     const int32_t q = RowOf(b);
@@ -170,6 +210,10 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   bool failed = false;
   for (size_t j = 0; j < n; ++j) {
     if (mna.EliminateColumn(j)) continue;
+    if (mna.exceeded()) {
+      RefuseSolve(c, n, budget);
+      return false;
+    }
     const int32_t node = j < potentials ? c.MNANodeIndices[j] : -1;
     if (j >= potentials || Ignored(node)) {
       c.singularMatrix = c.maxRuns + 1;

@@ -12,7 +12,7 @@ class Locale;
 // How far one trace may go: the paths it reports and the nodes it enters.
 struct TraceLimits {
   static constexpr size_t kDefaultPaths = 20000;
-  static constexpr size_t kDefaultSteps = 400000;
+  static constexpr size_t kDefaultSteps = 200000;
 
   size_t paths = kDefaultPaths;
   size_t steps = kDefaultSteps;

@@ -18,6 +18,8 @@ void Replace(std::vector<uint32_t>& list, size_t from, size_t to) {
 void SparseSystem::Reset(size_t n) {
   n_ = n;
   assembled_ = false;
+  stored_ = 0;
+  exceeded_ = false;
   written_.clear();
   if (rows_.size() < n) {
     rows_.resize(n);
@@ -45,8 +47,12 @@ void SparseSystem::Add(size_t row, size_t column, double value) {
     if (Entry* e = Find(r, column)) {
       e->value += value;
     } else {
-      r.active.push_back({static_cast<uint32_t>(column), 0.0 + value});
+      const auto at =
+          std::lower_bound(r.active.begin(), r.active.end(), column,
+                           [](const Entry& entry, size_t c) { return entry.column < c; });
+      r.active.insert(at, {static_cast<uint32_t>(column), 0.0 + value});
       columnRows_[column].push_back(static_cast<uint32_t>(row));
+      ++stored_;
     }
     return;
   }
@@ -62,12 +68,11 @@ void SparseSystem::Assemble() {
     ++order_[w.row + 1];
   for (size_t r = 0; r < n_; ++r)
     order_[r + 1] += order_[r];
-  std::vector<uint32_t> byRow(written_.size());
-  {
-    std::vector<uint32_t> next(order_.begin(), order_.end() - 1);
-    for (size_t i = 0; i < written_.size(); ++i)
-      byRow[next[written_[i].row]++] = static_cast<uint32_t>(i);
-  }
+  std::vector<uint32_t>& byRow = byRow_;
+  byRow.resize(written_.size());
+  next_.assign(order_.begin(), order_.end() - 1);
+  for (size_t i = 0; i < written_.size(); ++i)
+    byRow[next_[written_[i].row]++] = static_cast<uint32_t>(i);
   for (size_t r = 0; r < n_; ++r) {
     Row& row = rows_[r];
     for (uint32_t k = order_[r]; k < order_[r + 1]; ++k) {
@@ -83,15 +88,17 @@ void SparseSystem::Assemble() {
     }
     for (const Entry& e : row.active)
       where_[e.column] = 0;
+    std::sort(row.active.begin(), row.active.end(),
+              [](const Entry& a, const Entry& b) { return a.column < b.column; });
+    stored_ += row.active.size();
   }
   written_.clear();
 }
 
 SparseSystem::Entry* SparseSystem::Find(Row& row, size_t column) {
-  for (Entry& e : row.active) {
-    if (e.column == column) return &e;
-  }
-  return nullptr;
+  const auto at = std::lower_bound(row.active.begin(), row.active.end(), column,
+                                   [](const Entry& entry, size_t c) { return entry.column < c; });
+  return at != row.active.end() && at->column == column ? &*at : nullptr;
 }
 
 double SparseSystem::at(size_t row, size_t column) {
@@ -132,6 +139,7 @@ void SparseSystem::SwapRows(size_t j, size_t p) {
 
 bool SparseSystem::EliminateColumn(size_t j) {
   Assemble();
+  if (exceeded_) return false;
   size_t pivot = n_;
   double largest = 0.0;
   for (const uint32_t r : columnRows_[j]) {
@@ -164,41 +172,48 @@ bool SparseSystem::EliminateColumn(size_t j) {
   }
   for (Entry& e : upper)
     e.value /= diagonal;
-  std::sort(upper.begin(), upper.end(),
-            [](const Entry& a, const Entry& b) { return a.column < b.column; });
   diagonal_[j] = diagonal;
   pj.active.clear();
 
   for (const uint32_t i : columnRows_[j]) {
     if (i <= j) continue;
     Row& ri = rows_[i];
-    // Column j leaves the row: its value is the row's factor.
-    double factor = 0.0;
-    bool held = false;
-    for (size_t k = 0; k < ri.active.size(); ++k) {
-      if (ri.active[k].column != j) continue;
-      factor = ri.active[k].value;
-      ri.active[k] = ri.active.back();
-      ri.active.pop_back();
-      held = true;
-      break;
+    // Column j leaves the row: its value is the row's factor. Only the zeros of columns
+    // that found no pivot can come before it.
+    std::vector<Entry>& active = ri.active;
+    const Entry* held = Find(ri, j);
+    if (held == nullptr) continue;
+    const auto at = static_cast<size_t>(held - active.data());
+    const double factor = held->value;
+    if (factor == 0.0 || upper.empty()) {
+      if (factor != 0.0) ri.lower.push_back({static_cast<uint32_t>(j), factor});
+      active.erase(active.begin() + static_cast<std::ptrdiff_t>(at));
+      continue;
     }
-    if (!held || factor == 0.0) continue;
     ri.lower.push_back({static_cast<uint32_t>(j), factor});
-    if (upper.empty()) continue;
-    for (size_t k = 0; k < ri.active.size(); ++k)
-      where_[ri.active[k].column] = static_cast<uint32_t>(k + 1);
+    // Fill-in: at most one new entry per upper factor entry.
+    if (entryLimit_ != 0 && stored_ + upper.size() > entryLimit_) {
+      exceeded_ = true;
+      return false;
+    }
+    // The rest of the row merged with the upper factor, both by ascending column.
+    merged_.assign(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(at));
+    size_t k = at + 1;
     for (const Entry& u : upper) {
-      const uint32_t at = where_[u.column];
-      if (at != 0) {
-        ri.active[at - 1].value -= factor * u.value;
+      while (k < active.size() && active[k].column < u.column)
+        merged_.push_back(active[k++]);
+      if (k < active.size() && active[k].column == u.column) {
+        Entry e = active[k++];
+        e.value -= factor * u.value;
+        merged_.push_back(e);
       } else {
-        ri.active.push_back({u.column, 0.0 - factor * u.value});
+        merged_.push_back({u.column, 0.0 - factor * u.value});
         columnRows_[u.column].push_back(i);
+        ++stored_;
       }
     }
-    for (const Entry& e : ri.active)
-      where_[e.column] = 0;
+    merged_.insert(merged_.end(), active.begin() + static_cast<std::ptrdiff_t>(k), active.end());
+    active.swap(merged_);
   }
   return true;
 }

@@ -40,6 +40,12 @@ class SparseSystem {
 
   // The entries stored now (written, filled in and factors).
   size_t entryCount() const;
+  // A bound on the entries the factorisation may hold (fill-in included): an elimination
+  // that would pass it stops and returns false with exceeded() set. 0: no bound.
+  void SetEntryLimit(size_t limit) { entryLimit_ = limit; }
+  bool exceeded() const { return exceeded_; }
+  // The bytes one stored entry takes, about (its record and its place in a column list).
+  static constexpr size_t kBytesPerEntry = 2 * sizeof(uint32_t) + sizeof(double) + sizeof(uint32_t);
   // About the bytes one solve of `variables` unknowns and `entries` written entries
   // takes before fill-in.
   static size_t EstimatedBytes(size_t variables, size_t entries);
@@ -50,7 +56,7 @@ class SparseSystem {
     double value;
   };
   struct Row {
-    // Entries at columns not yet eliminated.
+    // Entries at columns not yet eliminated, by ascending column.
     std::vector<Entry> active;
     // The lower factor, by ascending column.
     std::vector<Entry> lower;
@@ -68,6 +74,9 @@ class SparseSystem {
 
   size_t n_ = 0;
   bool assembled_ = false;
+  size_t entryLimit_ = 0;
+  size_t stored_ = 0;
+  bool exceeded_ = false;
   std::vector<Written> written_;
   std::vector<Row> rows_;
   // By column: the rows holding an entry in it (kept through row interchanges for the
@@ -82,6 +91,9 @@ class SparseSystem {
   // Scratch by column: position in the row being worked on (+1), 0 for none.
   std::vector<uint32_t> where_;
   std::vector<uint32_t> order_;
+  std::vector<Entry> merged_;
+  std::vector<uint32_t> byRow_;
+  std::vector<uint32_t> next_;
 };
 
 }  // namespace Quorvanta::Electrical

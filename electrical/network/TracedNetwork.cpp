@@ -28,20 +28,26 @@ class TrieVisitor : public PathWalker::Visitor {
     cursor_.push_back(ComponentTrie::kRoot);
   }
 
+  // The components on the walk's stack; their trie nodes are made only when a kept path
+  // arrives, so dead ends of the walk leave nothing in the trie.
   void Push(uint32_t index) override {
     if (excluded_[index]) ++excludedOnPath_;
     if (!walker_.node(index).isComponent) return;
-    cursor_.push_back(trie_.Child(cursor_.back(), Label(index)));
+    labels_.push_back(Label(index));
   }
   void Pop(uint32_t index) override {
     if (excluded_[index]) --excludedOnPath_;
-    if (walker_.node(index).isComponent) cursor_.pop_back();
+    if (!walker_.node(index).isComponent) return;
+    labels_.pop_back();
+    if (cursor_.size() > labels_.size() + 1) cursor_.pop_back();
   }
   bool Reached(uint32_t end) override {
     if (target_ != TracedNetwork::kAnyEnd && end != target_) return true;
     ++sensed;
     if (excludedOnPath_ > 0) return true;
     ++kept;
+    while (cursor_.size() <= labels_.size())
+      cursor_.push_back(trie_.Child(cursor_.back(), labels_[cursor_.size() - 1]));
     trie_.End(cursor_.back());
     if (cursor_.back() == ComponentTrie::kRoot) {
       bareWire = true;
@@ -71,6 +77,8 @@ class TrieVisitor : public PathWalker::Visitor {
   ComponentTrie& trie_;
   std::vector<char> excluded_;
   std::vector<uint32_t> labelOf_;
+  std::vector<uint32_t> labels_;
+  // The trie nodes of the first labels_ (plus the root), as far as they are made.
   std::vector<uint32_t> cursor_;
   size_t excludedOnPath_ = 0;
   bool stopAtBareWire_;

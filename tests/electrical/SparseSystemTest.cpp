@@ -99,5 +99,25 @@ TEST(SparseSystemTest, EqualsThePlainDenseEliminationBitForBit) {
   EXPECT_GT(solved, 50);  // the cases mix singular and regular systems
 }
 
+TEST(SparseSystemTest, AnEliminationPastTheEntryLimitStops) {
+  // A full 30 x 30 system: eliminating it fills every entry in.
+  constexpr size_t kN = 30;
+  SparseSystem system;
+  for (const size_t limit : {size_t{0}, size_t{200}}) {
+    SCOPED_TRACE(limit);
+    system.SetEntryLimit(limit);
+    system.Reset(kN);
+    for (size_t r = 0; r < kN; ++r) {
+      system.Add(r, r, 4.0);
+      if (r > 0) system.Add(r, 0, 1.0), system.Add(0, r, 1.0);
+    }
+    bool all = true;
+    for (size_t j = 0; j < kN && all; ++j)
+      all = system.EliminateColumn(j);
+    EXPECT_EQ(all, limit == 0);
+    EXPECT_EQ(system.exceeded(), limit != 0);
+  }
+}
+
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing
