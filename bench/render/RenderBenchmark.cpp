@@ -124,6 +124,23 @@ void BM_FurnaceRoomFrameAt1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_FurnaceRoomFrameAt1080p)->Unit(benchmark::kMillisecond);
 
+// The fixed cost of a frame: one camera clearing the screen and the read-back.
+void BM_EmptyFrameAt1080p(benchmark::State& state) {
+  Engine::Reset();
+  Screen::Reset();
+  gl::GlRenderer* renderer = gl::GlRenderer::Instance();
+  if (renderer == nullptr) {
+    state.SkipWithError("no OpenGL");
+    return;
+  }
+  SceneObject::Create("Main Camera")->AddComponent<Camera>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_EmptyFrameAt1080p)->Unit(benchmark::kMillisecond);
+
 RectTransform* RectOf(SceneObject* o) {
   return static_cast<RectTransform*>(o->transform());
 }
