@@ -92,6 +92,9 @@ bool GlyphAtlas::Ready() {
   const float descender = -static_cast<float>(face->descender) / em;
   // The ascender and descender scaled into one em; the baseline sits at the descender.
   baseline_ = descender / std::max(ascender + descender, 0.01f);
+  // Texel (0, 0) is full coverage: plain colour quads sample it and join the text's batch.
+  pixels_[0] = 255;
+  dirty_ = true;
   ready_ = true;
   return true;
 }
