@@ -126,10 +126,11 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(std::string& error) {
   return w;
 }
 
+// The window is hidden, not destroyed: destroying it (or quitting SDL) unloads the OpenGL
+// driver while the process lives on, and the leak checker could then no longer tell the
+// driver's one-time allocations from the program's. The process ends soon after.
 PlayWindow::~PlayWindow() {
-  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-  if (window_ != nullptr) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  SDL_Quit();
+  if (window_ != nullptr) SDL_HideWindow(static_cast<SDL_Window*>(window_));
 }
 
 bool PlayWindow::Pump() {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 #include "core/ActivityController.h"
@@ -14,8 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Find.h"
 #include "navigation/InspectionController.h"
@@ -32,16 +30,6 @@ namespace {
 using ViewHandling::InspectionController;
 using ViewHandling::InspectionTarget;
 
-// The picture of the screen as it is now. The headless build draws nothing yet, so the
-// picture is a blank frame of the screen's size.
-bool WriteScreenPicture(const std::filesystem::path& path) {
-  engine::Texture2D picture(engine::Screen::width(), engine::Screen::height(), false);
-  const std::vector<std::uint8_t> png = picture.EncodeToPNG();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
 }  // namespace
 
 bool CameraCopier::NeedsUpdate() const {
@@ -154,9 +142,11 @@ engine::Routine CameraCopier::BothandsRoutine() {
     const std::filesystem::path path = ScreenshotPath(i);
     engine::Log::Info(path.string());
     if (copiedCam) copiedCam->Render();
-    if (!WriteScreenPicture(path)) {
+    std::string why;
+    if (!engine::ScreenCapture::CaptureScreenshot(path, &why)) {
       // A run that lost a picture has not finished: it ends as a failed step.
-      engine::Log::ErrorFormat("The screenshot '{0}' could not be written", path.string());
+      engine::Log::ErrorFormat("The screenshot '{0}' could not be written: {1}", path.string(),
+                               why);
       engine::Application::Quit(10);
       co_return;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "app/PlayCommand.h"
+#include "engine/math/Color.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlContext.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
@@ -50,6 +53,18 @@ TEST_F(PlayPicturesTest, ScreenshotIsAPngOfTheScreenAfterTheLoad) {
   ASSERT_TRUE(picture->LoadImage(bytes));
   EXPECT_EQ(picture->width(), 1920);
   EXPECT_EQ(picture->height(), 1080);
+  if (!engine::gl::GlContext::available())
+    GTEST_SKIP() << "no OpenGL: " << engine::gl::GlContext::error();
+  // The corner shows the sky the camera clears to; the learner's camera looks at the furnace,
+  // so the centre shows its cabinet, not the sky.
+  const auto near = [](engine::Color32 a, engine::Color32 b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+  };
+  const engine::Color32 sky(picture->GetPixel(2, 2));
+  EXPECT_TRUE(near(sky, engine::Color32(115, 140, 173, 255)))
+      << "corner " << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
+  const engine::Color32 centre(picture->GetPixel(960, 540));
+  EXPECT_FALSE(near(centre, sky)) << "the centre shows the background";
 }
 
 TEST_F(PlayPicturesTest, AScreenshotThatCannotBeWrittenEndsThePlayWithCode2) {

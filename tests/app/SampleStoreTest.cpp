@@ -37,15 +37,24 @@ TEST(SampleStoreTest, StoredDocumentsHoldTheSampleFiles) {
   }
 }
 
-TEST(SampleStoreTest, TheSceneBundleCarriesItsSourceFolder) {
-  const std::filesystem::path source = kScenarios / "bundles/furnace-closet";
-  const std::string packed =
-      Text(kScenarios / "store/cdn/scene_bundles/Android/furnace-closet.bundle");
-  std::string error;
-  const auto archive = engine::BundleArchive::Read(
-      std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), &error);
-  ASSERT_TRUE(archive) << error;
-  EXPECT_EQ(archive->Text("scenes/FurnaceCloset.json"), Text(source / "scenes/FurnaceCloset.json"));
+TEST(SampleStoreTest, TheBundlesCarryTheirSourceFolders) {
+  struct Case {
+    std::string source;
+    std::string bundle;
+    std::string file;
+  };
+  for (const Case& c : {Case{"furnace-closet", "scene_bundles/Android/furnace-closet.bundle",
+                             "scenes/FurnaceCloset.json"},
+                        Case{"sample-furnace", "assetbundles/Android/Android_sample-furnace.bundle",
+                             "templates/SampleFurnace.json"}}) {
+    const std::filesystem::path source = kScenarios / "bundles" / c.source;
+    const std::string packed = Text(kScenarios / "store/cdn" / c.bundle);
+    std::string error;
+    const auto archive = engine::BundleArchive::Read(
+        std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()), &error);
+    ASSERT_TRUE(archive) << c.bundle << ": " << error;
+    EXPECT_EQ(archive->Text(c.file), Text(source / c.file)) << c.bundle << " is not its source";
+  }
   const Json scene = Json::parse(Text(kScenarios / "store/scenes/scene-2.json"));
   EXPECT_EQ(scene.at("engine_scene_url"), "FurnaceCloset");
 }

@@ -20,6 +20,8 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 export LIBGL_ALWAYS_SOFTWARE=1
+# No desktop session: SDL finds no session bus to talk to (screensaver, input methods).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 
 "$program" play --window >"$work/play.log" 2>&1 &
 play_pid=$!

@@ -193,7 +193,13 @@ void CanvasDrawer::DrawImage(Image& image, const Matrix4x4& toWorld, const Color
     v0 = s.y / static_cast<float>(texture->height());
     v1 = s.yMax() / static_cast<float>(texture->height());
   }
-  Use(device_.resources.Texture(texture), false, clip_);
+  if (texture == nullptr && device_.glyphs.Ready()) {
+    // A plain colour: the atlas's full-coverage texel, so that it batches with text.
+    Use(device_.glyphs.Texture(), true, clip_);
+    u1 = v1 = 0.0f;
+  } else {
+    Use(device_.resources.Texture(texture), false, clip_);
+  }
   const bool fits = image.type == Image::Type::Simple || image.type == Image::Type::Filled;
   if (fits && image.preserveAspect && sprite != nullptr && sprite->rect().height > 0 &&
       r.height > 0) {

@@ -18,14 +18,9 @@ struct ContextState {
   std::string renderer;
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
-
-  ~ContextState() {
-    if (display != EGL_NO_DISPLAY) {
-      eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-      if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-      eglTerminate(display);
-    }
-  }
+  // The display and context live until the process ends and are not terminated: that
+  // would unload the driver before the leak checker runs, which could then no longer
+  // tell the driver's own one-time allocations from the program's.
 };
 
 ContextState& State() {

@@ -6,6 +6,9 @@ namespace engine::gl {
 
 bool GlDevice::Init(std::string& error) {
   if (!scene.Build(kSceneVertexShader, kSceneFragmentShader, error)) return false;
+  std::string cutout = kSceneFragmentShader;
+  cutout.insert(cutout.find('\n') + 1, "#define ALPHA_TEST 1\n");
+  if (!sceneCutout.Build(kSceneVertexShader, cutout, error)) return false;
   if (!canvas.Build(kCanvasVertexShader, kCanvasFragmentShader, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);

@@ -18,6 +18,7 @@ class GlDevice {
   bool Init(std::string& error);
 
   GlProgram scene;
+  GlProgram sceneCutout;  // the scene's shading with the alpha test
   GlProgram canvas;
   GlResources resources;
   GlyphAtlas glyphs;

@@ -101,7 +101,9 @@ out vec4 fragColor;
 void main() {
   if (uMode == 2) { fragColor = vec4(1.0, 0.0, 1.0, 1.0); return; }
   vec4 albedo = uColor * texture(uTexture, vUv) * vColor;
-  if (uCutoff >= 0.0 && albedo.a < uCutoff) discard;
+#ifdef ALPHA_TEST
+  if (albedo.a < uCutoff) discard;
+#endif
   vec3 rgb = albedo.rgb;
   if (uMode == 1) {
     vec3 n = normalize(vNormal);

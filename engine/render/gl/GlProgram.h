@@ -26,6 +26,8 @@ class GlProgram {
 
 // The scene's shading: position, normal, uv and colour in; unlit, lit (ambient plus up to
 // kMaxLights directional, point and spot lights) or the error shader's flat magenta.
+// The fragment shader discards only in its alpha-test variant (ALPHA_TEST defined): a
+// shader that may discard loses the early depth test, which software rendering leans on.
 extern const char* const kSceneVertexShader;
 extern const char* const kSceneFragmentShader;
 // The canvas's shading: world positions through one view-projection, a colour per vertex,

@@ -482,21 +482,18 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
     const bool at = a.look.queue > kOpaqueQueueLimit, bt = b.look.queue > kOpaqueQueueLimit;
     if (at != bt) return !at;
     if (a.look.queue != b.look.queue) return a.look.queue < b.look.queue;
-    if (at) return a.distance > b.distance;  // transparent: back to front
+    // Transparent back to front; opaque front to back, so that the depth test spares the
+    // shading of what is hidden.
+    if (a.distance != b.distance) return at ? a.distance > b.distance : a.distance < b.distance;
     return a.order < b.order;
   });
   if (items.empty()) return;
 
-  const GlProgram& program = device_.scene;
-  program.Use();
-  SetMatrix(program.Uniform("uViewProjection"), viewProjection);
-  glUniform1i(program.Uniform("uTexture"), 0);
   // Ambient light and the lights of the world.
   Color ambient = RenderSettings::ambientLight();
   if (RenderSettings::ambientMode() == AmbientMode::Skybox) {
     ambient = ambient * RenderSettings::ambientIntensity();
   }
-  glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
   float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {}, spots[kMaxLights * 4] = {};
   int lights = 0;
   for (Light* light : FindObjectsOfType<Light>()) {
@@ -521,17 +518,39 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
     if (!std::isfinite(pos[0] + pos[1] + pos[2] + col[0] + col[1] + col[2] + col[3])) continue;
     ++lights;
   }
-  glUniform1i(program.Uniform("uLightCount"), lights);
-  glUniform4fv(program.Uniform("uLightPosition"), kMaxLights, positions);
-  glUniform4fv(program.Uniform("uLightColor"), kMaxLights, colors);
-  glUniform4fv(program.Uniform("uLightSpot"), kMaxLights, spots);
-  const GLint uModel = program.Uniform("uModel");
-  const GLint uNormal = program.Uniform("uNormalMatrix");
-  const GLint uMode = program.Uniform("uMode");
-  const GLint uColor = program.Uniform("uColor");
-  const GLint uST = program.Uniform("uTextureST");
-  const GLint uCutoff = program.Uniform("uCutoff");
-  const GLint uPremultiply = program.Uniform("uPremultiply");
+  // The frame's uniforms go to each program once, when it is first used.
+  struct Bound {
+    const GlProgram* program = nullptr;
+    GLint model, normal, mode, color, st, cutoff, premultiply;
+  };
+  Bound bound[2];
+  const Bound* current = nullptr;
+  const auto use = [&](bool cutout) {
+    Bound& b = bound[cutout ? 1 : 0];
+    if (b.program == nullptr) {
+      const GlProgram& program = cutout ? device_.sceneCutout : device_.scene;
+      program.Use();
+      SetMatrix(program.Uniform("uViewProjection"), viewProjection);
+      glUniform1i(program.Uniform("uTexture"), 0);
+      glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+      glUniform1i(program.Uniform("uLightCount"), lights);
+      glUniform4fv(program.Uniform("uLightPosition"), kMaxLights, positions);
+      glUniform4fv(program.Uniform("uLightColor"), kMaxLights, colors);
+      glUniform4fv(program.Uniform("uLightSpot"), kMaxLights, spots);
+      b = {&program,
+           program.Uniform("uModel"),
+           program.Uniform("uNormalMatrix"),
+           program.Uniform("uMode"),
+           program.Uniform("uColor"),
+           program.Uniform("uTextureST"),
+           program.Uniform("uCutoff"),
+           program.Uniform("uPremultiply")};
+    } else if (current != &b) {
+      b.program->Use();
+    }
+    current = &b;
+    return b;
+  };
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -539,15 +558,16 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   glActiveTexture(GL_TEXTURE0);
   for (const DrawItem& item : items) {
     const Look& look = item.look;
-    SetMatrix(uModel, item.model);
+    const Bound& u = use(look.cutoff >= 0.0f && look.mode != 2);
+    SetMatrix(u.model, item.model);
     const Matrix4x4 n = item.model.inverse().transpose();
     const float normal[9] = {n.m00, n.m10, n.m20, n.m01, n.m11, n.m21, n.m02, n.m12, n.m22};
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
-    glUniform1i(uMode, look.mode);
-    glUniform4f(uColor, look.color.r, look.color.g, look.color.b, look.color.a);
-    glUniform4f(uST, look.textureST.x, look.textureST.y, look.textureST.z, look.textureST.w);
-    glUniform1f(uCutoff, look.cutoff);
-    glUniform1i(uPremultiply, look.premultiply ? 1 : 0);
+    glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal);
+    glUniform1i(u.mode, look.mode);
+    glUniform4f(u.color, look.color.r, look.color.g, look.color.b, look.color.a);
+    glUniform4f(u.st, look.textureST.x, look.textureST.y, look.textureST.z, look.textureST.w);
+    glUniform1f(u.cutoff, look.cutoff);
+    glUniform1i(u.premultiply, look.premultiply ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, device_.resources.Texture(look.texture));
     if (look.blend) {
       glEnable(GL_BLEND);

@@ -265,11 +265,15 @@ Raster GlTarget::Read() const {
   if (out.empty()) return out;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  std::vector<uint8_t> bottomUp(out.pixels.size());
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  for (int y = 0; y < height_; ++y) {
-    std::memcpy(out.at(0, y), bottomUp.data() + static_cast<size_t>(height_ - 1 - y) * out.stride(),
-                out.stride());
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  // OpenGL's rows go upwards: swap them into rows from the top.
+  std::vector<uint8_t> row(out.stride());
+  for (int y = 0; y < height_ / 2; ++y) {
+    uint8_t* a = out.at(0, y);
+    uint8_t* b = out.at(0, height_ - 1 - y);
+    std::memcpy(row.data(), a, row.size());
+    std::memcpy(a, b, row.size());
+    std::memcpy(b, row.data(), row.size());
   }
   return out;
 }

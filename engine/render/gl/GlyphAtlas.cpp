@@ -20,14 +20,21 @@ struct GlyphAtlas::Face {
 
 namespace {
 
+// The font file of a fontconfig pattern. A configuration of our own, destroyed after use:
+// fontconfig's process-wide default keeps allocations it never frees.
 std::string FontFile(const char* pattern) {
   std::string file;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) return file;
   FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (query == nullptr) return file;
-  FcConfigSubstitute(nullptr, query, FcMatchPattern);
+  if (query == nullptr) {
+    FcConfigDestroy(config);
+    return file;
+  }
+  FcConfigSubstitute(config, query, FcMatchPattern);
   FcDefaultSubstitute(query);
   FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, query, &result)) {
+  if (FcPattern* match = FcFontMatch(config, query, &result)) {
     FcChar8* path = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
       file = reinterpret_cast<const char*>(path);
@@ -35,6 +42,7 @@ std::string FontFile(const char* pattern) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(query);
+  FcConfigDestroy(config);
   return file;
 }
 
@@ -84,6 +92,9 @@ bool GlyphAtlas::Ready() {
   const float descender = -static_cast<float>(face->descender) / em;
   // The ascender and descender scaled into one em; the baseline sits at the descender.
   baseline_ = descender / std::max(ascender + descender, 0.01f);
+  // Texel (0, 0) is full coverage: plain colour quads sample it and join the text's batch.
+  pixels_[0] = 255;
+  dirty_ = true;
   ready_ = true;
   return true;
 }

@@ -35,6 +35,8 @@ class GlyphAtlas {
   // False (logged once) when no font could be loaded.
   bool Ready();
   const Glyph& Find(char32_t character, bool bold);
+  // Texel (0, 0) of the atlas covers fully; glyphs start at (1, 1), so that sampling at
+  // texture coordinate (0, 0) gives exactly full coverage even with bilinear filtering.
   // The atlas texture, uploaded when glyphs were added.
   GLuint Texture();
   // The font's descender below the cell's bottom: the baseline sits this far up, in em.

@@ -93,6 +93,26 @@ TEST_F(SceneDrawTest, TransparentQuadBlendsWithWhatIsBehind) {
   EXPECT_LT(p[1], 8);
 }
 
+TEST_F(SceneDrawTest, CutoutDiscardsWhatIsBelowTheCutoff) {
+  MakeCamera(Color(0, 0, 0, 1));
+  MakeCube(Vector3(0, 0, 6), Unlit(Color(1, 0, 0, 1)), "Back")
+      ->transform()
+      ->localScale(Vector3(8, 8, 1));
+  Texture2D* texture = Texture2D::Create(2, 1);
+  texture->filterMode = FilterMode::Point;
+  texture->SetPixel(0, 0, Color(0, 1, 0, 0.2f));
+  texture->SetPixel(1, 0, Color(0, 1, 0, 0.8f));
+  texture->Apply();
+  Material* leaf = Material::Create("Unlit/Texture");
+  leaf->SetTexture("_MainTex", texture);
+  leaf->EnableKeyword("_ALPHATEST_ON");
+  leaf->SetFloat("_Cutoff", 0.5f);
+  MakeQuad(Vector3(0, 0, 3), leaf)->transform()->localScale(Vector3(4, 4, 1));
+  const Raster r = Screenshot();
+  EXPECT_TRUE(PixelNear(r, 70, 60, {255, 0, 0}));  // cut away: the cube behind shows
+  EXPECT_TRUE(PixelNear(r, 90, 60, {0, 255, 0}));
+}
+
 TEST_F(SceneDrawTest, CullingMaskHidesALayer) {
   Camera* camera = MakeCamera();
   SceneObject* cube = MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1)));

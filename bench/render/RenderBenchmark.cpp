@@ -1,0 +1,193 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
+
+namespace engine {
+namespace {
+
+Mesh* Box() {
+  Mesh* mesh = Mesh::Create("Box");
+  std::vector<Vector3> v, n;
+  std::vector<Vector2> uv;
+  std::vector<int32_t> t;
+  for (const Vector3& normal : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 1, 0),
+                                Vector3(0, -1, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)}) {
+    const Vector3 a = std::abs(normal.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    const Vector3 b = Vector3::Cross(normal, a);
+    const auto base = static_cast<int32_t>(v.size());
+    const Vector3 c = normal * 0.5f;
+    v.insert(v.end(), {c - a * 0.5f - b * 0.5f, c + a * 0.5f - b * 0.5f, c + a * 0.5f + b * 0.5f,
+                       c - a * 0.5f + b * 0.5f});
+    n.insert(n.end(), 4, normal);
+    uv.insert(uv.end(), {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)});
+    t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  mesh->vertices(v);
+  mesh->normals(n);
+  mesh->SetUVs(0, uv);
+  mesh->triangles(t);
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+// A room (floor, walls) around a furnace of 120 parts in three textured materials, lit by
+// ambient light, a sun and three lamps, seen by one camera.
+void BuildRoom() {
+  RenderSettings::ambientMode(AmbientMode::Flat);
+  RenderSettings::ambientLight(Color(0.25f, 0.25f, 0.28f, 1));
+  Texture2D* texture = Texture2D::Create(256, 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const float shade = ((x / 16 + y / 16) % 2 == 0) ? 0.9f : 0.6f;
+      texture->SetPixel(x, y, Color(shade, shade * 0.95f, shade * 0.9f, 1));
+    }
+  }
+  texture->Apply();
+  std::vector<Material*> materials;
+  for (const Color& c :
+       {Color(0.7f, 0.7f, 0.75f, 1), Color(0.6f, 0.4f, 0.25f, 1), Color(0.3f, 0.3f, 0.3f, 1)}) {
+    Material* m = Material::Create("Standard");
+    m->color(c);
+    m->SetTexture("_MainTex", texture);
+    materials.push_back(m);
+  }
+  Mesh* box = Box();
+  const auto place = [&](const Vector3& p, const Vector3& s, Material* m) {
+    SceneObject* o = SceneObject::Create("Part");
+    o->transform()->position(p);
+    o->transform()->localScale(s);
+    o->AddComponent<MeshFilter>()->sharedMesh(box);
+    o->AddComponent<MeshRenderer>()->sharedMaterial(m);
+  };
+  place(Vector3(0, -0.05f, 0), Vector3(8, 0.1f, 8), materials[1]);
+  place(Vector3(0, 1.5f, 3), Vector3(8, 3, 0.1f), materials[0]);
+  place(Vector3(-3, 1.5f, 0), Vector3(0.1f, 3, 8), materials[0]);
+  place(Vector3(3, 1.5f, 0), Vector3(0.1f, 3, 8), materials[0]);
+  for (int i = 0; i < 120; ++i) {
+    const float x = -0.6f + 0.12f * static_cast<float>(i % 10);
+    const float y = 0.1f + 0.15f * static_cast<float>(i / 10);
+    place(Vector3(x, y, 0.4f), Vector3(0.1f, 0.12f, 0.5f), materials[i % 3]);
+  }
+  Light* sun = SceneObject::Create("Sun")->AddComponent<Light>();
+  sun->type = LightType::Directional;
+  sun->transform()->rotation(Quaternion::Euler(40, 20, 0));
+  for (int i = 0; i < 3; ++i) {
+    Light* lamp = SceneObject::Create("Lamp")->AddComponent<Light>();
+    lamp->type = i == 2 ? LightType::Spot : LightType::Point;
+    lamp->range = 5;
+    lamp->transform()->position(Vector3(-1.5f + 1.5f * static_cast<float>(i), 2.5f, -0.5f));
+    lamp->transform()->rotation(Quaternion::Euler(90, 0, 0));
+  }
+  SceneObject* eye = SceneObject::Create("Main Camera");
+  eye->transform()->position(Vector3(0, 1.4f, -2.5f));
+  Camera* camera = eye->AddComponent<Camera>();
+  camera->clearFlags = CameraClearFlags::SolidColor;
+}
+
+void BM_FurnaceRoomFrameAt1080p(benchmark::State& state) {
+  Engine::Reset();
+  Screen::Reset();
+  gl::GlRenderer* renderer = gl::GlRenderer::Instance();
+  if (renderer == nullptr) {
+    state.SkipWithError("no OpenGL");
+    return;
+  }
+  BuildRoom();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
+  }
+  state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
+  Engine::Reset();
+}
+BENCHMARK(BM_FurnaceRoomFrameAt1080p)->Unit(benchmark::kMillisecond);
+
+// The fixed cost of a frame: one camera clearing the screen and the read-back.
+void BM_EmptyFrameAt1080p(benchmark::State& state) {
+  Engine::Reset();
+  Screen::Reset();
+  gl::GlRenderer* renderer = gl::GlRenderer::Instance();
+  if (renderer == nullptr) {
+    state.SkipWithError("no OpenGL");
+    return;
+  }
+  SceneObject::Create("Main Camera")->AddComponent<Camera>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
+  }
+  Engine::Reset();
+}
+BENCHMARK(BM_EmptyFrameAt1080p)->Unit(benchmark::kMillisecond);
+
+RectTransform* RectOf(SceneObject* o) {
+  return static_cast<RectTransform*>(o->transform());
+}
+
+// The UI benchmark's window: 100 rows of a label, an icon and a nested second label.
+void BuildWindow(Transform* parent) {
+  SceneObject* window = UIFactory::CreateUIObject("Window", parent);
+  auto* column = window->AddComponent<VerticalLayoutGroup>();
+  column->spacing = 2;
+  column->childForceExpandHeight = false;
+  window->AddComponent<ContentSizeFitter>()->verticalFit =
+      ContentSizeFitter::FitMode::PreferredSize;
+  RectOf(window)->sizeDelta({400, 0});
+  for (int i = 0; i < 100; ++i) {
+    SceneObject* row = UIFactory::CreateUIObject("Row", window->transform());
+    row->AddComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+    Text* label =
+        UIFactory::CreateText(row->transform(), "Label", "Row label " + std::to_string(i));
+    label->fontSize(9);
+    label->sceneObject()->AddComponent<LayoutElement>()->flexibleWidth(1);
+    Image* icon = UIFactory::CreateImage(row->transform(), "Icon");
+    auto* iconSize = icon->sceneObject()->AddComponent<LayoutElement>();
+    iconSize->preferredWidth(8);
+    iconSize->preferredHeight(8);
+    SceneObject* detail = UIFactory::CreateUIObject("Detail", row->transform());
+    detail->AddComponent<HorizontalLayoutGroup>();
+    UIFactory::CreateText(detail->transform(), "Value", "<b>42</b> units")->fontSize(8);
+  }
+  LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(window));
+}
+
+void BM_UiWindowOf500ElementsDrawn(benchmark::State& state) {
+  Engine::Reset();
+  Screen::Reset();
+  gl::GlRenderer* renderer = gl::GlRenderer::Instance();
+  if (renderer == nullptr) {
+    state.SkipWithError("no OpenGL");
+    return;
+  }
+  BuildWindow(UIFactory::CreateCanvas()->transform());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
+  }
+  state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
+  Engine::Reset();
+}
+BENCHMARK(BM_UiWindowOf500ElementsDrawn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace engine
