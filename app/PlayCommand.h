@@ -34,6 +34,7 @@ class PlayCommand {
   std::string report_ = "text";
   int frames_ = 200000;
   bool vr_ = false;
+  std::string language_, region_, measurementSystem_;
 };
 
 }  // namespace Quorvanta::App

@@ -76,7 +76,8 @@ std::string Now() {
 
 bool IsContentRoot(const std::string& segment) {
   return segment == "images" || segment == "audio" || segment == "tts" ||
-         segment == "assetbundles" || segment == "scene_bundles" || segment == "scene_json";
+         segment == "assetbundles" || segment == "scene_bundles" || segment == "scene_json" ||
+         segment == "translations";
 }
 
 std::optional<Json> ParseObject(const std::string& body) {
