@@ -246,9 +246,14 @@ std::optional<std::string> GlobalizationController::ReplaceSection(std::string_v
 }
 
 std::string GlobalizationController::GetRegionText(std::string_view input) {
+  // Built as it goes, so that a long text with many sections takes linear time.
   std::string text(input);
-  size_t open = text.find("{{");
-  while (open != std::string::npos) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  for (;;) {
+    const size_t open = text.find("{{", pos);
+    if (open == std::string::npos) break;
     const size_t close = text.find("}}", open + 2);
     if (close == std::string::npos) break;  // an open section stays as written
     const std::string_view section(text.data() + open + 2, close - open - 2);
@@ -256,14 +261,24 @@ std::string GlobalizationController::GetRegionText(std::string_view input) {
     if (section.size() >= 2) replaced = ReplaceSection(section);
     if (!replaced) {
       // Left as written; the search goes on after it.
-      open = text.find("{{", close + 2);
+      out.append(text, pos, close + 2 - pos);
+      pos = close + 2;
       continue;
     }
-    text.replace(open, close + 2 - open, *replaced);
-    // A replacement holds no "}}", so every step uses one up: the loop ends.
-    open = text.find("{{", open);
+    out.append(text, pos, open - pos);
+    if (replaced->find("{{") == std::string::npos &&
+        (replaced->empty() || replaced->back() != '{')) {
+      out += *replaced;
+      pos = close + 2;
+      continue;
+    }
+    // The replacement may open a section closed further on: the search goes on from the
+    // replacement's start. A replacement holds no "}}", so every step uses one up.
+    text = *replaced + text.substr(close + 2);
+    pos = 0;
   }
-  return text;
+  out.append(text, pos, std::string::npos);
+  return out;
 }
 
 }  // namespace Quorvanta::Globalization

@@ -62,6 +62,9 @@ TEST_F(RegionTextTest, MalformedSectionsStayAsWritten) {
   }
   EXPECT_EQ(Resolve("us", "Imperial", R"({{x}} {{"us":"a"}})"), "{{x}} a")
       << "the search goes on after a section left as written";
+  EXPECT_EQ(Resolve("us", "Imperial", R"({{"us":"{{"}}"us":"b"}} end)"), "b end")
+      << "a replacement that opens a section is resolved with what follows";
+  EXPECT_EQ(Resolve("us", "Imperial", R"({{"us":"x{"}}{"us":"c"}})"), "xc");
 }
 
 TEST_F(RegionTextTest, TryGetTranslationHandsBackTheFallback) {
