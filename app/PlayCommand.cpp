@@ -39,6 +39,7 @@
 #include "ui/DialogAlert.h"
 #include "ui/DialogLoading.h"
 #include "ui/DialogManager.h"
+#include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIScene.h"
 
 namespace Quorvanta::App {
@@ -181,6 +182,14 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->capture_default_str();
   command_->add_flag("--vr", vr_, "VR behaviour (72 frames a second)");
   pictures_.AddOptions(*command_);
+  command_->add_option("--language", language_, "The launch record's language")
+      ->check(CLI::IsMember({"en_us", "es_mx", "en_za"}));
+  command_->add_option("--region", region_, "The launch record's region")
+      ->check(CLI::IsMember({"us", "za"}));
+  command_
+      ->add_option("--measurement-system", measurementSystem_,
+                   "The launch record's measurement system")
+      ->check(CLI::IsMember({"Imperial", "Metric"}));
 }
 
 bool PlayCommand::selected() const {
@@ -301,6 +310,8 @@ int PlayCommand::Play() {
   if (!server.Start(0, &error)) return fail(error);
   engine::Log::InfoFormat("Local platform on {0}", server.root());
   WebPlatform::PlatformSettings::current() = WebPlatform::PlatformSettings::Local(server.port());
+  // The local platform serves the translations documents beside its content.
+  Globalization::GlobalizationController::translationsBaseUrl() = server.root() + "/translations/";
 
   ConfigureProject();
   if (!pictures_.Open()) return 2;
@@ -337,6 +348,9 @@ int PlayCommand::Play() {
   (*record)["platform"] = server.root();
   (*record)["username"] = WebPlatform::UserBridge::user()->name;
   (*record)["token"] = WebPlatform::UserBridge::user()->token;
+  if (!language_.empty()) (*record)["language"] = language_;
+  if (!region_.empty()) (*record)["region"] = region_;
+  if (!measurementSystem_.empty()) (*record)["measurement_system"] = measurementSystem_;
   if (ActivityController* activity = ActivityController::Instance())
     activity->StartApp(record->dump());
 

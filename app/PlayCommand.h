@@ -39,6 +39,7 @@ class PlayCommand {
   int frames_ = 200000;
   bool vr_ = false;
   PlayPictures pictures_;
+  std::string language_, region_, measurementSystem_;
 };
 
 }  // namespace Quorvanta::App

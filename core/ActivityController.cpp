@@ -13,7 +13,7 @@
 #include "platform/PlatformBridge.h"
 #include "platform/UserBridge.h"
 #include "ui/DialogManager.h"
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta {

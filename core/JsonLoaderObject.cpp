@@ -40,8 +40,8 @@
 #include "platform/assets/AudioLoader.h"
 #include "resource_ui/UIRootLoader.h"
 #include "ui/DialogManager.h"
-#include "ui/GlobalizationController.h"
 #include "ui/QAIndicator.h"
+#include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::Json {

@@ -1,7 +1,7 @@
 #include "core/LoadingText.h"
 
 #include "engine/runtime/PerWorld.h"
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta {
 

@@ -25,7 +25,7 @@
 #include "platform/StringHelper.h"
 #include "platform/assets/AssetBridge.h"
 #include "ui/DialogLoading.h"
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::WebPlatform {
 

@@ -8,7 +8,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
 

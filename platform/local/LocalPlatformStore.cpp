@@ -79,7 +79,8 @@ std::string Now() {
 
 bool IsContentRoot(const std::string& segment) {
   return segment == "images" || segment == "audio" || segment == "tts" ||
-         segment == "assetbundles" || segment == "scene_bundles" || segment == "scene_json";
+         segment == "assetbundles" || segment == "scene_bundles" || segment == "scene_json" ||
+         segment == "translations";
 }
 
 // Deepest nesting of objects and arrays in a body or a stored record. Deeper text is

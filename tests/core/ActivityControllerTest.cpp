@@ -13,7 +13,7 @@
 #include "platform/UserBridge.h"
 #include "tests/core/PlatformFixture.h"
 #include "ui/DialogManager.h"
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::Tests {
 namespace {

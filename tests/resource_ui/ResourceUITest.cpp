@@ -4,7 +4,7 @@
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "tests/engine/core/EngineTest.h"
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::Tests {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/style/OptionData.h"
 
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/core/EngineTest.h"
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 #include "ui/style/OptionData.h"
 

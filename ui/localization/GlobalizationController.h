@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,20 @@ class GlobalizationController : public AutoGenerateSingleton<GlobalizationContro
   // key is not there (the first translation of an equal key wins).
   std::string GetTranslation(std::string_view id, std::string_view key,
                              std::string_view fallback) const;
+  // The same lookup: true with the translation in `data`, or false with `data` := fallback.
+  bool TryGetTranslation(std::string_view id, std::string_view key, std::string& data,
+                         std::string_view fallback) const;
+
+  // The separator of the pairs of a variant list: a double quote, a comma, a double quote.
+  static constexpr std::string_view stringSeparators = "\",\"";
+  // The text with every variant section ("{{" pairs of "name":"value" "}}", or a named set)
+  // resolved against the current region, then the measurement system. A "{{" without
+  // "}}", a section under two characters and an unknown set name stay as written.
+  static std::string GetRegionText(std::string_view text);
+  // One section (the text between the braces): the value of the first pair named by the
+  // current region or measurement system; the section itself when none matches; nullopt
+  // for an unknown set name.
+  static std::optional<std::string> ReplaceSection(std::string_view section);
   // The scene's "LanguageDocument" record for the current language, or null (no current
   // learning resource, no launch content, no scene being loaded, or no such record).
   std::shared_ptr<WebPlatform::ResourceData> sceneLanguageDocument() const;

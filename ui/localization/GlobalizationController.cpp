@@ -1,4 +1,4 @@
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -7,6 +7,7 @@
 #include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
@@ -14,6 +15,7 @@
 #include "platform/ResourceData.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"
+#include "ui/localization/GlobalMarkupDict.h"
 
 namespace Quorvanta::Globalization {
 
@@ -181,6 +183,102 @@ std::string GlobalizationController::GetTranslation(std::string_view id, std::st
     }
   }
   return std::string(fallback);
+}
+
+bool GlobalizationController::TryGetTranslation(std::string_view id, std::string_view key,
+                                                std::string& data,
+                                                std::string_view fallback) const {
+  auto entry = languageDatas.find(std::string(id));
+  if (entry != languageDatas.end()) {
+    for (const auto& translation : entry->second.translations) {
+      if (translation.key == key) {
+        data = translation.data;
+        return true;
+      }
+    }
+  }
+  data = std::string(fallback);
+  return false;
+}
+
+std::optional<std::string> GlobalizationController::ReplaceSection(std::string_view raw) {
+  std::string section = engine::Strings::ReplaceAll(std::string(raw), "\\\"", "\"");
+  std::string list = section;
+  if (section.size() > 1 && section[1] == '$') {
+    const auto& region = GlobalMarkupDict::region();
+    const auto& measure = GlobalMarkupDict::measure();
+    if (auto found = region.find(section); found != region.end()) {
+      list = found->second;
+    } else if (auto other = measure.find(section); other != measure.end()) {
+      list = other->second;
+    } else {
+      return std::nullopt;
+    }
+  }
+  // The pairs, with the quotes the split removed put back.
+  std::vector<std::string> parts;
+  for (size_t at = 0;;) {
+    const size_t next = list.find(stringSeparators, at);
+    parts.push_back(list.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    if (next == std::string::npos) break;
+    at = next + stringSeparators.size();
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) parts[i].insert(0, "\"");
+    if (i + 1 < parts.size()) parts[i] += '"';
+  }
+  const std::string region = "\"" + ActivityController::region_str() + "\"";
+  const std::string measure = "\"" + ActivityController::measurementSystem_str() + "\"";
+  for (const std::string& part : parts) {
+    size_t nameLength = 0;
+    if (part.rfind(region, 0) == 0) {
+      nameLength = region.size() - 2;
+    } else if (part.rfind(measure, 0) == 0) {
+      nameLength = measure.size() - 2;
+    } else {
+      continue;
+    }
+    // quote, name, quote, colon, quote ... value ... quote
+    if (part.size() < nameLength + 5) return std::string();
+    return part.substr(nameLength + 4, part.size() - nameLength - 5);
+  }
+  return section;
+}
+
+std::string GlobalizationController::GetRegionText(std::string_view input) {
+  // Built as it goes, so that a long text with many sections takes linear time.
+  std::string text(input);
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  for (;;) {
+    const size_t open = text.find("{{", pos);
+    if (open == std::string::npos) break;
+    const size_t close = text.find("}}", open + 2);
+    if (close == std::string::npos) break;  // an open section stays as written
+    const std::string_view section(text.data() + open + 2, close - open - 2);
+    std::optional<std::string> replaced;
+    if (section.size() >= 2) replaced = ReplaceSection(section);
+    if (!replaced) {
+      // Left as written; the search goes on after it.
+      out.append(text, pos, close + 2 - pos);
+      pos = close + 2;
+      continue;
+    }
+    out.append(text, pos, open - pos);
+    if (replaced->find("{{") == std::string::npos &&
+        (replaced->empty() || replaced->back() != '{')) {
+      out += *replaced;
+      pos = close + 2;
+      continue;
+    }
+    // The replacement may open a section closed further on: the search goes on from the
+    // replacement's start. A replacement holds no "}}", so every step uses one up.
+    text = *replaced + text.substr(close + 2);
+    pos = 0;
+  }
+  out.append(text, pos, std::string::npos);
+  return out;
 }
 
 }  // namespace Quorvanta::Globalization

@@ -5,7 +5,7 @@
 #include "engine/net/ScriptedTransport.h"
 #include "engine/runtime/Player.h"
 #include "tests/engine/core/EngineTest.h"
-#include "ui/GlobalizationController.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::Tests {
 namespace {
