@@ -1,5 +1,6 @@
 #include "engine/core/Lifecycle.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -19,6 +20,51 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   for (int32_t i = 0; i < t->childCount(); ++i)
     CollectSubtree(*t->GetChild(i)->sceneObject(), out);
 }
+
+// The subtree of `root` below it in pre-order, without the objects inactive in
+// themselves and their subtrees.
+void CollectActiveChildren(SceneObject& root, std::vector<Ref<SceneObject>>& out) {
+  Transform* t = root.transform();
+  for (int32_t i = 0; i < t->childCount(); ++i) {
+    SceneObject* child = t->GetChild(i)->sceneObject();
+    if (!child->activeSelf()) continue;
+    out.emplace_back(child);
+    CollectActiveChildren(*child, out);
+  }
+}
+
+// The snapshot buffers of activation walks, kept between walks so that a walk allocates
+// nothing once they have grown. A callback inside a walk may start another walk (it
+// changes some object's activity), so each level of nesting leases its own pair.
+struct WalkBuffers {
+  std::vector<Ref<SceneObject>> objects;
+  std::vector<Ref<Behaviour>> behaviours;
+
+  class Lease {
+   public:
+    Lease() {
+      if (Levels().size() == depth_) Levels().push_back(std::make_unique<WalkBuffers>());
+      buffers_ = Levels()[depth_++].get();
+    }
+    // Emptied on the way out: a kept handle would keep its object's record alive.
+    ~Lease() {
+      buffers_->objects.clear();
+      buffers_->behaviours.clear();
+      --depth_;
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    WalkBuffers* operator->() const { return buffers_; }
+
+   private:
+    static std::vector<std::unique_ptr<WalkBuffers>>& Levels() {
+      thread_local std::vector<std::unique_ptr<WalkBuffers>> levels;
+      return levels;
+    }
+    static inline thread_local size_t depth_ = 0;
+    WalkBuffers* buffers_;
+  };
+};
 
 template <class F>
 void ForEachBehaviour(const std::vector<SceneObject*>& objects, F&& f) {
@@ -55,20 +101,29 @@ void Lifecycle::Refresh(Behaviour& b) {
 }
 
 void Lifecycle::ActivationChanged(SceneObject& root) {
-  std::vector<SceneObject*> objects;
-  CollectSubtree(root, objects);
-  std::vector<Ref<SceneObject>> refs(objects.begin(), objects.end());
-  for (const Ref<SceneObject>& ref : refs) {
+  // Snapshots of the subtree and of each object's behaviours, as handles: callbacks may
+  // destroy or add objects and components while the walk goes on. Below the root, an
+  // object inactive in itself is left out with its subtree: it is inactive in the
+  // hierarchy before and after this change, so none of its behaviours runs or has
+  // routines, and a callback that activates it on the way walks it on its own.
+  WalkBuffers::Lease lease;
+  std::vector<Ref<SceneObject>>& objects = lease->objects;
+  std::vector<Ref<Behaviour>>& behaviours = lease->behaviours;
+  objects.emplace_back(&root);
+  CollectActiveChildren(root, objects);
+  for (const Ref<SceneObject>& ref : objects) {
     SceneObject* object = ref.get();
     if (!object) continue;
-    const std::vector<Ref<Component>> components(object->components().begin(),
-                                                 object->components().end());
-    for (const Ref<Component>& c : components) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+    for (Component* c : object->components()) {
+      if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours.emplace_back(b);
+    }
+    for (const Ref<Behaviour>& behaviour : behaviours) {
+      Behaviour* b = behaviour.get();
       if (!b) continue;
       Refresh(*b);
       if (b->alive() && !object->activeInHierarchy()) b->StopAllRoutines();
     }
+    behaviours.clear();
   }
 }
 
