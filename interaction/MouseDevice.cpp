@@ -65,7 +65,9 @@ void MouseDevice::Setup() {
   InteractionDevice::Setup();
   deviceIndex = 0;
   if (!trackedObjParent) {
+    // Made once; it survives scene loads.
     engine::SceneObject* carrier = engine::SceneObject::Create("TrackedObjectParent");
+    engine::Object::DontDestroyOnLoad(carrier);
     carrier->AddComponent<DefaultPositioner>();
     trackedObjParent = carrier->transform();
   }
@@ -88,26 +90,33 @@ engine::Ray MouseDevice::PointerRay(engine::Camera* camera) const {
   return engine::Ray(origin, far - origin);
 }
 
-void MouseDevice::Update() {
-  if (!camera_) {
-    engine::Camera* main = engine::Camera::main();
-    if (main == nullptr) return;
-    camera_ = main;
-    if (trackedObjParent) {
-      trackedObjParent->SetParent(main->transform(), false);
-      if (auto* positioner = trackedObjParent->GetComponent<DefaultPositioner>())
-        positioner->SetAsDefault();
-    }
+bool MouseDevice::EnsureCamera() {
+  if (camera_) return true;
+  engine::Camera* main = engine::Camera::main();
+  if (main == nullptr) return false;
+  camera_ = main;
+  if (trackedObjParent) {
+    trackedObjParent->SetParent(main->transform(), false);
+    if (auto* positioner = trackedObjParent->GetComponent<DefaultPositioner>())
+      positioner->SetAsDefault();
   }
+  return true;
+}
+
+void MouseDevice::CancelDraggedPress(float threshold) {
+  if (orbitAllowed_ && state == State::Interaction && holding == nullptr &&
+      ScreenDistanceSqr(interactStartPosition, MouseWrapper::mousePosition()) > threshold) {
+    UnSnap(true);
+  }
+}
+
+void MouseDevice::Update() {
+  if (!EnsureCamera()) return;
   inputPosition = MouseWrapper::mousePosition();
   if (state != State::Interaction) orbitAllowed_ = true;
   if (HasInspectionCamera()) {
     RunStateMachine(PointerOverUI(), MouseWrapper::mousePressure());
-    // A press on an object without a drag kind becomes a camera drag once it moves.
-    if (orbitAllowed_ && state == State::Interaction && holding == nullptr &&
-        ScreenDistanceSqr(interactStartPosition, MouseWrapper::mousePosition()) > dragThreshold) {
-      UnSnap(true);
-    }
+    CancelDraggedPress(dragThreshold);
   }
   const std::vector<IInteractable*> carried = trackedObjects;
   for (IInteractable* tracked : carried)

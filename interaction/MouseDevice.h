@@ -59,13 +59,19 @@ class MouseDevice : public InteractionDevice {
   virtual bool HasInspectionCamera() const;
   // Carried objects follow the pointer at their configured depth.
   void TrackObject(IInteractable* tracked);
+  // Takes the main camera when none is set (the carrier hangs under it); false without one.
+  bool EnsureCamera();
+  // A press without a drag kind that moved beyond `threshold` (squared pixels) while the
+  // camera may orbit becomes a camera drag: the interaction is cancelled.
+  void CancelDraggedPress(float threshold);
+  static float ScreenDistanceSqr(const engine::Vector3& a, const engine::Vector3& b);
+
+  bool orbitAllowed_ = true;
 
  private:
   engine::Ray PointerRay(engine::Camera* camera) const;
-  static float ScreenDistanceSqr(const engine::Vector3& a, const engine::Vector3& b);
 
   engine::Ref<engine::Camera> camera_;
-  bool orbitAllowed_ = true;
 };
 
 }  // namespace Quorvanta::InteractionSystem
