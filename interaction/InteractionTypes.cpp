@@ -3,7 +3,9 @@
 
 #include "core/EventInstance.h"
 #include "core/SystemModule.h"
+#include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/AnimatorHelper.h"
@@ -11,6 +13,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/LineGuide.h"
+#include "interaction/MouseFollow.h"
 #include "interaction/Rotator.h"
 #include "interaction/TriggerLoop.h"
 
@@ -247,6 +250,26 @@ void RegisterComponents(engine::Registry& r) {
       .Method("startSpinning", &Rotator::startSpinning)
       .Method("stopSpinning", &Rotator::stopSpinning)
       .Method("stopAction", &Rotator::stopAction);
+  engine::RegisterEnum<Quorvanta::MouseFollow::AxisType>("MouseFollow+AxisType", m, r)
+      .Value("X", Quorvanta::MouseFollow::AxisType::X)
+      .Value("Y", Quorvanta::MouseFollow::AxisType::Y)
+      .Value("Z", Quorvanta::MouseFollow::AxisType::Z)
+      .Value("Plane", Quorvanta::MouseFollow::AxisType::Plane);
+  engine::RegisterClass<Quorvanta::MouseFollow>("MouseFollow", m, r)
+      .Base<engine::Behaviour>()
+      .Field("planeCollider", &Quorvanta::MouseFollow::planeCollider)
+      .Field("yOffset", &Quorvanta::MouseFollow::yOffset)
+      .Field("zOffset", &Quorvanta::MouseFollow::zOffset)
+      .Field("Axis", &Quorvanta::MouseFollow::Axis);
+  using MFR = Quorvanta::MouseFollowRotation;
+  engine::RegisterEnum<MFR::RotationType>("MouseFollowRotation+RotationType", m, r)
+      .Value("Spin", MFR::RotationType::Spin)
+      .Value("Pivot", MFR::RotationType::Pivot);
+  engine::RegisterClass<MFR>("MouseFollowRotation", m, r)
+      .Base<engine::Behaviour>()
+      .Field("planeCollider", &MFR::planeCollider)
+      .Field("speed", &MFR::speed)
+      .Field("Rotation", &MFR::Rotation);
   engine::RegisterClass<LineGuide>(kNs + "LineGuide", m, r)
       .Base<engine::Behaviour>()
       .Field("start", &LineGuide::start)
