@@ -18,6 +18,7 @@
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
+#include "interaction/OutlineManager.h"
 #include "navigation/Helpers.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -204,9 +205,7 @@ void InteractionDevice::SnapTo(IInteractable* snap) {
     }
   }
   if (snap == nullptr) return;
-  // The outline highlighter takes the selection when it exists; the call is made for the
-  // interactable's own reaction (pointer enter).
-  snap->Highlight(this, true);
+  if (snap->Highlight(this, true)) OutlineManager::AddSelectionHighlight(snap, deviceIndex);
   if (const auto config = snap->GetInteractionConfiguration()) {
     if (config->useLineRenderer || config->distanceGrab > 0.2f) enableLineRenderer = true;
   }
@@ -219,7 +218,8 @@ void InteractionDevice::UnSnap(bool endInteract) {
       entry->EndInteract(this, -1);
   }
   for (IInteractable* entry : current) {
-    if (Contains(snaps, entry)) entry->Highlight(this, false);
+    if (Contains(snaps, entry) && entry->Highlight(this, false))
+      OutlineManager::RemoveSelectionHighlight(entry, deviceIndex);
   }
   snaps.clear();
   {
@@ -239,7 +239,8 @@ void InteractionDevice::UnSnap(bool endInteract) {
 void InteractionDevice::UnHold() {
   if (holding != nullptr) InteractionManager::ToggleFilteredPoints(snapFilter, false);
   snapFilter.clear();
-  if (holding != nullptr) holding->Highlight(this, false);
+  if (holding != nullptr && holding->Highlight(this, false))
+    OutlineManager::RemoveSelectionHighlight(holding, deviceIndex);
   holding = nullptr;
   state = State::Search;
 }

@@ -9,6 +9,7 @@
 #include "interaction/IInteractable.h"
 #include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
+#include "interaction/OutlineManager.h"
 #include "interaction/TouchDevice.h"
 #include "navigation/Helpers.h"
 
@@ -52,7 +53,7 @@ void InteractionManager::ClearInteractions() {
     device->Setup();
     if (device->isVRController()) device->ResetHand();
   }
-  // The outlines are reset here once the outline highlighter exists.
+  OutlineManager::ResetOutlines();
 }
 
 bool& InteractionManager::madeInputs() {
@@ -142,6 +143,7 @@ void InteractionManager::Forget(const IInteractable* gone) {
   for (const auto& device : state->inputs) {
     if (device != nullptr) device->Forget(gone);
   }
+  OutlineManager::Forget(gone);
 }
 
 }  // namespace Quorvanta::InteractionSystem

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/AnimatorHelper.h"
@@ -14,6 +15,7 @@
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/LineGuide.h"
 #include "interaction/MouseFollow.h"
+#include "interaction/OutlineManager.h"
 #include "interaction/Rotator.h"
 #include "interaction/TriggerLoop.h"
 
@@ -270,6 +272,18 @@ void RegisterComponents(engine::Registry& r) {
       .Field("planeCollider", &MFR::planeCollider)
       .Field("speed", &MFR::speed)
       .Field("Rotation", &MFR::Rotation);
+  engine::RegisterClass<OutlineManager>(kNs + "OutlineManager", m, r)
+      .Base<engine::Behaviour>()
+      .Field("fillColorSS", &OutlineManager::fillColorSS)
+      .Field("fillColorVR", &OutlineManager::fillColorVR);
+  engine::RegisterClass<Outline2>("Outline2", m, r)
+      .Base<engine::Behaviour>()
+      .Field("applyToChildren", &Outline2::applyToChildren);
+  engine::RegisterClass<OutlineBake>("OutlineBake", m, r)
+      .Base<engine::Behaviour>()
+      .Field("mesh", &OutlineBake::mesh)
+      .Method("BakeMesh", &OutlineBake::BakeMesh)
+      .Method("ClearMesh", &OutlineBake::ClearMesh);
   engine::RegisterClass<LineGuide>(kNs + "LineGuide", m, r)
       .Base<engine::Behaviour>()
       .Field("start", &LineGuide::start)

@@ -1,6 +1,7 @@
 #include "interaction/MouseDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/JsonLoaderObject.h"
 #include "engine/core/Layers.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Time.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/IInteractable.h"
@@ -19,6 +21,7 @@
 #include "interaction/KindOf.h"
 #include "interaction/LineGuide.h"
 #include "interaction/MouseWrapper.h"
+#include "interaction/OutlineManager.h"
 #include "navigation/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -55,6 +58,7 @@ engine::Vector3 Flat(engine::Vector3 v) {
 
 MouseDevice::MouseDevice(engine::Camera* camera) : camera_(camera) {
   Setup();
+  OutlineManager::AddDevice();
 }
 
 engine::Camera* MouseDevice::cam() const {
@@ -112,7 +116,12 @@ void MouseDevice::CancelDraggedPress(float threshold) {
 
 void MouseDevice::Update() {
   if (!EnsureCamera()) return;
-  inputPosition = MouseWrapper::mousePosition();
+  // The fill grows only while the pointer rests.
+  const engine::Vector3 pointer = MouseWrapper::mousePosition();
+  const float dx = (pointer.x - inputPosition.x) / static_cast<float>(engine::Screen::width());
+  const float dy = (pointer.y - inputPosition.y) / static_cast<float>(engine::Screen::height());
+  OutlineManager::Update(std::sqrt(dx * dx + dy * dy) < 0.001f, deviceIndex);
+  inputPosition = pointer;
   if (state != State::Interaction) orbitAllowed_ = true;
   if (HasInspectionCamera()) {
     RunStateMachine(PointerOverUI(), MouseWrapper::mousePressure());

@@ -1,11 +1,17 @@
 #include "interaction/TouchDevice.h"
 
 #include "interaction/MouseWrapper.h"
+#include "interaction/OutlineManager.h"
 
 namespace Quorvanta::InteractionSystem {
 
+TouchDevice::TouchDevice(engine::Camera* camera) : MouseDevice(camera) {
+  OutlineManager::alphaSpeed() = 100.0f;
+}
+
 void TouchDevice::Update() {
   if (!EnsureCamera()) return;
+  OutlineManager::Update(true, deviceIndex);
   inputPosition = MouseWrapper::mousePosition();
   if (state != State::Interaction) orbitAllowed_ = true;
   if (HasInspectionCamera()) {

@@ -11,7 +11,8 @@ class TouchDevice : public MouseDevice {
  public:
   static constexpr float dragThreshold = 30.0f;
 
-  explicit TouchDevice(engine::Camera* camera) : MouseDevice(camera) {}
+  // A touched object's fill shows almost at once.
+  explicit TouchDevice(engine::Camera* camera);
 
   // The current touch began on or passed over screen UI.
   bool clickingUI = false;
