@@ -207,7 +207,13 @@ void RegisterInteraction(engine::Registry& r) {
       .Method("TransitionAfterTime", &I::TransitionAfterTime)
       .Method("changeState", &I::changeState)
       .Method("GenerateInteractionArgs", &I::GenerateInteractionArgs)
-      .Method("Interact", static_cast<void (I::*)()>(&I::Interact));
+      .Method("Interact", static_cast<void (I::*)()>(&I::Interact))
+      .Method("DoTweens", static_cast<void (I::*)(const std::string&)>(&I::DoTweens))
+      .Method("UndoTweens", &I::UndoTweens)
+      .Method("stopTweens", static_cast<void (I::*)()>(&I::stopTweens))
+      .Method("DoBlendShape", &I::DoBlendShape)
+      .Property("tweenPosition", &I::tweenPosition, &I::tweenPosition)
+      .Field("totalAnimationTime", &I::totalAnimationTime);
 }
 
 void RegisterComponents(engine::Registry& r) {
