@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "interaction/ActionBounds.h"
+#include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/AnimatorHelper.h"
 #include "interaction/DefaultPositioner.h"
@@ -216,6 +217,40 @@ void RegisterInteraction(engine::Registry& r) {
       .Field("totalAnimationTime", &I::totalAnimationTime);
 }
 
+void RegisterActionObject(engine::Registry& r) {
+  using S = ActionState;
+  engine::RegisterEnum<S>(kNs + "ActionState", kSystemModule, r)
+      .Value("Inactive", S::Inactive)
+      .Value("Active", S::Active)
+      .Value("Correct", S::Correct)
+      .Value("Incorrect", S::Incorrect)
+      .Value("Independent", S::Independent);
+  using A = ActionObject;
+  engine::RegisterClass<A>(kNs + "ActionObject", kSystemModule, r)
+      .Base<Interaction>()
+      .Field("OnFinishActions", &A::OnFinishActions)
+      .Field("isHighlightAction", &A::isHighlightAction)
+      .Field("requiresConfirmation", &A::requiresConfirmation)
+      .Field("EventName", &A::EventName)
+      .Field("isChallenge", &A::isChallenge)
+      .Field("isEvaluation", &A::isEvaluation)
+      .Field("activateChildrenOnFinish", &A::activateChildrenOnFinish)
+      .Field("disableOnFinish", &A::disableOnFinish)
+      .Field("isFinished", &A::isFinished)
+      .JsonIgnore()
+      .Field("isChildAction", &A::isChildAction)
+      .Field("showTweens", &A::showTweens)
+      .Field("isOn", &A::isOn)
+      .Field("GlowStates", &A::GlowStates)
+      .Method("Initialize", &A::Initialize)
+      .Method("OnFinish", &A::OnFinish)
+      .Method("ToggleTrainer", &A::ToggleTrainer)
+      .Method("ResetAction", &A::ResetAction)
+      .Method("ActivateChildren", &A::ActivateChildren)
+      .Method("SetActionState", &A::SetActionState)
+      .Method("Skip", &A::Skip);
+}
+
 void RegisterComponents(engine::Registry& r) {
   const char* m = kSystemModule;
   engine::RegisterClass<ActionBounds>(kNs + "ActionBounds", m, r)
@@ -305,5 +340,6 @@ QV_REGISTER_TYPES(InteractionSystem) {
   RegisterEnums(registry);
   RegisterRecords(registry);
   RegisterInteraction(registry);
+  RegisterActionObject(registry);
   RegisterComponents(registry);
 }
