@@ -12,12 +12,14 @@
 #include "interaction/ActionObjectController.h"
 #include "interaction/AnimatorHelper.h"
 #include "interaction/DefaultPositioner.h"
+#include "interaction/GroupAction.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/LineGuide.h"
 #include "interaction/MouseFollow.h"
 #include "interaction/OutlineManager.h"
 #include "interaction/Rotator.h"
+#include "interaction/SimpleAction.h"
 #include "interaction/TriggerLoop.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -249,6 +251,14 @@ void RegisterActionObject(engine::Registry& r) {
       .Method("ActivateChildren", &A::ActivateChildren)
       .Method("SetActionState", &A::SetActionState)
       .Method("Skip", &A::Skip);
+  engine::RegisterClass<SimpleAction>(kNs + "SimpleAction", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("isToggle", &SimpleAction::isToggle)
+      .Method("DoOnInteract", &SimpleAction::DoOnInteract);
+  engine::RegisterClass<GroupAction>(kNs + "GroupAction", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("ChildActions", &GroupAction::ChildActions)
+      .Field("childActionIDs", &GroupAction::childActionIDs);
 }
 
 void RegisterComponents(engine::Registry& r) {
