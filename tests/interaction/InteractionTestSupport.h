@@ -35,7 +35,7 @@ class FakeInteractable : public engine::Behaviour, public IInteractable {
     return true;
   }
   std::shared_ptr<InteractionConfiguration> GetInteractionConfiguration() const override {
-    return nullptr;
+    return config;
   }
   bool IsInteractable() const override { return true; }
   void BeginInteract(InteractionDevice*) override { calls.push_back("begin"); }
@@ -56,6 +56,7 @@ class FakeInteractable : public engine::Behaviour, public IInteractable {
   }
 
   ArgsList args;
+  std::shared_ptr<InteractionConfiguration> config;
   std::string filter;
   SnapPoints points;
   std::vector<std::string> calls;

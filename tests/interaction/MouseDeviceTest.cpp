@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Player.h"
 #include "interaction/InteractionManager.h"
+#include "interaction/LineGuide.h"
 #include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
 #include "navigation/InspectionController.h"
@@ -25,6 +26,7 @@ class TestMouse : public MouseDevice {
   using MouseDevice::CheckCloseEnough;
   using MouseDevice::GetClosest;
   using MouseDevice::MouseDevice;
+  using MouseDevice::TrackObject;
 };
 
 // A camera at the origin looking along +z; interactables 5 m in front of it, each its own
@@ -134,6 +136,52 @@ TEST_F(MouseDeviceTest, ADragOfThreePixelsCancelsAClickAndTwoPixelsStillClick) {
     EXPECT_EQ(cancelled, drag > 2.5f) << drag;
     InteractionManager::UnregisterInteraction(button);
   }
+}
+
+TEST_F(MouseDeviceTest, ACarriedObjectBlendsToThePointerThenFollowsIt) {
+  TestMouse mouse(camera);
+  FakeInteractable* part = Point("Part", V(3.0f, 0.0f, 5.0f));
+  auto config = std::make_shared<InteractionConfiguration>();
+  config->distFromScreen = 2.0f;
+  part->config = config;
+  ASSERT_TRUE(mouse.AddTrackedObject(part));
+  mouse.inputPosition = camera->WorldToScreenPoint(V(0.0f, 0.0f, 2.0f));
+  mouse.TrackObject(part);
+  EXPECT_EQ(part->transform()->position(), V(3.0f, 0.0f, 5.0f)) << "the blend starts where it is";
+  engine::Player::Run(16);
+  mouse.TrackObject(part);
+  const V there = part->transform()->position();
+  EXPECT_NEAR(there.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(there.z, 2.0f, 1e-3f);
+  EXPECT_EQ(part->sceneObject()->layer(), InteractionDevice::kIgnoreRaycastLayer);
+  ASSERT_TRUE(mouse.RemoveTrackedObject(part));
+  EXPECT_EQ(part->sceneObject()->layer(), InteractionDevice::kDefaultLayer);
+}
+
+TEST_F(MouseDeviceTest, ALineConstraintWithoutAHitUsesThePointersPoint) {
+  TestMouse mouse(camera);
+  FakeInteractable* slider = Point("Slider", V(0.0f, 0.0f, 2.0f));
+  auto* guide = engine::SceneObject::Create("Guide")->AddComponent<LineGuide>();
+  guide->start = engine::SceneObject::Create("A");
+  guide->start->transform()->position(V(-1.0f, 0.0f, 2.0f));
+  guide->end = engine::SceneObject::Create("B");
+  guide->end->transform()->position(V(1.0f, 0.0f, 2.0f));
+  auto config = std::make_shared<InteractionConfiguration>();
+  config->constraintType = ConstraintType::Line;
+  config->constraintLine = guide;
+  config->distFromScreen = 2.0f;
+  slider->config = config;
+  mouse.AddTrackedObject(slider);
+  // Nothing under the pointer: the guide's point nearest the pointer at the carry depth.
+  mouse.inputPosition = camera->WorldToScreenPoint(V(0.5f, 0.3f, 2.0f));
+  engine::Player::Run(16);
+  mouse.TrackObject(slider);
+  engine::Player::Run(16);
+  mouse.TrackObject(slider);
+  const V at = slider->transform()->position();
+  EXPECT_NEAR(at.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(at.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(at.z, 2.0f, 1e-3f);
 }
 
 }  // namespace
