@@ -135,6 +135,9 @@ class Interaction : public engine::Behaviour,
   void Skip(StateTransitionCondition condition, const std::string& optionString);
   StateTransitionCondition CurTransitionCondition() const { return _triggeredTransitionCondtiion; }
   virtual void TransitionAfterTime(float time);
+  // Reports this step to the assessment scorer; only action objects are scored (any other
+  // object is logged and ignored).
+  void AssessmentActionComplete();
   void RegisterCallbackWithStateTransition(const std::shared_ptr<InteractionState>& state,
                                            engine::Delegate<> callback, bool isEntryEvent);
   virtual void GenerateInteractionArgs();

@@ -215,6 +215,7 @@ void RegisterInteraction(engine::Registry& r) {
       .Method("UndoTweens", &I::UndoTweens)
       .Method("stopTweens", static_cast<void (I::*)()>(&I::stopTweens))
       .Method("DoBlendShape", &I::DoBlendShape)
+      .Method("AssessmentActionComplete", &I::AssessmentActionComplete)
       .Property("tweenPosition", &I::tweenPosition, &I::tweenPosition)
       .Field("totalAnimationTime", &I::totalAnimationTime);
 }
@@ -272,8 +273,11 @@ void RegisterComponents(engine::Registry& r) {
       .Field("showGizmo", &ActionBounds::showGizmo)
       .Method("SetFilter", &ActionBounds::SetFilter)
       .Method("SetId", &ActionBounds::SetId);
-  engine::RegisterClass<ActionObjectController>(kNs + "ActionObjectController", m, r)
-      .Base<engine::Behaviour>();
+  using AOC = ActionObjectController;
+  engine::RegisterClass<AOC>(kNs + "ActionObjectController", m, r)
+      .Base<engine::Behaviour>()
+      .Method("FindAssessmentParameter", &AOC::FindAssessmentParameter)
+      .Method("UpdateAttemptWithAssessmentStates", &AOC::UpdateAttemptWithAssessmentStates);
   engine::RegisterClass<DefaultPositioner>(kNs + "DefaultPositioner", m, r)
       .Base<engine::Behaviour>()
       .Method("SetAsDefault", &DefaultPositioner::SetAsDefault)

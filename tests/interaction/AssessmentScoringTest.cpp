@@ -194,5 +194,18 @@ TEST_F(AssessmentScoringTest, AnswersWithQuotesAndBracketsAreEscaped) {
             R"([{"id":"PressureSwitch","answer":"Re\"place]","answerStatus":false}])");
 }
 
+TEST_F(AssessmentScoringTest, AuthoredReportsScoreActionObjectsOnly) {
+  controller->SetAssessmentParameter(nullptr, "ARRAY:pressure-switch,Replace");
+  target->changeState("Replace");
+  target->AssessmentActionComplete();
+  EXPECT_FLOAT_EQ(Score(), 1.0f);
+  auto* plain = Make<Interaction>("Plain");
+  AddState(plain, "Replace");
+  plain->changeState("Replace");
+  plain->AssessmentActionComplete();
+  EXPECT_FLOAT_EQ(Score(), 1.0f);
+  EXPECT_TRUE(controller->incorrectAssessmentStates.empty());
+}
+
 }  // namespace
 }  // namespace Quorvanta::InteractionSystem::testing
