@@ -9,7 +9,9 @@
 #include "core/LearningResourceExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "interaction/ActionBounds.h"
@@ -97,6 +99,69 @@ ActionObject* ActionObjectController::GetActionObjectById(const std::string& id)
   if (ActionObject* found = exact()) return found;
   FindAllActionObjects();
   return exact();
+}
+
+std::vector<Interaction*> ActionObjectController::FindActionBySearchID(const std::string& id) {
+  const std::string wanted = engine::Strings::ToLowerAscii(id);
+  std::vector<Interaction*> found;
+  for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+    for (engine::SceneObject* root : engine::SceneManager::GetSceneAt(i).GetRootObjects()) {
+      for (Interaction* interaction : root->GetComponentsInChildren<Interaction>(false)) {
+        if (!interaction->id.empty() &&
+            engine::Strings::ToLowerAscii(interaction->id).find(wanted) != std::string::npos)
+          found.push_back(interaction);
+      }
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Interaction* a, const Interaction* b) {
+    const std::string la = engine::Strings::ToLowerAscii(a->id);
+    const std::string lb = engine::Strings::ToLowerAscii(b->id);
+    return la != lb ? la < lb : a->id < b->id;
+  });
+  return found;
+}
+
+std::unique_ptr<std::vector<ActionBounds*>> ActionObjectController::FindActionBoundByID(
+    int32_t ID, engine::Transform* internalTransform) {
+  const auto& registered = bounds.Get();
+  if (registered.empty()) return nullptr;
+  const ActionBounds* own =
+      internalTransform != nullptr
+          ? internalTransform->sceneObject()->GetComponentInChildren<ActionBounds>(true)
+          : nullptr;
+  auto found = std::make_unique<std::vector<ActionBounds*>>();
+  for (const auto& entry : registered) {
+    ActionBounds* candidate = entry.get();
+    if (candidate != nullptr && candidate->boundsId == ID && candidate->isExternal &&
+        candidate != own)
+      found->push_back(candidate);
+  }
+  return found;
+}
+
+ActionObject* ActionObjectController::SetupAction(ActionObject* aObject, int32_t componentId) {
+  if (aObject == nullptr) return nullptr;
+  if (componentId != -1) {
+    const std::vector<ActionObject*> steps = aObject->sceneObject()->GetComponents<ActionObject>();
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      steps[i]->enabled(static_cast<int32_t>(i) == componentId);
+    if (componentId >= 0 && static_cast<std::size_t>(componentId) < steps.size())
+      aObject = steps[static_cast<std::size_t>(componentId)];
+  }
+  aObject->enabled(true);
+  aObject->state(ActionState::Active);
+  aObject->activeAction(true);
+  aObject->isFinished = false;
+  engine::SceneObject* object = aObject->sceneObject();
+  if (!object->activeInHierarchy()) object->SetActive(true);
+  if (auto* collider = object->GetComponent<engine::Collider>()) collider->enabled(true);
+  return aObject;
+}
+
+void ActionObjectController::AddActionObjects(const std::vector<ActionObject*>& array) {
+  ActionObjectController* controller = Instance();
+  if (controller == nullptr || array.empty() || !controller->currentActionObjects.empty()) return;
+  controller->currentActionObjects.assign(array.begin(), array.end());
 }
 
 void ActionObjectController::InitializeActionObject(ActionObject* aObj) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "engine/core/Ref.h"
 #include "interaction/AnswerAttempt.h"
 
+namespace engine {
+class Transform;
+}
 namespace Quorvanta::WebPlatform {
 class Attempt;
 }
@@ -17,6 +21,7 @@ namespace Quorvanta::InteractionSystem {
 class ActionBounds;
 class ActionObject;
 class GroupAction;
+class Interaction;
 
 // The scene's controller of scenario steps: the registry of steps and placement bounds
 // (every ActionBounds registers itself at creation, for the life of the scene), and in an
@@ -37,6 +42,20 @@ class ActionObjectController : public SingletonComponent<ActionObjectController>
   static ActionObject* FindActionByID(const std::string& id);
   // The first whose id is exactly `id`, rescanning once when none is found.
   static ActionObject* GetActionObjectById(const std::string& id);
+
+  // Every Interaction on an active object whose id contains the text (ignoring case),
+  // sorted by id.
+  static std::vector<Interaction*> FindActionBySearchID(const std::string& id);
+  // The registered external bounds with this id, leaving out the first bounds of the
+  // carried object itself; null when no bounds are registered.
+  static std::unique_ptr<std::vector<ActionBounds*>> FindActionBoundByID(
+      int32_t ID, engine::Transform* internalTransform);
+  // Makes the step the active one; with a component index, the step at that index among
+  // its object's steps is the one enabled (and returned).
+  static ActionObject* SetupAction(ActionObject* aObject, int32_t componentId);
+  static void AddActionObjects(const std::vector<ActionObject*>& array);
+  void UpdateScale(float factor) { scaleFactor = factor; }
+  void SetActionIDStateList(const std::string& json) { idStateList = json; }
 
   // An object and state pair of the list form; equal only for the same object and the
   // exact state name.
@@ -88,6 +107,9 @@ class ActionObjectController : public SingletonComponent<ActionObjectController>
   std::vector<AssessmentState> incorrectAssessmentStates;
   bool isAssessment = false;
   bool multipleActionAssessment = false;
+  std::vector<engine::Ref<ActionObject>> currentActionObjects;
+  float scaleFactor = 1.0f;
+  std::string idStateList;
 
  protected:
   void Start() override;
