@@ -15,6 +15,7 @@
 #include "interaction/GroupAction.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionConfiguration.h"
+#include "interaction/InteractionHighlight.h"
 #include "interaction/LineGuide.h"
 #include "interaction/MouseFollow.h"
 #include "interaction/OutlineManager.h"
@@ -273,6 +274,21 @@ void RegisterComponents(engine::Registry& r) {
       .Field("showGizmo", &ActionBounds::showGizmo)
       .Method("SetFilter", &ActionBounds::SetFilter)
       .Method("SetId", &ActionBounds::SetId);
+  using H = InteractionHighlight;
+  engine::RegisterClass<H>(kNs + "InteractionHighlight", m, r)
+      .Base<engine::Behaviour>()
+      .Field("startColor", &H::startColor)
+      .Field("endColor", &H::endColor)
+      .Field("blinkRate", &H::blinkRate)
+      .Field("assetHighlight", &H::assetHighlight)
+      .Field("minSize", &H::minSize)
+      .Field("maxSize", &H::maxSize)
+      .Field("maxSizeAdditional", &H::maxSizeAdditional)
+      .Field("delay", &H::delay)
+      .Field("meshRenderer", &H::meshRenderer)
+      .Method("BeginBlink", &H::BeginBlink)
+      .Method("EndBlink", &H::EndBlink)
+      .Method("SetToDefault", &H::SetToDefault);
   using AOC = ActionObjectController;
   engine::RegisterClass<AOC>(kNs + "ActionObjectController", m, r)
       .Base<engine::Behaviour>()
