@@ -12,6 +12,7 @@
 #include "interaction/ActionObjectController.h"
 #include "interaction/AnimatorHelper.h"
 #include "interaction/DefaultPositioner.h"
+#include "interaction/GrabbableConfiguration.h"
 #include "interaction/GroupAction.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionConfiguration.h"
@@ -61,6 +62,25 @@ void RegisterEnums(engine::Registry& r) {
       .Value("AND", Op::AND)
       .Value("OR", Op::OR)
       .Value("NONE", Op::NONE);
+  using Ut = UnifiedTrackType;
+  engine::RegisterEnum<Ut>(kNs + "UnifiedTrackType", m, r)
+      .Value("Snap", Ut::Snap)
+      .Value("KeepRelativeOffset", Ut::KeepRelativeOffset)
+      .Value("KeepRelativeOffsetAndRotation", Ut::KeepRelativeOffsetAndRotation)
+      .Value("KeepRelativeRotation", Ut::KeepRelativeRotation)
+      .Value("LockInPosition", Ut::LockInPosition);
+  using Uc = UnifiedConstraintType;
+  engine::RegisterEnum<Uc>(kNs + "UnifiedConstraintType", m, r)
+      .Value("NONE", Uc::NONE)
+      .Value("LockToPlane", Uc::LockToPlane)
+      .Value("LockToLine", Uc::LockToLine)
+      .Value("LockToAxes", Uc::LockToAxes)
+      .Value("LockToLocalAxes", Uc::LockToLocalAxes);
+  engine::RegisterEnum<TrackAxes>(kNs + "TrackAxes", m, r)
+      .Value("None", TrackAxes::None)
+      .Value("X", TrackAxes::X)
+      .Value("Y", TrackAxes::Y)
+      .Value("Z", TrackAxes::Z);
   using Ct = ConstraintType;
   engine::RegisterEnum<Ct>(kNs + "ConstraintType", m, r)
       .Value("None", Ct::None)
@@ -163,6 +183,30 @@ void RegisterRecords(engine::Registry& r) {
   engine::RegisterStruct<ActionObjectEventListener>(kNs + "ActionObjectEventListener", m, r)
       .Field("eventListenedFor", &ActionObjectEventListener::eventListenedFor)
       .Field("stateToTransitionTo", &ActionObjectEventListener::stateToTransitionTo);
+  using GC = GrabbableConfiguration;
+  engine::RegisterClass<GC>(kNs + "GrabbableConfiguration", m, r)
+      .Field("vrTrackingType", &GC::vrTrackingType)
+      .Field("vrConstraints", &GC::vrConstraints)
+      .Field("ssConstraints", &GC::ssConstraints)
+      .Field("vrAxesConstraints", &GC::vrAxesConstraints)
+      .Field("ssAxesConstraints", &GC::ssAxesConstraints)
+      .Field("glovePose", &GC::glovePose)
+      .Field("trackedObject", &GC::trackedObject)
+      .Field("callingObject", &GC::callingObject)
+      .Field("colliders", &GC::colliders)
+      .Field("platformGrabHandle", &GC::platformGrabHandle)
+      .Field("canZoom", &GC::canZoom)
+      .Field("startScale", &GC::startScale)
+      .Field("grabHandleParent", &GC::grabHandleParent)
+      .Field("collidingPlane", &GC::collidingPlane)
+      .Field("grabOffset", &GC::grabOffset)
+      .Field("internalBounds", &GC::internalBounds)
+      .Field("externalBounds", &GC::externalBounds)
+      .Field("constraintLine", &GC::constraintLine)
+      .Field("releaseOnUnuse", &GC::releaseOnUnuse)
+      .Field("toggleGrab", &GC::toggleGrab)
+      .Field("layerMask", &GC::layerMask)
+      .Field("ssHandles", &GC::ssHandles);
   using IC = InteractionConfiguration;
   engine::RegisterClass<IC>(kNs + "InteractionConfiguration", m, r)
       .Field("grabHandleParent", &IC::grabHandleParent)
