@@ -5,6 +5,7 @@
 #include "core/WireMesh.h"
 #include "electrical/SystemController.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,6 +14,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/runtime/Application.h"
 #include "interaction/ActionBounds.h"
+#include "interaction/ActionObject.h"
+#include "interaction/ActionObjectController.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
@@ -239,6 +242,16 @@ void Interaction::Skip(StateTransitionCondition condition, const std::string& op
 void Interaction::TransitionAfterTime(float time) {
   _isWaiting = true;
   StartRoutine(TransitionByTime(time));
+}
+
+void Interaction::AssessmentActionComplete() {
+  auto* step = dynamic_cast<ActionObject*>(this);
+  if (step == nullptr) {
+    engine::Log::Warning("Only action objects are scored; " + name() + " is not one", this);
+    return;
+  }
+  if (ActionObjectController* controller = ActionObjectController::Instance())
+    controller->AssessmentActionComplete(step);
 }
 
 engine::Routine Interaction::TransitionByTime(float time) {

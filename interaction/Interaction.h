@@ -135,6 +135,9 @@ class Interaction : public engine::Behaviour,
   void Skip(StateTransitionCondition condition, const std::string& optionString);
   StateTransitionCondition CurTransitionCondition() const { return _triggeredTransitionCondtiion; }
   virtual void TransitionAfterTime(float time);
+  // Reports this step to the assessment scorer; only action objects are scored (any other
+  // object is logged and ignored).
+  void AssessmentActionComplete();
   void RegisterCallbackWithStateTransition(const std::shared_ptr<InteractionState>& state,
                                            engine::Delegate<> callback, bool isEntryEvent);
   virtual void GenerateInteractionArgs();
@@ -142,6 +145,32 @@ class Interaction : public engine::Behaviour,
   virtual void OnJsonLoad();
   // Walks the current state's conditional transitions and takes the first that passes.
   void CheckTransitionConditionals();
+
+  // --- Tweens of the tween list, started by name.
+  float _tweenPosition = 0.0f;
+  float tweenPosition() const { return _tweenPosition; }
+  void tweenPosition(float value) {
+    if (value != _tweenPosition) _tweenPosition = value;
+  }
+  virtual void DoTweens(const std::string& key);
+  virtual void DoTweens(const std::string& key, bool isForward);
+  virtual void DoTweens(const std::string& key, float tweenTime, bool isReset);
+  virtual void DoTweens(const std::string& key, engine::Delegate<> tweenCallback);
+  void UndoTweens(const std::string& key);
+  // Jumps the key's position and rotation tweens to where they start (rewind) or end, and
+  // runs its first pose path that way.
+  void ResetTweens(const std::string& key, bool isRewind);
+  // Ends the running tween of every record (or of the records of `name`), no callbacks.
+  virtual void stopTweens();
+  virtual void stopTweens(const std::string& name);
+  // Plays one record in a direction; the callback runs when it ends.
+  virtual void DoSingleTween(TweenerItem& item, bool isForward, engine::Delegate<> tweenCallback);
+  // Tweens blend shape 0 of the object's skinned mesh to the weight over one second.
+  void DoBlendShape(float animationCurvePosition);
+  // Start angles brought within 180 degrees of the end angles, per component.
+  virtual engine::Vector3 clampRotTween(const engine::Vector3& start,
+                                        const engine::Vector3& end) const;
+  static float timeUntilTween(float animationTime, const TweenerItem& item);
 
   // --- Trigger contacts.
   void OnTriggerEnter(engine::Collider& other) override;
@@ -174,7 +203,13 @@ class Interaction : public engine::Behaviour,
   void PrepareDropTarget(engine::Transform* target);
   void SetOwnColliderEnabled(bool enabled);
 
+  // The record's shared handle (tween list or running pose parts), for tween updates that
+  // outlive a call; empty when the record is neither.
+  std::weak_ptr<TweenerItem> Handle(const TweenerItem& item) const;
+
   bool readinessListening_ = false;
+  // The elementary tweens of the pose path played last.
+  std::vector<std::shared_ptr<TweenerItem>> poseParts_;
 };
 
 }  // namespace Quorvanta::InteractionSystem

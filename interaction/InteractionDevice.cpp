@@ -5,8 +5,12 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/runtime/Time.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/IInteractable.h"
@@ -14,6 +18,7 @@
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
+#include "interaction/OutlineManager.h"
 #include "navigation/Helpers.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -200,9 +205,7 @@ void InteractionDevice::SnapTo(IInteractable* snap) {
     }
   }
   if (snap == nullptr) return;
-  // The outline highlighter takes the selection when it exists; the call is made for the
-  // interactable's own reaction (pointer enter).
-  snap->Highlight(this, true);
+  if (snap->Highlight(this, true)) OutlineManager::AddSelectionHighlight(snap, deviceIndex);
   if (const auto config = snap->GetInteractionConfiguration()) {
     if (config->useLineRenderer || config->distanceGrab > 0.2f) enableLineRenderer = true;
   }
@@ -215,7 +218,8 @@ void InteractionDevice::UnSnap(bool endInteract) {
       entry->EndInteract(this, -1);
   }
   for (IInteractable* entry : current) {
-    if (Contains(snaps, entry)) entry->Highlight(this, false);
+    if (Contains(snaps, entry) && entry->Highlight(this, false))
+      OutlineManager::RemoveSelectionHighlight(entry, deviceIndex);
   }
   snaps.clear();
   {
@@ -235,7 +239,8 @@ void InteractionDevice::UnSnap(bool endInteract) {
 void InteractionDevice::UnHold() {
   if (holding != nullptr) InteractionManager::ToggleFilteredPoints(snapFilter, false);
   snapFilter.clear();
-  if (holding != nullptr) holding->Highlight(this, false);
+  if (holding != nullptr && holding->Highlight(this, false))
+    OutlineManager::RemoveSelectionHighlight(holding, deviceIndex);
   holding = nullptr;
   state = State::Search;
 }
@@ -419,6 +424,90 @@ void InteractionDevice::EndInteraction(IInteractable* obj, bool success, int32_t
   }
   UnHold();
   UnSnap(true);
+}
+
+int32_t InteractionDevice::getClosestMask() const {
+  return engine::Layers::GetMask({"Default", "ProbeTools", "Occluder"}).value;
+}
+
+int32_t InteractionDevice::probeTools() const {
+  return engine::Layers::GetMask({"ProbeTools"}).value;
+}
+
+IInteractable* InteractionDevice::FirstSnappable(engine::SceneObject* object) const {
+  if (object == nullptr) return nullptr;
+  for (engine::Behaviour* component : object->GetComponents<engine::Behaviour>()) {
+    auto* interactable = dynamic_cast<IInteractable*>(component);
+    if (interactable != nullptr && CanSnapTo(interactable)) return interactable;
+  }
+  return nullptr;
+}
+
+namespace {
+
+IInteractable* FirstInteractable(engine::SceneObject* object) {
+  if (object == nullptr) return nullptr;
+  for (engine::Behaviour* component : object->GetComponents<engine::Behaviour>()) {
+    if (auto* interactable = dynamic_cast<IInteractable*>(component)) return interactable;
+  }
+  return nullptr;
+}
+
+engine::SceneObject* ProxyTarget(const engine::Collider* collider) {
+  if (collider == nullptr) return nullptr;
+  auto* proxy = collider->GetComponent<ProxyForInteraction>();
+  engine::Transform* target = proxy != nullptr ? proxy->ProxyFor() : nullptr;
+  return target != nullptr ? target->sceneObject() : nullptr;
+}
+
+}  // namespace
+
+IInteractable* InteractionDevice::FindRaycastInteraction(const engine::Ray& ray, int32_t layers,
+                                                         bool raycastAll, float dist) {
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray, hit, dist, layers)) return nullptr;
+  if (IInteractable* found = FirstSnappable(hit.collider()->sceneObject())) return found;
+  if (IInteractable* proxied = FirstSnappable(ProxyTarget(hit.collider()))) return proxied;
+  if (!raycastAll) return nullptr;
+  return SeeThroughPass(ray, dist);
+}
+
+IInteractable* InteractionDevice::SeeThroughPass(const engine::Ray& ray, float dist) {
+  const engine::RaycastHit* nearest = nullptr;
+  const std::vector<engine::RaycastHit> hits =
+      engine::Physics::RaycastAll(ray, dist, getClosestMask());
+  for (const engine::RaycastHit& candidate : hits) {
+    engine::SceneObject* object = candidate.collider()->sceneObject();
+    IInteractable* first = FirstInteractable(object);
+    bool collected = false;
+    if (first != nullptr && CanSnapTo(first)) {
+      const auto config = first->GetInteractionConfiguration();
+      collected = !config || !config->blockByColliders;
+    }
+    if (!collected) collected = FirstSnappable(ProxyTarget(candidate.collider())) != nullptr;
+    if (collected && (nearest == nullptr || candidate.distance < nearest->distance))
+      nearest = &candidate;
+  }
+  return nearest != nullptr ? FirstInteractable(nearest->collider()->sceneObject()) : nullptr;
+}
+
+bool InteractionDevice::CheckInteractionFromRay(const engine::Ray& ray, int32_t layers,
+                                                IInteractable* snap, bool raycastAll, float dist) {
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray, hit, dist, layers)) return false;
+  for (engine::SceneObject* object : {hit.collider()->sceneObject(), ProxyTarget(hit.collider())}) {
+    if (object == nullptr) continue;
+    bool any = false;
+    for (engine::Behaviour* component : object->GetComponents<engine::Behaviour>()) {
+      auto* interactable = dynamic_cast<IInteractable*>(component);
+      if (interactable == nullptr || !CanSnapTo(interactable)) continue;
+      if (interactable == snap) return true;
+      any = true;
+    }
+    if (any) return false;
+  }
+  if (!raycastAll) return false;
+  return snap != nullptr && SeeThroughPass(ray, dist) == snap;
 }
 
 bool InteractionDevice::AddTrackedObject(IInteractable* tracked) {

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace Quorvanta::InteractionSystem {
 
@@ -122,6 +127,23 @@ class InteractionDevice {
   virtual IInteractable* GetClosest() { return nullptr; }
   virtual bool CheckCloseEnough(IInteractable* snap);
   virtual void UpdateSnapBlob();
+
+  // The first snappable interactable the ray finds within `dist` on `layers` (or through
+  // its proxy); with raycastAll also the nearest one seen through colliders that do not
+  // block it. Null when none.
+  IInteractable* FindRaycastInteraction(const engine::Ray& ray, int32_t layers, bool raycastAll,
+                                        float dist);
+  // The see-through pass: the nearest hit on getClosestMask whose interactable does not
+  // block by colliders (or that stands in through a proxy).
+  IInteractable* SeeThroughPass(const engine::Ray& ray, float dist);
+  // Whether `snap` is what those passes find.
+  bool CheckInteractionFromRay(const engine::Ray& ray, int32_t layers, IInteractable* snap,
+                               bool raycastAll, float dist);
+  // The first interactable on `object` that passes CanSnapTo, or null.
+  IInteractable* FirstSnappable(engine::SceneObject* object) const;
+  // The layers "Default", "ProbeTools" and "Occluder"; the layer "ProbeTools".
+  int32_t getClosestMask() const;
+  int32_t probeTools() const;
 
   engine::Vector3 blobTargetPosition;
 

@@ -4,9 +4,13 @@
 
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/PerWorld.h"
 #include "interaction/IInteractable.h"
+#include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
+#include "interaction/OutlineManager.h"
+#include "interaction/TouchDevice.h"
 #include "navigation/Helpers.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -21,6 +25,8 @@ struct State {
   InteractionManager::Registry interactables;
   std::vector<std::shared_ptr<InteractionDevice>> inputs;
   bool isTouch = false;
+  bool madeInputs = false;
+  bool pointerIsTouch = true;
   int32_t toolDevice = 0;
 };
 engine::PerWorld<State> state;
@@ -47,7 +53,34 @@ void InteractionManager::ClearInteractions() {
     device->Setup();
     if (device->isVRController()) device->ResetHand();
   }
-  // The outlines are reset here once the outline highlighter exists.
+  OutlineManager::ResetOutlines();
+}
+
+bool& InteractionManager::madeInputs() {
+  return state->madeInputs;
+}
+
+bool& InteractionManager::pointerIsTouch() {
+  return state->pointerIsTouch;
+}
+
+void InteractionManager::Awake() {
+  AutoGenerateSingleton<InteractionManager>::Awake();
+  // A second manager has destroyed itself.
+  if (!alive() || sceneObject() == nullptr) return;
+  if (GetComponent<MouseWrapper>() == nullptr) sceneObject()->AddComponent<MouseWrapper>();
+  // The flag follows the pointer device made.
+  isTouch() = pointerIsTouch();
+  if (madeInputs()) return;
+  if (!VR::Helpers::isVR()) {
+    engine::Camera* camera = engine::Camera::main();
+    if (isTouch()) {
+      AddInput(std::make_shared<TouchDevice>(camera), false);
+    } else {
+      AddInput(std::make_shared<MouseDevice>(camera), false);
+    }
+  }
+  madeInputs() = true;
 }
 
 int32_t& InteractionManager::toolDevice() {
@@ -110,6 +143,7 @@ void InteractionManager::Forget(const IInteractable* gone) {
   for (const auto& device : state->inputs) {
     if (device != nullptr) device->Forget(gone);
   }
+  OutlineManager::Forget(gone);
 }
 
 }  // namespace Quorvanta::InteractionSystem

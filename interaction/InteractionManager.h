@@ -22,6 +22,9 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
   QV_CLONEABLE(InteractionManager)
 
  protected:
+  // The creation step: the pointer state on the manager's object, then, once per run, the
+  // pointer device on the main camera (touch or mouse, as pointerIsTouch says).
+  void Awake() override;
   void Update() override { UpdateDevices(); }
 
  public:
@@ -38,6 +41,11 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
   // controllers also get their hands reset). Called before a scene is loaded and when a
   // scenario is left.
   static void ClearInteractions();
+
+  // The devices have been made (once per run).
+  static bool& madeInputs();
+  // Which pointer device the manager makes: a touch device (the default) or a mouse.
+  static bool& pointerIsTouch();
 
   // Index in inputs() of the device that tools, probes and measurement actions talk to.
   static int32_t& toolDevice();

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 
+#include "core/ActivityController.h"
 #include "electrical/links/LinkToLocale.h"
 #include "electrical/links/LinkToNamedLocale.h"
 #include "electrical/model/Locale.h"
@@ -12,7 +13,11 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneManager.h"
+#include "interaction/ActionObject.h"
+#include "interaction/ActionObjectController.h"
 #include "interaction/Interaction.h"
+#include "platform/Attempt.h"
+#include "platform/LearningResource.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -37,6 +42,12 @@ void ForEachObject(
   }
 }
 
+std::string TypeName(const engine::Component& component) {
+  const engine::TypeInfo* type =
+      engine::Registry::Instance().Find(std::type_index(typeid(component)));
+  return type != nullptr ? std::string(type->name()) : std::string();
+}
+
 Json NodePath(const std::shared_ptr<Electrical::Locale>& node) {
   if (node == nullptr) return nullptr;
   std::string path = node->name;
@@ -58,6 +69,34 @@ Json InteractionReport::Interactables() {
   return list;
 }
 
+Json InteractionReport::Steps() {
+  Json list = Json::array();
+  ForEachObject([&list](const engine::SceneObject& object, const std::string& path) {
+    for (const ActionObject* step : object.GetComponents<ActionObject>()) {
+      list.push_back({{"path", path},
+                      {"id", step->id},
+                      {"kind", TypeName(*step)},
+                      {"state", step->CurrentStateName},
+                      {"finished", step->isFinished}});
+    }
+  });
+  return list;
+}
+
+Json InteractionReport::Assessment() {
+  std::shared_ptr<WebPlatform::Attempt> attempt;
+  if (const ActionObjectController* controller = ActionObjectController::Instance())
+    attempt = controller->currentAttempt;
+  if (!attempt) {
+    if (const auto& resource = ActivityController::currentLearningResource())
+      attempt = resource->attempt;
+  }
+  if (!attempt) return nullptr;
+  return {{"score", attempt->score},
+          {"percent_complete", attempt->percent_complete},
+          {"answers", attempt->answers}};
+}
+
 Json InteractionReport::Links() {
   Json list = Json::array();
   ForEachObject([&list](const engine::SceneObject& object, const std::string& path) {
@@ -75,10 +114,8 @@ Json InteractionReport::Links() {
       } else {
         continue;
       }
-      const engine::Component& reference = *component;
-      const engine::TypeInfo* type =
-          engine::Registry::Instance().Find(std::type_index(typeid(reference)));
-      kind = type != nullptr ? type->name() : "link";
+      kind = TypeName(*component);
+      if (kind.empty()) kind = "link";
       list.push_back(
           {{"path", path}, {"kind", kind}, {"node", NodePath(node)}, {"linked", linked}});
     }

@@ -3,15 +3,25 @@
 
 #include "core/EventInstance.h"
 #include "core/SystemModule.h"
+#include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "interaction/ActionBounds.h"
+#include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/AnimatorHelper.h"
 #include "interaction/DefaultPositioner.h"
+#include "interaction/GrabbableConfiguration.h"
+#include "interaction/GroupAction.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionConfiguration.h"
+#include "interaction/InteractionHighlight.h"
 #include "interaction/LineGuide.h"
+#include "interaction/MouseFollow.h"
+#include "interaction/OutlineManager.h"
 #include "interaction/Rotator.h"
+#include "interaction/SimpleAction.h"
 #include "interaction/TriggerLoop.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -52,6 +62,25 @@ void RegisterEnums(engine::Registry& r) {
       .Value("AND", Op::AND)
       .Value("OR", Op::OR)
       .Value("NONE", Op::NONE);
+  using Ut = UnifiedTrackType;
+  engine::RegisterEnum<Ut>(kNs + "UnifiedTrackType", m, r)
+      .Value("Snap", Ut::Snap)
+      .Value("KeepRelativeOffset", Ut::KeepRelativeOffset)
+      .Value("KeepRelativeOffsetAndRotation", Ut::KeepRelativeOffsetAndRotation)
+      .Value("KeepRelativeRotation", Ut::KeepRelativeRotation)
+      .Value("LockInPosition", Ut::LockInPosition);
+  using Uc = UnifiedConstraintType;
+  engine::RegisterEnum<Uc>(kNs + "UnifiedConstraintType", m, r)
+      .Value("NONE", Uc::NONE)
+      .Value("LockToPlane", Uc::LockToPlane)
+      .Value("LockToLine", Uc::LockToLine)
+      .Value("LockToAxes", Uc::LockToAxes)
+      .Value("LockToLocalAxes", Uc::LockToLocalAxes);
+  engine::RegisterEnum<TrackAxes>(kNs + "TrackAxes", m, r)
+      .Value("None", TrackAxes::None)
+      .Value("X", TrackAxes::X)
+      .Value("Y", TrackAxes::Y)
+      .Value("Z", TrackAxes::Z);
   using Ct = ConstraintType;
   engine::RegisterEnum<Ct>(kNs + "ConstraintType", m, r)
       .Value("None", Ct::None)
@@ -154,6 +183,30 @@ void RegisterRecords(engine::Registry& r) {
   engine::RegisterStruct<ActionObjectEventListener>(kNs + "ActionObjectEventListener", m, r)
       .Field("eventListenedFor", &ActionObjectEventListener::eventListenedFor)
       .Field("stateToTransitionTo", &ActionObjectEventListener::stateToTransitionTo);
+  using GC = GrabbableConfiguration;
+  engine::RegisterClass<GC>(kNs + "GrabbableConfiguration", m, r)
+      .Field("vrTrackingType", &GC::vrTrackingType)
+      .Field("vrConstraints", &GC::vrConstraints)
+      .Field("ssConstraints", &GC::ssConstraints)
+      .Field("vrAxesConstraints", &GC::vrAxesConstraints)
+      .Field("ssAxesConstraints", &GC::ssAxesConstraints)
+      .Field("glovePose", &GC::glovePose)
+      .Field("trackedObject", &GC::trackedObject)
+      .Field("callingObject", &GC::callingObject)
+      .Field("colliders", &GC::colliders)
+      .Field("platformGrabHandle", &GC::platformGrabHandle)
+      .Field("canZoom", &GC::canZoom)
+      .Field("startScale", &GC::startScale)
+      .Field("grabHandleParent", &GC::grabHandleParent)
+      .Field("collidingPlane", &GC::collidingPlane)
+      .Field("grabOffset", &GC::grabOffset)
+      .Field("internalBounds", &GC::internalBounds)
+      .Field("externalBounds", &GC::externalBounds)
+      .Field("constraintLine", &GC::constraintLine)
+      .Field("releaseOnUnuse", &GC::releaseOnUnuse)
+      .Field("toggleGrab", &GC::toggleGrab)
+      .Field("layerMask", &GC::layerMask)
+      .Field("ssHandles", &GC::ssHandles);
   using IC = InteractionConfiguration;
   engine::RegisterClass<IC>(kNs + "InteractionConfiguration", m, r)
       .Field("grabHandleParent", &IC::grabHandleParent)
@@ -202,7 +255,56 @@ void RegisterInteraction(engine::Registry& r) {
       .Method("TransitionAfterTime", &I::TransitionAfterTime)
       .Method("changeState", &I::changeState)
       .Method("GenerateInteractionArgs", &I::GenerateInteractionArgs)
-      .Method("Interact", static_cast<void (I::*)()>(&I::Interact));
+      .Method("Interact", static_cast<void (I::*)()>(&I::Interact))
+      .Method("DoTweens", static_cast<void (I::*)(const std::string&)>(&I::DoTweens))
+      .Method("UndoTweens", &I::UndoTweens)
+      .Method("stopTweens", static_cast<void (I::*)()>(&I::stopTweens))
+      .Method("DoBlendShape", &I::DoBlendShape)
+      .Method("AssessmentActionComplete", &I::AssessmentActionComplete)
+      .Property("tweenPosition", &I::tweenPosition, &I::tweenPosition)
+      .Field("totalAnimationTime", &I::totalAnimationTime);
+}
+
+void RegisterActionObject(engine::Registry& r) {
+  using S = ActionState;
+  engine::RegisterEnum<S>(kNs + "ActionState", kSystemModule, r)
+      .Value("Inactive", S::Inactive)
+      .Value("Active", S::Active)
+      .Value("Correct", S::Correct)
+      .Value("Incorrect", S::Incorrect)
+      .Value("Independent", S::Independent);
+  using A = ActionObject;
+  engine::RegisterClass<A>(kNs + "ActionObject", kSystemModule, r)
+      .Base<Interaction>()
+      .Field("OnFinishActions", &A::OnFinishActions)
+      .Field("isHighlightAction", &A::isHighlightAction)
+      .Field("requiresConfirmation", &A::requiresConfirmation)
+      .Field("EventName", &A::EventName)
+      .Field("isChallenge", &A::isChallenge)
+      .Field("isEvaluation", &A::isEvaluation)
+      .Field("activateChildrenOnFinish", &A::activateChildrenOnFinish)
+      .Field("disableOnFinish", &A::disableOnFinish)
+      .Field("isFinished", &A::isFinished)
+      .JsonIgnore()
+      .Field("isChildAction", &A::isChildAction)
+      .Field("showTweens", &A::showTweens)
+      .Field("isOn", &A::isOn)
+      .Field("GlowStates", &A::GlowStates)
+      .Method("Initialize", &A::Initialize)
+      .Method("OnFinish", &A::OnFinish)
+      .Method("ToggleTrainer", &A::ToggleTrainer)
+      .Method("ResetAction", &A::ResetAction)
+      .Method("ActivateChildren", &A::ActivateChildren)
+      .Method("SetActionState", &A::SetActionState)
+      .Method("Skip", &A::Skip);
+  engine::RegisterClass<SimpleAction>(kNs + "SimpleAction", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("isToggle", &SimpleAction::isToggle)
+      .Method("DoOnInteract", &SimpleAction::DoOnInteract);
+  engine::RegisterClass<GroupAction>(kNs + "GroupAction", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("ChildActions", &GroupAction::ChildActions)
+      .Field("childActionIDs", &GroupAction::childActionIDs);
 }
 
 void RegisterComponents(engine::Registry& r) {
@@ -216,8 +318,26 @@ void RegisterComponents(engine::Registry& r) {
       .Field("showGizmo", &ActionBounds::showGizmo)
       .Method("SetFilter", &ActionBounds::SetFilter)
       .Method("SetId", &ActionBounds::SetId);
-  engine::RegisterClass<ActionObjectController>(kNs + "ActionObjectController", m, r)
-      .Base<engine::Behaviour>();
+  using H = InteractionHighlight;
+  engine::RegisterClass<H>(kNs + "InteractionHighlight", m, r)
+      .Base<engine::Behaviour>()
+      .Field("startColor", &H::startColor)
+      .Field("endColor", &H::endColor)
+      .Field("blinkRate", &H::blinkRate)
+      .Field("assetHighlight", &H::assetHighlight)
+      .Field("minSize", &H::minSize)
+      .Field("maxSize", &H::maxSize)
+      .Field("maxSizeAdditional", &H::maxSizeAdditional)
+      .Field("delay", &H::delay)
+      .Field("meshRenderer", &H::meshRenderer)
+      .Method("BeginBlink", &H::BeginBlink)
+      .Method("EndBlink", &H::EndBlink)
+      .Method("SetToDefault", &H::SetToDefault);
+  using AOC = ActionObjectController;
+  engine::RegisterClass<AOC>(kNs + "ActionObjectController", m, r)
+      .Base<engine::Behaviour>()
+      .Method("FindAssessmentParameter", &AOC::FindAssessmentParameter)
+      .Method("UpdateAttemptWithAssessmentStates", &AOC::UpdateAttemptWithAssessmentStates);
   engine::RegisterClass<DefaultPositioner>(kNs + "DefaultPositioner", m, r)
       .Base<engine::Behaviour>()
       .Method("SetAsDefault", &DefaultPositioner::SetAsDefault)
@@ -247,6 +367,38 @@ void RegisterComponents(engine::Registry& r) {
       .Method("startSpinning", &Rotator::startSpinning)
       .Method("stopSpinning", &Rotator::stopSpinning)
       .Method("stopAction", &Rotator::stopAction);
+  engine::RegisterEnum<Quorvanta::MouseFollow::AxisType>("MouseFollow+AxisType", m, r)
+      .Value("X", Quorvanta::MouseFollow::AxisType::X)
+      .Value("Y", Quorvanta::MouseFollow::AxisType::Y)
+      .Value("Z", Quorvanta::MouseFollow::AxisType::Z)
+      .Value("Plane", Quorvanta::MouseFollow::AxisType::Plane);
+  engine::RegisterClass<Quorvanta::MouseFollow>("MouseFollow", m, r)
+      .Base<engine::Behaviour>()
+      .Field("planeCollider", &Quorvanta::MouseFollow::planeCollider)
+      .Field("yOffset", &Quorvanta::MouseFollow::yOffset)
+      .Field("zOffset", &Quorvanta::MouseFollow::zOffset)
+      .Field("Axis", &Quorvanta::MouseFollow::Axis);
+  using MFR = Quorvanta::MouseFollowRotation;
+  engine::RegisterEnum<MFR::RotationType>("MouseFollowRotation+RotationType", m, r)
+      .Value("Spin", MFR::RotationType::Spin)
+      .Value("Pivot", MFR::RotationType::Pivot);
+  engine::RegisterClass<MFR>("MouseFollowRotation", m, r)
+      .Base<engine::Behaviour>()
+      .Field("planeCollider", &MFR::planeCollider)
+      .Field("speed", &MFR::speed)
+      .Field("Rotation", &MFR::Rotation);
+  engine::RegisterClass<OutlineManager>(kNs + "OutlineManager", m, r)
+      .Base<engine::Behaviour>()
+      .Field("fillColorSS", &OutlineManager::fillColorSS)
+      .Field("fillColorVR", &OutlineManager::fillColorVR);
+  engine::RegisterClass<Outline2>("Outline2", m, r)
+      .Base<engine::Behaviour>()
+      .Field("applyToChildren", &Outline2::applyToChildren);
+  engine::RegisterClass<OutlineBake>("OutlineBake", m, r)
+      .Base<engine::Behaviour>()
+      .Field("mesh", &OutlineBake::mesh)
+      .Method("BakeMesh", &OutlineBake::BakeMesh)
+      .Method("ClearMesh", &OutlineBake::ClearMesh);
   engine::RegisterClass<LineGuide>(kNs + "LineGuide", m, r)
       .Base<engine::Behaviour>()
       .Field("start", &LineGuide::start)
@@ -262,5 +414,6 @@ QV_REGISTER_TYPES(InteractionSystem) {
   RegisterEnums(registry);
   RegisterRecords(registry);
   RegisterInteraction(registry);
+  RegisterActionObject(registry);
   RegisterComponents(registry);
 }

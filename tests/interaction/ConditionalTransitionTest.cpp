@@ -5,6 +5,7 @@
 
 #include "electrical/SystemController.h"
 #include "engine/runtime/Player.h"
+#include "interaction/ActionObject.h"
 #include "tests/interaction/InteractionTestSupport.h"
 
 namespace Quorvanta::InteractionSystem::testing {
@@ -147,6 +148,15 @@ TEST_F(ConditionalTransitionTest, RequiredStatesAreForcedOnlyOnActionObjects) {
       "x", {InteractionConditional(door, Cmp::EqualTo, "CurrentStateName", "Open")});
   transition.TransitionToRequiredStates();
   EXPECT_EQ(door->CurrentStateName, "Closed") << "a plain interactable is no action object";
+
+  auto* step = Make<ActionObject>("Step");
+  AddState(step, "Closed");
+  AddState(step, "Open");
+  step->changeState("Closed");
+  ConditionalTransition forced(
+      "x", {InteractionConditional(step, Cmp::EqualTo, "CurrentStateName", "Open")});
+  forced.TransitionToRequiredStates();
+  EXPECT_EQ(step->CurrentStateName, "Open");
 }
 
 }  // namespace

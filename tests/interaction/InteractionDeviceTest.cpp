@@ -14,55 +14,13 @@
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/interaction/InteractionTestSupport.h"
 
 namespace Quorvanta::InteractionSystem::testing {
 namespace {
 
 using Condition = StateTransitionCondition;
 using State = InteractionDevice::State;
-
-// An interactable that records what the device tells it.
-class FakeInteractable : public engine::Behaviour, public IInteractable {
- public:
-  QV_CLONEABLE(FakeInteractable)
-
-  engine::Behaviour* Object() override { return this; }
-  std::vector<engine::Renderer*> Highlights() const override { return {}; }
-  const ArgsList& GetInteractionArgs() const override { return args; }
-  std::string DeviceSnapFilter() const override { return filter; }
-  const SnapPoints* DeviceSnapPoints() const override { return &points; }
-  bool Highlight(InteractionDevice*, bool on) override {
-    calls.push_back(on ? "highlight" : "unhighlight");
-    return true;
-  }
-  std::shared_ptr<InteractionConfiguration> GetInteractionConfiguration() const override {
-    return nullptr;
-  }
-  bool IsInteractable() const override { return true; }
-  void BeginInteract(InteractionDevice*) override { calls.push_back("begin"); }
-  void UpdateInteract(InteractionDevice*, int32_t index, float completion) override {
-    lastIndex = index;
-    lastCompletion = completion;
-  }
-  void EndInteract(InteractionDevice*, int32_t success) override {
-    calls.push_back("end " + std::to_string(success));
-  }
-
-  template <class A = InteractionArgs>
-  A& Offer(Condition type) {
-    auto record = std::make_shared<A>();
-    record->type = type;
-    args.push_back(record);
-    return *record;
-  }
-
-  ArgsList args;
-  std::string filter;
-  SnapPoints points;
-  std::vector<std::string> calls;
-  int32_t lastIndex = -2;
-  float lastCompletion = -1.0f;
-};
 
 // A device whose pointer the test places: it is near `near` (or nothing) with the
 // pressure given, and reports a scripted push-pull completion.

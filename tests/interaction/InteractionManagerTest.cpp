@@ -5,7 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Player.h"
 #include "interaction/InteractionManager.h"
+#include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
+#include "interaction/TouchDevice.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Tests {
@@ -75,6 +77,28 @@ TEST_F(InteractionManagerTest, PointerStateFollowsThePlatformUnlessAPlayerOwnsIt
   MouseWrapper::playbackTesting() = false;
   MouseWrapper::UpdateMouse();
   EXPECT_FLOAT_EQ(MouseWrapper::mousePressure(), 0.0f);
+}
+
+TEST_F(InteractionManagerTest, TheManagerMakesOnePointerDeviceForTheRun) {
+  engine::SceneObject::Create("Manager")->AddComponent<InteractionManager>();
+  ASSERT_EQ(InteractionManager::inputs().size(), 1u);
+  EXPECT_NE(dynamic_cast<InteractionSystem::TouchDevice*>(InteractionManager::inputs()[0].get()),
+            nullptr);
+  EXPECT_TRUE(InteractionManager::isTouch());
+  EXPECT_NE(InteractionManager::GetToolDevice(), nullptr);
+
+  engine::Engine::Reset();
+  InteractionManager::pointerIsTouch() = false;
+  engine::SceneObject::Create("Manager")->AddComponent<InteractionManager>();
+  ASSERT_EQ(InteractionManager::inputs().size(), 1u);
+  auto* device = InteractionManager::inputs()[0].get();
+  EXPECT_NE(dynamic_cast<InteractionSystem::MouseDevice*>(device), nullptr);
+  EXPECT_EQ(dynamic_cast<InteractionSystem::TouchDevice*>(device), nullptr);
+  EXPECT_FALSE(InteractionManager::isTouch());
+  // Later scene loads only reset the devices.
+  engine::SceneObject::Create("Second")->AddComponent<InteractionManager>();
+  InteractionManager::ClearInteractions();
+  EXPECT_EQ(InteractionManager::inputs().size(), 1u);
 }
 
 }  // namespace

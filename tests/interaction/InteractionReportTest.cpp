@@ -2,8 +2,12 @@
 
 #include <sstream>
 
+#include "core/ActivityController.h"
 #include "electrical/links/LinkToState.h"
+#include "interaction/ActionObjectController.h"
 #include "interaction/InteractionReport.h"
+#include "interaction/SimpleAction.h"
+#include "platform/LearningResource.h"
 #include "tests/electrical/CircuitTest.h"
 #include "tests/interaction/InteractionTestSupport.h"
 
@@ -47,6 +51,33 @@ TEST_F(InteractionReportTest, ListsInteractablesAndLinksWithTheirNodes) {
   InteractionReport::WriteText(interactables, links, text);
   EXPECT_NE(text.str().find("/Furnace/Door (DoorPanel) [Closed]"), std::string::npos);
   EXPECT_NE(text.str().find("/Furnace LinkToLocale -> (none) (not linked)"), std::string::npos);
+}
+
+TEST_F(InteractionReportTest, ListsStepsAndTheLastAttempt) {
+  auto resource = std::make_shared<WebPlatform::LearningResource>();
+  resource->level_mode = "assessment";
+  ActivityController::currentLearningResource() = resource;
+  EXPECT_TRUE(InteractionReport::Assessment().is_null());
+  engine::SceneObject* sw = engine::SceneObject::Create("Switch");
+  auto* step = sw->AddComponent<SimpleAction>();
+  step->id = "pressure-switch";
+  step->states.push_back(std::make_shared<InteractionState>("Stuck"));
+  step->states.push_back(std::make_shared<InteractionState>("Replace"));
+  step->changeState("Stuck");
+  auto* controller = engine::SceneObject::Create("Steps")->AddComponent<ActionObjectController>();
+  controller->SetAssessmentParameter(nullptr, "pressure-switch,Replace");
+  step->changeState("Replace");
+
+  const auto steps = InteractionReport::Steps();
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0]["path"], "/Switch");
+  EXPECT_EQ(steps[0]["kind"], "SimpleAction");
+  EXPECT_EQ(steps[0]["state"], "Replace");
+  EXPECT_EQ(steps[0]["finished"], false);
+  const auto assessment = InteractionReport::Assessment();
+  EXPECT_FLOAT_EQ(assessment["score"].get<float>(), 0.99f);
+  EXPECT_EQ(assessment["answers"], R"([{"id":"Switch","answer":"Replace","answerStatus":true}])");
+  ActivityController::currentLearningResource() = nullptr;
 }
 
 }  // namespace

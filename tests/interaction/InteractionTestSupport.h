@@ -7,7 +7,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
+#include "interaction/IInteractable.h"
 #include "interaction/Interaction.h"
+#include "interaction/InteractionArgs.h"
+#include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
 #include "tests/engine/core/EngineTest.h"
@@ -15,6 +19,50 @@
 namespace Quorvanta::InteractionSystem::testing {
 
 using Condition = StateTransitionCondition;
+
+// An interactable that records what the device tells it.
+class FakeInteractable : public engine::Behaviour, public IInteractable {
+ public:
+  QV_CLONEABLE(FakeInteractable)
+
+  engine::Behaviour* Object() override { return this; }
+  std::vector<engine::Renderer*> Highlights() const override { return {}; }
+  const ArgsList& GetInteractionArgs() const override { return args; }
+  std::string DeviceSnapFilter() const override { return filter; }
+  const SnapPoints* DeviceSnapPoints() const override { return &points; }
+  bool Highlight(InteractionDevice*, bool on) override {
+    calls.push_back(on ? "highlight" : "unhighlight");
+    return true;
+  }
+  std::shared_ptr<InteractionConfiguration> GetInteractionConfiguration() const override {
+    return config;
+  }
+  bool IsInteractable() const override { return true; }
+  void BeginInteract(InteractionDevice*) override { calls.push_back("begin"); }
+  void UpdateInteract(InteractionDevice*, int32_t index, float completion) override {
+    lastIndex = index;
+    lastCompletion = completion;
+  }
+  void EndInteract(InteractionDevice*, int32_t success) override {
+    calls.push_back("end " + std::to_string(success));
+  }
+
+  template <class A = InteractionArgs>
+  A& Offer(Condition type) {
+    auto record = std::make_shared<A>();
+    record->type = type;
+    args.push_back(record);
+    return *record;
+  }
+
+  ArgsList args;
+  std::shared_ptr<InteractionConfiguration> config;
+  std::string filter;
+  SnapPoints points;
+  std::vector<std::string> calls;
+  int32_t lastIndex = -2;
+  float lastCompletion = -1.0f;
+};
 
 // A device driven by the test: it only records what the interactables ask of it.
 class ScriptedDevice : public InteractionDevice {};

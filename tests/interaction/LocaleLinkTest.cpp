@@ -12,6 +12,7 @@
 #include "electrical/links/ToggleFaults.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "engine/runtime/Player.h"
+#include "interaction/ActionObject.h"
 #include "interaction/ConditionalTransition.h"
 #include "tests/electrical/CircuitTest.h"
 
@@ -214,6 +215,27 @@ TEST_F(LocaleLinkTest, AConditionalReadsAPropertyLinksOwnValue) {
   EXPECT_TRUE(InteractionSystem::ConditionalTransition::IsConditionalPassed(conditional, ""));
   conditional.propertyValue = "3";
   EXPECT_FALSE(InteractionSystem::ConditionalTransition::IsConditionalPassed(conditional, ""));
+}
+
+TEST_F(LocaleLinkTest, AStepsStateWiringClearsAFaultThroughItsLink) {
+  // As the sample's pressure switch: entering "Replace" calls ChangeState("normal") on the
+  // link by its registered name.
+  BuildLamp();
+  At({0})->TransitionToState(StateName::faulted);
+  auto* link = Link<LinkToLocale>("Pressure switch");
+  auto* step = link->sceneObject()->AddComponent<InteractionSystem::ActionObject>();
+  auto stuck = std::make_shared<InteractionSystem::InteractionState>("Stuck");
+  auto replace = std::make_shared<InteractionSystem::InteractionState>("Replace");
+  engine::StoredCall call;
+  call.target = link;
+  call.methodName = "ChangeState";
+  call.mode = engine::ListenerMode::String;
+  call.stringArgument = "normal";
+  replace->StateEntry.AddStoredCall(call);
+  step->states = {stuck, replace};
+  step->changeState("Stuck");
+  step->TransitionToState("Replace");
+  EXPECT_EQ(At({0})->currentState, StateName::normal);
 }
 
 TEST_F(LocaleLinkTest, NamedLinksFollowTheSceneHierarchyWhenTheirNamesAreEmpty) {

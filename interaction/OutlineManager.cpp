@@ -1,0 +1,210 @@
+#include "interaction/OutlineManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/runtime/PerWorld.h"
+#include "engine/runtime/Time.h"
+#include "navigation/Helpers.h"
+
+namespace Quorvanta::InteractionSystem {
+
+namespace {
+
+struct Slots {
+  float alphaSpeed = 0.5f;
+  engine::Ref<OutlineManager> instance;
+  engine::Color fill{0.270989f, 0.3854066f, 0.548f, 0.4509804f};
+  std::vector<DeviceTouchHighlight> highlights;
+};
+engine::PerWorld<Slots> slots;
+
+DeviceTouchHighlight* Slot(int32_t device) {
+  if (device < 0 || device >= static_cast<int32_t>(slots->highlights.size())) return nullptr;
+  return &slots->highlights[static_cast<size_t>(device)];
+}
+
+void Paint(DeviceTouchHighlight& slot, float alpha) {
+  const engine::Color& fill = slots->fill;
+  if (slot.material) slot.material->color(engine::Color(fill.r, fill.g, fill.b, alpha));
+}
+
+}  // namespace
+
+float& OutlineManager::alphaSpeed() {
+  return slots->alphaSpeed;
+}
+
+OutlineManager* OutlineManager::instance() {
+  return slots->instance.get();
+}
+
+engine::Color& OutlineManager::fillColor() {
+  return slots->fill;
+}
+
+std::vector<DeviceTouchHighlight>& OutlineManager::touchHighlights() {
+  return slots->highlights;
+}
+
+void OutlineManager::Awake() {
+  if (!slots->instance) slots->instance = this;
+  if (slots->instance.get() == this) slots->fill = VR::Helpers::isVR() ? fillColorVR : fillColorSS;
+}
+
+void OutlineManager::OnDestroy() {
+  if (slots->instance.get() == this) slots->instance = nullptr;
+}
+
+int32_t OutlineManager::AddDevice() {
+  DeviceTouchHighlight slot;
+  // Without the overlay shader the slot keeps no material (nothing is drawn).
+  if (engine::Shader* shader = engine::Shader::Find(kOverlayShader)) {
+    slot.material = engine::Material::Create(shader);
+    Paint(slot, slots->fill.a);
+  }
+  slots->highlights.push_back(slot);
+  return static_cast<int32_t>(slots->highlights.size()) - 1;
+}
+
+void OutlineManager::Update(bool showHighlight, int32_t device) {
+  DeviceTouchHighlight* slot = Slot(device);
+  if (slot == nullptr) return;
+  const float maxAlpha = slots->fill.a;
+  const float prev = slot->alpha;
+  float a = showHighlight ? prev + engine::Time::deltaTime() * slots->alphaSpeed : prev;
+  a = std::clamp(a, 0.0f, maxAlpha);
+  slot->alpha = a;
+  float shown = a;
+  if (a > maxAlpha - 0.01f) {
+    const float now = engine::Time::time();
+    if (prev > maxAlpha - 0.01f) {
+      shown = a + 0.1f * (std::cos(4.0f * (now - slot->pulseTimeStart)) - 1.0f);
+    } else {
+      slot->pulseTimeStart = now;
+    }
+  }
+  if (shown != prev) Paint(*slot, shown);
+  slot->shownAlpha = shown;
+}
+
+void OutlineManager::AddSelectionHighlight(IInteractable* interaction, int32_t device) {
+  DeviceTouchHighlight* slot = Slot(device);
+  if (slot == nullptr) return;
+  slot->target = interaction;
+  slot->pulseTimeStart = engine::Time::time();
+  slot->alpha = 0.0f;
+  slot->shownAlpha = 0.0f;
+  Paint(*slot, 0.0f);
+}
+
+void OutlineManager::RemoveSelectionHighlight(IInteractable* /*interaction*/, int32_t device) {
+  if (DeviceTouchHighlight* slot = Slot(device)) slot->target = nullptr;
+}
+
+bool OutlineManager::SelectionHighlightsContains(const IInteractable* interaction) {
+  return std::any_of(
+      slots->highlights.begin(), slots->highlights.end(),
+      [interaction](const DeviceTouchHighlight& s) { return s.target == interaction; });
+}
+
+void OutlineManager::ResetOutlines() {
+  for (DeviceTouchHighlight& slot : slots->highlights)
+    slot.target = nullptr;
+}
+
+void OutlineManager::Forget(const IInteractable* gone) {
+  for (DeviceTouchHighlight& slot : slots->highlights) {
+    if (slot.target == gone) slot.target = nullptr;
+  }
+}
+
+void OutlineManager::AddPGOutline(engine::SceneObject* outlineObj) {
+  if (outlineObj == nullptr) return;
+  auto* outline = outlineObj->GetComponent<Outline2>();
+  if (outline == nullptr) outline = outlineObj->AddComponent<Outline2>();
+  if (outline != nullptr) outline->enabled(true);
+}
+
+void OutlineManager::RemovePGOutline(engine::SceneObject* outlineObj) {
+  if (outlineObj == nullptr) return;
+  if (auto* outline = outlineObj->GetComponent<Outline2>()) outline->enabled(false);
+}
+
+// --- Outline2
+
+std::vector<engine::Vector3> Outline2::SmoothNormals(const engine::Mesh& mesh) {
+  const std::vector<engine::Vector3>& vertices = mesh.vertices();
+  std::vector<engine::Vector3> result = mesh.normals();
+  result.resize(vertices.size());
+  std::map<std::tuple<float, float, float>, std::vector<size_t>> byPosition;
+  for (size_t i = 0; i < vertices.size(); ++i)
+    byPosition[{vertices[i].x, vertices[i].y, vertices[i].z}].push_back(i);
+  for (const auto& [position, indices] : byPosition) {
+    if (indices.size() < 2) continue;
+    engine::Vector3 sum;
+    for (size_t i : indices)
+      sum = sum + result[i];
+    const engine::Vector3 smooth = sum.normalized();
+    for (size_t i : indices)
+      result[i] = smooth;
+  }
+  return result;
+}
+
+void Outline2::Start() {
+  std::vector<engine::Transform*> transforms;
+  std::function<void(engine::Transform*)> collect = [&](engine::Transform* t) {
+    transforms.push_back(t);
+    if (!applyToChildren) return;
+    for (int32_t i = 0; i < t->childCount(); ++i) {
+      engine::Transform* child = t->GetChild(i);
+      if (child->sceneObject()->activeInHierarchy()) collect(child);
+    }
+  };
+  collect(transform());
+  for (engine::Transform* t : transforms) {
+    auto* renderer = t->GetComponent<engine::Renderer>();
+    auto* baked = t->GetComponent<OutlineBake>();
+    auto* filter = t->GetComponent<engine::MeshFilter>();
+    if (baked != nullptr && baked->mesh && renderer != nullptr) {
+      meshes.emplace_back(baked->mesh.get());
+      meshRenderers.emplace_back(renderer);
+    } else if (filter != nullptr && renderer != nullptr) {
+      meshes.emplace_back(filter->sharedMesh());
+      meshRenderers.emplace_back(renderer);
+    } else if (auto* skinned = t->GetComponent<engine::SkinnedMeshRenderer>()) {
+      meshes.emplace_back(skinned->sharedMesh());
+      meshRenderers.emplace_back(skinned);
+    }
+  }
+}
+
+// --- OutlineBake
+
+void OutlineBake::BakeMesh() {
+  auto* filter = GetComponent<engine::MeshFilter>();
+  engine::Mesh* source = filter != nullptr ? filter->sharedMesh() : nullptr;
+  if (source == nullptr) return;
+  engine::Mesh* copy = engine::Mesh::Create(source->name() + " copy");
+  copy->vertices(source->vertices());
+  copy->triangles(source->triangles());
+  copy->uv(source->uv());
+  copy->normals(source->normals());
+  copy->colors(source->colors());
+  copy->tangents(source->tangents());
+  mesh = copy;
+}
+
+}  // namespace Quorvanta::InteractionSystem
