@@ -1,9 +1,11 @@
 // `HouseModel.RedrawMesh` on a generated house: four storeys of 5 x 5 rooms, each room four
 // walls of its own meeting at its corners (400 walls), a window in every room (100
-// openings) and an arch in every other room (50 arches). Reports the time per redraw and
-// the vertex count of the mesh.
+// openings) and an arch in every other room (50 arches). The second form adds a floor per
+// room (a 40-point outline with two holes), a roof per room and a staircase per storey.
+// Reports the time per redraw and the vertex count of the mesh.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,9 +19,13 @@
 #include "engine/runtime/Engine.h"
 #include "house/Arch.h"
 #include "house/Corner.h"
+#include "house/CustomCutout.h"
+#include "house/Floor.h"
 #include "house/HouseModel.h"
 #include "house/Level.h"
+#include "house/Roof.h"
 #include "house/Segment.h"
+#include "house/StairCase.h"
 #include "house/Surface.h"
 #include "house/SurfaceProperty.h"
 #include "house/WallItem.h"
@@ -78,7 +84,38 @@ class Builder {
   std::map<std::pair<int32_t, int32_t>, std::shared_ptr<H::Segment>> segments_;
 };
 
-H::HouseModel& GenerateHouse() {
+// A floor of a 40-point outline around (x, y, z) with a square hole and a 12-sided one.
+void AddFloor(H::HouseModel& house, Builder& build, const Vector3& center, int32_t property,
+              const std::string& level) {
+  auto floor = std::make_shared<H::Floor>();
+  floor->UID = build.Next();
+  floor->myProperty = property;
+  floor->LevelName = level;
+  for (int k = 0; k < 40; ++k) {
+    const float a = 6.2831855f * static_cast<float>(k) / 40.0f;
+    floor->cornerIDs.push_back(
+        build.Corner(center + Vector3(1.9f * std::sin(a), 0, 1.9f * std::cos(a)), level)->UID);
+  }
+  const auto hole = [&](const std::vector<Vector3>& points) {
+    auto cutout = std::make_shared<H::CustomCutout>(&house, center, Vector3::up);
+    cutout->UID = build.Next();
+    for (const Vector3& p : points)
+      cutout->cornerIDs.push_back(build.Corner(p, level)->UID);
+    house.CustomCutouts.push_back(cutout);
+    floor->myCutOuts.push_back(cutout->UID);
+  };
+  hole({center + Vector3(-1, 0, -1), center + Vector3(-1, 0, -0.6f),
+        center + Vector3(-0.6f, 0, -0.6f), center + Vector3(-0.6f, 0, -1)});
+  std::vector<Vector3> round;
+  for (int k = 0; k < 12; ++k) {
+    const float a = 6.2831855f * static_cast<float>(k) / 12.0f;
+    round.push_back(center + Vector3(0.8f + 0.15f * std::sin(a), 0, 0.8f + 0.15f * std::cos(a)));
+  }
+  hole(round);
+  house.floorList.Add(floor->UID, floor);
+}
+
+H::HouseModel& GenerateHouse(bool whole) {
   auto* object = engine::SceneObject::Create("Generated house");
   auto& house = *object->AddComponent<H::HouseModel>();
   for (const char* name : {"Plaster", "Siding", "Trim"}) {
@@ -105,6 +142,17 @@ H::HouseModel& GenerateHouse() {
     record->heightOffGround = kHeight * static_cast<float>(storey);
     house.LevelList.Add(level, record);
     const float y = record->heightOffGround;
+    if (whole) {
+      auto stair = std::make_shared<H::StairCase>();
+      stair->UID = build.Next();
+      stair->myProperty = property->UID;
+      stair->startPoint = {-3, y, 0};
+      stair->endPoint = {-3, y, 4.5f};
+      stair->stairHeight = kHeight / 15.0f;
+      stair->stairDepth = 0.3f;
+      stair->stairWidth = 1.0f;
+      house.StairCases.push_back(stair);
+    }
     for (int row = 0; row < 5; ++row) {
       for (int col = 0; col < 5; ++col, ++room) {
         const float x = kPitch * static_cast<float>(col);
@@ -136,6 +184,17 @@ H::HouseModel& GenerateHouse() {
         walls[0]->cutOutIndexs.push_back(item->UID);
         // An arched doorway in every other room.
         if (room % 2 == 0) walls[2]->newArch()->Width = 0.9f;
+        if (!whole) continue;
+        AddFloor(house, build, {x + kRoom / 2, y, z + kRoom / 2}, property->UID, level);
+        auto roof = std::make_shared<H::Roof>();
+        roof->UID = build.Next();
+        roof->myProperty = property->UID;
+        roof->LeftPoint = at[0] + Vector3(0, kHeight, 0);
+        roof->RightPoint = at[3] + Vector3(0, kHeight, 0);
+        roof->Length = kRoom;
+        roof->CenterHeight = 1.0f;
+        roof->SlopeChangeLines.push_back(std::make_shared<H::EdgeLoop>());
+        house.roofList.push_back(roof);
       }
     }
   }
@@ -145,7 +204,7 @@ H::HouseModel& GenerateHouse() {
 void RedrawMesh(benchmark::State& state) {
   engine::LogCapture quiet;
   engine::Engine::Reset();
-  H::HouseModel& house = GenerateHouse();
+  H::HouseModel& house = GenerateHouse(state.range(0) != 0);
   for (auto _ : state) {
     house.RedrawMesh();
   }
@@ -155,6 +214,10 @@ void RedrawMesh(benchmark::State& state) {
   engine::Engine::Reset();
 }
 
-BENCHMARK(RedrawMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawMesh)
+    ->ArgName("floors_roofs_stairs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
