@@ -247,12 +247,6 @@ std::shared_ptr<Corner> HouseModel::AddCorner(const engine::Vector3& position,
   return corner;
 }
 
-void HouseModel::AddFloor(const std::shared_ptr<Floor>& floor) {
-  floor->UID = getNextID();
-  floor->myModel = engine::Ref<IModHouseModel>(this);
-  floorList.Add(floor->UID, floor);
-}
-
 void HouseModel::AddCustomCutout(const std::shared_ptr<CustomCutout>& cutout) {
   cutout->UID = getNextID();
   cutout->myModel = engine::Ref<IModHouseModel>(this);

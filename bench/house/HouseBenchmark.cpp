@@ -1,7 +1,7 @@
 // `HouseModel.RedrawMesh` on a generated house: four storeys of 5 x 5 rooms, each room four
 // walls of its own meeting at its corners (400 walls), a window in every room (100
-// openings) and an arch in every other room (50 arches). The second form adds a floor per
-// room (a 40-point outline with two holes), a roof per room and a staircase per storey.
+// openings) and an arch in every other room (50 arches). Mode 1 adds a floor per room (a
+// 40-point outline with two holes), mode 2 also a roof per room and a staircase per storey.
 // Reports the time per redraw and the vertex count of the mesh.
 #include <benchmark/benchmark.h>
 
@@ -115,7 +115,10 @@ void AddFloor(H::HouseModel& house, Builder& build, const Vector3& center, int32
   house.floorList.Add(floor->UID, floor);
 }
 
-H::HouseModel& GenerateHouse(bool whole) {
+// Mode 0: walls with their openings and arches; 1: floors too; 2: roofs and stairs too.
+H::HouseModel& GenerateHouse(int mode) {
+  const bool whole = mode > 0;
+  const bool covered = mode > 1;
   auto* object = engine::SceneObject::Create("Generated house");
   auto& house = *object->AddComponent<H::HouseModel>();
   for (const char* name : {"Plaster", "Siding", "Trim"}) {
@@ -142,7 +145,7 @@ H::HouseModel& GenerateHouse(bool whole) {
     record->heightOffGround = kHeight * static_cast<float>(storey);
     house.LevelList.Add(level, record);
     const float y = record->heightOffGround;
-    if (whole) {
+    if (covered) {
       auto stair = std::make_shared<H::StairCase>();
       stair->UID = build.Next();
       stair->myProperty = property->UID;
@@ -186,6 +189,7 @@ H::HouseModel& GenerateHouse(bool whole) {
         if (room % 2 == 0) walls[2]->newArch()->Width = 0.9f;
         if (!whole) continue;
         AddFloor(house, build, {x + kRoom / 2, y, z + kRoom / 2}, property->UID, level);
+        if (!covered) continue;
         auto roof = std::make_shared<H::Roof>();
         roof->UID = build.Next();
         roof->myProperty = property->UID;
@@ -204,7 +208,7 @@ H::HouseModel& GenerateHouse(bool whole) {
 void RedrawMesh(benchmark::State& state) {
   engine::LogCapture quiet;
   engine::Engine::Reset();
-  H::HouseModel& house = GenerateHouse(state.range(0) != 0);
+  H::HouseModel& house = GenerateHouse(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     house.RedrawMesh();
   }
@@ -215,9 +219,10 @@ void RedrawMesh(benchmark::State& state) {
 }
 
 BENCHMARK(RedrawMesh)
-    ->ArgName("floors_roofs_stairs")
+    ->ArgName("mode")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
