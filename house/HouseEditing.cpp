@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "house/Corner.h"
 #include "house/CustomCutout.h"
 #include "house/Floor.h"
 #include "house/HouseModel.h"
 #include "house/HouseUtility.h"
 #include "house/Level.h"
+#include "house/Railing.h"
 #include "house/Roof.h"
 #include "house/Segment.h"
 #include "house/StairCase.h"
@@ -331,6 +333,9 @@ void HouseModel::clearEverything() {
   roofList.clear();
   CustomCutouts.clear();
   houseJson.clear();
+  for (const auto& railing : railings) {
+    if (railing && railing->parent) engine::Object::DestroyImmediate(railing->parent.get());
+  }
   railings.clear();
 }
 

@@ -125,7 +125,17 @@ QV_REGISTER_TYPES(HouseModel) {
       .Field("isCircle", &CustomCutout::isCircle)
       .Field("MeshPoints", &CustomCutout::MeshPoints)
       .Field("cornerIDs", &CustomCutout::cornerIDs);
-  engine::RegisterClass<Railing>("Railing", m, registry).Base<Face>();
+  engine::RegisterClass<Railing>("Railing", m, registry)
+      .Base<Face>()
+      .Field("bannisterHeightOffset", &Railing::bannisterHeightOffset)
+      .Field("RailingHeight", &Railing::RailingHeight)
+      .Field("bannisterSeparation", &Railing::bannisterSeparation)
+      .Field("BannisterScale", &Railing::BannisterScale)
+      .Field("controlPoints", &Railing::controlPoints)
+      .Field("Bannisters", &Railing::Bannisters)
+      .Field("parent", &Railing::parent)
+      .Field("startPoint", &Railing::startPoint)
+      .Field("endPoint", &Railing::endPoint);
   engine::RegisterClass<WallItem>("WallItem", m, registry)
       .Field("UID", &WallItem::UID)
       .Field("wallPlacement", &WallItem::wallPlacement)

@@ -3,6 +3,7 @@
 
 #include "house/CustomCutout.h"
 #include "house/Floor.h"
+#include "house/Railing.h"
 #include "tests/house/HouseFixture.h"
 
 namespace Quorvanta::Tests {
@@ -143,8 +144,13 @@ TEST_F(HouseEditingTest, APropertyIsMadeWhenThereIsNone) {
 TEST_F(HouseEditingTest, ClearingKeepsTheLevelsAndTheCounter) {
   Wall(Corner({0, 0, 0}), Corner({4, 0, 0}), 2);
   house->houseJson = "{}";
+  auto railing = std::make_shared<House::Railing>();
+  railing->parent = engine::SceneObject::Create("Railing");
+  house->railings.push_back(railing);
   const int32_t counter = house->UID;
   house->clearEverything();
+  EXPECT_FALSE(railing->parent);
+  EXPECT_TRUE(house->railings.empty());
   EXPECT_EQ(house->cornerList.Count(), 0u);
   EXPECT_EQ(house->surfaceList.Count(), 0u);
   EXPECT_TRUE(house->houseJson.empty());
