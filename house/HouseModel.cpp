@@ -24,6 +24,8 @@
 #include "house/Surface.h"
 #include "house/SurfaceProperty.h"
 #include "house/WallItem.h"
+#include "house/builder/EditorHouseController.h"
+#include "house/builder/ModHsEditProxy.h"
 #include "house/mesh/HouseMeshMaker.h"
 
 namespace Quorvanta::House {
@@ -58,7 +60,13 @@ void HouseModel::OnJsonLoaded() {
                        this);
     return;
   }
-  if (sceneObject() == nullptr) return;
+  engine::SceneObject* object = sceneObject();
+  if (object == nullptr) return;
+  if (!engine::Application::isPlaying()) {
+    // Open for editing: the builder's frame joins the house.
+    auto* proxy = GetAdd<ModHsEditProxy>(*object);
+    GetAdd<EditorHouseController>(*object)->setEditorProxy(proxy);
+  }
   RedrawMesh();
 }
 

@@ -15,6 +15,8 @@
 #include "house/Surface.h"
 #include "house/SurfaceProperty.h"
 #include "house/WallItem.h"
+#include "house/builder/EditorHouseController.h"
+#include "house/builder/ModHsEditProxy.h"
 
 namespace Quorvanta::House {
 
@@ -186,6 +188,25 @@ QV_REGISTER_TYPES(HouseModel) {
       .Field("houseJson", &HouseModel::houseJson)
       .SerializationHooks(&HouseModel::OnBeforeSerialize, &HouseModel::OnAfterDeserialize);
   engine::RegisterClass<HouseSubClasses>("HouseSubClasses", m, registry).Base<engine::Behaviour>();
+  engine::RegisterClass<ModHsEditProxy>("ModHsEditProxy", m, registry)
+      .Base<engine::Behaviour>()
+      .Field("UseGuide", &ModHsEditProxy::UseGuide)
+      .Field("currentPropertyID", &ModHsEditProxy::currentPropertyID)
+      .Field("currentLevel", &ModHsEditProxy::currentLevel)
+      .Field("currentSecondLevel", &ModHsEditProxy::currentSecondLevel)
+      .Field("interactableLevels", &ModHsEditProxy::interactableLevels)
+      .Field("dontDrawLevels", &ModHsEditProxy::dontDrawLevels)
+      .Field("showWallsOutsideEditMode", &ModHsEditProxy::showWallsOutsideEditMode)
+      .Field("showWallExtrusion", &ModHsEditProxy::showWallExtrusion)
+      .Field("drawWallPlanes", &ModHsEditProxy::drawWallPlanes)
+      .Field("wallDimensions", &ModHsEditProxy::wallDimensions)
+      .Field("defaultWallThickness", &ModHsEditProxy::defaultWallThickness)
+      .Field("SnapRadius", &ModHsEditProxy::SnapRadius);
+  engine::RegisterClass<EditorHouseController>("EditorHouseController", m, registry)
+      .Base<engine::Behaviour>()
+      .Field("inEditMode", &EditorHouseController::inEditMode)
+      .Field("lastPlacementTime", &EditorHouseController::lastPlacementTime)
+      .Field("mousePoint", &EditorHouseController::mousePoint);
 }
 
 }  // namespace Quorvanta::House
