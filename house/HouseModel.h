@@ -83,7 +83,7 @@ class HouseModel : public IModHouseModel {
   int32_t largestId() const;
 
   // A new id from the counter.
-  int32_t getNextID() { return ++UID; }
+  int32_t getNextID() override { return ++UID; }
   std::shared_ptr<Corner> AddCorner(const engine::Vector3& position, const std::string& levelName,
                                     bool snap) override;
   bool AddFloor(const std::shared_ptr<Floor>& floor) override;

@@ -28,6 +28,8 @@ class IModHouseModel : public engine::Behaviour {
   // The first wall item with the id, or null.
   virtual std::shared_ptr<WallItem> getWallItemByID(int32_t id) = 0;
   virtual void RedrawMesh() = 0;
+  // A new id from the model's one counter.
+  virtual int32_t getNextID() = 0;
   // With `snap`, an existing corner within 0.01 of the position; else a new corner.
   virtual std::shared_ptr<Corner> AddCorner(const engine::Vector3& position,
                                             const std::string& levelName, bool snap) = 0;

@@ -14,6 +14,7 @@
 #include "house/Surface.h"
 #include "house/SurfaceProperty.h"
 #include "house/builder/EditorHouseController.h"
+#include "house/builder/ModPlaceWallState.h"
 
 namespace Quorvanta::House {
 
@@ -86,8 +87,11 @@ void ModHsEditProxy::changeState(std::unique_ptr<IModState> state) {
 }
 
 void ModHsEditProxy::ensureState() {
-  // Until a placing state is chosen the builder idles.
-  if (!currentState_) changeState(std::make_unique<ModDefaultState>());
+  if (!currentState_) changeState(std::make_unique<ModPlaceWallState>());
+}
+
+int32_t ModHsEditProxy::modelNextID() {
+  return model()->getNextID();
 }
 
 IModState* ModHsEditProxy::getCurrentState() {

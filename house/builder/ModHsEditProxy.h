@@ -59,6 +59,8 @@ class ModHsEditProxy : public engine::Behaviour, public CustomCutout::DrawingHos
   AxisBinding editAxis;
   float defaultWallThickness = 0.5f;
   float SnapRadius = 0.3f;
+  // The host's Shift modifier: add to a selection or continue a chain.
+  bool shiftHeld = false;
   int32_t PropertyIndex = 0;
   int32_t lastPropertyIndex = 0;
   int32_t PropertyIndexB = 1;
@@ -121,6 +123,7 @@ class ModHsEditProxy : public engine::Behaviour, public CustomCutout::DrawingHos
   void DisplayStory() {}
 
   IModHouseModel* model();
+  int32_t modelNextID();
   IModHouseView* view();
   EditorHouseController* controller();
 
