@@ -25,6 +25,7 @@
 #include "house/SurfaceProperty.h"
 #include "house/WallItem.h"
 #include "house/builder/EditorHouseController.h"
+#include "house/builder/EditorHouseView.h"
 #include "house/builder/ModHsEditProxy.h"
 #include "house/mesh/HouseMeshMaker.h"
 
@@ -65,6 +66,7 @@ void HouseModel::OnJsonLoaded() {
   if (!engine::Application::isPlaying()) {
     // Open for editing: the builder's frame joins the house.
     auto* proxy = GetAdd<ModHsEditProxy>(*object);
+    GetAdd<EditorHouseView>(*object);
     GetAdd<EditorHouseController>(*object)->setEditorProxy(proxy);
   }
   RedrawMesh();

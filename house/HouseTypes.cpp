@@ -16,6 +16,7 @@
 #include "house/SurfaceProperty.h"
 #include "house/WallItem.h"
 #include "house/builder/EditorHouseController.h"
+#include "house/builder/EditorHouseView.h"
 #include "house/builder/ModHsEditProxy.h"
 
 namespace Quorvanta::House {
@@ -202,6 +203,10 @@ QV_REGISTER_TYPES(HouseModel) {
       .Field("wallDimensions", &ModHsEditProxy::wallDimensions)
       .Field("defaultWallThickness", &ModHsEditProxy::defaultWallThickness)
       .Field("SnapRadius", &ModHsEditProxy::SnapRadius);
+  engine::RegisterClass<IModHouseView>("IModHouseView", m, registry).Base<engine::Behaviour>();
+  engine::RegisterClass<EditorHouseView>("EditorHouseView", m, registry)
+      .Base<IModHouseView>()
+      .Field("gizmoIcon", &EditorHouseView::gizmoIcon);
   engine::RegisterClass<EditorHouseController>("EditorHouseController", m, registry)
       .Base<engine::Behaviour>()
       .Field("inEditMode", &EditorHouseController::inEditMode)
