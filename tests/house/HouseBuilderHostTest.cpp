@@ -1,13 +1,17 @@
 // The stand-in authoring host: a script builds a room, its house JSON revives.
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/HouseCommand.h"
 #include "house/HouseModel.h"
 #include "house/builder/AuthoringHost.h"
 #include "house/builder/EditorHouseView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -69,6 +73,34 @@ TEST_F(HouseBuilderHostTest, BadScriptsNameTheirStep) {
     EXPECT_FALSE(host.RunScript(Json::parse(c.script), &error)) << c.script;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+int RunHouseCommand(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "house");
+  CLI::App app;
+  App::HouseCommand command(app);
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  app.parse(reversed);
+  std::ostringstream captured;
+  std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
+  const int code = command.Run();
+  std::cout.rdbuf(original);
+  return code;
+}
+
+TEST_F(HouseBuilderHostTest, TheCommandWritesTheRoomAndRefusesABadScript) {
+  qv::test::TempDir dir;
+  const std::string out = (dir.path() / "room-house.json").string();
+  ASSERT_EQ(
+      RunHouseCommand({std::string(QV_SOURCE_DIR) + "/scenarios/house/room.json", "--out", out}),
+      0);
+  EXPECT_TRUE(std::filesystem::exists(out));
+  const std::string bad = (dir.path() / "bad.json").string();
+  std::ofstream(bad) << R"({"steps":[{"state":"Nowhere"}]})";
+  const std::string nothing = (dir.path() / "nothing.json").string();
+  EXPECT_EQ(RunHouseCommand({bad, "--out", nothing}), 2);
+  EXPECT_FALSE(std::filesystem::exists(nothing));
+  EXPECT_EQ(RunHouseCommand({bad, "--house", (dir.path() / "missing.json").string()}), 2);
 }
 
 }  // namespace

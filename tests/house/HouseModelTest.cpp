@@ -194,11 +194,6 @@ TEST_F(HouseModelTest, DeleteMeshNeedsACollider) {
   EXPECT_NE(object->GetComponent<engine::MeshFilter>()->sharedMesh(), nullptr);
 }
 
-}  // namespace
-}  // namespace Quorvanta::Tests
-
-namespace Quorvanta::Tests {
-namespace {
 
 TEST_F(HouseModelTest, AWrittenHouseRevivesIntoTheSameRecords) {
   auto wall = Wall(Corner({0, 0, 0}), Corner({4, 0, 0}), 2);
