@@ -2,7 +2,8 @@
 // walls of its own meeting at its corners (400 walls), a window in every room (100
 // openings) and an arch in every other room (50 arches). Mode 1 adds a floor per room (a
 // 40-point outline with two holes), mode 2 also a roof per room and a staircase per storey.
-// Reports the time per redraw and the vertex count of the mesh.
+// Reports the time per redraw and the vertex count of the mesh. `Hover` times one pointer
+// move of the builder over a large level.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,7 +14,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/runtime/Engine.h"
@@ -22,6 +25,7 @@
 #include "house/CustomCutout.h"
 #include "house/Floor.h"
 #include "house/HouseModel.h"
+#include "house/HouseUtility.h"
 #include "house/Level.h"
 #include "house/Roof.h"
 #include "house/Segment.h"
@@ -218,11 +222,57 @@ void RedrawMesh(benchmark::State& state) {
   engine::Engine::Reset();
 }
 
-BENCHMARK(RedrawMesh)
-    ->ArgName("mode")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond);
+// One hover of the builder: the ray forms of the nearest corner and nearest segment over a
+// level of 2,000 corners and 3,000 segments, seen by the main camera from above.
+void Hover(benchmark::State& state) {
+  engine::LogCapture quiet;
+  engine::Engine::Reset();
+  auto* object = engine::SceneObject::Create("Hover house");
+  auto& house = *object->AddComponent<H::HouseModel>();
+  auto level = std::make_shared<H::Level>();
+  level->name = "L";
+  house.LevelList.Add("L", level);
+  Builder build(house);
+  std::vector<std::shared_ptr<H::Corner>> grid;
+  for (int row = 0; row < 40; ++row) {
+    for (int col = 0; col < 50; ++col)
+      grid.push_back(build.Corner({static_cast<float>(col), 0, static_cast<float>(row)}, "L"));
+  }
+  house.initializeRefs();
+  int segments = 0;
+  for (int row = 0; row < 40 && segments < 3000; ++row) {
+    for (int col = 0; col < 50 && segments < 3000; ++col) {
+      auto& here = *grid[static_cast<size_t>(row * 50 + col)];
+      if (col + 1 < 50) {
+        build.Seg(here, *grid[static_cast<size_t>(row * 50 + col + 1)], "L");
+        ++segments;
+      }
+      if (row + 1 < 40 && segments < 3000) {
+        build.Seg(here, *grid[static_cast<size_t>((row + 1) * 50 + col)], "L");
+        ++segments;
+      }
+    }
+  }
+  house.initializeRefs();
+  auto* eye = engine::SceneObject::Create("Main Camera");
+  eye->tag("MainCamera");
+  eye->AddComponent<engine::Camera>();
+  eye->transform()->position({25, 60, 20});
+  eye->transform()->LookAt(Vector3(25, 0, 20), Vector3(0, 0, 1));
+  float x = 0;
+  for (auto _ : state) {
+    x = x > 48 ? 0 : x + 0.37f;
+    const engine::Ray ray({x, 60, 20.3f}, {0, -1, 0});
+    benchmark::DoNotOptimize(H::HouseUtility::getClosestCorner(house.cornerList, ray, 0.3f));
+    benchmark::DoNotOptimize(H::HouseUtility::getClosestSegment(house.segmentList, ray, 15.0f));
+  }
+  state.counters["corners"] = static_cast<double>(house.cornerList.Count());
+  state.counters["segments"] = static_cast<double>(house.segmentList.Count());
+  engine::Engine::Reset();
+}
+
+BENCHMARK(Hover)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(RedrawMesh)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
