@@ -132,6 +132,22 @@ TEST_F(HouseEditingTest, DeletingKeepsWhatOthersStillUse) {
   EXPECT_EQ(house->floorList.Count(), 1u);
 }
 
+TEST_F(HouseEditingTest, ASeparatedWallLeavesItsNeighbourItsEdge) {
+  auto a = Corner({0, 0, 0});
+  auto b = Corner({4, 0, 0});
+  auto first = Wall(a, b, 2);
+  auto second = Wall(b, Corner({4, 0, 4}), 2);
+  Prepare();
+  const int32_t shared = first->edges[3];
+  first->Separate();
+  EXPECT_NE(first->edges[3], shared);
+  EXPECT_EQ(second->edges[0], shared);
+  EXPECT_TRUE(house->segmentList.ContainsKey(shared));
+  EXPECT_EQ(first->getCorners()[1]->position, Vector3(4, 0, 0));
+  EXPECT_NE(first->getCorners()[1], b);
+  EXPECT_FALSE(house->cornerList.ContainsKey(a->UID));
+}
+
 TEST_F(HouseEditingTest, APropertyIsMadeWhenThereIsNone) {
   house->propertyList.Clear();
   const int32_t counter = house->UID;
