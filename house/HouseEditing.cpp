@@ -153,6 +153,9 @@ void HouseModel::DeleteSurface(const std::shared_ptr<Surface>& surface) {
   for (const auto& edge : edges)
     edge->removeIfNotInUse(true);
   surfaceList.Remove(surface->UID);
+  surface->tempEdges.clear();
+  surface->tempCorners.clear();
+  surface->myCutouts.clear();
 }
 
 void HouseModel::DeleteWallCutout(const std::shared_ptr<WallItem>& item) {

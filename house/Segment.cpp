@@ -168,6 +168,10 @@ bool Segment::removeIfNotInUse(bool removeCorners) {
     }
   }
   myModel->getSegmentList().Remove(UID);
+  // Out of the model nothing clears its caches, which could hold it in a cycle.
+  tempStart.reset();
+  tempEnd.reset();
+  tempSurfConnectors.clear();
   return true;
 }
 

@@ -194,7 +194,6 @@ TEST_F(HouseModelTest, DeleteMeshNeedsACollider) {
   EXPECT_NE(object->GetComponent<engine::MeshFilter>()->sharedMesh(), nullptr);
 }
 
-
 TEST_F(HouseModelTest, AWrittenHouseRevivesIntoTheSameRecords) {
   auto wall = Wall(Corner({0, 0, 0}), Corner({4, 0, 0}), 2);
   wall->newArch()->Width = 0.8f;
