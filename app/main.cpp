@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/BundleCommand.h"
+#include "app/HouseCommand.h"
 #include "app/LaunchCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
@@ -14,10 +15,12 @@ int main(int argc, char** argv) {
   Quorvanta::App::PlayCommand play(app);
   Quorvanta::App::AddBundleCommands(app);
   Quorvanta::App::AddServeCommand(app);
+  Quorvanta::App::HouseCommand house(app);
   CLI11_PARSE(app, argc, argv);
 
   if (launch.selected()) return launch.Run();
   if (play.selected()) return play.Run();
+  if (house.selected()) return house.Run();
   if (app.get_subcommands().empty()) std::cout << app.help();
   return 0;
 }

@@ -113,6 +113,8 @@ bool Corner::removeIfNotInUse() {
     if (corners.ContainsKey(id)) corners.at(id)->removeBoundCorner(UID);
   }
   corners.Remove(UID);
+  // Out of the model nothing clears its caches, which could hold it in a cycle.
+  tempSegConnectors.clear();
   return true;
 }
 

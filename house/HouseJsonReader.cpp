@@ -8,6 +8,7 @@
 #include "core/SceneSerializerContract.h"
 #include "engine/serial/ObjectReader.h"
 #include "engine/serial/ObjectSerializer.h"
+#include "engine/serial/ObjectWriter.h"
 #include "engine/serial/ValueConverters.h"
 #include "house/Arch.h"
 #include "house/Corner.h"
@@ -52,7 +53,21 @@ class KeyedDictionaryConverter final : public engine::JsonConverter {
   bool CanConvert(const engine::JsonType& type) const override {
     return type.info != nullptr && type.info->cppType() == std::type_index(typeid(D));
   }
-  bool CanWrite() const override { return false; }
+
+  engine::Json Write(engine::ObjectWriter& writer, const void* storage,
+                     const engine::JsonType&) const override {
+    engine::Json out = engine::Json::object();
+    for (const auto& [key, value] : *static_cast<const D*>(storage)) {
+      std::optional<engine::Json> record = writer.WriteValue(&value, engine::TypeOf<Value>());
+      if (!record) continue;
+      if constexpr (std::is_same_v<Key, std::string>) {
+        out[key] = std::move(*record);
+      } else {
+        out[std::to_string(key)] = std::move(*record);
+      }
+    }
+    return out;
+  }
 
   void Read(engine::ObjectReader& reader, const engine::Json& json, const engine::JsonType&,
             void* storage) const override {
@@ -163,10 +178,10 @@ bool NestsTooDeep(std::string_view text, int limit) {
   return false;
 }
 
-const engine::ObjectSerializer& Serializer() {
-  static const engine::ObjectSerializer serializer = [] {
+engine::ObjectSerializer MakeSerializer(engine::TypeNameHandling names) {
+  {
     auto settings = std::make_shared<engine::SerializerSettings>();
-    settings->typeNameHandling = engine::TypeNameHandling::Auto;
+    settings->typeNameHandling = names;
     settings->nullValueHandling = engine::NullValueHandling::Ignore;
     settings->matchMembersIgnoringCase = true;
     settings->maxDepth = kMaxDepth;
@@ -183,11 +198,42 @@ const engine::ObjectSerializer& Serializer() {
     // Every error refuses the document.
     settings->errorHandler = [](const engine::SerialError&) { return false; };
     return engine::ObjectSerializer(settings);
-  }();
+  }
+}
+
+const engine::ObjectSerializer& Serializer() {
+  static const engine::ObjectSerializer serializer = MakeSerializer(engine::TypeNameHandling::Auto);
+  return serializer;
+}
+
+// Writes plain members: no member of the format holds a derived type.
+const engine::ObjectSerializer& Writer() {
+  static const engine::ObjectSerializer serializer = MakeSerializer(engine::TypeNameHandling::None);
   return serializer;
 }
 
 }  // namespace
+
+std::optional<std::string> HouseJsonReader::Write(HouseModel& house, std::string* error) {
+  auto holder = std::make_shared<HouseModel::serializationHolder>();
+  holder->UID = house.UID;
+  holder->cornerList = house.cornerList;
+  holder->segmentList = house.segmentList;
+  holder->surfaceList = house.surfaceList;
+  holder->propertyList = house.propertyList;
+  holder->LevelList = house.LevelList;
+  holder->floorList = house.floorList;
+  holder->stairs = house.StairCases;
+  holder->roofs = house.roofList;
+  holder->customCuouts = house.CustomCutouts;
+  engine::JsonWriteResult result = Writer().Serialize(holder);
+  if (!result.ok) {
+    if (error)
+      *error = result.errors.empty() ? "the house was not written" : result.errors[0].message;
+    return std::nullopt;
+  }
+  return result.text;
+}
 
 std::shared_ptr<HouseModel::serializationHolder> HouseJsonReader::Read(std::string_view text,
                                                                        std::string* error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ class HouseJsonReader {
  public:
   static std::shared_ptr<HouseModel::serializationHolder> Read(std::string_view text,
                                                                std::string* error);
+  // The house's records as a house JSON document; none with the reason in `error`.
+  static std::optional<std::string> Write(HouseModel& house, std::string* error = nullptr);
 };
 
 }  // namespace Quorvanta::House

@@ -24,6 +24,9 @@
 #include "house/Surface.h"
 #include "house/SurfaceProperty.h"
 #include "house/WallItem.h"
+#include "house/builder/EditorHouseController.h"
+#include "house/builder/EditorHouseView.h"
+#include "house/builder/ModHsEditProxy.h"
 #include "house/mesh/HouseMeshMaker.h"
 
 namespace Quorvanta::House {
@@ -58,7 +61,14 @@ void HouseModel::OnJsonLoaded() {
                        this);
     return;
   }
-  if (sceneObject() == nullptr) return;
+  engine::SceneObject* object = sceneObject();
+  if (object == nullptr) return;
+  if (!engine::Application::isPlaying()) {
+    // Open for editing: the builder's frame joins the house.
+    auto* proxy = GetAdd<ModHsEditProxy>(*object);
+    GetAdd<EditorHouseView>(*object);
+    GetAdd<EditorHouseController>(*object)->setEditorProxy(proxy);
+  }
   RedrawMesh();
 }
 
@@ -245,12 +255,6 @@ std::shared_ptr<Corner> HouseModel::AddCorner(const engine::Vector3& position,
   corner->myModel = engine::Ref<IModHouseModel>(this);
   cornerList.Add(corner->UID, corner);
   return corner;
-}
-
-void HouseModel::AddFloor(const std::shared_ptr<Floor>& floor) {
-  floor->UID = getNextID();
-  floor->myModel = engine::Ref<IModHouseModel>(this);
-  floorList.Add(floor->UID, floor);
 }
 
 void HouseModel::AddCustomCutout(const std::shared_ptr<CustomCutout>& cutout) {

@@ -83,10 +83,37 @@ class HouseModel : public IModHouseModel {
   int32_t largestId() const;
 
   // A new id from the counter.
-  int32_t getNextID() { return ++UID; }
+  int32_t getNextID() override { return ++UID; }
   std::shared_ptr<Corner> AddCorner(const engine::Vector3& position, const std::string& levelName,
                                     bool snap) override;
-  void AddFloor(const std::shared_ptr<Floor>& floor) override;
+  bool AddFloor(const std::shared_ptr<Floor>& floor) override;
+  bool SetCornerPosition(int32_t id, const engine::Vector3& position) override;
+  bool addLevel(const std::shared_ptr<Level>& level) override;
+  void AddCutout(const std::shared_ptr<WallItem>& item) override;
+  std::shared_ptr<Segment> AddSegment(Corner& start, Corner& end,
+                                      const std::string& levelName) override;
+  bool AddSurface(const std::shared_ptr<Surface>& surface) override;
+  bool AddSurfaceProperty(const std::shared_ptr<SurfaceProperty>& property) override;
+  void AddNewMaterial(const WebPlatform::S3Texture& material) override;
+  void DeleteFloor(const std::shared_ptr<Floor>& floor) override;
+  void DeleteSurface(const std::shared_ptr<Surface>& surface) override;
+  void DeleteWallCutout(const std::shared_ptr<WallItem>& item) override;
+  void DeleteRoof(const std::shared_ptr<Roof>& roof) override;
+  void DeleteStair(const std::shared_ptr<StairCase>& stair) override;
+  void DeleteCutout(const std::shared_ptr<CustomCutout>& cutout) override;
+  std::shared_ptr<Segment> SplitSurface(Segment& segment, const engine::Vector3& position) override;
+  void clearEverything() override;
+  // Joins two wall edges into A at `mergePoint` (0 at A, 1 at B), with the stacks above
+  // and below them.
+  void MergeSegments(const std::shared_ptr<Segment>& a, const std::shared_ptr<Segment>& b,
+                     float mergePoint);
+  void recurseMerge(const std::shared_ptr<Segment>& a, const std::shared_ptr<Segment>& b,
+                    float mergePoint, bool upward);
+  // Gives every wall on the segment a segment of its own again.
+  void UnmergeSegment(const std::shared_ptr<Segment>& segment);
+  void RecurseUnMergeSurfaces(std::shared_ptr<Segment> segment, std::shared_ptr<Segment> added,
+                              std::shared_ptr<Surface> surface, bool upward);
+  void removeAllUnused();
   void AddCustomCutout(const std::shared_ptr<CustomCutout>& cutout) override;
   void AddStairCase(const std::shared_ptr<StairCase>& stair) override;
   void AddRoof(const std::shared_ptr<Roof>& roof) override;
@@ -111,7 +138,8 @@ class HouseModel : public IModHouseModel {
   SegmentSerDict& getSegmentList() override { return segmentList; }
   SurfaceSerDict& getSurfaceList() override { return surfaceList; }
   FloorSerDict& getFloorList() override { return floorList; }
-  SurPropSerDictionary& getPropertyList() override { return propertyList; }
+  // Adds a "BaseMaterial" property first when there is none.
+  SurPropSerDictionary& getPropertyList() override;
   LevelSerDict& getLevelList() override { return LevelList; }
   std::vector<WebPlatform::S3Texture>& getMaterialList() override { return textureList; }
   WebPlatform::S3Texture& getDefaultMaterial() override { return toAdd; }

@@ -1,17 +1,23 @@
 #include "house/HouseReport.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/NumberFormat.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Find.h"
 #include "house/Arch.h"
+#include "house/CustomCutout.h"
+#include "house/Floor.h"
 #include "house/HouseModel.h"
 #include "house/Surface.h"
 #include "house/WallItem.h"
+#include "navigation/InspectionController.h"
 
 namespace Quorvanta::House {
 
@@ -35,6 +41,33 @@ int32_t Openings(HouseModel& house) {
     }
   }
   return count;
+}
+
+// The holes the floors are cut with: their cutouts that exist.
+int32_t Holes(HouseModel& house) {
+  int32_t count = 0;
+  for (const auto& [id, floor] : house.floorList) {
+    if (!floor) continue;
+    try {
+      count += static_cast<int32_t>(floor->getCutouts().size());
+    } catch (const std::exception&) {
+    }
+  }
+  return count;
+}
+
+// Where a ray cast straight down from the inspection camera first meets the house's
+// collider: the height of that point, or null.
+Json FloorUnderCamera(const engine::MeshCollider* collider) {
+  if (collider == nullptr || collider->sharedMesh() == nullptr) return nullptr;
+  const auto* inspector = engine::FindObjectOfType<ViewHandling::InspectionController>();
+  if (inspector == nullptr) return nullptr;
+  const engine::Transform* eye = inspector->transform();
+  if (engine::Transform* camera = eye->Find("Camera")) eye = camera;
+  const engine::Ray down(eye->position(), engine::Vector3(0, -1, 0));
+  engine::RaycastHit hit;
+  if (!collider->Raycast(down, hit, 1000.0f)) return nullptr;
+  return hit.point.y;
 }
 
 std::string Number(const Json& value) {
@@ -78,6 +111,11 @@ Json HouseReport::Gather() {
     entry["collider"] = collider != nullptr && mesh != nullptr && collider->sharedMesh() == mesh;
     entry["walls"] = house->surfaceList.Count();
     entry["openings"] = Openings(*house);
+    entry["floors"] = house->floorList.Count();
+    entry["holes"] = Holes(*house);
+    entry["roofs"] = house->roofList.size();
+    entry["stairs"] = house->StairCases.size();
+    entry["floor_under_camera"] = FloorUnderCamera(collider);
     if (mesh != nullptr) {
       entry["bounds"] = {{"min", Vector(mesh->bounds().min())},
                          {"max", Vector(mesh->bounds().max())}};
@@ -101,12 +139,16 @@ void HouseReport::WriteText(const Json& houses, std::ostream& out) {
     out << "mesh \"" << house["mesh"].get<std::string>() << "\", " << house.value("vertices", 0)
         << " vertices, " << house.value("triangles", 0) << " triangles in "
         << house["submeshes"].size() << " submeshes, " << house.value("walls", 0) << " walls, "
-        << house.value("openings", 0) << " openings, "
+        << house.value("openings", 0) << " openings, " << house.value("floors", 0)
+        << " floors with " << house.value("holes", 0) << " holes, " << house.value("roofs", 0)
+        << " roofs, " << house.value("stairs", 0) << " staircases, "
         << (house.value("collider", false) ? "with" : "without") << " collider";
     if (house["bounds"].is_object()) {
       out << ", bounds " << Point(house["bounds"]["min"]) << " to "
           << Point(house["bounds"]["max"]);
     }
+    if (house.contains("floor_under_camera") && !house["floor_under_camera"].is_null())
+      out << ", floor under the camera at " << Number(house["floor_under_camera"]);
     out << "\n";
   }
 }

@@ -15,6 +15,9 @@
 #include "house/Surface.h"
 #include "house/SurfaceProperty.h"
 #include "house/WallItem.h"
+#include "house/builder/EditorHouseController.h"
+#include "house/builder/EditorHouseView.h"
+#include "house/builder/ModHsEditProxy.h"
 
 namespace Quorvanta::House {
 
@@ -125,7 +128,17 @@ QV_REGISTER_TYPES(HouseModel) {
       .Field("isCircle", &CustomCutout::isCircle)
       .Field("MeshPoints", &CustomCutout::MeshPoints)
       .Field("cornerIDs", &CustomCutout::cornerIDs);
-  engine::RegisterClass<Railing>("Railing", m, registry).Base<Face>();
+  engine::RegisterClass<Railing>("Railing", m, registry)
+      .Base<Face>()
+      .Field("bannisterHeightOffset", &Railing::bannisterHeightOffset)
+      .Field("RailingHeight", &Railing::RailingHeight)
+      .Field("bannisterSeparation", &Railing::bannisterSeparation)
+      .Field("BannisterScale", &Railing::BannisterScale)
+      .Field("controlPoints", &Railing::controlPoints)
+      .Field("Bannisters", &Railing::Bannisters)
+      .Field("parent", &Railing::parent)
+      .Field("startPoint", &Railing::startPoint)
+      .Field("endPoint", &Railing::endPoint);
   engine::RegisterClass<WallItem>("WallItem", m, registry)
       .Field("UID", &WallItem::UID)
       .Field("wallPlacement", &WallItem::wallPlacement)
@@ -176,6 +189,29 @@ QV_REGISTER_TYPES(HouseModel) {
       .Field("houseJson", &HouseModel::houseJson)
       .SerializationHooks(&HouseModel::OnBeforeSerialize, &HouseModel::OnAfterDeserialize);
   engine::RegisterClass<HouseSubClasses>("HouseSubClasses", m, registry).Base<engine::Behaviour>();
+  engine::RegisterClass<ModHsEditProxy>("ModHsEditProxy", m, registry)
+      .Base<engine::Behaviour>()
+      .Field("UseGuide", &ModHsEditProxy::UseGuide)
+      .Field("currentPropertyID", &ModHsEditProxy::currentPropertyID)
+      .Field("currentLevel", &ModHsEditProxy::currentLevel)
+      .Field("currentSecondLevel", &ModHsEditProxy::currentSecondLevel)
+      .Field("interactableLevels", &ModHsEditProxy::interactableLevels)
+      .Field("dontDrawLevels", &ModHsEditProxy::dontDrawLevels)
+      .Field("showWallsOutsideEditMode", &ModHsEditProxy::showWallsOutsideEditMode)
+      .Field("showWallExtrusion", &ModHsEditProxy::showWallExtrusion)
+      .Field("drawWallPlanes", &ModHsEditProxy::drawWallPlanes)
+      .Field("wallDimensions", &ModHsEditProxy::wallDimensions)
+      .Field("defaultWallThickness", &ModHsEditProxy::defaultWallThickness)
+      .Field("SnapRadius", &ModHsEditProxy::SnapRadius);
+  engine::RegisterClass<IModHouseView>("IModHouseView", m, registry).Base<engine::Behaviour>();
+  engine::RegisterClass<EditorHouseView>("EditorHouseView", m, registry)
+      .Base<IModHouseView>()
+      .Field("gizmoIcon", &EditorHouseView::gizmoIcon);
+  engine::RegisterClass<EditorHouseController>("EditorHouseController", m, registry)
+      .Base<engine::Behaviour>()
+      .Field("inEditMode", &EditorHouseController::inEditMode)
+      .Field("lastPlacementTime", &EditorHouseController::lastPlacementTime)
+      .Field("mousePoint", &EditorHouseController::mousePoint);
 }
 
 }  // namespace Quorvanta::House

@@ -1,5 +1,8 @@
 #include "house/HouseUtility.h"
 
+#include <optional>
+#include <unordered_map>
+
 #include "engine/render/Camera.h"
 #include "house/Corner.h"
 #include "house/Level.h"
@@ -81,16 +84,23 @@ std::shared_ptr<Segment> getClosestSegment(SegmentSerDict& segments, const engin
   engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return nullptr;
   const engine::Vector3 origin = camera->WorldToScreenPoint(ray.origin);
+  // Corners end several segments each: each is tested and projected once per search.
+  std::unordered_map<const Corner*, std::optional<engine::Vector3>> screen;
+  screen.reserve(segments.Count());
+  const auto project = [&](const Corner& corner) -> const std::optional<engine::Vector3>& {
+    auto [it, added] = screen.try_emplace(&corner);
+    if (added && isDisplayed(corner))
+      it->second = camera->WorldToScreenPoint(corner.getWorldPosition());
+    return it->second;
+  };
   std::shared_ptr<Segment> best;
   float bestDistance = maxDistance;
   for (const auto& [id, segment] : segments) {
-    if (!isDisplayed(*segment->getStartCorner()) || !isDisplayed(*segment->getEndCorner()))
-      continue;
-    const engine::Vector3 a =
-        camera->WorldToScreenPoint(segment->getStartCorner()->getWorldPosition());
-    const engine::Vector3 b =
-        camera->WorldToScreenPoint(segment->getEndCorner()->getWorldPosition());
-    const float distance = engine::Vector3::Distance(origin, ClosestPointOnSegement(a, b, origin));
+    const std::optional<engine::Vector3>& a = project(*segment->getStartCorner());
+    const std::optional<engine::Vector3>& b = project(*segment->getEndCorner());
+    if (!a || !b) continue;
+    const float distance =
+        engine::Vector3::Distance(origin, ClosestPointOnSegement(*a, *b, origin));
     if (distance < bestDistance) {
       bestDistance = distance;
       best = segment;

@@ -28,10 +28,34 @@ class IModHouseModel : public engine::Behaviour {
   // The first wall item with the id, or null.
   virtual std::shared_ptr<WallItem> getWallItemByID(int32_t id) = 0;
   virtual void RedrawMesh() = 0;
+  // A new id from the model's one counter.
+  virtual int32_t getNextID() = 0;
   // With `snap`, an existing corner within 0.01 of the position; else a new corner.
   virtual std::shared_ptr<Corner> AddCorner(const engine::Vector3& position,
                                             const std::string& levelName, bool snap) = 0;
-  virtual void AddFloor(const std::shared_ptr<Floor>& floor) = 0;
+  // The editing operations. Those that store a record answer false, with a log line, when
+  // its id or name is already taken; the model keeps what it holds.
+  virtual bool SetCornerPosition(int32_t id, const engine::Vector3& position) = 0;
+  virtual bool addLevel(const std::shared_ptr<Level>& level) = 0;
+  virtual void AddCutout(const std::shared_ptr<WallItem>& item) = 0;
+  // The segment from `start` to `end`, made when there is none that way round.
+  virtual std::shared_ptr<Segment> AddSegment(Corner& start, Corner& end,
+                                              const std::string& levelName) = 0;
+  virtual bool AddSurface(const std::shared_ptr<Surface>& surface) = 0;
+  virtual bool AddSurfaceProperty(const std::shared_ptr<SurfaceProperty>& property) = 0;
+  virtual void AddNewMaterial(const WebPlatform::S3Texture& material) = 0;
+  virtual void DeleteFloor(const std::shared_ptr<Floor>& floor) = 0;
+  virtual void DeleteSurface(const std::shared_ptr<Surface>& surface) = 0;
+  virtual void DeleteWallCutout(const std::shared_ptr<WallItem>& item) = 0;
+  virtual void DeleteRoof(const std::shared_ptr<Roof>& roof) = 0;
+  virtual void DeleteStair(const std::shared_ptr<StairCase>& stair) = 0;
+  virtual void DeleteCutout(const std::shared_ptr<CustomCutout>& cutout) = 0;
+  // Splits the stack of walls on `segment` at `position`; the new vertical segment on the
+  // segment's level, or null.
+  virtual std::shared_ptr<Segment> SplitSurface(Segment& segment,
+                                                const engine::Vector3& position) = 0;
+  virtual void clearEverything() = 0;
+  virtual bool AddFloor(const std::shared_ptr<Floor>& floor) = 0;
   virtual void AddCustomCutout(const std::shared_ptr<CustomCutout>& cutout) = 0;
   virtual void AddStairCase(const std::shared_ptr<StairCase>& stair) = 0;
   virtual void AddRoof(const std::shared_ptr<Roof>& roof) = 0;

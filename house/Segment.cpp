@@ -137,6 +137,17 @@ std::shared_ptr<Segment> FirstVertical(Corner& corner, const Segment& self) {
 
 }  // namespace
 
+std::shared_ptr<Segment> Segment::Duplicate() {
+  std::shared_ptr<Corner> a =
+      myModel->AddCorner(getStartCorner()->position, getStartCorner()->LevelName, false);
+  std::shared_ptr<Corner> b =
+      myModel->AddCorner(getEndCorner()->position, getEndCorner()->LevelName, false);
+  std::shared_ptr<Segment> copy = myModel->AddSegment(*a, *b, LevelName);
+  const auto& bound = getStartCorner()->BoundConnections;
+  if (std::find(bound.begin(), bound.end(), end) != bound.end()) copy->BindPoints();
+  return copy;
+}
+
 std::shared_ptr<Segment> Segment::getUpstairsNeighbor() {
   return FirstVertical(*getEndCorner(), *this);
 }
@@ -148,11 +159,19 @@ std::shared_ptr<Segment> Segment::getDownstairsNeighbor() {
 bool Segment::removeIfNotInUse(bool removeCorners) {
   if (inUse()) return false;
   if (removeCorners) {
-    for (const std::shared_ptr<Corner>& corner : {getStartCorner(), getEndCorner()}) {
+    // A corner already taken away with a neighbouring segment has nothing left to do.
+    CornerSerDict& corners = myModel->getCornerList();
+    for (int32_t id : {start, end}) {
+      std::shared_ptr<Corner> corner;
+      if (!corners.TryGetValue(id, corner)) continue;
       if (!corner->removeIfNotInUse()) corner->removeSegment(UID);
     }
   }
   myModel->getSegmentList().Remove(UID);
+  // Out of the model nothing clears its caches, which could hold it in a cycle.
+  tempStart.reset();
+  tempEnd.reset();
+  tempSurfConnectors.clear();
   return true;
 }
 

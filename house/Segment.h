@@ -56,6 +56,8 @@ class Segment {
   void reverseDirection();
   std::shared_ptr<Level> getLevel() const;
   void ResetToLevelHeight();
+  // A copy on two new corners at the same places, in the model; bound like this one.
+  std::shared_ptr<Segment> Duplicate();
   std::shared_ptr<Segment> getUpstairsNeighbor();
   std::shared_ptr<Segment> getDownstairsNeighbor();
   bool inUse() const { return !surfaceConnectors.empty(); }

@@ -175,6 +175,24 @@ std::shared_ptr<Surface> Surface::getDownstairsNeightbor() {
   return OtherSurface(getBottomSegment().get(), *this);
 }
 
+void Surface::Separate() {
+  const std::shared_ptr<Segment> left = Edge(0)->Duplicate();
+  const std::shared_ptr<Segment> right = Edge(3)->Duplicate();
+  const std::shared_ptr<Segment> bottom =
+      myModel->AddSegment(*left->getStartCorner(), *right->getStartCorner(), Edge(1)->LevelName);
+  const std::shared_ptr<Segment> top =
+      myModel->AddSegment(*left->getEndCorner(), *right->getEndCorner(), Edge(2)->LevelName);
+  const std::vector<std::shared_ptr<Segment>> old = getEdges();
+  edges = {left->UID, bottom->UID, top->UID, right->UID};
+  resetEdges();
+  for (const auto& edge : {left, bottom, top, right})
+    edge->addSurface(UID);
+  for (const auto& edge : old) {
+    edge->removeSurface(UID);
+    if (!edge->removeIfNotInUse(true)) edge->resetCorners();
+  }
+}
+
 void Surface::replaceSegment(Segment& old, const std::shared_ptr<Segment>& replacement) {
   getEdges();
   size_t replaced = tempEdges.size();

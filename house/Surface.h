@@ -66,6 +66,8 @@ class Surface : public Face, public std::enable_shared_from_this<Surface> {
   std::vector<std::shared_ptr<Surface>> getVerticalNeightbors();
   std::shared_ptr<Surface> getUpstairsNeightbor();
   std::shared_ptr<Surface> getDownstairsNeightbor();
+  // Gives the wall four segments and corners of its own, detached from its neighbours.
+  void Separate();
   void replaceSegment(Segment& old, const std::shared_ptr<Segment>& replacement);
 };
 

@@ -99,7 +99,8 @@ TEST_F(CustomCutoutTest, FinishingACircleMakesItsCornersReusingExistingOnes) {
 TEST_F(CustomCutoutTest, Orientation) {
   using Points = std::vector<Vector3>;
   EXPECT_TRUE(House::CustomCutout::isClockWise(Points{{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}));
-  EXPECT_FALSE(House::CustomCutout::isClockWise(Points{{1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0, 0, 0}}));
+  EXPECT_FALSE(
+      House::CustomCutout::isClockWise(Points{{1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0, 0, 0}}));
   EXPECT_FALSE(House::CustomCutout::isClockWise(Points{{1, 0, 0}}));
   EXPECT_FALSE(House::CustomCutout::isClockWise(Points{}));
 }

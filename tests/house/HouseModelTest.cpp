@@ -6,7 +6,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "house/Arch.h"
 #include "house/CustomCutout.h"
+#include "house/HouseJsonReader.h"
 #include "tests/house/HouseFixture.h"
 
 namespace Quorvanta::Tests {
@@ -190,6 +192,27 @@ TEST_F(HouseModelTest, DeleteMeshNeedsACollider) {
   engine::Object::DestroyImmediate(object->GetComponent<engine::MeshCollider>());
   house->deleteMesh();
   EXPECT_NE(object->GetComponent<engine::MeshFilter>()->sharedMesh(), nullptr);
+}
+
+TEST_F(HouseModelTest, AWrittenHouseRevivesIntoTheSameRecords) {
+  auto wall = Wall(Corner({0, 0, 0}), Corner({4, 0, 0}), 2);
+  wall->newArch()->Width = 0.8f;
+  Prepare();
+  std::string error;
+  const std::optional<std::string> text = House::HouseJsonReader::Write(*house, &error);
+  ASSERT_TRUE(text) << error;
+  auto* copy = engine::SceneObject::Create("Copy")->AddComponent<HouseModel>();
+  ASSERT_TRUE(copy->ReviveFromJson(*text, &error)) << error << "\n" << *text;
+  EXPECT_EQ(copy->UID, house->UID);
+  EXPECT_EQ(copy->cornerList.Count(), house->cornerList.Count());
+  EXPECT_EQ(copy->segmentList.Count(), house->segmentList.Count());
+  ASSERT_EQ(copy->surfaceList.Count(), 1u);
+  const auto& revived = *copy->surfaceList.at(wall->UID);
+  EXPECT_EQ(revived.edges, wall->edges);
+  ASSERT_EQ(revived.myArches.size(), 1u);
+  EXPECT_FLOAT_EQ(revived.myArches[0]->Width, 0.8f);
+  EXPECT_EQ(copy->LevelList.at("L1")->name, "L1");
+  EXPECT_NE(text->find(R"("customCuouts")"), std::string::npos);
 }
 
 }  // namespace

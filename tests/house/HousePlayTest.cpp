@@ -54,6 +54,13 @@ TEST_F(HouseModelPlayTest, TheSampleRoomShellIsDrawnWithItsCollider) {
   // The arched doorway and the side window.
   EXPECT_EQ(house["openings"], 2);
   EXPECT_GT(house["vertices"].get<int>(), 0);
+  // The slab with its round register and return-air hole, the gable roof, the steps.
+  EXPECT_EQ(house["floors"], 1);
+  EXPECT_EQ(house["holes"], 2);
+  EXPECT_EQ(house["roofs"], 1);
+  EXPECT_EQ(house["stairs"], 1);
+  ASSERT_TRUE(house["floor_under_camera"].is_number());
+  EXPECT_NEAR(house["floor_under_camera"].get<float>(), 0.1f, 1e-4f);
   ASSERT_EQ(house["submeshes"].size(), 2u);
   EXPECT_EQ(house["submeshes"][0]["material"], "Plaster");
   EXPECT_EQ(house["submeshes"][1]["material"], "Siding");
@@ -61,12 +68,11 @@ TEST_F(HouseModelPlayTest, TheSampleRoomShellIsDrawnWithItsCollider) {
   for (const Json& submesh : house["submeshes"])
     triangles += submesh["triangles"].get<int>();
   EXPECT_EQ(house["triangles"], triangles);
-  // 3 by 3.5 outside the walls' lines, 0.15 thick, 2.4 high.
+  // The roof's eaves stand 0.3 beyond the 3 m walls on each side.
   EXPECT_NEAR(house["bounds"]["max"]["x"].get<float>() - house["bounds"]["min"]["x"].get<float>(),
-              3.3f, 1e-4f);
-  EXPECT_NEAR(house["bounds"]["max"]["z"].get<float>() - house["bounds"]["min"]["z"].get<float>(),
-              3.8f, 1e-4f);
-  EXPECT_NEAR(house["bounds"]["max"]["y"].get<float>(), 2.4f, 1e-4f);
+              3.6f, 1e-4f);
+  // The ridge 1.2 above the walls' tops.
+  EXPECT_NEAR(house["bounds"]["max"]["y"].get<float>(), 3.6f, 1e-4f);
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include "house/builder/AuthoringHost.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/runtime/Application.h"
+#include "house/HouseJsonReader.h"
+#include "house/HouseModel.h"
+#include "house/Level.h"
+#include "house/builder/EditorHouseView.h"
+#include "house/builder/LayFloorsState.h"
+#include "house/builder/ModHsEditProxy.h"
+#include "house/builder/ModPlaceWallState.h"
+
+namespace Quorvanta::House {
+
+namespace {
+
+using engine::Vector3;
+
+std::optional<Vector3> Point(const AuthoringHost::Json& value) {
+  if (!value.is_array() || value.size() != 3) return std::nullopt;
+  for (const auto& v : value) {
+    if (!v.is_number()) return std::nullopt;
+  }
+  return Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+}
+
+// Straight down onto the point.
+engine::Ray Down(const Vector3& p) {
+  return {p + Vector3(0, 100, 0), Vector3(0, -1, 0)};
+}
+
+}  // namespace
+
+AuthoringHost::AuthoringHost() : wasPlaying_(engine::Application::isPlaying()) {
+  engine::Application::isPlaying(false);
+  object_ = engine::SceneObject::Create("House");
+  house_ = object_->AddComponent<HouseModel>();
+}
+
+AuthoringHost::~AuthoringHost() {
+  if (object_ != nullptr) engine::Object::DestroyImmediate(object_);
+  engine::Application::isPlaying(wasPlaying_);
+}
+
+bool AuthoringHost::Open(std::string_view houseJson, std::string* error) {
+  if (!house_->ReviveFromJson(houseJson, error)) return false;
+  if (house_->LevelList.Count() == 0) {
+    for (auto [name, height] : {std::pair{"Level 1", 0.0f}, {"Level 2", 2.4f}}) {
+      auto level = std::make_shared<Level>();
+      level->name = name;
+      level->heightOffGround = height;
+      house_->addLevel(level);
+    }
+  }
+  house_->getPropertyList();
+  // The revival with the host not playing attaches the builder and draws the house.
+  const std::string text = std::move(house_->houseJson);
+  house_->houseJson.clear();
+  house_->OnJsonLoaded();
+  house_->houseJson = text;
+  proxy_ = object_->GetComponent<ModHsEditProxy>();
+  view_ = object_->GetComponent<EditorHouseView>();
+  return proxy_ != nullptr && view_ != nullptr;
+}
+
+void AuthoringHost::EnterEditMode() {
+  proxy_->EnterEditMode();
+}
+
+bool AuthoringHost::changeState(const std::string& name) {
+  if (name == "ModPlaceWallState") {
+    proxy_->changeState(std::make_unique<ModPlaceWallState>());
+  } else if (name == "LayFloorsState") {
+    proxy_->changeState(std::make_unique<LayFloorsState>());
+  } else if (name == "ModDefaultState") {
+    proxy_->changeState(std::make_unique<ModDefaultState>());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void AuthoringHost::HoverMouseOver(const engine::Ray& ray) {
+  proxy_->HoverMouseOver(ray);
+}
+void AuthoringHost::buttonDown(int button, const engine::Ray& ray) {
+  proxy_->buttonDown(button, ray);
+}
+void AuthoringHost::buttonUp(int button, const engine::Ray& ray) {
+  proxy_->buttonUp(button, ray);
+}
+void AuthoringHost::space() {
+  proxy_->space();
+}
+void AuthoringHost::shift(bool held) {
+  proxy_->shiftHeld = held;
+}
+void AuthoringHost::recompile() {
+  proxy_->recompile();
+  house_->RedrawMesh();
+}
+
+void AuthoringHost::GuideStep() {
+  view_->OnGuideStep();
+  proxy_->getCurrentState()->Draw();
+}
+
+bool AuthoringHost::RunScript(const Json& script, std::string* error) {
+  const auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!script.is_object()) return fail("the script is not a JSON object");
+  if (script.contains("level")) {
+    if (!script["level"].is_string()) return fail("\"level\" is not a text");
+    proxy_->currentLevel = script["level"].get<std::string>();
+  }
+  if (!script.contains("steps") || !script["steps"].is_array())
+    return fail("the script has no list \"steps\"");
+  EnterEditMode();
+  const Json& steps = script["steps"];
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Json& step = steps[i];
+    const std::string at = "step " + std::to_string(i) + ": ";
+    if (!step.is_object()) return fail(at + "not a JSON object");
+    if (step.contains("state")) {
+      if (!step["state"].is_string() || !changeState(step["state"].get<std::string>()))
+        return fail(at + "unknown state " + step["state"].dump());
+    } else if (step.contains("hover")) {
+      const auto p = Point(step["hover"]);
+      if (!p) return fail(at + "\"hover\" is not [x, y, z]");
+      HoverMouseOver(Down(*p));
+    } else if (step.contains("click")) {
+      const auto p = Point(step["click"]);
+      if (!p) return fail(at + "\"click\" is not [x, y, z]");
+      const Json button = step.value("button", Json(0));
+      const Json held = step.value("shift", Json(false));
+      if (!button.is_number_integer() || !held.is_boolean())
+        return fail(at + "\"button\" or \"shift\" has the wrong type");
+      shift(held.get<bool>());
+      HoverMouseOver(Down(*p));
+      buttonDown(button.get<int>(), Down(*p));
+      buttonUp(button.get<int>(), Down(*p));
+      shift(false);
+    } else if (step.contains("space")) {
+      space();
+    } else if (step.contains("recompile")) {
+      recompile();
+    } else {
+      return fail(at + "unknown step " + step.dump());
+    }
+  }
+  return true;
+}
+
+AuthoringHost::Json AuthoringHost::Counts() {
+  house_->RedrawMesh();
+  const auto* filter = object_->GetComponent<engine::MeshFilter>();
+  const engine::Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
+  return {{"corners", house_->cornerList.Count()},
+          {"segments", house_->segmentList.Count()},
+          {"surfaces", house_->surfaceList.Count()},
+          {"floors", house_->floorList.Count()},
+          {"cutouts", house_->CustomCutouts.size()},
+          {"roofs", house_->roofList.size()},
+          {"stairs", house_->StairCases.size()},
+          {"vertices", mesh != nullptr ? mesh->vertexCount() : 0},
+          {"submeshes", mesh != nullptr ? mesh->subMeshCount() : 0}};
+}
+
+std::optional<std::string> AuthoringHost::WriteHouseJson(std::string* error) {
+  return HouseJsonReader::Write(*house_, error);
+}
+
+}  // namespace Quorvanta::House

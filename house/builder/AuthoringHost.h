@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Ray.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace Quorvanta::House {
+
+class EditorHouseView;
+class HouseModel;
+class ModHsEditProxy;
+
+// A stand-in for the authoring host: a house open for editing (no scenario running) with
+// the builder attached, and the host's input forwarded to it. Real handles and inspector
+// panels are not offered; they are recorded no-ops of the states.
+class AuthoringHost {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  AuthoringHost();
+  ~AuthoringHost();
+  AuthoringHost(const AuthoringHost&) = delete;
+  AuthoringHost& operator=(const AuthoringHost&) = delete;
+
+  // Revives the house from house JSON (empty: a new house). A new house gets the levels
+  // "Level 1" at 0 and "Level 2" at 2.4, so that walls have a height. False with the
+  // reason in `error` when the text is not a house.
+  bool Open(std::string_view houseJson, std::string* error);
+
+  void EnterEditMode();
+  // By the state's class name; false for a name the builder does not have.
+  bool changeState(const std::string& name);
+  void HoverMouseOver(const engine::Ray& ray);
+  void buttonDown(int button, const engine::Ray& ray);
+  void buttonUp(int button, const engine::Ray& ray);
+  void space();
+  void shift(bool held);
+  void recompile();
+  // The host's guide step: the view's, then the current state's guides.
+  void GuideStep();
+
+  // Runs a script {"level": name, "steps": [...]}; false with the step index in `error`.
+  bool RunScript(const Json& script, std::string* error);
+  // The record counts and the mesh, after a redraw.
+  Json Counts();
+  std::optional<std::string> WriteHouseJson(std::string* error);
+
+  HouseModel& house() { return *house_; }
+  ModHsEditProxy& proxy() { return *proxy_; }
+  EditorHouseView& view() { return *view_; }
+
+ private:
+  engine::SceneObject* object_ = nullptr;
+  HouseModel* house_ = nullptr;
+  ModHsEditProxy* proxy_ = nullptr;
+  EditorHouseView* view_ = nullptr;
+  bool wasPlaying_ = false;
+};
+
+}  // namespace Quorvanta::House
