@@ -26,6 +26,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "house/HouseReport.h"
+#include "interaction/InteractionReport.h"
 #include "navigation/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "platform/Scene.h"
@@ -193,6 +194,8 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
   scene["objects"] = objects;
   report["scene"] = scene;
   report["house"] = House::HouseReport::Gather();
+  report["interactables"] = InteractionSystem::InteractionReport::Interactables();
+  report["links"] = InteractionSystem::InteractionReport::Links();
   // The readings re-trace the sources first, so the model below shows their currents too.
   report["readings"] = Readings();
   report["model"] = Model();
@@ -248,6 +251,10 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     out << "\n";
   }
   if (report.contains("house")) House::HouseReport::WriteText(report["house"], out);
+  if (report.contains("interactables")) {
+    InteractionSystem::InteractionReport::WriteText(
+        report["interactables"], report.value("links", Json::array()), out);
+  }
   if (report.contains("attempts")) {
     out << "Attempts sent to the host page:\n";
     for (const Json& attempt : report["attempts"])

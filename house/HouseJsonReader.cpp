@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/SceneSerializerContract.h"
+#include "engine/serial/Json.h"
 #include "engine/serial/ObjectReader.h"
 #include "engine/serial/ObjectSerializer.h"
 #include "engine/serial/ObjectWriter.h"
@@ -154,30 +155,6 @@ std::string NonFinite(const HouseModel::serializationHolder& h) {
   return {};
 }
 
-// Whether objects and arrays nest deeper than `limit` anywhere in the text, members the
-// holder does not read included.
-bool NestsTooDeep(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 engine::ObjectSerializer MakeSerializer(engine::TypeNameHandling names) {
   {
     auto settings = std::make_shared<engine::SerializerSettings>();
@@ -237,7 +214,8 @@ std::optional<std::string> HouseJsonReader::Write(HouseModel& house, std::string
 
 std::shared_ptr<HouseModel::serializationHolder> HouseJsonReader::Read(std::string_view text,
                                                                        std::string* error) {
-  if (NestsTooDeep(text, kMaxDepth)) {
+  // Checked over the whole text: the reader checks only the members it reads.
+  if (engine::NestsDeeperThan(text, kMaxDepth)) {
     if (error) *error = "the document nests deeper than " + std::to_string(kMaxDepth) + " levels";
     return nullptr;
   }

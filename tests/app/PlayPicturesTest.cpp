@@ -55,16 +55,16 @@ TEST_F(PlayPicturesTest, ScreenshotIsAPngOfTheScreenAfterTheLoad) {
   EXPECT_EQ(picture->height(), 1080);
   if (!engine::gl::GlContext::available())
     GTEST_SKIP() << "no OpenGL: " << engine::gl::GlContext::error();
-  // The corner shows the sky the camera clears to; the learner's camera looks at the furnace,
-  // so the centre shows its cabinet, not the sky.
+  // The learner's camera stands in the furnace room looking at the furnace: the centre
+  // shows its cabinet, neither the sky the camera clears to nor an undrawn black frame.
   const auto near = [](engine::Color32 a, engine::Color32 b) {
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
   };
-  const engine::Color32 sky(picture->GetPixel(2, 2));
-  EXPECT_TRUE(near(sky, engine::Color32(115, 140, 173, 255)))
-      << "corner " << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
   const engine::Color32 centre(picture->GetPixel(960, 540));
-  EXPECT_FALSE(near(centre, sky)) << "the centre shows the background";
+  EXPECT_FALSE(near(centre, engine::Color32(115, 140, 173, 255))) << "the centre shows the sky";
+  EXPECT_FALSE(near(centre, engine::Color32(0, 0, 0, 255))) << "the centre is not drawn";
+  const engine::Color32 corner(picture->GetPixel(2, 2));
+  EXPECT_FALSE(near(centre, corner)) << "the picture is one colour";
 }
 
 TEST_F(PlayPicturesTest, AScreenshotThatCannotBeWrittenEndsThePlayWithCode2) {
