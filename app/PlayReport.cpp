@@ -252,8 +252,8 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   }
   if (report.contains("house")) House::HouseReport::WriteText(report["house"], out);
   if (report.contains("interactables")) {
-    InteractionSystem::InteractionReport::WriteText(
-        report["interactables"], report.value("links", Json::array()), out);
+    InteractionSystem::InteractionReport::WriteText(report["interactables"],
+                                                    report.value("links", Json::array()), out);
   }
   if (report.contains("attempts")) {
     out << "Attempts sent to the host page:\n";
