@@ -126,19 +126,66 @@ uint32_t ComponentTrie::OccurrenceAbove(uint32_t label, uint32_t leaf) const {
   return nodes_[candidate].last >= pre ? candidate : 0;
 }
 
+// One level of the fold on the explicit stack: the fold nests as deep as the circuit, far
+// deeper than the call stack allows for a long ladder.
+struct ComponentTrie::Level {
+  Level(std::vector<uint32_t> group, ResistorNetwork* network, size_t depth)
+      : group(std::move(group)), network(network), depth(depth) {}
+
+  std::vector<uint32_t> group;
+  ResistorNetwork* network = nullptr;
+  size_t depth = 0;
+  std::vector<uint32_t> common;
+  std::vector<std::vector<uint32_t>> branches;
+  std::vector<size_t> order;
+  size_t next = 0;
+  bool folded = true;
+};
+
 std::optional<ResistorNetwork> ComponentTrie::Fold(
     const std::vector<std::shared_ptr<ElectricalComponent>>& components, const Source* source,
     size_t maxDepth) {
   Prepare(components.size());
   ResistorNetwork network;
-  if (!FoldLevel({kRoot}, network, components, source, 1, maxDepth)) return std::nullopt;
+  if (maxDepth < 1) return std::nullopt;
+  std::vector<Level> stack;
+  stack.emplace_back(std::vector<uint32_t>{kRoot}, &network, 1);
+  EnterLevel(stack.back(), components);
+  bool folded = true;
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.folded && level.next < level.order.size()) {
+      const size_t i = level.next++;
+      if (level.depth + 1 > maxDepth) {
+        level.folded = false;
+        continue;
+      }
+      Level child(std::move(level.branches[level.order[i]]), &level.network->networks[i],
+                  level.depth + 1);
+      stack.push_back(std::move(child));  // `level` is not used past here
+      EnterLevel(stack.back(), components);
+      continue;
+    }
+    LeaveLevel(level, source);
+    const bool result = level.folded;
+    stack.pop_back();
+    if (stack.empty()) {
+      folded = result;
+    } else {
+      stack.back().folded = result;
+    }
+  }
+  if (!folded) return std::nullopt;
   return network;
 }
 
-bool ComponentTrie::FoldLevel(const std::vector<uint32_t>& group, ResistorNetwork& network,
-                              const std::vector<std::shared_ptr<ElectricalComponent>>& components,
-                              const Source* source, size_t depth, size_t maxDepth) {
-  if (depth > maxDepth) return false;
+void ComponentTrie::EnterLevel(
+    Level& level, const std::vector<std::shared_ptr<ElectricalComponent>>& components) {
+  const std::vector<uint32_t>& group = level.group;
+  ResistorNetwork& network = *level.network;
+  std::vector<uint32_t>& common = level.common;
+  std::vector<std::vector<uint32_t>>& branches = level.branches;
+  std::vector<size_t>& order = level.order;
   uint64_t total = 0;
   uint32_t shortestRoot = group.front();
   uint32_t firstRoot = group.front();
@@ -147,7 +194,6 @@ bool ComponentTrie::FoldLevel(const std::vector<uint32_t>& group, ResistorNetwor
     if (nodes_[g].shortest < nodes_[shortestRoot].shortest) shortestRoot = g;
     if (nodes_[g].firstPath < nodes_[firstRoot].firstPath) firstRoot = g;
   }
-  std::vector<uint32_t> common;
   if (total > 0) {
     // A component in every path is on the shortest one: only those are tried.
     for (uint32_t u = shortestRoot;;) {
@@ -185,7 +231,6 @@ bool ComponentTrie::FoldLevel(const std::vector<uint32_t>& group, ResistorNetwor
   }
 
   // The branches: each path's first component left, in order of first appearance.
-  std::vector<std::vector<uint32_t>> branches;
   std::vector<uint32_t> branchFirst;
   std::vector<uint32_t> branchLabels;
   std::vector<uint32_t> stack;
@@ -214,21 +259,18 @@ bool ComponentTrie::FoldLevel(const std::vector<uint32_t>& group, ResistorNetwor
   }
   for (const uint32_t label : branchLabels)
     groupOf_[label] = 0;
-  std::vector<size_t> order(branches.size());
+  order.resize(branches.size());
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = i;
   std::sort(order.begin(), order.end(),
             [&branchFirst](size_t a, size_t b) { return branchFirst[a] < branchFirst[b]; });
   network.networks.resize(branches.size());
-  bool folded = true;
-  for (size_t i = 0; i < order.size() && folded; ++i) {
-    folded =
-        FoldLevel(branches[order[i]], network.networks[i], components, source, depth + 1, maxDepth);
-  }
-  for (const uint32_t label : common)
+}
+
+void ComponentTrie::LeaveLevel(Level& level, const Source* source) {
+  for (const uint32_t label : level.common)
     removed_[label] = 0;
-  if (source != nullptr) network.SetSwitchDependencies(*source);
-  return folded;
+  if (source != nullptr) level.network->SetSwitchDependencies(*source);
 }
 
 }  // namespace Quorvanta::Electrical

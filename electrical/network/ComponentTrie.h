@@ -66,9 +66,11 @@ class ComponentTrie {
   struct Level;
 
   void Prepare(size_t labels);
-  bool FoldLevel(const std::vector<uint32_t>& group, ResistorNetwork& network,
-                 const std::vector<std::shared_ptr<ElectricalComponent>>& components,
-                 const Source* source, size_t depth, size_t maxDepth);
+  // A level's series components (marked removed) and its branches, in order.
+  void EnterLevel(Level& level,
+                  const std::vector<std::shared_ptr<ElectricalComponent>>& components);
+  // Puts the level's series components back and sets its switch dependencies.
+  void LeaveLevel(Level& level, const Source* source);
   // Paths through node of the occurrences of `label` inside [pre, last].
   uint64_t PathsWithin(uint32_t label, uint32_t pre, uint32_t last) const;
   // The occurrence of `label` on the way from the root down to `leaf`, or 0.
