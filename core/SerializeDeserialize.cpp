@@ -1,6 +1,7 @@
 #include "core/SerializeDeserialize.h"
 
 #include <limits>
+#include <memory>
 #include <typeindex>
 #include <utility>
 
@@ -26,6 +27,7 @@
 #include "engine/render/ReflectionProbe.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/runtime/Workers.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Resources.h"
 #include "engine/serial/ObjectReader.h"
@@ -163,8 +165,15 @@ void SerializeDeserialize::PassConversion(const engine::JsonConverter& converter
 void SerializeDeserialize::CleanStaticVars() {
   DocumentState& state = State();
   const bool loading = state.IsLoading;
+  // The id maps of a large reading take tens of milliseconds to free: a worker frees
+  // them (they hold only handles and numbers). The engine events go here.
+  auto old = std::make_shared<DocumentState>(std::move(state));
+  const std::vector<EngineEventPost> events = std::move(old->EngineEventPostList);
   state = DocumentState();
   state.IsLoading = loading;
+  if (!old->goByID.empty() || !old->componentByID.empty()) {
+    engine::Workers::executor().Submit([old = std::move(old)]() mutable { old.reset(); });
+  }
   WireMesh::vertexColorMats.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,11 +68,13 @@ class Behaviour : public Component {
  private:
   friend class Lifecycle;
   friend class RoutineScheduler;
+  friend class PlayerState;
 
   bool enabled_ = true;
   bool awakened_ = false;
   bool running_ = false;  // between OnEnable and OnDisable
   bool started_ = false;
+  size_t runningSlot_ = SIZE_MAX;  // its place in the running list, while running
   std::vector<std::shared_ptr<detail::RoutineTask>> routines_;
 };
 

@@ -13,13 +13,28 @@ PlayerState& PlayerState::Current() {
 }
 
 void PlayerState::AddRunning(Behaviour* behaviour) {
+  behaviour->runningSlot_ = running_.size();
   running_.emplace_back(behaviour);
 }
 
 void PlayerState::RemoveRunning(Behaviour* behaviour) {
-  std::erase_if(running_, [&](const Ref<Behaviour>& r) {
-    return r.get() == behaviour || r.get() == nullptr;
-  });
+  const size_t slot = behaviour->runningSlot_;
+  behaviour->runningSlot_ = SIZE_MAX;
+  if (slot < running_.size() && running_[slot].object() == behaviour) {
+    running_[slot].reset();
+    ++holes_;
+  } else {
+    std::erase_if(running_, [&](const Ref<Behaviour>& r) { return r.object() == behaviour; });
+  }
+  // A few holes are not worth a pass; past half the list they are.
+  if (holes_ > 16 && holes_ * 2 > running_.size()) CloseHoles();
+}
+
+void PlayerState::CloseHoles() {
+  std::erase_if(running_, [](const Ref<Behaviour>& r) { return r.get() == nullptr; });
+  for (size_t i = 0; i < running_.size(); ++i)
+    running_[i]->runningSlot_ = i;
+  holes_ = 0;
 }
 
 void PlayerState::AddDelayed(Behaviour* owner, Delegate<> call, double due, double repeatRate) {

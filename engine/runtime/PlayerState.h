@@ -18,7 +18,10 @@ class PlayerState {
 
   // --- Running behaviours (between OnEnable and OnDisable)
   void AddRunning(Behaviour* behaviour);
+  // Leaves a hole in the list (closed up once holes make half of it), so that stopping
+  // many behaviours does not move the list each time.
   void RemoveRunning(Behaviour* behaviour);
+  // In enable order; a removed or destroyed behaviour shows as a null handle.
   std::vector<Ref<Behaviour>> runningSnapshot() const { return running_; }
 
   // --- Delayed calls (Behaviour::Invoke and InvokeRepeating)
@@ -41,7 +44,10 @@ class PlayerState {
   };
   bool Matches(const DelayedCall& c, const Behaviour* owner, const Delegate<>* call) const;
 
+  void CloseHoles();
+
   std::vector<Ref<Behaviour>> running_;
+  size_t holes_ = 0;
   std::vector<std::shared_ptr<DelayedCall>> delayed_;
 };
 
