@@ -23,6 +23,7 @@
 #include "interaction/Rotator.h"
 #include "interaction/SimpleAction.h"
 #include "interaction/TriggerLoop.h"
+#include "interaction/WiringAction.h"
 
 namespace Quorvanta::InteractionSystem {
 namespace {
@@ -301,6 +302,11 @@ void RegisterActionObject(engine::Registry& r) {
       .Base<ActionObject>()
       .Field("isToggle", &SimpleAction::isToggle)
       .Method("DoOnInteract", &SimpleAction::DoOnInteract);
+  engine::RegisterClass<WiringAction>(kNs + "WiringAction", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("planeCollider", &WiringAction::planeCollider)
+      .Field("inBounds", &WiringAction::inBounds)
+      .Field("WireObject", &WiringAction::WireObject);
   engine::RegisterClass<GroupAction>(kNs + "GroupAction", kSystemModule, r)
       .Base<ActionObject>()
       .Field("ChildActions", &GroupAction::ChildActions)
