@@ -22,6 +22,8 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
 #include "navigation/Helpers.h"
+#include "ui/DialogManager.h"
+#include "ui/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -242,6 +244,22 @@ void Interaction::Skip(StateTransitionCondition condition, const std::string& op
 void Interaction::TransitionAfterTime(float time) {
   _isWaiting = true;
   StartRoutine(TransitionByTime(time));
+}
+
+void Interaction::DisplayAlert(const std::string& alertText) {
+  std::string title = "Warning";
+  std::string body = alertText;
+  if (const auto comma = alertText.find(','); comma != std::string::npos) {
+    title = alertText.substr(0, comma);
+    const auto next = alertText.find(',', comma + 1);
+    body = alertText.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
+  }
+  UI::DialogAlert* alert = UI::DialogManager::CreateAlert();
+  if (alert == nullptr) return;
+  alert->Initialize(
+      body, {}, "OK", title,
+      UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::EXCLAMATION_TRIANGLE), {}, "");
+  alert->Show();
 }
 
 void Interaction::AssessmentActionComplete() {

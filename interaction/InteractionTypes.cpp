@@ -262,6 +262,7 @@ void RegisterInteraction(engine::Registry& r) {
       .Method("stopTweens", static_cast<void (I::*)()>(&I::stopTweens))
       .Method("DoBlendShape", &I::DoBlendShape)
       .Method("AssessmentActionComplete", &I::AssessmentActionComplete)
+      .Method("DisplayAlert", &I::DisplayAlert)
       .Property("tweenPosition", &I::tweenPosition, &I::tweenPosition)
       .Field("totalAnimationTime", &I::totalAnimationTime);
 }
