@@ -12,6 +12,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObject.h"
@@ -260,6 +262,23 @@ void Interaction::DisplayAlert(const std::string& alertText) {
       body, {}, "OK", title,
       UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::EXCLAMATION_TRIANGLE), {}, "");
   alert->Show();
+}
+
+void Interaction::SetMeshTransparency(float alpha) {
+  auto* renderer = GetComponent<engine::Renderer>();
+  engine::Material* material = renderer != nullptr ? renderer->material() : nullptr;
+  if (material == nullptr) return;
+  material->SetInt("_SrcBlend", 1);
+  material->SetInt("_DstBlend", 10);
+  material->SetInt("_ZWrite", 0);
+  material->DisableKeyword("_ALPHATEST_ON");
+  material->DisableKeyword("_ALPHABLEND_ON");
+  material->EnableKeyword("_ALPHAPREMULTIPLY_ON");
+  material->renderQueue(3000);
+  engine::Color colour = material->color();
+  colour.a = alpha;
+  material->color(colour);
+  material->SetFloat("_Metallic", alpha);
 }
 
 void Interaction::AssessmentActionComplete() {

@@ -263,6 +263,7 @@ void RegisterInteraction(engine::Registry& r) {
       .Method("DoBlendShape", &I::DoBlendShape)
       .Method("AssessmentActionComplete", &I::AssessmentActionComplete)
       .Method("DisplayAlert", &I::DisplayAlert)
+      .Method("SetMeshTransparency", &I::SetMeshTransparency)
       .Property("tweenPosition", &I::tweenPosition, &I::tweenPosition)
       .Field("totalAnimationTime", &I::totalAnimationTime);
 }
