@@ -12,6 +12,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObject.h"
@@ -22,6 +24,8 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
 #include "navigation/Helpers.h"
+#include "ui/DialogManager.h"
+#include "ui/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -242,6 +246,39 @@ void Interaction::Skip(StateTransitionCondition condition, const std::string& op
 void Interaction::TransitionAfterTime(float time) {
   _isWaiting = true;
   StartRoutine(TransitionByTime(time));
+}
+
+void Interaction::DisplayAlert(const std::string& alertText) {
+  std::string title = "Warning";
+  std::string body = alertText;
+  if (const auto comma = alertText.find(','); comma != std::string::npos) {
+    title = alertText.substr(0, comma);
+    const auto next = alertText.find(',', comma + 1);
+    body = alertText.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
+  }
+  UI::DialogAlert* alert = UI::DialogManager::CreateAlert();
+  if (alert == nullptr) return;
+  alert->Initialize(
+      body, {}, "OK", title,
+      UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::EXCLAMATION_TRIANGLE), {}, "");
+  alert->Show();
+}
+
+void Interaction::SetMeshTransparency(float alpha) {
+  auto* renderer = GetComponent<engine::Renderer>();
+  engine::Material* material = renderer != nullptr ? renderer->material() : nullptr;
+  if (material == nullptr) return;
+  material->SetInt("_SrcBlend", 1);
+  material->SetInt("_DstBlend", 10);
+  material->SetInt("_ZWrite", 0);
+  material->DisableKeyword("_ALPHATEST_ON");
+  material->DisableKeyword("_ALPHABLEND_ON");
+  material->EnableKeyword("_ALPHAPREMULTIPLY_ON");
+  material->renderQueue(3000);
+  engine::Color colour = material->color();
+  colour.a = alpha;
+  material->color(colour);
+  material->SetFloat("_Metallic", alpha);
 }
 
 void Interaction::AssessmentActionComplete() {

@@ -118,6 +118,11 @@ class Interaction : public engine::Behaviour,
   // Shows the options of a Dialog transition (the dialogs come with the UI shell); the
   // state changes only when one is picked.
   virtual void DisplayTransitionDialogue(const std::string& options) { (void)options; }
+  // An alert with one OK button: "title,body" (further parts are dropped) or a body alone
+  // under "Warning".
+  void DisplayAlert(const std::string& alertText);
+  // Draws the object's material blended with the given alpha (0..1), colour kept.
+  void SetMeshTransparency(float alpha);
 
   // --- States.
   // The one state change; false only when no state has that name (nothing changes).

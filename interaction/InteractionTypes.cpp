@@ -23,6 +23,7 @@
 #include "interaction/Rotator.h"
 #include "interaction/SimpleAction.h"
 #include "interaction/TriggerLoop.h"
+#include "interaction/WiringAction.h"
 
 namespace Quorvanta::InteractionSystem {
 namespace {
@@ -261,6 +262,8 @@ void RegisterInteraction(engine::Registry& r) {
       .Method("stopTweens", static_cast<void (I::*)()>(&I::stopTweens))
       .Method("DoBlendShape", &I::DoBlendShape)
       .Method("AssessmentActionComplete", &I::AssessmentActionComplete)
+      .Method("DisplayAlert", &I::DisplayAlert)
+      .Method("SetMeshTransparency", &I::SetMeshTransparency)
       .Property("tweenPosition", &I::tweenPosition, &I::tweenPosition)
       .Field("totalAnimationTime", &I::totalAnimationTime);
 }
@@ -301,6 +304,11 @@ void RegisterActionObject(engine::Registry& r) {
       .Base<ActionObject>()
       .Field("isToggle", &SimpleAction::isToggle)
       .Method("DoOnInteract", &SimpleAction::DoOnInteract);
+  engine::RegisterClass<WiringAction>(kNs + "WiringAction", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("planeCollider", &WiringAction::planeCollider)
+      .Field("inBounds", &WiringAction::inBounds)
+      .Field("WireObject", &WiringAction::WireObject);
   engine::RegisterClass<GroupAction>(kNs + "GroupAction", kSystemModule, r)
       .Base<ActionObject>()
       .Field("ChildActions", &GroupAction::ChildActions)
