@@ -3,10 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "house/builder/IModState.h"
 
 namespace Quorvanta::House {
 
+class EdgeLoop;
 class Roof;
 
 // Selects roofs: a click on a roof's middle picks it, shift adds to the selection; with one roof
@@ -27,6 +29,16 @@ class EditRoofState : public IModState {
   void Space() override {}
   bool drawLines() override { return false; }
   void onSceneGUI() override {}
+
+  enum class LineHandle { FrontLeft, FrontRight, BackLeft, BackRight };
+
+  // Offers the host draggable handles on the corners of a slope-change line; a drag goes
+  // to `dragLineHandle`.
+  void EdgeLoopHandle(Roof& roof, EdgeLoop& loop);
+  // A handle of the line dragged to `p`: the line's height and offsets follow, the linked
+  // offsets with them. `height` is the line's height when the handles were made.
+  static void dragLineHandle(const Roof& roof, EdgeLoop& loop, LineHandle handle,
+                             const engine::Vector3& p, float height);
 
  private:
   void drawSelection();

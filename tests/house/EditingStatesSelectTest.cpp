@@ -168,5 +168,39 @@ TEST_F(EditingStatesSelectTest, AHoleFinishedWithNoFloorSelectedChangesNothing) 
   EXPECT_TRUE(house->CustomCutouts.empty());
 }
 
+TEST_F(EditingStatesSelectTest, DraggingALineHandleSetsTheLinkedOffsets) {
+  using Handle = House::EditRoofState::LineHandle;
+  auto roof = AddRoof({0, 0, 0}, {4, 0, 0});
+  roof->Length = 3.0f;
+  House::EdgeLoop& loop = *roof->SlopeChangeLines.front();
+  loop.Height = 1.0f;
+  const Vector3 n = roof->getRoofDirection();
+  const Vector3 d = roof->getPerpernDirection();
+  const Vector3 up = Vector3::up;
+  House::EditRoofState::dragLineHandle(*roof, loop, Handle::FrontLeft,
+                                       roof->LeftPoint - d * 0.5f + up + n * 0.2f, 1.0f);
+  EXPECT_FLOAT_EQ(loop.Height, 1.0f);
+  for (const Vector3* offset : {&loop.frontLeftOffset, &loop.frontRightOffset, &loop.backLeftOffset,
+                                &loop.backRightOffset}) {
+    EXPECT_NEAR(offset->z, 0.2f, 1e-5f);
+    EXPECT_NEAR(offset->x, 0.5f, 1e-5f);
+  }
+  // Unlinked sides: the back-right handle moves only its own side.
+  loop.matchSides = false;
+  House::EditRoofState::dragLineHandle(*roof, loop, Handle::BackRight,
+                                       roof->RightPoint + d * 0.3f + up - n * 3.4f, 1.0f);
+  EXPECT_NEAR(loop.backRightOffset.z, 0.4f, 1e-5f);
+  EXPECT_NEAR(loop.backRightOffset.x, 0.3f, 1e-5f);
+  EXPECT_NEAR(loop.frontRightOffset.x, 0.3f, 1e-5f);
+  EXPECT_NEAR(loop.backLeftOffset.z, 0.2f, 1e-5f);
+  EXPECT_NEAR(loop.frontLeftOffset.x, 0.5f, 1e-5f);
+  // A front handle pulled behind the base line and inside the side gives negative offsets.
+  House::EditRoofState::dragLineHandle(*roof, loop, Handle::FrontLeft,
+                                       roof->LeftPoint + d * 0.5f + up * 2.0f - n * 0.2f, 2.0f);
+  EXPECT_FLOAT_EQ(loop.Height, 2.0f);
+  EXPECT_NEAR(loop.frontLeftOffset.z, -0.2f, 1e-5f);
+  EXPECT_NEAR(loop.frontLeftOffset.x, -0.5f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
