@@ -125,6 +125,7 @@ class HouseModel : public IModHouseModel {
   std::shared_ptr<WallItem> getWallItemByID(int32_t id) override;
   std::vector<std::shared_ptr<StairCase>>& getStairList() override { return StairCases; }
   std::vector<std::shared_ptr<Roof>>& getRoofList() override { return roofList; }
+  std::vector<std::shared_ptr<Railing>>& getRailings() override { return railings; }
   std::shared_ptr<Corner> getClosestCorner(const engine::Vector3& position, float threshold,
                                            const std::string& levelName) override;
   std::shared_ptr<Segment> getClosestSegment(const engine::Vector3& position, float threshold,

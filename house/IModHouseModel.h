@@ -16,6 +16,8 @@ class S3Texture;
 
 namespace Quorvanta::House {
 
+class Railing;
+
 // What the records and the builder use of a house model: look-ups by id, the record
 // collections, the spatial queries and the redraw.
 class IModHouseModel : public engine::Behaviour {
@@ -61,6 +63,7 @@ class IModHouseModel : public engine::Behaviour {
   virtual void AddRoof(const std::shared_ptr<Roof>& roof) = 0;
   virtual std::vector<std::shared_ptr<StairCase>>& getStairList() = 0;
   virtual std::vector<std::shared_ptr<Roof>>& getRoofList() = 0;
+  virtual std::vector<std::shared_ptr<Railing>>& getRailings() = 0;
   virtual std::shared_ptr<Corner> getClosestCorner(const engine::Vector3& position, float threshold,
                                                    const std::string& levelName) = 0;
   virtual std::shared_ptr<Segment> getClosestSegment(const engine::Vector3& position,

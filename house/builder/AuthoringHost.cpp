@@ -1,5 +1,7 @@
 #include "house/builder/AuthoringHost.h"
 
+#include <map>
+
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
@@ -8,16 +10,30 @@
 #include "house/HouseJsonReader.h"
 #include "house/HouseModel.h"
 #include "house/Level.h"
+#include "house/builder/EditRailingState.h"
+#include "house/builder/EditRoofState.h"
+#include "house/builder/EditStairState.h"
 #include "house/builder/EditorHouseView.h"
 #include "house/builder/LayFloorsState.h"
+#include "house/builder/ModFloorEditState.h"
 #include "house/builder/ModHsEditProxy.h"
+#include "house/builder/ModMoveWallState.h"
+#include "house/builder/ModPlaceCutout.h"
 #include "house/builder/ModPlaceWallState.h"
+#include "house/builder/PlaceRailingState.h"
+#include "house/builder/PlaceRoofState.h"
+#include "house/builder/PlaceStairsState.h"
 
 namespace Quorvanta::House {
 
 namespace {
 
 using engine::Vector3;
+
+template <class T>
+std::unique_ptr<IModState> State() {
+  return std::make_unique<T>();
+}
 
 std::optional<Vector3> Point(const AuthoringHost::Json& value) {
   if (!value.is_array() || value.size() != 3) return std::nullopt;
@@ -71,15 +87,24 @@ void AuthoringHost::EnterEditMode() {
 }
 
 bool AuthoringHost::changeState(const std::string& name) {
-  if (name == "ModPlaceWallState") {
-    proxy_->changeState(std::make_unique<ModPlaceWallState>());
-  } else if (name == "LayFloorsState") {
-    proxy_->changeState(std::make_unique<LayFloorsState>());
-  } else if (name == "ModDefaultState") {
-    proxy_->changeState(std::make_unique<ModDefaultState>());
-  } else {
-    return false;
-  }
+  using Make = std::unique_ptr<IModState> (*)();
+  static const std::map<std::string, Make> kStates = {
+      {"ModPlaceWallState", [] { return State<ModPlaceWallState>(); }},
+      {"LayFloorsState", [] { return State<LayFloorsState>(); }},
+      {"ModMoveWallState", [] { return State<ModMoveWallState>(); }},
+      {"ModPlaceCutout", [] { return State<ModPlaceCutout>(); }},
+      {"ModFloorEditState", [] { return State<ModFloorEditState>(); }},
+      {"PlaceRoofState", [] { return State<PlaceRoofState>(); }},
+      {"EditRoofState", [] { return State<EditRoofState>(); }},
+      {"PlaceStairsState", [] { return State<PlaceStairsState>(); }},
+      {"EditStairState", [] { return State<EditStairState>(); }},
+      {"PlaceRailingState", [] { return State<PlaceRailingState>(); }},
+      {"EditRailingState", [] { return State<EditRailingState>(); }},
+      {"ModDefaultState", [] { return State<ModDefaultState>(); }},
+  };
+  const auto found = kStates.find(name);
+  if (found == kStates.end()) return false;
+  proxy_->changeState(found->second());
   return true;
 }
 

@@ -81,6 +81,7 @@ EditorHouseController* ModHsEditProxy::controller() {
 void ModHsEditProxy::changeState(std::unique_ptr<IModState> state) {
   if (currentState_) currentState_->ExitState();
   currentState_ = std::move(state);
+  currentStateType = typeid(*currentState_);
   currentState_->setProxy(this);
   currentState_->EnterState();
   UpdateView();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -67,6 +68,9 @@ class ModHsEditProxy : public engine::Behaviour, public CustomCutout::DrawingHos
   int32_t lastPropertyIndexB = 0;
   int32_t PropertyIndexC = 0;
   int32_t lastPropertyIndexC = 0;
+
+  // The type of the state made current last, by any proxy.
+  static inline std::type_index currentStateType{typeid(void)};
 
   void Awake() override;
 

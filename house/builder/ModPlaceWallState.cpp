@@ -19,8 +19,10 @@ using engine::Vector3;
 }  // namespace
 
 bool HoverOnLevel(ModHsEditProxy& proxy, const engine::Ray& ray, Vector3& hover,
-                  std::shared_ptr<Corner>* corner, std::shared_ptr<Segment>* segment) {
-  std::shared_ptr<Level> level = proxy.getCurrentLevel();
+                  std::shared_ptr<Corner>* corner, std::shared_ptr<Segment>* segment,
+                  bool secondLevel) {
+  std::shared_ptr<Level> level =
+      secondLevel ? proxy.getCurrentSecondLevel() : proxy.getCurrentLevel();
   const float height = level ? level->heightOffGround : 0.0f;
   IModHouseModel& house = *proxy.model();
   const Vector3 planePoint = house.transform()->TransformPoint(Vector3(0, height, 0));
@@ -29,7 +31,9 @@ bool HoverOnLevel(ModHsEditProxy& proxy, const engine::Ray& ray, Vector3& hover,
   if (ray.direction.y == 0.0f) return false;
   plane.Raycast(ray, distance);
   hover = house.transform()->InverseTransformPoint(ray.GetPoint(distance));
-  hover = proxy.snapPoint(hover, proxy.currentLevelName(), corner, segment);
+  const std::string levelName =
+      secondLevel ? (level ? level->name : std::string()) : proxy.currentLevelName();
+  hover = proxy.snapPoint(hover, levelName, corner, segment);
   return true;
 }
 

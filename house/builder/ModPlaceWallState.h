@@ -45,7 +45,9 @@ class ModPlaceWallState : public IModState {
 
 // The hover of the drawing states: the ray's meeting with the current level's plane, in
 // the house's space, snapped; false (hover unchanged) for a ray parallel to the plane.
+// With `secondLevel` the plane and the snapping are those of the second level.
 bool HoverOnLevel(ModHsEditProxy& proxy, const engine::Ray& ray, engine::Vector3& hover,
-                  std::shared_ptr<Corner>* corner, std::shared_ptr<Segment>* segment);
+                  std::shared_ptr<Corner>* corner, std::shared_ptr<Segment>* segment,
+                  bool secondLevel = false);
 
 }  // namespace Quorvanta::House

@@ -1,8 +1,14 @@
 // The builder's frame: states and input, levels, snapping and the axis lock.
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "house/builder/EditorHouseController.h"
+#include "house/builder/LayFloorsState.h"
 #include "house/builder/ModHsEditProxy.h"
+#include "house/builder/ModPlaceWallState.h"
+#include "house/builder/SnapToMesh.h"
 #include "house/builder/VectorExtension.h"
 #include "tests/house/HouseFixture.h"
 
@@ -151,6 +157,41 @@ TEST_F(HouseBuilderTest, VectorsFromTextAndTextThatIsNotANumber) {
   EXPECT_EQ(House::VectorExtension::Parse("0.5", "2"), engine::Vector2(0.5f, 2));
   EXPECT_FLOAT_EQ(House::Vector3Extension::Max({1, 5, 3}), 5.0f);
   EXPECT_FLOAT_EQ(House::Vector3Extension::Min({1, 5, -3}), -3.0f);
+}
+
+TEST_F(HouseBuilderTest, TheCurrentStateTypeFollowsChangeState) {
+  proxy->changeState(std::make_unique<House::LayFloorsState>());
+  EXPECT_EQ(House::ModHsEditProxy::currentStateType, typeid(House::LayFloorsState));
+  proxy->changeState(std::make_unique<House::ModPlaceWallState>());
+  EXPECT_EQ(House::ModHsEditProxy::currentStateType, typeid(House::ModPlaceWallState));
+}
+
+TEST_F(HouseBuilderTest, SnapToMeshDropsTransformsOntoTheNearestFace) {
+  auto* ground = engine::SceneObject::Create("Ground");
+  ground->transform()->position({0, 1, 0});
+  // Wound so that the normal points down: the first cast misses, the second hits.
+  engine::Mesh* mesh = engine::Mesh::Create("ground");
+  mesh->vertices({{0, 0, 0}, {0, 0, 4}, {4, 0, 0}, {40, 3, 40}});
+  mesh->triangles({0, 1, 2});
+  ground->AddComponent<engine::MeshFilter>()->sharedMesh(mesh);
+  auto* above = engine::SceneObject::Create("Above");
+  above->transform()->position({1, 5, 1});
+  auto* flat = engine::SceneObject::Create("Flat");
+  engine::Mesh* line = engine::Mesh::Create("line");
+  line->vertices({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  flat->AddComponent<engine::MeshFilter>()->sharedMesh(line);
+
+  auto* snap = object->AddComponent<House::SnapToMesh>();
+  snap->snapTo = ground;
+  snap->toSnap = {above->transform(), nullptr};
+  snap->offset = 0.1f;
+  snap->Snap();
+  EXPECT_TRUE(Vector3::Distance(above->transform()->position(), {1, 1.1f, 1}) < 1e-5f);
+  // Vertices on one line make no plane: the transform stays.
+  snap->snapTo = flat;
+  above->transform()->position({1, 5, 1});
+  snap->Snap();
+  EXPECT_EQ(above->transform()->position(), Vector3(1, 5, 1));
 }
 
 }  // namespace
