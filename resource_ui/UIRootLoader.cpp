@@ -1,13 +1,17 @@
 #include "resource_ui/UIRootLoader.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "core/DBug.h"
 #include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIDataFormat.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -20,6 +24,61 @@ QV_REGISTER_TYPES(UIRootLoader) {
 }
 
 void UIRootLoader::ToggleResourceButtonByID(std::string /*id*/) {}
+
+std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const {
+  for (const auto& record : sceneData) {
+    if (record && record->id == id) return record;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UIData> UIRootLoader::GetDataParent(const std::string& id) const {
+  for (const auto& record : sceneData) {
+    if (record && std::find(record->childrenIDs.begin(), record->childrenIDs.end(), id) !=
+                      record->childrenIDs.end()) {
+      return record;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UIData> UIRootLoader::rootElem() const {
+  auto roots = ListDataOfType(typeid(UIDataRoot));
+  return roots.empty() ? nullptr : roots.front();
+}
+
+std::vector<std::shared_ptr<UIData>> UIRootLoader::ListDataOfType(std::type_index kind) const {
+  std::vector<std::shared_ptr<UIData>> result;
+  for (const auto& record : sceneData) {
+    if (record && std::type_index(typeid(*record)) == kind) result.push_back(record);
+  }
+  return result;
+}
+
+std::string UIRootLoader::ConvertUIDataListToJson(
+    const std::vector<std::shared_ptr<UIData>>& data,
+    const std::shared_ptr<WebPlatform::ResourceData>& parentResourceData) {
+  if (!parentResourceData) return UIDataFormat::WriteList(data);
+  std::vector<std::shared_ptr<UIData>> chosen;
+  for (const auto& record : data) {
+    if (record && record->parentResourceData == parentResourceData) chosen.push_back(record);
+  }
+  return UIDataFormat::WriteList(chosen);
+}
+
+std::string UIRootLoader::ConvertUIDataToJson(const UIData& data) {
+  return UIDataFormat::WriteRecord(data);
+}
+
+std::optional<std::vector<std::shared_ptr<UIData>>> UIRootLoader::LoadUIDataFromJson(
+    std::string_view json, std::string_view documentId) {
+  std::string error;
+  auto records = UIDataFormat::ReadList(json, &error);
+  if (!records) {
+    DBUG(LogWarning("UI document \"" + std::string(documentId) + "\" not read: " + error));
+  }
+  return records;
+}
 
 void UIRootLoader::OnLevelLoad() {
   init = false;
