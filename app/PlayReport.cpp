@@ -29,6 +29,9 @@
 #include "platform/LearningResource.h"
 #include "platform/Scene.h"
 #include "platform/assets/AudioLoader.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIRootLoader.h"
 
 namespace Quorvanta::App {
 
@@ -117,6 +120,25 @@ void AddLocale(const Electrical::Locale& locale, const std::string& parentPath, 
   }
 }
 
+// The authored UI records of the received scene documents, as shown: id, kind, label
+// (translated and region-resolved) and child ids. A document that cannot be read adds none.
+Json UIRecords(const std::vector<std::shared_ptr<WebPlatform::ResourceData>>& documents) {
+  Json list = Json::array();
+  for (const auto& document : documents) {
+    if (!document || document->resource_type != "UIData" || !document->jsonDataReceived) continue;
+    auto records =
+        UI::ResourceUI::UIRootLoader::LoadUIDataFromJson(document->json_text, document->id);
+    if (!records) continue;
+    for (const auto& record : *records) {
+      list.push_back({{"id", record->id},
+                      {"kind", UI::ResourceUI::UIDataFormat::KindName(*record)},
+                      {"label", record->label()},
+                      {"children", record->childrenIDs}});
+    }
+  }
+  return list;
+}
+
 std::string Number(const Json& value) {
   if (value.is_number_float()) return engine::NumberFormat::General(value.get<float>());
   return value.dump();
@@ -181,6 +203,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     scene["name"] = loaded->name;
     scene["from"] = loaded->engine_scene_url.empty() ? "json" : "bundle";
     scene["documents"] = Documents(loaded->resource_data);
+    report["ui"] = {{"records", UIRecords(loaded->resource_data)}};
   }
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
@@ -223,6 +246,20 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   out << "Documents:\n";
   if (lr.contains("documents")) writeDocuments(lr["documents"]);
   if (scene.contains("documents")) writeDocuments(scene["documents"]);
+  if (report.contains("ui")) {
+    out << "UI records:\n";
+    for (const Json& record : report["ui"].value("records", Json::array())) {
+      out << "  " << record.value("kind", "") << " " << record.value("id", "") << " \""
+          << record.value("label", "") << "\"";
+      const Json& children = record["children"];
+      if (!children.empty()) {
+        out << " ->";
+        for (const Json& child : children)
+          out << " " << child.get<std::string>();
+      }
+      out << "\n";
+    }
+  }
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");

@@ -515,6 +515,16 @@ std::string UIDataFormat::Tag(std::string_view className) {
   return tag;
 }
 
+std::string UIDataFormat::KindName(const UIData& data) {
+  Registry& registry = GetRegistry();
+  std::lock_guard guard(registry.lock);
+  auto tag = registry.recordTags.find(typeid(data));
+  if (tag == registry.recordTags.end()) return "UIData";
+  const std::string prefix = "Quorvanta.UI.ResourceUI.";
+  std::string name = tag->second.substr(prefix.size());
+  return name.substr(0, name.find(','));
+}
+
 void UIDataFormat::RegisterRecord(std::string tag, std::type_index kind, RecordFactory create) {
   Registry& registry = GetRegistry();
   std::lock_guard guard(registry.lock);

@@ -51,6 +51,9 @@ class UIDataFormat {
         std::move(write));
   }
 
+  // The class name a record is stored under ("UIDataRoot"); "UIData" for unregistered kinds.
+  static std::string KindName(const UIData& data);
+
   // The record-list text of `data`, compact, in list order.
   static std::string WriteList(const std::vector<UIDataPtr>& data);
   // The text of one record object.
