@@ -6,9 +6,11 @@
 #include "core/AdminController.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Strings.h"
+#include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
+#include "resource_ui/elements/IAssessable.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -71,9 +73,11 @@ void UIData::Initialize() {
 
 void UIData::AddChild(const UIData& child) {
   childrenIDs.push_back(child.id);
+  ClearChildAssessables();
 }
 
 void UIData::DeleteChild(const UIData& child) {
+  ClearChildAssessables();
   auto it = std::find(childrenIDs.begin(), childrenIDs.end(), child.id);
   if (it != childrenIDs.end()) childrenIDs.erase(it);
 }
@@ -81,6 +85,7 @@ void UIData::DeleteChild(const UIData& child) {
 void UIData::AddChild(const UIData& child, int index) {
   if (index >= 0 && index < static_cast<int>(childrenIDs.size())) {
     childrenIDs.insert(childrenIDs.begin() + index, child.id);
+    ClearChildAssessables();
   } else {
     AddChild(child);
   }
@@ -121,6 +126,29 @@ std::vector<UIDataPtr> UIData::GetChildren(bool recursive) const {
   }
   result.insert(result.end(), direct.begin(), direct.end());
   return result;
+}
+
+const std::vector<std::shared_ptr<IAssessable>>& UIData::GetChildAssesables(bool recursive) const {
+  if (!childAssessables) {
+    std::vector<std::shared_ptr<IAssessable>> found;
+    for (const auto& child : GetChildren(recursive)) {
+      if (auto scored = std::dynamic_pointer_cast<IAssessable>(child))
+        found.push_back(std::move(scored));
+    }
+    childAssessables = std::move(found);
+  }
+  return *childAssessables;
+}
+
+IUIDataGroup* UIData::uiDataGroup() const {
+  if (auto cached = uiDataGroupInParent.lock()) return dynamic_cast<IUIDataGroup*>(cached.get());
+  for (UIDataPtr up = parent(); up; up = up->parent()) {
+    if (auto* group = dynamic_cast<IUIDataGroup*>(up.get())) {
+      uiDataGroupInParent = up;
+      return group;
+    }
+  }
+  return nullptr;
 }
 
 UIDataPtr UIData::FindDescendentById(const std::string& searchId) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -13,6 +14,8 @@ class ResourceData;
 
 namespace Quorvanta::UI::ResourceUI {
 
+class IAssessable;
+class IUIDataGroup;
 class UIData;
 class UIRootLoader;
 using UIDataPtr = std::shared_ptr<UIData>;
@@ -53,6 +56,20 @@ class UIData {
   std::vector<UIDataPtr> children() const;
   // With `recursive`, each child's own descendants come before the direct children.
   std::vector<UIDataPtr> GetChildren(bool recursive) const;
+  template <class T>
+  std::vector<std::shared_ptr<T>> GetChildrenOfType(bool recursive) const {
+    std::vector<std::shared_ptr<T>> result;
+    for (const auto& child : GetChildren(recursive)) {
+      if (auto typed = std::dynamic_pointer_cast<T>(child)) result.push_back(std::move(typed));
+    }
+    return result;
+  }
+  // The descendants that are scored, in GetChildren order. Cached on the first call; the
+  // cache is cleared whenever a child is added or removed (and by ClearChildAssessables).
+  const std::vector<std::shared_ptr<IAssessable>>& GetChildAssesables(bool recursive) const;
+  void ClearChildAssessables() const { childAssessables.reset(); }
+  // The nearest ancestor (not this record) that groups answers, cached once found.
+  IUIDataGroup* uiDataGroup() const;
   UIDataPtr FindDescendentById(const std::string& searchId) const;
   int GetDescendantCountOfType(std::type_index kind) const;
 
@@ -108,6 +125,8 @@ class UIData {
   PropertyBag& WriteBag();
 
   mutable std::weak_ptr<UIData> cachedParent;
+  mutable std::weak_ptr<UIData> uiDataGroupInParent;
+  mutable std::optional<std::vector<std::shared_ptr<IAssessable>>> childAssessables;
 };
 
 // The root record of the scene's UI.
@@ -127,6 +146,14 @@ std::vector<std::string>& FindPathToObject(const UIData* parent, const UIDataPtr
                                            std::vector<std::string>& path);
 std::vector<std::string>& FindDefaultPath(const UIDataPtr& parent, std::vector<std::string>& path);
 std::string FindLastChildOfDefaultPath(const UIDataPtr& parent);
+// The nearest ancestor (not `data`) that is a T or derived.
+template <class T>
+std::shared_ptr<T> FindParentOfType(const UIData& data) {
+  for (UIDataPtr up = data.parent(); up; up = up->parent()) {
+    if (auto typed = std::dynamic_pointer_cast<T>(up)) return typed;
+  }
+  return nullptr;
+}
 }  // namespace UIDataExtensions
 
 }  // namespace Quorvanta::UI::ResourceUI

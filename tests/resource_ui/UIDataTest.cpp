@@ -2,10 +2,12 @@
 
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
+#include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
+#include "resource_ui/elements/IAssessable.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Tests {
@@ -149,6 +151,42 @@ TEST_F(UIDataTest, AnswerDependentHiddenAndLocked) {
   locked.OnAnswerDependentElementUpdated("q1", "1");
   EXPECT_TRUE(locked.isAnswerDependentLocked);
   EXPECT_FALSE(locked.isHidden());
+}
+
+class Question : public UIData, public IAssessable {};
+class Group : public UIData, public IUIDataGroup {
+ public:
+  std::string AnswerPageSuffix() const override { return ""; }
+  void OnAnswerDependentElementUpdated(const std::string&, const std::string&) override {}
+};
+
+TEST_F(UIDataTest, AssessablesAreCachedUntilTheChildrenChange) {
+  auto group = std::make_shared<Group>();
+  group->id = "group";
+  loader->sceneData.push_back(group);
+  auto first = std::make_shared<Question>();
+  loader->sceneData.push_back(first);
+  group->AddChild(*first);
+  auto inner = Add("inner");
+  group->AddChild(*inner);
+  auto deep = std::make_shared<Question>();
+  loader->sceneData.push_back(deep);
+  inner->AddChild(*deep);
+
+  EXPECT_EQ(group->GetChildAssesables(true).size(), 2u);
+  // Later calls return the first call's list whatever `recursive` is.
+  EXPECT_EQ(group->GetChildAssesables(false).size(), 2u);
+  EXPECT_EQ(deep->uiDataGroup(), static_cast<IUIDataGroup*>(group.get()));
+  group->DeleteChild(*inner);
+  EXPECT_EQ(group->GetChildAssesables(true).size(), 1u);
+  auto added = std::make_shared<Question>();
+  loader->sceneData.push_back(added);
+  group->AddChild(*added, 0);
+  EXPECT_EQ(group->GetChildAssesables(true).size(), 2u);
+
+  EXPECT_EQ(group->uiDataGroup(), nullptr);
+  EXPECT_EQ(UIDataExtensions::FindParentOfType<Group>(*first), group);
+  EXPECT_EQ(group->GetChildrenOfType<Question>(false).size(), 2u);
 }
 
 TEST_F(UIDataTest, LoaderLookups) {
