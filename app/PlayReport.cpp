@@ -120,21 +120,28 @@ void AddLocale(const Electrical::Locale& locale, const std::string& parentPath, 
   }
 }
 
-// The authored UI records of the received scene documents, as shown: id, kind, label
-// (translated and region-resolved) and child ids. A document that cannot be read adds none.
+// The authored UI records as shown: id, kind, label (translated and region-resolved) and
+// child ids. Those the UI loader read from the received scene documents; without a loader,
+// read here from the documents. A document that cannot be read adds none.
 Json UIRecords(const std::vector<std::shared_ptr<WebPlatform::ResourceData>>& documents) {
-  Json list = Json::array();
-  for (const auto& document : documents) {
-    if (!document || document->resource_type != "UIData" || !document->jsonDataReceived) continue;
-    auto records =
-        UI::ResourceUI::UIRootLoader::LoadUIDataFromJson(document->json_text, document->id);
-    if (!records) continue;
-    for (const auto& record : *records) {
-      list.push_back({{"id", record->id},
-                      {"kind", UI::ResourceUI::UIDataFormat::KindName(*record)},
-                      {"label", record->label()},
-                      {"children", record->childrenIDs}});
+  using UI::ResourceUI::UIRootLoader;
+  std::vector<std::shared_ptr<UI::ResourceUI::UIData>> records;
+  if (UIRootLoader* loader = UIRootLoader::Instance()) {
+    records = loader->sceneData;
+  } else {
+    for (const auto& document : documents) {
+      if (!document || document->resource_type != "UIData" || !document->jsonDataReceived) continue;
+      if (auto read = UIRootLoader::LoadUIDataFromJson(document->json_text, document->id)) {
+        records.insert(records.end(), read->begin(), read->end());
+      }
     }
+  }
+  Json list = Json::array();
+  for (const auto& record : records) {
+    list.push_back({{"id", record->id},
+                    {"kind", UI::ResourceUI::UIDataFormat::KindName(*record)},
+                    {"label", record->label()},
+                    {"children", record->childrenIDs}});
   }
   return list;
 }

@@ -82,6 +82,7 @@ std::optional<std::vector<std::shared_ptr<UIData>>> UIRootLoader::LoadUIDataFrom
 
 void UIRootLoader::OnLevelLoad() {
   init = false;
+  sceneData.clear();
   StartRoutine(InitializeUI(), "InitializeUI");
   Globalization::GlobalizationController::Instance()->LoadGlobalization();
 }
@@ -94,7 +95,11 @@ engine::Routine UIRootLoader::InitializeUI() {
   }
   sceneUIDataLoading = static_cast<int32_t>(documents.size());
   engine::Ref<UIRootLoader> self(this);
-  for (const auto& document : documents) {
+  // The records of each document, kept in document order whatever order the texts arrive
+  // in. A document that cannot be read contributes none (the reader logs why).
+  auto read = std::make_shared<std::vector<std::vector<std::shared_ptr<UIData>>>>(documents.size());
+  for (size_t slot = 0; slot < documents.size(); ++slot) {
+    const auto& document = documents[slot];
     // Each arriving text counts down once, empty or not. A failed fetch is the fatal load
     // error, whose alert leads home; the load then waits behind it.
     auto counted = std::make_shared<bool>(false);
@@ -104,7 +109,18 @@ engine::Routine UIRootLoader::InitializeUI() {
       if (self) --self->sceneUIDataLoading;
     };
     WebPlatform::ResourceDataExtensions::GetJsonData(
-        document, [countDown](std::string) { countDown(); }, {},
+        document,
+        [countDown, counted, read, slot, document](std::string text) {
+          if (!*counted && !text.empty()) {
+            if (auto records = LoadUIDataFromJson(text, document ? document->id : "")) {
+              for (auto& record : *records)
+                record->parentResourceData = document;
+              (*read)[slot] = std::move(*records);
+            }
+          }
+          countDown();
+        },
+        {},
         [](std::string error) {
           if (error.empty()) return;
           Json::JsonLoaderObject::HandleFatalError(kSceneDocumentError);
@@ -112,6 +128,9 @@ engine::Routine UIRootLoader::InitializeUI() {
   }
   while (sceneUIDataLoading > 0) {
     co_await engine::Wait::NextFrame();
+  }
+  for (auto& records : *read) {
+    sceneData.insert(sceneData.end(), records.begin(), records.end());
   }
   while (!Globalization::GlobalizationController::Instance()->init) {
     co_await engine::Wait::NextFrame();
