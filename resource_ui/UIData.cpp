@@ -16,6 +16,30 @@ namespace Quorvanta::UI::ResourceUI {
 
 namespace Ext = PropertyDataExtensions;
 
+namespace {
+
+// Walks down or up the tree no deeper than the loader has records: a document whose
+// child ids form a cycle then ends the walk instead of recursing without end.
+class DepthGuard {
+ public:
+  DepthGuard() { ++depth; }
+  ~DepthGuard() { --depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  static bool TooDeep() {
+    UIRootLoader* loader = UIRootLoader::Instance();
+    const size_t limit = loader ? loader->sceneData.size() + 1 : 1;
+    return static_cast<size_t>(depth) > limit;
+  }
+
+ private:
+  static thread_local int depth;
+};
+
+thread_local int DepthGuard::depth = 0;
+
+}  // namespace
+
 UIData::UIData() : id(engine::Guid::NewGuid().ToString()) {}
 
 UIData::UIData(const std::string& text) : UIData() {
@@ -61,12 +85,16 @@ void UIData::hidden(bool value) {
 }
 
 bool UIData::isHidden() const {
+  DepthGuard guard;
+  if (DepthGuard::TooDeep()) return hidden();
   auto up = parent();
   if (up && up->isHidden()) return true;
   return hidden();
 }
 
 void UIData::Initialize() {
+  DepthGuard guard;
+  if (DepthGuard::TooDeep()) return;
   for (const auto& child : children())
     child->Initialize();
 }
@@ -116,7 +144,9 @@ std::vector<UIDataPtr> UIData::children() const {
 }
 
 std::vector<UIDataPtr> UIData::GetChildren(bool recursive) const {
+  DepthGuard guard;
   std::vector<UIDataPtr> result;
+  if (DepthGuard::TooDeep()) return result;
   auto direct = children();
   if (recursive) {
     for (const auto& child : direct) {
@@ -142,7 +172,9 @@ const std::vector<std::shared_ptr<IAssessable>>& UIData::GetChildAssesables(bool
 
 IUIDataGroup* UIData::uiDataGroup() const {
   if (auto cached = uiDataGroupInParent.lock()) return dynamic_cast<IUIDataGroup*>(cached.get());
-  for (UIDataPtr up = parent(); up; up = up->parent()) {
+  UIRootLoader* loader = UIRootLoader::Instance();
+  size_t steps = loader ? loader->sceneData.size() : 0;
+  for (UIDataPtr up = parent(); up && steps-- > 0; up = up->parent()) {
     if (auto* group = dynamic_cast<IUIDataGroup*>(up.get())) {
       uiDataGroupInParent = up;
       return group;
@@ -152,6 +184,8 @@ IUIDataGroup* UIData::uiDataGroup() const {
 }
 
 UIDataPtr UIData::FindDescendentById(const std::string& searchId) const {
+  DepthGuard guard;
+  if (DepthGuard::TooDeep()) return nullptr;
   for (const auto& child : children()) {
     if (child->id == searchId) return child;
     if (auto hit = child->FindDescendentById(searchId)) return hit;
@@ -160,6 +194,8 @@ UIDataPtr UIData::FindDescendentById(const std::string& searchId) const {
 }
 
 int UIData::GetDescendantCountOfType(std::type_index kind) const {
+  DepthGuard guard;
+  if (DepthGuard::TooDeep()) return 0;
   int count = std::type_index(typeid(*this)) == kind ? 1 : 0;
   for (const auto& child : children())
     count += child->GetDescendantCountOfType(kind);
@@ -264,7 +300,8 @@ void UIData::OnAnswerDependentElementUpdated(const std::string& answerId,
 namespace UIDataExtensions {
 
 UIDataPtr FindChildByID(const UIDataPtr& data, const std::string& id) {
-  if (!data) return nullptr;
+  DepthGuard guard;
+  if (!data || DepthGuard::TooDeep()) return nullptr;
   if (data->id == id) return data;
   for (const auto& child : data->children()) {
     if (auto hit = FindChildByID(child, id)) return hit;

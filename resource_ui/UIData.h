@@ -148,8 +148,8 @@ std::vector<std::string>& FindDefaultPath(const UIDataPtr& parent, std::vector<s
 std::string FindLastChildOfDefaultPath(const UIDataPtr& parent);
 // The nearest ancestor (not `data`) that is a T or derived.
 template <class T>
-std::shared_ptr<T> FindParentOfType(const UIData& data) {
-  for (UIDataPtr up = data.parent(); up; up = up->parent()) {
+std::shared_ptr<T> FindParentOfType(const UIData& data, size_t maxSteps = 100000) {
+  for (UIDataPtr up = data.parent(); up && maxSteps-- > 0; up = up->parent()) {
     if (auto typed = std::dynamic_pointer_cast<T>(up)) return typed;
   }
   return nullptr;

@@ -89,6 +89,20 @@ TEST_F(UIDataTest, TreeNavigation) {
   EXPECT_EQ(a->childrenIDs[0], "B");
 }
 
+TEST_F(UIDataTest, ChildIdsFormingACycleEndTheWalks) {
+  auto a = Add("A", {"B"});
+  auto b = Add("B", {"A"});
+  b->hidden(true);
+  EXPECT_TRUE(a->isHidden());
+  EXPECT_LE(a->GetChildren(true).size(), 8u);
+  EXPECT_FALSE(a->FindDescendentById("none"));
+  EXPECT_GT(a->GetDescendantCountOfType(typeid(UIData)), 0);
+  a->Initialize();
+  EXPECT_EQ(a->uiDataGroup(), nullptr);
+  std::vector<std::string> path;
+  EXPECT_LE(UIDataExtensions::FindPathToObject(nullptr, a, path).size(), 3u);
+}
+
 TEST_F(UIDataTest, Labels) {
   const std::pair<const char*, const char*> cases[] = {{"  Main\tpanel ", "Main   panel"},
                                                        {"", "Label"}};
