@@ -642,4 +642,112 @@ std::optional<std::vector<AnswerKey>> UIDataFormat::ReadAnswerKey(std::string_vi
   return answers;
 }
 
+namespace {
+
+Json OptionalText(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json(nullptr);
+}
+
+// Reads an array of admin objects of one tag; untagged objects are of that class too.
+template <class T, class ReadMembers>
+std::optional<std::vector<T>> ReadAdminList(std::string_view json, const char* className,
+                                            ReadMembers readMembers, std::string* error) {
+  Json root;
+  std::string reason;
+  if (!engine::ParseJson(json, UIDataFormat::kMaxDepth, root, &reason)) {
+    SetError(error, "malformed JSON: " + reason);
+    return std::nullopt;
+  }
+  if (!root.is_array()) {
+    SetError(error, "the root is not an array");
+    return std::nullopt;
+  }
+  const std::string expected = UIDataFormat::Tag(className);
+  std::vector<T> list;
+  for (const auto& item : root) {
+    std::string tag;
+    if (!item.is_object()) {
+      reason = "an entry that is not an object";
+    } else if (FirstTag(item, tag, reason) && !tag.empty() && tag != expected) {
+      reason = "unknown kind \"" + tag + "\"";
+    }
+    T entry;
+    if (reason.empty()) readMembers(item, entry, reason);
+    if (!reason.empty()) {
+      SetError(error, reason);
+      return std::nullopt;
+    }
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string UIDataFormat::WriteActionObjectAdminData(
+    const std::vector<ActionObjectAdminData>& list) {
+  Json out = Json::array();
+  for (const auto& entry : list) {
+    Json item = Json::object();
+    item["$type"] = Tag("UIRootLoader+ActionObjectAdminData");
+    item["actionID"] = OptionalText(entry.actionID);
+    item["expectedStateNames"] =
+        entry.expectedStateNames ? Json(*entry.expectedStateNames) : Json(nullptr);
+    out.push_back(std::move(item));
+  }
+  return engine::DumpJson(out);
+}
+
+std::optional<std::vector<ActionObjectAdminData>> UIDataFormat::ReadActionObjectAdminData(
+    std::string_view json, std::string* error) {
+  return ReadAdminList<ActionObjectAdminData>(
+      json, "UIRootLoader+ActionObjectAdminData",
+      [](const Json& item, ActionObjectAdminData& entry, std::string& reason) {
+        if (!Member(item, "actionID",
+                    [&](const Json& v) { return ReadText(v, entry.actionID, reason); }))
+          return;
+        Member(item, "expectedStateNames", [&](const Json& v) {
+          std::shared_ptr<std::vector<std::string>> names;
+          const bool ok = ReadArray<std::string>(
+              v, names,
+              [](const Json& text, std::string& out, std::string& textError) {
+                std::optional<std::string> value;
+                if (!ReadText(text, value, textError)) return false;
+                out = value.value_or("");
+                return true;
+              },
+              reason);
+          if (ok) entry.expectedStateNames = names ? std::optional(*names) : std::nullopt;
+          return ok;
+        });
+      },
+      error);
+}
+
+std::string UIDataFormat::WriteInspectionTargetAdminData(
+    const std::vector<InspectionTargetAdminData>& list) {
+  Json out = Json::array();
+  for (const auto& entry : list) {
+    Json item = Json::object();
+    item["$type"] = Tag("UIRootLoader+InspectionTargetAdminData");
+    item["locationName"] = OptionalText(entry.locationName);
+    item["json"] = OptionalText(entry.json);
+    out.push_back(std::move(item));
+  }
+  return engine::DumpJson(out);
+}
+
+std::optional<std::vector<InspectionTargetAdminData>> UIDataFormat::ReadInspectionTargetAdminData(
+    std::string_view json, std::string* error) {
+  return ReadAdminList<InspectionTargetAdminData>(
+      json, "UIRootLoader+InspectionTargetAdminData",
+      [](const Json& item, InspectionTargetAdminData& entry, std::string& reason) {
+        if (!Member(item, "locationName",
+                    [&](const Json& v) { return ReadText(v, entry.locationName, reason); }))
+          return;
+        Member(item, "json", [&](const Json& v) { return ReadText(v, entry.json, reason); });
+      },
+      error);
+}
+
 }  // namespace Quorvanta::UI::ResourceUI

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/serial/Json.h"
@@ -19,6 +20,23 @@ struct AnswerKey {
   std::string id;
   std::string answer;
   bool operator==(const AnswerKey&) const = default;
+};
+
+// Authoring data: the state names an author expects of an action object.
+struct ActionObjectAdminData {
+  explicit ActionObjectAdminData(std::string actionID_ = {}) : actionID(std::move(actionID_)) {}
+  std::optional<std::string> actionID;
+  std::optional<std::vector<std::string>> expectedStateNames = std::vector<std::string>{};
+  bool operator==(const ActionObjectAdminData&) const = default;
+};
+
+// Authoring data: an inspection target's definition (JSON text) by location name.
+struct InspectionTargetAdminData {
+  InspectionTargetAdminData(std::string locationName_ = {}, std::string json_ = {})
+      : locationName(std::move(locationName_)), json(std::move(json_)) {}
+  std::optional<std::string> locationName;
+  std::optional<std::string> json;
+  bool operator==(const InspectionTargetAdminData&) const = default;
 };
 
 // The stored text of the authored UI documents: a JSON array of records, every object
@@ -70,6 +88,16 @@ class UIDataFormat {
   // cannot be read.
   static std::optional<std::vector<AnswerKey>> ReadAnswerKey(std::string_view json,
                                                              std::string* error = nullptr);
+
+  // The admin lists: arrays of objects tagged "UIRootLoader+<Class>"; read without the
+  // region filter. nullopt when the text cannot be read or holds another kind.
+  static std::string WriteActionObjectAdminData(const std::vector<ActionObjectAdminData>& list);
+  static std::optional<std::vector<ActionObjectAdminData>> ReadActionObjectAdminData(
+      std::string_view json, std::string* error = nullptr);
+  static std::string WriteInspectionTargetAdminData(
+      const std::vector<InspectionTargetAdminData>& list);
+  static std::optional<std::vector<InspectionTargetAdminData>> ReadInspectionTargetAdminData(
+      std::string_view json, std::string* error = nullptr);
 
  private:
   using RecordFactory = std::function<UIDataPtr()>;

@@ -201,5 +201,25 @@ TEST_F(UIDataFormatTest, AnswerKeyReadsDataOrAnswersWithoutTouchingTheTexts) {
   EXPECT_FALSE(UIDataFormat::ReadAnswerKey(R"({"Data":[{"id":1}]})"));
 }
 
+TEST_F(UIDataFormatTest, AdminListsRoundTripAndRefuseOtherKinds) {
+  ActionObjectAdminData valve("valve-1");
+  valve.expectedStateNames->push_back("open");
+  const std::vector<ActionObjectAdminData> actions{valve, ActionObjectAdminData("switch")};
+  const std::string actionText = UIDataFormat::WriteActionObjectAdminData(actions);
+  EXPECT_EQ(actionText.rfind("[{\"$type\":\"" + Tagged("UIRootLoader+ActionObjectAdminData") +
+                                 "\",\"actionID\":\"valve-1\",\"expectedStateNames\":[\"open\"]}",
+                             0),
+            0u);
+  EXPECT_EQ(UIDataFormat::ReadActionObjectAdminData(actionText), actions);
+
+  const std::vector<InspectionTargetAdminData> targets{{"panel", "{\"a\":1}"}};
+  const std::string targetText = UIDataFormat::WriteInspectionTargetAdminData(targets);
+  EXPECT_EQ(UIDataFormat::ReadInspectionTargetAdminData(targetText), targets);
+  // A list of the other kind, or not a list, is refused.
+  EXPECT_FALSE(UIDataFormat::ReadInspectionTargetAdminData(actionText));
+  EXPECT_FALSE(UIDataFormat::ReadActionObjectAdminData("{}"));
+  EXPECT_FALSE(UIDataFormat::ReadActionObjectAdminData(R"([{"actionID":5}])"));
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
