@@ -91,7 +91,8 @@ inline PropertyBag& SetPropertyData(PropertyBag& list, PropertyDataPtr data) {
 }
 // Replaces the first entry of `data`'s exact kind in place, or appends `data`.
 inline PropertyBag& SetPropertyDataOfType(PropertyBag& list, PropertyDataPtr data) {
-  const std::type_index kind(typeid(*data));
+  const PropertyData& added = *data;
+  const std::type_index kind(typeid(added));
   for (auto& e : list) {
     if (e && IsKind(*e, kind)) {
       e = std::move(data);

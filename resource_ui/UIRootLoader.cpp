@@ -50,7 +50,9 @@ std::shared_ptr<UIData> UIRootLoader::rootElem() const {
 std::vector<std::shared_ptr<UIData>> UIRootLoader::ListDataOfType(std::type_index kind) const {
   std::vector<std::shared_ptr<UIData>> result;
   for (const auto& record : sceneData) {
-    if (record && std::type_index(typeid(*record)) == kind) result.push_back(record);
+    if (!record) continue;
+    const UIData& value = *record;
+    if (std::type_index(typeid(value)) == kind) result.push_back(record);
   }
   return result;
 }

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <typeindex>
+
 #include "core/ActivityController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Tests {
 namespace {
+
+// The runtime kind of the object a pointer holds.
+template <class T>
+std::type_index KindOf(const std::shared_ptr<T>& pointer) {
+  const T& value = *pointer;
+  return typeid(value);
+}
 
 using namespace UI::ResourceUI;
 namespace Ext = PropertyDataExtensions;
@@ -63,7 +73,7 @@ TEST(PropertyDataTest, FloatArrayClonesAreIndependentVector2ArrayClonesShareTheA
   auto listClone = std::static_pointer_cast<StringListPropertyData>(shared.Clone());
   listClone->Add("two");
   EXPECT_EQ(list->size(), 1u);
-  EXPECT_EQ(typeid(*IconPropertyData("i", "F", "e001", 12).Clone()), typeid(IconPropertyData));
+  EXPECT_EQ(KindOf(IconPropertyData("i", "F", "e001", 12).Clone()), typeid(IconPropertyData));
 }
 
 class PropertyDataEngineTest : public engine::testing::EngineTest {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <typeindex>
 
 #include "core/ActivityController.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -11,6 +13,13 @@
 
 namespace Quorvanta::Tests {
 namespace {
+
+// The runtime kind of the object a pointer holds.
+template <class T>
+std::type_index KindOf(const std::shared_ptr<T>& pointer) {
+  const T& value = *pointer;
+  return typeid(value);
+}
 
 using namespace UI::ResourceUI;
 
@@ -69,15 +78,15 @@ TEST_F(UIDataFormatTest, RoundTripKeepsKindsIdsChildrenAndPropertyOrder) {
   auto read = UIDataFormat::ReadList(text);
   ASSERT_TRUE(read);
   ASSERT_EQ(read->size(), 2u);
-  EXPECT_EQ(typeid(*(*read)[0]), typeid(UIDataRoot));
-  EXPECT_EQ(typeid(*(*read)[1]), typeid(UIData));
+  EXPECT_EQ(KindOf((*read)[0]), typeid(UIDataRoot));
+  EXPECT_EQ(KindOf((*read)[1]), typeid(UIData));
   EXPECT_EQ((*read)[1]->id, "r1");
   EXPECT_EQ((*read)[1]->childrenIDs, (std::vector<std::string>{"c1", "c2"}));
   const auto& original = list[1]->propertyData;
   const auto& copy = (*read)[1]->propertyData;
   ASSERT_EQ(copy.size(), original.size());
   for (size_t i = 0; i < copy.size(); ++i) {
-    EXPECT_EQ(typeid(*copy[i]), typeid(*original[i])) << i;
+    EXPECT_EQ(KindOf(copy[i]), KindOf(original[i])) << i;
     EXPECT_EQ(copy[i]->key, original[i]->key) << i;
   }
   // Writing what was read gives the same text.
@@ -124,7 +133,7 @@ TEST_F(UIDataFormatTest, MissingMembersAndUntaggedObjects) {
   EXPECT_TRUE((*read)[0]->propertyData.empty());
   EXPECT_EQ((*read)[1]->id, "plain");
   ASSERT_EQ((*read)[1]->propertyData.size(), 1u);
-  EXPECT_EQ(typeid(*(*read)[1]->propertyData[0]), typeid(PropertyData));
+  EXPECT_EQ(KindOf((*read)[1]->propertyData[0]), typeid(PropertyData));
   EXPECT_EQ((*read)[1]->propertyData[0]->key, "k");
 }
 
