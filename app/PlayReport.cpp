@@ -31,6 +31,9 @@
 #include "platform/LearningResource.h"
 #include "platform/Scene.h"
 #include "platform/assets/AudioLoader.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIRootLoader.h"
 
 namespace Quorvanta::App {
 
@@ -119,6 +122,32 @@ void AddLocale(const Electrical::Locale& locale, const std::string& parentPath, 
   }
 }
 
+// The authored UI records as shown: id, kind, label (translated and region-resolved) and
+// child ids. Those the UI loader read from the received scene documents; without a loader,
+// read here from the documents. A document that cannot be read adds none.
+Json UIRecords(const std::vector<std::shared_ptr<WebPlatform::ResourceData>>& documents) {
+  using UI::ResourceUI::UIRootLoader;
+  std::vector<std::shared_ptr<UI::ResourceUI::UIData>> records;
+  if (UIRootLoader* loader = UIRootLoader::Instance()) {
+    records = loader->sceneData;
+  } else {
+    for (const auto& document : documents) {
+      if (!document || document->resource_type != "UIData" || !document->jsonDataReceived) continue;
+      if (auto read = UIRootLoader::LoadUIDataFromJson(document->json_text, document->id)) {
+        records.insert(records.end(), read->begin(), read->end());
+      }
+    }
+  }
+  Json list = Json::array();
+  for (const auto& record : records) {
+    list.push_back({{"id", record->id},
+                    {"kind", UI::ResourceUI::UIDataFormat::KindName(*record)},
+                    {"label", record->label()},
+                    {"children", record->childrenIDs}});
+  }
+  return list;
+}
+
 std::string Number(const Json& value) {
   if (value.is_number_float()) return engine::NumberFormat::General(value.get<float>());
   return value.dump();
@@ -183,6 +212,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     scene["name"] = loaded->name;
     scene["from"] = loaded->engine_scene_url.empty() ? "json" : "bundle";
     scene["documents"] = Documents(loaded->resource_data);
+    report["ui"] = {{"records", UIRecords(loaded->resource_data)}};
   }
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
@@ -228,6 +258,20 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   out << "Documents:\n";
   if (lr.contains("documents")) writeDocuments(lr["documents"]);
   if (scene.contains("documents")) writeDocuments(scene["documents"]);
+  if (report.contains("ui")) {
+    out << "UI records:\n";
+    for (const Json& record : report["ui"].value("records", Json::array())) {
+      out << "  " << record.value("kind", "") << " " << record.value("id", "") << " \""
+          << record.value("label", "") << "\"";
+      const Json& children = record["children"];
+      if (!children.empty()) {
+        out << " ->";
+        for (const Json& child : children)
+          out << " " << child.get<std::string>();
+      }
+      out << "\n";
+    }
+  }
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 #include "core/SingletonComponent.h"
 #include "engine/runtime/Routine.h"
 
+namespace Quorvanta::WebPlatform {
+class ResourceData;
+}
+
 namespace Quorvanta::UI::ResourceUI {
+
+class UIData;
 
 // Owns the authored in-scene UI of the running scenario, on the canvas that holds it. A
 // scene singleton: found, never created. So far it fetches the scene's UI documents and
@@ -32,8 +42,32 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // Called when the scenario is left; there is nothing to do.
   void Unload() {}
   // Shows or hides the resource bar button of the scene UI record `id`; nothing happens
-  // when no record has that id. The records are not read yet, so none matches.
+  // when no record has that id or the record has no button view (none is drawn yet).
   void ToggleResourceButtonByID(std::string id);
+
+  // The records of the authored UI, flat; joined into a tree by their child ids.
+  std::vector<std::shared_ptr<UIData>> sceneData;
+  // Edits go to the scenario's override bags instead of the scene's base bags.
+  bool saveDataToOverride = false;
+
+  // The first record with the id, or null.
+  std::shared_ptr<UIData> GetSceneData(const std::string& id) const;
+  // The first record that lists the id among its children, or null.
+  std::shared_ptr<UIData> GetDataParent(const std::string& id) const;
+  // The first record of exact kind UIDataRoot, or null.
+  std::shared_ptr<UIData> rootElem() const;
+  // Every record of exactly that kind, in list order.
+  std::vector<std::shared_ptr<UIData>> ListDataOfType(std::type_index kind) const;
+
+  // The record-list text of the records of `parentResourceData` (of all records when null).
+  static std::string ConvertUIDataListToJson(
+      const std::vector<std::shared_ptr<UIData>>& data,
+      const std::shared_ptr<WebPlatform::ResourceData>& parentResourceData = nullptr);
+  static std::string ConvertUIDataToJson(const UIData& data);
+  // The records of a record-list text, or nullopt when it cannot be read (the reason is
+  // logged with `documentId`).
+  static std::optional<std::vector<std::shared_ptr<UIData>>> LoadUIDataFromJson(
+      std::string_view json, std::string_view documentId = {});
 
  private:
   engine::Routine InitializeUI();

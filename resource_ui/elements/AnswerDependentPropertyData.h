@@ -1,0 +1,37 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "resource_ui/PropertyData.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+// Makes a record depend on the answer to one question: `key` is the question's answer id,
+// `answers` the accepted answers; the record is hidden or locked until one is given.
+class AnswerDependentPropertyData : public PropertyData {
+ public:
+  enum class Mode : int32_t { Hidden = 0, Locked = 1 };
+
+  AnswerDependentPropertyData() = default;
+  AnswerDependentPropertyData(std::string key_, std::shared_ptr<std::vector<std::string>> answers_,
+                              Mode mode_)
+      : PropertyData(std::move(key_)), answers(std::move(answers_)), mode(mode_) {}
+  PropertyDataPtr Clone() const override {
+    return std::make_shared<AnswerDependentPropertyData>(
+        key, answers ? std::make_shared<std::vector<std::string>>(*answers) : nullptr, mode);
+  }
+
+  bool IsCorrectAnswer(const std::string& answer) const {
+    return answers && std::find(answers->begin(), answers->end(), answer) != answers->end();
+  }
+
+  std::shared_ptr<std::vector<std::string>> answers;
+  Mode mode = Mode::Hidden;
+};
+
+}  // namespace Quorvanta::UI::ResourceUI
