@@ -24,34 +24,10 @@
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "tests/support/CubeMesh.h"
 
 namespace engine {
 namespace {
-
-Mesh* Box() {
-  Mesh* mesh = Mesh::Create("Box");
-  std::vector<Vector3> v, n;
-  std::vector<Vector2> uv;
-  std::vector<int32_t> t;
-  for (const Vector3& normal : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 1, 0),
-                                Vector3(0, -1, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)}) {
-    const Vector3 a = std::abs(normal.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-    const Vector3 b = Vector3::Cross(normal, a);
-    const auto base = static_cast<int32_t>(v.size());
-    const Vector3 c = normal * 0.5f;
-    v.insert(v.end(), {c - a * 0.5f - b * 0.5f, c + a * 0.5f - b * 0.5f, c + a * 0.5f + b * 0.5f,
-                       c - a * 0.5f + b * 0.5f});
-    n.insert(n.end(), 4, normal);
-    uv.insert(uv.end(), {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)});
-    t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  }
-  mesh->vertices(v);
-  mesh->normals(n);
-  mesh->SetUVs(0, uv);
-  mesh->triangles(t);
-  mesh->RecalculateBounds();
-  return mesh;
-}
 
 // A room (floor, walls) around a furnace of 120 parts in three textured materials, lit by
 // ambient light, a sun and three lamps, seen by one camera.
@@ -74,7 +50,7 @@ void BuildRoom() {
     m->SetTexture("_MainTex", texture);
     materials.push_back(m);
   }
-  Mesh* box = Box();
+  Mesh* box = qv::test::CubeMesh("Box");
   const auto place = [&](const Vector3& p, const Vector3& s, Material* m) {
     SceneObject* o = SceneObject::Create("Part");
     o->transform()->position(p);
@@ -107,7 +83,10 @@ void BuildRoom() {
   camera->clearFlags = CameraClearFlags::SolidColor;
 }
 
-void BM_FurnaceRoomFrameAt1080p(benchmark::State& state) {
+// Renders the scene that `build` makes in a fresh world at 1920 x 1080, once per iteration,
+// and reports the last frame's draw calls when `countDrawCalls`.
+template <typename Build>
+void RenderFrames(benchmark::State& state, Build build, bool countDrawCalls = true) {
   Engine::Reset();
   Screen::Reset();
   gl::GlRenderer* renderer = gl::GlRenderer::Instance();
@@ -115,29 +94,23 @@ void BM_FurnaceRoomFrameAt1080p(benchmark::State& state) {
     state.SkipWithError("no OpenGL");
     return;
   }
-  BuildRoom();
+  build();
   for (auto _ : state) {
     benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
   }
-  state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
+  if (countDrawCalls) state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
   Engine::Reset();
+}
+
+void BM_FurnaceRoomFrameAt1080p(benchmark::State& state) {
+  RenderFrames(state, BuildRoom);
 }
 BENCHMARK(BM_FurnaceRoomFrameAt1080p)->Unit(benchmark::kMillisecond);
 
 // The fixed cost of a frame: one camera clearing the screen and the read-back.
 void BM_EmptyFrameAt1080p(benchmark::State& state) {
-  Engine::Reset();
-  Screen::Reset();
-  gl::GlRenderer* renderer = gl::GlRenderer::Instance();
-  if (renderer == nullptr) {
-    state.SkipWithError("no OpenGL");
-    return;
-  }
-  SceneObject::Create("Main Camera")->AddComponent<Camera>();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
-  }
-  Engine::Reset();
+  RenderFrames(
+      state, [] { SceneObject::Create("Main Camera")->AddComponent<Camera>(); }, false);
 }
 BENCHMARK(BM_EmptyFrameAt1080p)->Unit(benchmark::kMillisecond);
 
@@ -173,19 +146,7 @@ void BuildWindow(Transform* parent) {
 }
 
 void BM_UiWindowOf500ElementsDrawn(benchmark::State& state) {
-  Engine::Reset();
-  Screen::Reset();
-  gl::GlRenderer* renderer = gl::GlRenderer::Instance();
-  if (renderer == nullptr) {
-    state.SkipWithError("no OpenGL");
-    return;
-  }
-  BuildWindow(UIFactory::CreateCanvas()->transform());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
-  }
-  state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
-  Engine::Reset();
+  RenderFrames(state, [] { BuildWindow(UIFactory::CreateCanvas()->transform()); });
 }
 BENCHMARK(BM_UiWindowOf500ElementsDrawn)->Unit(benchmark::kMillisecond);
 

@@ -1,22 +1,19 @@
 // "quorvanta play --screenshot" and "--window" on the sample, as a user runs them.
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/PlayCommand.h"
 #include "engine/math/Color.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlContext.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/SamplePlay.h"
 #include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
@@ -24,20 +21,8 @@ namespace {
 
 class PlayPicturesTest : public engine::testing::EngineTest {
  protected:
-  int Play(std::vector<std::string> arguments) {
-    const std::string source = QV_SOURCE_DIR;
-    arguments.insert(arguments.begin(), {"play", "--store", source + "/scenarios/store", "--launch",
-                                         source + "/scenarios/default/launch.json", "--login",
-                                         source + "/scenarios/default/login.json"});
-    CLI::App app;
-    App::PlayCommand play(app);
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    app.parse(reversed);
-    std::ostringstream captured;
-    std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
-    const int code = play.Run();
-    std::cout.rdbuf(original);
-    return code;
+  static int Play(const std::vector<std::string>& arguments) {
+    return qv::test::PlaySample(arguments).exitCode;
   }
 };
 

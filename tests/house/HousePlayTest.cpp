@@ -1,15 +1,12 @@
 // The sample's house, end to end: served, launched, loaded, read back from the play report.
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
-#include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-#include "app/PlayCommand.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/SamplePlay.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -18,27 +15,10 @@ using Json = nlohmann::ordered_json;
 
 class HouseModelPlayTest : public engine::testing::EngineTest {
  protected:
-  Json PlayReport() {
-    const std::string source = QV_SOURCE_DIR;
-    std::vector<std::string> arguments = {"play",
-                                          "--store",
-                                          source + "/scenarios/store",
-                                          "--launch",
-                                          source + "/scenarios/default/launch.json",
-                                          "--login",
-                                          source + "/scenarios/default/login.json",
-                                          "--report",
-                                          "json"};
-    CLI::App app;
-    App::PlayCommand play(app);
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    app.parse(reversed);
-    std::ostringstream captured;
-    std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
-    const int exitCode = play.Run();
-    std::cout.rdbuf(original);
-    EXPECT_EQ(exitCode, 0) << captured.str();
-    return Json::parse(captured.str());
+  static Json PlayReport() {
+    const qv::test::PlayOutcome play = qv::test::PlaySample({"--report", "json"});
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    return Json::parse(play.output);
   }
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/local/LocalPlatformStore.h"
+#include "tests/platform/LocalStoreFixture.h"
 #include "tests/support/SeedCorpus.h"
 #include "tests/support/TempDir.h"
 
@@ -27,11 +28,11 @@ std::string Deep(int depth) {
          std::string(static_cast<std::size_t>(depth), ']') + "}";
 }
 
-class LocalPlatformHostileTest : public ::testing::Test {
+class LocalPlatformHostileTest : public LocalStoreFixture {
  protected:
+  LocalPlatformHostileTest() : LocalStoreFixture("qv-hostile") {}
   void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(QV_TEST_DATA_DIR) / "platform/store", root(),
-                          std::filesystem::copy_options::recursive);
+    LocalStoreFixture::SetUp();
     // A learner without the author's permission.
     std::ofstream(root() / "users/student.json")
         << Json{{"username", "student"},
@@ -39,23 +40,6 @@ class LocalPlatformHostileTest : public ::testing::Test {
                 {"password_sha256", LocalPlatformStore::HashPassword("s", "student-pass")},
                 {"members", {{"Furnaces", {{"role", {{"permissions", Json::array({"Read"})}}}}}}}}
                .dump();
-  }
-  std::filesystem::path root() const { return folder.path() / "store"; }
-  LocalResponse Call(const std::string& method, const std::string& target,
-                     const std::string& body = {}, const std::string& token = {}) {
-    std::optional<LocalRequest> request = LocalRequest::FromTarget(method, target);
-    EXPECT_TRUE(request.has_value()) << target;
-    if (!request) return {};
-    request->body = body;
-    request->token = token;
-    return store.Handle(*request);
-  }
-  std::string Login(const std::string& user, const std::string& password) {
-    LocalRequest request = *LocalRequest::FromTarget("POST", "/auth");
-    request.form = {{"username", user}, {"password", password}, {"provider", "email"}};
-    const LocalResponse response = store.Handle(request);
-    if (response.status != 200) return {};
-    return Json::parse(response.body).value("token", "");
   }
   std::string Author() { return Login("learner", "learner-pass"); }
   // Every file of the store (links as their targets' names) with its bytes.
@@ -71,9 +55,6 @@ class LocalPlatformHostileTest : public ::testing::Test {
     }
     return files;
   }
-
-  qv::test::TempDir folder{"qv-hostile"};
-  LocalPlatformStore store{folder.path() / "store"};
 };
 
 TEST_F(LocalPlatformHostileTest, DeepBodiesAreRefusedAndTheStoreIsUnchanged) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/local/LocalPlatformStore.h"
+#include "tests/platform/LocalStoreFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
@@ -17,34 +18,18 @@ using WebPlatform::Local::LocalRequest;
 using WebPlatform::Local::LocalResponse;
 using Json = nlohmann::json;
 
-// A copy of the fixture store in a temporary folder, so that writes stay in the test.
-class LocalPlatformStoreTest : public ::testing::Test {
+// The fixture store, beside a secret that no path may reach.
+class LocalPlatformStoreTest : public LocalStoreFixture {
  protected:
+  LocalPlatformStoreTest() : LocalStoreFixture("qv-store") {}
   void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(QV_TEST_DATA_DIR) / "platform/store",
-                          folder.path() / "store", std::filesystem::copy_options::recursive);
-    // A secret beside the store that no path may reach.
+    LocalStoreFixture::SetUp();
     std::ofstream(folder.path() / "secret.txt") << "outside";
   }
-  LocalResponse Call(const std::string& method, const std::string& target,
-                     const std::string& body = {}, const std::string& token = {}) {
-    std::optional<LocalRequest> request = LocalRequest::FromTarget(method, target);
-    EXPECT_TRUE(request.has_value()) << target;
-    if (!request) return {};
-    request->body = body;
-    request->token = token;
-    return store.Handle(*request);
-  }
+  using LocalStoreFixture::Login;
   std::string Login(const std::string& password = "learner-pass") {
-    LocalRequest request = *LocalRequest::FromTarget("POST", "/auth");
-    request.form = {{"username", "learner"}, {"password", password}, {"provider", "email"}};
-    const LocalResponse response = store.Handle(request);
-    if (response.status != 200) return {};
-    return Json::parse(response.body).value("token", "");
+    return Login("learner", password);
   }
-
-  qv::test::TempDir folder{"qv-store"};
-  LocalPlatformStore store{folder.path() / "store"};
 };
 
 TEST_F(LocalPlatformStoreTest, TargetsSplitIntoDecodedSegmentsAndQueries) {

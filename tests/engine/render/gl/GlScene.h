@@ -18,6 +18,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "tests/support/CubeMesh.h"
 
 namespace engine::gl::test {
 
@@ -47,33 +48,8 @@ class GlSceneTest : public ::testing::Test {
     return camera;
   }
 
-  // A unit cube (flat normals, uvs per face) at `position`.
-  static Mesh* CubeMesh() {
-    Mesh* mesh = Mesh::Create("Cube");
-    std::vector<Vector3> v, n;
-    std::vector<Vector2> uv;
-    std::vector<int32_t> t;
-    const std::array<Vector3, 6> normals = {Vector3(1, 0, 0), Vector3(-1, 0, 0),
-                                            Vector3(0, 1, 0), Vector3(0, -1, 0),
-                                            Vector3(0, 0, 1), Vector3(0, 0, -1)};
-    for (const Vector3& normal : normals) {
-      const Vector3 a = std::abs(normal.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-      const Vector3 b = Vector3::Cross(normal, a);
-      const auto base = static_cast<int32_t>(v.size());
-      const Vector3 c = normal * 0.5f;
-      v.insert(v.end(), {c - a * 0.5f - b * 0.5f, c + a * 0.5f - b * 0.5f, c + a * 0.5f + b * 0.5f,
-                         c - a * 0.5f + b * 0.5f});
-      n.insert(n.end(), 4, normal);
-      uv.insert(uv.end(), {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)});
-      t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    mesh->vertices(v);
-    mesh->normals(n);
-    mesh->SetUVs(0, uv);
-    mesh->triangles(t);
-    mesh->RecalculateBounds();
-    return mesh;
-  }
+  // A unit cube (flat normals, uvs per face).
+  static Mesh* CubeMesh() { return qv::test::CubeMesh(); }
 
   // A unit square in the xy plane facing -z (towards a camera looking along +z), u along
   // +x and v along +y.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/PlayCommand.h"
+
+namespace qv::test {
+
+struct PlayOutcome {
+  int exitCode = 0;
+  std::string output;  // what the command wrote to standard output
+};
+
+// Runs "quorvanta play" on the sample store, launch and login with `arguments` after them, as
+// a user types it, and captures what it prints.
+inline PlayOutcome PlaySample(const std::vector<std::string>& arguments) {
+  const std::string source = QV_SOURCE_DIR;
+  std::vector<std::string> line = {"play",
+                                   "--store",
+                                   source + "/scenarios/store",
+                                   "--launch",
+                                   source + "/scenarios/default/launch.json",
+                                   "--login",
+                                   source + "/scenarios/default/login.json"};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  CLI::App app;
+  Quorvanta::App::PlayCommand play(app);
+  std::vector<std::string> reversed(line.rbegin(), line.rend());
+  app.parse(reversed);
+  std::ostringstream captured;
+  std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
+  PlayOutcome outcome;
+  outcome.exitCode = play.Run();
+  std::cout.rdbuf(original);
+  outcome.output = captured.str();
+  return outcome;
+}
+
+}  // namespace qv::test
