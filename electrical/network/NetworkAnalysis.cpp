@@ -138,6 +138,8 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
     RefuseSolve(c, n, budget);
     return false;
   }
+  // Potentials in a fill-reducing order, the source currents after them.
+  mna.SetOrdered(potentials);
   mna.Reset(n);
 
   // Conductances. Switches conduct by their wires, not as conductances.
@@ -208,12 +210,13 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
   // the run fails, so that the rerun solves the rest. A source column without pivot (a
   // shorted source, a loop of sources, a source on a node left out) cannot be repaired.
   bool failed = false;
-  for (size_t j = 0; j < n; ++j) {
-    if (mna.EliminateColumn(j)) continue;
+  for (size_t step = 0; step < n; ++step) {
+    if (mna.EliminateColumn(step)) continue;
     if (mna.exceeded()) {
       RefuseSolve(c, n, budget);
       return false;
     }
+    const size_t j = mna.variableAt(step);
     const int32_t node = j < potentials ? c.MNANodeIndices[j] : -1;
     if (j >= potentials || Ignored(node)) {
       c.singularMatrix = c.maxRuns + 1;

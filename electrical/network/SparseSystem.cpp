@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <queue>
 #include <utility>
 
 namespace Quorvanta::Electrical {
@@ -43,6 +45,8 @@ void SparseSystem::Reset(size_t n) {
 
 void SparseSystem::Add(size_t row, size_t column, double value) {
   if (assembled_) {
+    row = positionOf(row);
+    column = positionOf(column);
     Row& r = rows_[row];
     if (Entry* e = Find(r, column)) {
       e->value += value;
@@ -59,9 +63,81 @@ void SparseSystem::Add(size_t row, size_t column, double value) {
   written_.push_back({static_cast<uint32_t>(row), static_cast<uint32_t>(column), value});
 }
 
+void SparseSystem::UpdateOrdering() {
+  const size_t n = n_;
+  const size_t count = std::min(orderedCount_, n);
+  if (count == 0) {
+    ordering_.clear();
+    position_.clear();
+    orderedPattern_.clear();
+    return;
+  }
+  bool same =
+      ordering_.size() == n && orderedFor_ == count && orderedPattern_.size() == written_.size();
+  for (size_t i = 0; same && i < written_.size(); ++i) {
+    same = orderedPattern_[i] == (uint64_t{written_[i].row} << 32 | written_[i].column);
+  }
+  if (same) return;
+  orderedFor_ = count;
+  orderedPattern_.resize(written_.size());
+  for (size_t i = 0; i < written_.size(); ++i)
+    orderedPattern_[i] = uint64_t{written_[i].row} << 32 | written_[i].column;
+
+  // The symmetric pattern without the diagonal.
+  std::vector<std::vector<uint32_t>> adjacent(n);
+  for (const Written& w : written_) {
+    if (w.row == w.column) continue;
+    adjacent[w.row].push_back(w.column);
+    adjacent[w.column].push_back(w.row);
+  }
+  for (std::vector<uint32_t>& list : adjacent) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+  }
+  // Minimum degree on the elimination graph: the lowest degree first, the lowest index
+  // on a tie; eliminating a variable joins its neighbours into one clique.
+  using Candidate = std::pair<size_t, uint32_t>;
+  std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> queue;
+  for (size_t v = 0; v < count; ++v)
+    queue.push({adjacent[v].size(), static_cast<uint32_t>(v)});
+  std::vector<uint8_t> done(n, 0);
+  ordering_.clear();
+  std::vector<uint32_t> joined;
+  while (!queue.empty()) {
+    const auto [degree, v] = queue.top();
+    queue.pop();
+    if (done[v] != 0 || degree != adjacent[v].size()) continue;
+    done[v] = 1;
+    ordering_.push_back(v);
+    const std::vector<uint32_t> neighbours = std::move(adjacent[v]);
+    adjacent[v].clear();
+    for (const uint32_t u : neighbours) {
+      std::vector<uint32_t>& list = adjacent[u];
+      joined.clear();
+      std::set_union(list.begin(), list.end(), neighbours.begin(), neighbours.end(),
+                     std::back_inserter(joined));
+      std::erase_if(joined, [u, v](uint32_t w) { return w == u || w == v; });
+      list.swap(joined);
+      if (u < count) queue.push({list.size(), u});
+    }
+  }
+  for (size_t v = count; v < n; ++v)
+    ordering_.push_back(static_cast<uint32_t>(v));
+  position_.resize(n);
+  for (size_t step = 0; step < n; ++step)
+    position_[ordering_[step]] = static_cast<uint32_t>(step);
+}
+
 void SparseSystem::Assemble() {
   if (assembled_) return;
   assembled_ = true;
+  UpdateOrdering();
+  if (!position_.empty()) {
+    for (Written& w : written_) {
+      w.row = position_[w.row];
+      w.column = position_[w.column];
+    }
+  }
   // Rows in order, each entry summed in the order its values were written.
   order_.assign(n_ + 1, 0);
   for (const Written& w : written_)
@@ -103,6 +179,8 @@ SparseSystem::Entry* SparseSystem::Find(Row& row, size_t column) {
 
 double SparseSystem::at(size_t row, size_t column) {
   Assemble();
+  row = positionOf(row);
+  column = positionOf(column);
   Row& r = rows_[row];
   if (const Entry* e = Find(r, column)) return e->value;
   for (const Entry& e : r.lower) {
@@ -221,6 +299,14 @@ bool SparseSystem::EliminateColumn(size_t j) {
 void SparseSystem::Solve() {
   const size_t n = n_;
   if (n == 0) return;
+  const bool ordered = !ordering_.empty();
+  if (ordered) {
+    // The right side into elimination order; the solution back at the end.
+    permuted_.resize(n);
+    for (size_t step = 0; step < n; ++step)
+      permuted_[step] = b_[ordering_[step]];
+    b_.swap(permuted_);
+  }
   for (size_t j = 0; j < n; ++j) {
     if (perm_[j] != j) std::swap(b_[j], b_[perm_[j]]);
   }
@@ -235,6 +321,11 @@ void SparseSystem::Solve() {
     for (const Entry& e : upper_[i])
       sum -= e.value * y_[e.column];
     y_[i] = sum;
+  }
+  if (ordered) {
+    permuted_.assign(y_.begin(), y_.end());
+    for (size_t step = 0; step < n; ++step)
+      y_[ordering_[step]] = permuted_[step];
   }
 }
 

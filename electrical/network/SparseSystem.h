@@ -11,11 +11,16 @@ namespace Quorvanta::Electrical {
 // interchanges), column by column.
 //
 // Only written entries exist: a pivot search visits the rows holding the column, a row
-// reduction the entries of the two rows, the substitutions the factors' entries. The
-// operations on every entry are those of the plain dense elimination (everything it does
-// besides is arithmetic on exact zeros), so the results equal it bit for bit. Time and
+// reduction the entries of the two rows, the substitutions the factors' entries. Time and
 // memory follow the entries written and filled in, not the square of the size; the
 // storage is kept from solve to solve, so a solve of the same shape allocates little.
+//
+// With SetOrdered(count) the first `count` unknowns are eliminated in a fill-reducing
+// order (minimum degree on the symmetric pattern) and the rest after them in their own
+// order; the order is computed when the written pattern changes and reused while it stays
+// the same, and EliminateColumn(step) eliminates variableAt(step). Without it (count 0)
+// the order is the natural one and the results equal the plain dense elimination's bit
+// for bit.
 class SparseSystem {
  public:
   // n x n zeros and a zero right side; the factorisation state starts afresh.
@@ -34,6 +39,10 @@ class SparseSystem {
   // reduces the rows below. False, with nothing changed, when the column has no pivot
   // (every candidate is 0).
   bool EliminateColumn(size_t j);
+  // Eliminate the first `count` unknowns in a fill-reducing order (0: natural order).
+  void SetOrdered(size_t count) { orderedCount_ = count; }
+  // The variable eliminated by step `step` (itself without ordering).
+  size_t variableAt(size_t step) const { return ordering_.empty() ? step : ordering_[step]; }
   // Solves with the factors of a complete elimination; the result is solution().
   void Solve();
   const std::vector<double>& solution() const { return y_; }
@@ -69,6 +78,11 @@ class SparseSystem {
 
   // Gathers the written entries into the rows (sums in the order written).
   void Assemble();
+  // Orders the unknowns by minimum degree when the written pattern is not the last one.
+  void UpdateOrdering();
+  size_t positionOf(size_t variable) const {
+    return position_.empty() ? variable : position_[variable];
+  }
   Entry* Find(Row& row, size_t column);
   void SwapRows(size_t j, size_t p);
 
@@ -94,6 +108,14 @@ class SparseSystem {
   std::vector<Entry> merged_;
   std::vector<uint32_t> byRow_;
   std::vector<uint32_t> next_;
+  // The fill-reducing order: the variable of each step and the step of each variable
+  // (both empty without ordering), and the pattern they were computed for.
+  size_t orderedCount_ = 0;
+  size_t orderedFor_ = 0;
+  std::vector<uint32_t> ordering_;
+  std::vector<uint32_t> position_;
+  std::vector<uint64_t> orderedPattern_;
+  std::vector<double> permuted_;
 };
 
 }  // namespace Quorvanta::Electrical

@@ -60,7 +60,8 @@ class Connection {
 // A multicast event. Listeners are delegates (see Delegate): added and removed by value
 // (removing takes every registration of an equal delegate), connected with a scoped
 // Connection, or tied to an owner object and ended by its destruction. Raising iterates
-// a snapshot, so a listener added or removed during a raise counts from the next raise;
+// a snapshot, so a listener added or removed during a raise counts from the next raise
+// (the list is shared with the raise and copied only when changed during one);
 // listeners of destroyed objects are skipped. An exception thrown by a listener is
 // logged and the raise goes on. A copy of a signal starts with no listeners: listeners
 // belong to the instance that was subscribed to.
@@ -78,7 +79,8 @@ class Signal {
   void Add(const Object* owner, Delegate<Args...> listener) { AddSlot(std::move(listener), owner); }
   void Remove(const Delegate<Args...>& listener) {
     if (!state_) return;
-    std::erase_if(state_->slots, [&](const std::shared_ptr<Slot>& s) { return s->fn == listener; });
+    std::erase_if(state_->Edit(),
+                  [&](const std::shared_ptr<Slot>& s) { return s->fn == listener; });
   }
   [[nodiscard]] Connection Connect(Delegate<Args...> listener) {
     const uint64_t id = AddSlot(std::move(listener), nullptr);
@@ -93,14 +95,14 @@ class Signal {
     return *this;
   }
   void Clear() {
-    if (state_) state_->slots.clear();
+    if (state_) state_->Edit().clear();
   }
 
   // Listeners whose target and owner are alive.
   size_t count() const {
     size_t n = 0;
     if (state_) {
-      for (const auto& s : state_->slots)
+      for (const auto& s : *state_->slots)
         n += s->live() ? 1 : 0;
     }
     return n;
@@ -110,10 +112,11 @@ class Signal {
   void Raise(Args... args) const {
     // Keep the state: a listener may destroy the owner of this signal.
     const std::shared_ptr<State> state = state_;
-    if (!state || state->slots.empty()) return;
-    const std::vector<std::shared_ptr<Slot>> snapshot = state->slots;
+    if (!state || state->slots->empty()) return;
+    // The raise shares the list: a change made meanwhile edits a copy (see Edit).
+    std::shared_ptr<const Slots> snapshot = state->slots;
     bool dead = false;
-    for (const auto& slot : snapshot) {
+    for (const auto& slot : *snapshot) {
       if (!slot->live()) {
         dead = true;
         continue;
@@ -124,8 +127,9 @@ class Signal {
         detail::ReportListenerException();
       }
     }
+    snapshot.reset();
     if (dead) {
-      std::erase_if(state->slots, [](const std::shared_ptr<Slot>& s) { return !s->live(); });
+      std::erase_if(state->Edit(), [](const std::shared_ptr<Slot>& s) { return !s->live(); });
     }
   }
   void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
@@ -138,14 +142,20 @@ class Signal {
     std::shared_ptr<detail::ObjectLife> owner;
     bool live() const { return fn.valid() && (!owner || owner->object); }
   };
+  using Slots = std::vector<std::shared_ptr<Slot>>;
   struct State final : detail::SignalStateBase {
-    std::vector<std::shared_ptr<Slot>> slots;
+    std::shared_ptr<Slots> slots = std::make_shared<Slots>();
     uint64_t nextId = 1;
+    // The list to change: copied first while a raise iterates it.
+    Slots& Edit() {
+      if (slots.use_count() > 1) slots = std::make_shared<Slots>(*slots);
+      return *slots;
+    }
     void Disconnect(uint64_t slotId) override {
-      std::erase_if(slots, [slotId](const std::shared_ptr<Slot>& s) { return s->id == slotId; });
+      std::erase_if(Edit(), [slotId](const std::shared_ptr<Slot>& s) { return s->id == slotId; });
     }
     bool Contains(uint64_t slotId) const override {
-      for (const auto& s : slots) {
+      for (const auto& s : *slots) {
         if (s->id == slotId) return s->live();
       }
       return false;
@@ -156,7 +166,7 @@ class Signal {
     if (listener.empty()) return 0;
     if (!state_) state_ = std::make_shared<State>();
     const uint64_t id = state_->nextId++;
-    state_->slots.push_back(std::make_shared<Slot>(Slot{id, std::move(listener), LifeOf(owner)}));
+    state_->Edit().push_back(std::make_shared<Slot>(Slot{id, std::move(listener), LifeOf(owner)}));
     return id;
   }
 

@@ -99,6 +99,63 @@ TEST(SparseSystemTest, EqualsThePlainDenseEliminationBitForBit) {
   EXPECT_GT(solved, 50);  // the cases mix singular and regular systems
 }
 
+// A side x side grid of conductances with a source between its first node and ground, in
+// the nodal form: the potentials, then the source current (a zero diagonal).
+void StampGrid(SparseSystem& system, size_t side, double scale) {
+  const size_t potentials = side * side;
+  system.Reset(potentials + 1);
+  for (size_t r = 0; r < side; ++r) {
+    for (size_t c = 0; c < side; ++c) {
+      const size_t v = r * side + c;
+      system.Add(v, v, 0.01 * scale);  // a leak to ground
+      for (const size_t w : {c + 1 < side ? v + 1 : v, r + 1 < side ? v + side : v}) {
+        if (w == v) continue;
+        const double g = scale * (1.0 + 0.1 * static_cast<double>((v * 7 + w) % 5));
+        system.Add(v, v, g);
+        system.Add(w, w, g);
+        system.Add(v, w, -g);
+        system.Add(w, v, -g);
+      }
+    }
+  }
+  system.Add(0, potentials, 1.0);
+  system.Add(potentials, 0, 1.0);
+  system.rhs(potentials) += 12.0;
+}
+
+TEST(SparseSystemTest, AFillReducingOrderSolvesAsTheNaturalOrderWithLessFillIn) {
+  constexpr size_t kSide = 12;
+  constexpr size_t kPotentials = kSide * kSide;
+  SparseSystem natural, ordered;
+  ordered.SetOrdered(kPotentials);
+  std::vector<size_t> firstOrder;
+  for (const double scale : {1.0, 3.5}) {  // the second solve changes only the values
+    SCOPED_TRACE(scale);
+    StampGrid(natural, kSide, scale);
+    StampGrid(ordered, kSide, scale);
+    for (size_t step = 0; step <= kPotentials; ++step) {
+      ASSERT_TRUE(natural.EliminateColumn(step));
+      ASSERT_TRUE(ordered.EliminateColumn(step));
+    }
+    EXPECT_LT(ordered.entryCount(), natural.entryCount());
+    EXPECT_EQ(ordered.variableAt(kPotentials), kPotentials);  // the source current last
+    std::vector<size_t> order;
+    for (size_t step = 0; step <= kPotentials; ++step)
+      order.push_back(ordered.variableAt(step));
+    if (firstOrder.empty()) {
+      firstOrder = order;
+      EXPECT_NE(order[1], 1u);  // reordered
+    }
+    EXPECT_EQ(order, firstOrder);
+    natural.Solve();
+    ordered.Solve();
+    for (size_t v = 0; v <= kPotentials; ++v) {
+      const double expected = natural.solution()[v];
+      EXPECT_NEAR(ordered.solution()[v], expected, 1e-9 * std::fabs(expected)) << v;
+    }
+  }
+}
+
 TEST(SparseSystemTest, AnEliminationPastTheEntryLimitStops) {
   // A full 30 x 30 system: eliminating it fills every entry in.
   constexpr size_t kN = 30;

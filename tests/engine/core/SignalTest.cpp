@@ -114,6 +114,26 @@ TEST_F(SignalTest, SignalRaisesASnapshot) {
   signal.Clear();
 }
 
+TEST_F(SignalTest, ANestedRaiseSeesTheChangesOfTheOuterListenersAndTheOuterItsSnapshot) {
+  Signal<int> signal;
+  std::vector<std::string> calls;
+  Delegate<int> second = [&](int depth) { calls.push_back("second" + std::to_string(depth)); };
+  Delegate<int> first = [&](int depth) {
+    calls.push_back("first" + std::to_string(depth));
+    if (depth == 0) {
+      signal.Raise(1);
+      signal.Remove(second);
+    }
+  };
+  signal.Add(first);
+  signal.Add(second);
+  signal.Raise(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first0", "first1", "second1", "second0"}));
+  calls.clear();
+  signal.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first2"}));
+}
+
 TEST_F(SignalTest, ConnectionsAndOwnersEndListeners) {
   Signal<int> signal;
   int scoped = 0;
