@@ -25,7 +25,7 @@
 #include "interaction/KindOf.h"
 #include "navigation/Helpers.h"
 #include "ui/DialogManager.h"
-#include "ui/FontAwesomeSolidHelper.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::InteractionSystem {
 
