@@ -226,6 +226,8 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
   report["house"] = House::HouseReport::Gather();
   report["interactables"] = InteractionSystem::InteractionReport::Interactables();
   report["links"] = InteractionSystem::InteractionReport::Links();
+  report["steps"] = InteractionSystem::InteractionReport::Steps();
+  report["assessment"] = InteractionSystem::InteractionReport::Assessment();
   // The readings re-trace the sources first, so the model below shows their currents too.
   report["readings"] = Readings();
   report["model"] = Model();
@@ -298,6 +300,20 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   if (report.contains("interactables")) {
     InteractionSystem::InteractionReport::WriteText(report["interactables"],
                                                     report.value("links", Json::array()), out);
+  }
+  const Json steps = report.value("steps", Json::array());
+  if (!steps.empty()) {
+    out << "Steps:\n";
+    for (const Json& step : steps) {
+      out << "  " << step.value("path", "") << " (" << step.value("id", "") << ", "
+          << step.value("kind", "") << ") [" << step.value("state", "") << "]"
+          << (step.value("finished", false) ? " finished" : "") << "\n";
+    }
+  }
+  if (report.contains("assessment") && report["assessment"].is_object()) {
+    const Json& assessment = report["assessment"];
+    out << "Assessment: score " << Number(assessment.value("score", Json())) << ", "
+        << Number(assessment.value("percent_complete", Json())) << " % complete\n";
   }
   if (report.contains("attempts")) {
     out << "Attempts sent to the host page:\n";
