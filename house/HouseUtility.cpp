@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "house/Corner.h"
+#include "house/IModHouseModel.h"
 #include "house/Level.h"
 #include "house/Segment.h"
 
@@ -107,6 +108,19 @@ std::shared_ptr<Segment> getClosestSegment(SegmentSerDict& segments, const engin
     }
   }
   return best;
+}
+
+const std::vector<std::shared_ptr<Corner>>& resolveCorners(
+    IModHouseModel& model, const std::vector<int32_t>& ids,
+    std::vector<std::shared_ptr<Corner>>& cache) {
+  if (cache.size() < ids.size()) {
+    std::vector<std::shared_ptr<Corner>> resolved;
+    resolved.reserve(ids.size());
+    for (int32_t id : ids)
+      resolved.push_back(model.getCornerByID(id));
+    cache = std::move(resolved);
+  }
+  return cache;
 }
 
 }  // namespace Quorvanta::House::HouseUtility
