@@ -7,6 +7,7 @@
 #include "engine/math/Ray.h"
 #include "house/Corner.h"
 #include "house/Floor.h"
+#include "house/HouseUtility.h"
 #include "house/IModHouseModel.h"
 #include "house/mesh/EarClipping.h"
 
@@ -28,14 +29,7 @@ CustomCutout::CustomCutout(IModHouseModel* model, const Vector3& center, const V
 }
 
 const std::vector<std::shared_ptr<Corner>>& CustomCutout::getCorners() {
-  if (tempCorners.size() < cornerIDs.size()) {
-    std::vector<std::shared_ptr<Corner>> resolved;
-    resolved.reserve(cornerIDs.size());
-    for (int32_t id : cornerIDs)
-      resolved.push_back(myModel->getCornerByID(id));
-    tempCorners = std::move(resolved);
-  }
-  return tempCorners;
+  return HouseUtility::resolveCorners(*myModel, cornerIDs, tempCorners);
 }
 
 void CustomCutout::initializeMesh() {

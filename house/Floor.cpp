@@ -5,6 +5,7 @@
 
 #include "house/Corner.h"
 #include "house/CustomCutout.h"
+#include "house/HouseUtility.h"
 #include "house/IModHouseModel.h"
 
 namespace Quorvanta::House {
@@ -25,14 +26,7 @@ Vector3 RotateAboutVertical(const Vector3& v, float degrees) {
 }
 
 const std::vector<std::shared_ptr<Corner>>& Floor::getCorners() {
-  if (tempCorners.size() < cornerIDs.size()) {
-    std::vector<std::shared_ptr<Corner>> resolved;
-    resolved.reserve(cornerIDs.size());
-    for (int32_t id : cornerIDs)
-      resolved.push_back(myModel->getCornerByID(id));
-    tempCorners = std::move(resolved);
-  }
-  return tempCorners;
+  return HouseUtility::resolveCorners(*myModel, cornerIDs, tempCorners);
 }
 
 const std::vector<std::shared_ptr<CustomCutout>>& Floor::getCutouts() {

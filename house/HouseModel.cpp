@@ -308,6 +308,30 @@ bool OnLevel(const Segment& segment, const std::string& levelName) {
   return levelName.empty() || segment.LevelName == levelName;
 }
 
+struct NearestPoint {
+  std::shared_ptr<Segment> segment;
+  engine::Vector3 point;
+};
+
+// The first segment on the level whose closest point to `position` is strictly nearer
+// than `maxDistance`, with that point; no segment when none is.
+NearestPoint nearestOnLevel(const SegmentSerDict& segments, const engine::Vector3& position,
+                            const std::string& levelName, float maxDistance) {
+  NearestPoint best;
+  float bestDistance = maxDistance;
+  for (const auto& [id, segment] : segments) {
+    if (!OnLevel(*segment, levelName)) continue;
+    const engine::Vector3 point = HouseUtility::ClosestPointOnSegement(
+        segment->getStartCorner()->position, segment->getEndCorner()->position, position);
+    const float distance = engine::Vector3::Distance(point, position);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = {segment, point};
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 std::shared_ptr<Corner> HouseModel::getClosestCorner(const engine::Vector3& position,
@@ -318,36 +342,13 @@ std::shared_ptr<Corner> HouseModel::getClosestCorner(const engine::Vector3& posi
 std::shared_ptr<Segment> HouseModel::getClosestSegment(const engine::Vector3& position,
                                                        float threshold,
                                                        const std::string& levelName) {
-  std::shared_ptr<Segment> best;
-  float bestDistance = threshold;
-  for (const auto& [id, segment] : segmentList) {
-    if (!OnLevel(*segment, levelName)) continue;
-    const engine::Vector3 point = HouseUtility::ClosestPointOnSegement(
-        segment->getStartCorner()->position, segment->getEndCorner()->position, position);
-    const float distance = engine::Vector3::Distance(point, position);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = segment;
-    }
-  }
-  return best;
+  return nearestOnLevel(segmentList, position, levelName, threshold).segment;
 }
 
 engine::Vector3 HouseModel::getClosestSnapPoint(const engine::Vector3& position,
                                                 const std::string& levelName) {
-  engine::Vector3 best = position;
-  float bestDistance = 100000.0f;
-  for (const auto& [id, segment] : segmentList) {
-    if (!OnLevel(*segment, levelName)) continue;
-    const engine::Vector3 point = HouseUtility::ClosestPointOnSegement(
-        segment->getStartCorner()->position, segment->getEndCorner()->position, position);
-    const float distance = engine::Vector3::Distance(point, position);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = point;
-    }
-  }
-  return best;
+  const NearestPoint nearest = nearestOnLevel(segmentList, position, levelName, 100000.0f);
+  return nearest.segment ? nearest.point : position;
 }
 
 std::shared_ptr<Corner> HouseModel::getCornerByPosition(const engine::Vector3& position) {

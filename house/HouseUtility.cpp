@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "house/Corner.h"
+#include "house/IModHouseModel.h"
 #include "house/Level.h"
 #include "house/Segment.h"
 
@@ -15,6 +16,24 @@ namespace {
 float Parameter(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& p) {
   const engine::Vector3 ab = b - a;
   return engine::Vector3::Dot(p - a, ab) / ab.sqrMagnitude();
+}
+
+// The first displayed corner whose `distance` is strictly below `threshold` and below
+// every other's.
+template <class Distance>
+std::shared_ptr<Corner> closestDisplayedCorner(CornerSerDict& corners, float threshold,
+                                               Distance distance) {
+  std::shared_ptr<Corner> best;
+  float bestDistance = threshold;
+  for (const auto& [id, corner] : corners) {
+    if (!isDisplayed(*corner)) continue;
+    const float d = distance(*corner);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = corner;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -49,34 +68,18 @@ bool isDisplayed(const Corner& corner) {
 
 std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, float threshold,
                                          const engine::Vector3& point) {
-  std::shared_ptr<Corner> best;
-  float bestDistance = threshold;
-  for (const auto& [id, corner] : corners) {
-    if (!isDisplayed(*corner)) continue;
-    const float distance = engine::Vector3::Distance(point, corner->position);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = corner;
-    }
-  }
-  return best;
+  return closestDisplayedCorner(corners, threshold, [&](const Corner& corner) {
+    return engine::Vector3::Distance(point, corner.position);
+  });
 }
 
 std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, const engine::Ray& ray,
                                          float threshold) {
-  std::shared_ptr<Corner> best;
-  float bestDistance = threshold;
-  for (const auto& [id, corner] : corners) {
-    if (!isDisplayed(*corner)) continue;
-    const engine::Vector3 world = corner->getWorldPosition();
-    const float distance = engine::Vector3::Distance(
+  return closestDisplayedCorner(corners, threshold, [&](const Corner& corner) {
+    const engine::Vector3 world = corner.getWorldPosition();
+    return engine::Vector3::Distance(
         world, ClosestPointOnLine(ray.origin, ray.origin + ray.direction, world));
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = corner;
-    }
-  }
-  return best;
+  });
 }
 
 std::shared_ptr<Segment> getClosestSegment(SegmentSerDict& segments, const engine::Ray& ray,
@@ -107,6 +110,19 @@ std::shared_ptr<Segment> getClosestSegment(SegmentSerDict& segments, const engin
     }
   }
   return best;
+}
+
+const std::vector<std::shared_ptr<Corner>>& resolveCorners(
+    IModHouseModel& model, const std::vector<int32_t>& ids,
+    std::vector<std::shared_ptr<Corner>>& cache) {
+  if (cache.size() < ids.size()) {
+    std::vector<std::shared_ptr<Corner>> resolved;
+    resolved.reserve(ids.size());
+    for (int32_t id : ids)
+      resolved.push_back(model.getCornerByID(id));
+    cache = std::move(resolved);
+  }
+  return cache;
 }
 
 }  // namespace Quorvanta::House::HouseUtility

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "house/HouseDictionaries.h"
 
 namespace Quorvanta::House {
+
+class IModHouseModel;
 
 // Closest points, projection parameters and nearness searches over house records.
 // Searches keep the first of equal candidates and take only candidates strictly nearer
@@ -33,6 +37,11 @@ std::shared_ptr<Segment> getClosestSegment(SegmentSerDict& segments, const engin
                                            float maxDistance);
 // The corner is on a level whose gizmos are shown; a corner without a level is not.
 bool isDisplayed(const Corner& corner);
+// The corners of `ids` through `cache`: looked up in the model again only while the
+// cache holds fewer corners than there are ids.
+const std::vector<std::shared_ptr<Corner>>& resolveCorners(
+    IModHouseModel& model, const std::vector<int32_t>& ids,
+    std::vector<std::shared_ptr<Corner>>& cache);
 
 }  // namespace HouseUtility
 

@@ -1,7 +1,5 @@
 #include "house/builder/EditRailingState.h"
 
-#include <algorithm>
-
 #include "house/IModHouseModel.h"
 #include "house/IModHouseView.h"
 #include "house/Railing.h"
@@ -46,8 +44,7 @@ bool EditRailingState::ClickUp(int, const engine::Ray& ray) {
     const bool start = SelectPoint(rail->startPoint, ray);
     if (!start && !SelectPoint(rail->endPoint, ray)) continue;
     (start ? selectedStart : selectedEnd) = true;
-    if (std::find(selectedRails.begin(), selectedRails.end(), rail) == selectedRails.end())
-      selectedRails.push_back(rail);
+    addToSelection(selectedRails, rail);
     return true;
   }
   if (!myProxy->shiftHeld) selectedRails.clear();

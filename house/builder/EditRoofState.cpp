@@ -1,7 +1,5 @@
 #include "house/builder/EditRoofState.h"
 
-#include <algorithm>
-
 #include "engine/math/Quaternion.h"
 #include "house/HouseUtility.h"
 #include "house/IModHouseModel.h"
@@ -72,8 +70,7 @@ bool EditRoofState::ClickUp(int, const engine::Ray& ray) {
     if (HouseUtility::distanceToLine(ray.origin, ray.origin + ray.direction,
                                      roof->getMiddlePoint()) < 2.0f * myProxy->SnapRadius) {
       if (!myProxy->shiftHeld) selectedRoofs.clear();
-      if (std::find(selectedRoofs.begin(), selectedRoofs.end(), roof) == selectedRoofs.end())
-        selectedRoofs.push_back(roof);
+      addToSelection(selectedRoofs, roof);
       return true;
     }
   }

@@ -1,7 +1,5 @@
 #include "house/builder/EditStairState.h"
 
-#include <algorithm>
-
 #include "house/IModHouseModel.h"
 #include "house/IModHouseView.h"
 #include "house/StairCase.h"
@@ -60,8 +58,7 @@ bool EditStairState::ClickUp(int, const engine::Ray& ray) {
   for (const auto& stair : myProxy->model()->getStairList()) {
     if (SelectPoint(stair->getMiddle(), ray)) {
       if (!myProxy->shiftHeld) selectedStairs.clear();
-      if (std::find(selectedStairs.begin(), selectedStairs.end(), stair) == selectedStairs.end())
-        selectedStairs.push_back(stair);
+      addToSelection(selectedStairs, stair);
       return true;
     }
   }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
@@ -10,6 +13,13 @@
 namespace Quorvanta::House {
 
 class ModHsEditProxy;
+
+// Adds `item` to a state's selection unless it is already there.
+template <class T>
+void addToSelection(std::vector<std::shared_ptr<T>>& selection, const std::shared_ptr<T>& item) {
+  if (std::find(selection.begin(), selection.end(), item) == selection.end())
+    selection.push_back(item);
+}
 
 // An editing state of the house builder: it takes the pointer as a ray and the buttons by
 // number (0 the primary one) and draws its guides through the house view.

@@ -73,11 +73,7 @@ void LayFloorsState::Draw() {
   IModHouseView* view = myProxy->view();
   if (view == nullptr) return;
   const engine::Color& highlighted = myProxy->colors.Highlighted;
-  if (segmentHighlight) {
-    view->DrawLine(*segmentHighlight, highlighted);
-  } else if (cornerHighLight) {
-    view->DrawPoint(*cornerHighLight, 0.2f, highlighted);
-  }
+  DrawHoverHighlight(*view, highlighted, segmentHighlight, cornerHighLight);
   const auto& points = myProxy->undoStack;
   for (size_t i = 1; i < points.size(); ++i)
     view->DrawLine(points[i - 1], points[i], highlighted, true);

@@ -37,6 +37,16 @@ bool HoverOnLevel(ModHsEditProxy& proxy, const engine::Ray& ray, Vector3& hover,
   return true;
 }
 
+void DrawHoverHighlight(IModHouseView& view, const engine::Color& colour,
+                        const std::shared_ptr<Segment>& segment,
+                        const std::shared_ptr<Corner>& corner) {
+  if (segment) {
+    view.DrawLine(*segment, colour);
+  } else if (corner) {
+    view.DrawPoint(*corner, 0.2f, colour);
+  }
+}
+
 bool ModPlaceWallState::MouseHover(const engine::Ray& ray) {
   HoverOnLevel(*myProxy, ray, currentHoverOver, &CornerHighlight, &SegmentHighlight);
   return true;
@@ -113,11 +123,7 @@ void ModPlaceWallState::Draw() {
   IModHouseView* view = myProxy->view();
   if (view == nullptr) return;
   const engine::Color& highlighted = myProxy->colors.Highlighted;
-  if (SegmentHighlight) {
-    view->DrawLine(*SegmentHighlight, highlighted);
-  } else if (CornerHighlight) {
-    view->DrawPoint(*CornerHighlight, 0.2f, highlighted);
-  }
+  DrawHoverHighlight(*view, highlighted, SegmentHighlight, CornerHighlight);
   view->DrawPoint(currentHoverOver, 0.17f, highlighted, true);
   if (!(firstSegmentPlaced || myProxy->shiftHeld) || !lastSegmentPlaced) return;
   currentHoverOver = myProxy->ApplyAxisBinding(LastStart->position, currentHoverOver);

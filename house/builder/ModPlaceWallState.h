@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "house/builder/IModState.h"
 
 namespace Quorvanta::House {
 
 class Corner;
+class IModHouseView;
 class Segment;
 
 // Draws walls: the first click stands a vertical edge, the next one a wall from it to a
@@ -49,5 +51,10 @@ class ModPlaceWallState : public IModState {
 bool HoverOnLevel(ModHsEditProxy& proxy, const engine::Ray& ray, engine::Vector3& hover,
                   std::shared_ptr<Corner>* corner, std::shared_ptr<Segment>* segment,
                   bool secondLevel = false);
+
+// Marks what the hover snapped to: the segment as a line, else the corner as a point.
+void DrawHoverHighlight(IModHouseView& view, const engine::Color& colour,
+                        const std::shared_ptr<Segment>& segment,
+                        const std::shared_ptr<Corner>& corner);
 
 }  // namespace Quorvanta::House

@@ -41,11 +41,7 @@ void PlaceRailingState::Draw() {
   IModHouseView* view = myProxy->view();
   if (view == nullptr) return;
   const engine::Color& highlighted = myProxy->colors.Highlighted;
-  if (SegmentHighlight) {
-    view->DrawLine(*SegmentHighlight, highlighted);
-  } else if (CornerHighlight) {
-    view->DrawPoint(*CornerHighlight, 0.2f, highlighted);
-  }
+  DrawHoverHighlight(*view, highlighted, SegmentHighlight, CornerHighlight);
   view->DrawPoint(currentHoverOver, 0.17f, highlighted, true);
   if (!firstSegmentPlaced || !Bannister) return;
   currentHoverOver = myProxy->ApplyAxisBinding(firstPoint, currentHoverOver);

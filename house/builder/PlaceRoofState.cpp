@@ -82,11 +82,7 @@ void PlaceRoofState::Draw() {
   IModHouseView* view = myProxy->view();
   if (view == nullptr) return;
   const engine::Color& highlighted = myProxy->colors.Highlighted;
-  if (SegmentHighlight) {
-    view->DrawLine(*SegmentHighlight, highlighted);
-  } else if (CornerHighlight) {
-    view->DrawPoint(*CornerHighlight, 0.2f, highlighted);
-  }
+  DrawHoverHighlight(*view, highlighted, SegmentHighlight, CornerHighlight);
   if (firstPointPlaced) {
     if (!secondPointPlaced) {
       currentRoof->RightPoint = currentHoverOver;

@@ -60,11 +60,7 @@ void PlaceStairsState::Draw() {
   IModHouseView* view = myProxy->view();
   if (view == nullptr) return;
   const engine::Color& highlighted = myProxy->colors.Highlighted;
-  if (SegmentHighlight) {
-    view->DrawLine(*SegmentHighlight, highlighted);
-  } else if (CornerHighlight) {
-    view->DrawPoint(*CornerHighlight, 0.2f, highlighted);
-  }
+  DrawHoverHighlight(*view, highlighted, SegmentHighlight, CornerHighlight);
   if (firstPointPlaced && currentCase) {
     currentCase->startPoint = currentHoverOver;
     currentCase->fillInSides = fillInSides;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 #include "house/Corner.h"
+#include "house/Floor.h"
 #include "house/IModHouseModel.h"
 #include "house/Segment.h"
 #include "house/Surface.h"
@@ -82,16 +83,7 @@ void generateFaces(TriangleDict& triangleDict, std::vector<Vector3>& vertList,
 
 float AngleOffAroundAxis(const Vector3& v, const Vector3& forward, const Vector3& axis,
                          bool clockwise) {
-  Vector3 right;
-  Vector3 fwd;
-  if (clockwise) {
-    right = Vector3::Cross(forward, axis);
-    fwd = Vector3::Cross(axis, right);
-  } else {
-    right = Vector3::Cross(axis, forward);
-    fwd = Vector3::Cross(right, axis);
-  }
-  return std::atan2(Vector3::Dot(v, right), Vector3::Dot(v, fwd));
+  return Floor::AngleOffAroundAxis(v, forward, axis, clockwise);
 }
 
 std::shared_ptr<Surface> getAdjacentSurface(Segment& seg, Surface& origin, bool clockwise) {
