@@ -83,6 +83,31 @@ TEST_F(PlayCommandTest, TheSampleLoadsAndItsAttemptReachesTheHostPage) {
   EXPECT_FLOAT_EQ(volts["Igniter"], 0.0f);
 }
 
+// The assessment sample names the pressure switch's Replace state as its target: the
+// attempt sent on wiring scores 0, and the report shows that attempt.
+TEST_F(PlayCommandTest, AnAssessmentPlayReportsTheAttemptItSent) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const std::string text = Play({"--report", "json", "--level-mode", "assessment"}, &exitCode);
+  ASSERT_EQ(exitCode, 0) << text;
+  const Json report = Json::parse(text);
+  EXPECT_EQ(report["learning_resource"]["level_mode"], "assessment");
+  const Json& assessment = report["assessment"];
+  ASSERT_TRUE(assessment.is_object()) << assessment.dump();
+  EXPECT_FLOAT_EQ(assessment["score"].get<float>(), 0.0f);
+  EXPECT_FLOAT_EQ(assessment["percent_complete"].get<float>(), 0.0f);
+  EXPECT_NE(assessment["answers"].get<std::string>().find("\"answer\":\"Replace\""),
+            std::string::npos)
+      << assessment.dump();
+  ASSERT_FALSE(report["attempts"].empty());
+  EXPECT_EQ(report["attempts"][0].get<std::string>().rfind("UpdateAttempt(", 0), 0u);
+
+  // The text form prints the same attempt.
+  SetUp();
+  const std::string plain = Play({"--level-mode", "assessment"}, &exitCode);
+  EXPECT_NE(plain.find("Assessment: score 0, 0 % complete"), std::string::npos) << plain;
+}
+
 TEST_F(PlayCommandTest, TheSceneBundleSampleLoadsFromItsBundle) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
