@@ -13,6 +13,7 @@
 #include "interaction/AnimatorHelper.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/GrabbableConfiguration.h"
+#include "interaction/GrabbableObject.h"
 #include "interaction/GroupAction.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionConfiguration.h"
@@ -304,6 +305,15 @@ void RegisterActionObject(engine::Registry& r) {
       .Base<ActionObject>()
       .Field("isToggle", &SimpleAction::isToggle)
       .Method("DoOnInteract", &SimpleAction::DoOnInteract);
+  // Authored in the global namespace.
+  engine::RegisterClass<GrabbableObject>("GrabbableObject", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("ReturnWhenOutOfRange", &GrabbableObject::ReturnWhenOutOfRange)
+      .Field("ReturnDistance", &GrabbableObject::ReturnDistance)
+      .Field("ReturnTime", &GrabbableObject::ReturnTime)
+      .Field("VelocityMultiplier", &GrabbableObject::VelocityMultiplier)
+      .Field("AngularVelocityMultiplier", &GrabbableObject::AngularVelocityMultiplier)
+      .Method("OnUngrab", &GrabbableObject::OnUngrab);
   engine::RegisterClass<WiringAction>(kNs + "WiringAction", kSystemModule, r)
       .Base<ActionObject>()
       .Field("planeCollider", &WiringAction::planeCollider)
