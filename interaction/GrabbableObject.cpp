@@ -1,16 +1,19 @@
 #include "interaction/GrabbableObject.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
+#include "navigation/VrRigSetup.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -69,7 +72,10 @@ void GrabbableObject::OnUngrab() {
 }
 
 void GrabbableObject::FixedUpdate() {
-  if (!grabbed_) return;
+  if (!grabbed_) {
+    ReturnIfLeftOutOfRange();
+    return;
+  }
   lastPos_.push_back(transform()->position());
   lastRot_.push_back(transform()->eulerAngles());
   while (lastPos_.size() > static_cast<std::size_t>(sampleSize))
@@ -78,6 +84,21 @@ void GrabbableObject::FixedUpdate() {
     lastRot_.erase(lastRot_.begin());
   hasBeenGrabbed_ = true;
   lastInRange_ = engine::Time::time();
+}
+
+void GrabbableObject::ReturnIfLeftOutOfRange() {
+  if (!engine::Application::isVR() || !ReturnWhenOutOfRange || !hasBeenGrabbed_) return;
+  const VrRigSetup* rig = VrRigSetup::Instance();
+  if (rig == nullptr) return;
+  const engine::Vector3 rigPos = rig->transform()->position();
+  const engine::Vector3 pos = transform()->position();
+  const float dx = rigPos.x - pos.x;
+  const float dy = rigPos.y - pos.y;
+  const float now = engine::Time::time();
+  if (std::sqrt(dx * dx + dy * dy) < ReturnDistance) lastInRange_ = now;
+  if (now < lastInRange_ + ReturnTime) return;
+  transform()->position(rigPos + engine::Vector3{0.0f, 0.5f, 0.0f});
+  if (rigidBody_) rigidBody_->velocity = engine::Vector3{};
 }
 
 }  // namespace Quorvanta::InteractionSystem

@@ -39,6 +39,9 @@ class GrabbableObject : public ActionObject {
 
  private:
   void OnGrab();
+  // In VR, a released object left out of range of the rig for `ReturnTime` comes back 0.5
+  // above the rig, still.
+  void ReturnIfLeftOutOfRange();
 
   std::vector<engine::Vector3> lastPos_;
   std::vector<engine::Vector3> lastRot_;

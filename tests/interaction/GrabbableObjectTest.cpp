@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "interaction/GrabbableObject.h"
+#include "navigation/VrRigSetup.h"
 #include "tests/interaction/InteractionTestSupport.h"
 
 namespace Quorvanta::InteractionSystem::testing {
@@ -90,6 +92,37 @@ TEST_F(GrabbableObjectTest, TheReleaseThrowsWithTheLastStepsVelocity) {
   StepAt(1.0f);
   grabbable->EndInteract(&device, 0);
   EXPECT_NEAR(Thrown().x, 2.0f / step, 1e-3f);
+}
+
+// In VR a released object left out of the rig's range comes back after `ReturnTime`;
+// one in range, or never grabbed, stays.
+TEST_F(GrabbableObjectTest, InVrAnObjectLeftFarAwayComesBackToTheRig) {
+  engine::Application::isVR(true);
+  auto* rig = engine::SceneObject::Create("Rig")->AddComponent<VrRigSetup>();
+  rig->transform()->position(engine::Vector3{10.0f, 0.0f, 0.0f});
+  grabbable->ReturnWhenOutOfRange = true;
+  grabbable->ReturnTime = 5.0f;
+  const auto fixedStep = [this] { static_cast<engine::Behaviour*>(grabbable)->FixedUpdate(); };
+
+  fixedStep();
+  EXPECT_FLOAT_EQ(grabbable->transform()->position().x, 0.0f) << "never grabbed";
+  grabbable->BeginInteract(&device);
+  StepAt(9.0f);
+  grabbable->EndInteract(&device, 0);
+  fixedStep();
+  EXPECT_FLOAT_EQ(grabbable->transform()->position().x, 9.0f) << "in range";
+
+  grabbable->transform()->position(engine::Vector3{0.0f, 0.0f, 0.0f});
+  fixedStep();
+  EXPECT_FLOAT_EQ(grabbable->transform()->position().x, 0.0f) << "not out of range long enough";
+  // The clock stands still here: a negative wait stands for the time gone by.
+  grabbable->ReturnTime = -1.0f;
+  body->velocity = engine::Vector3{1.0f, 0.0f, 0.0f};
+  fixedStep();
+  EXPECT_FLOAT_EQ(grabbable->transform()->position().x, 10.0f);
+  EXPECT_FLOAT_EQ(grabbable->transform()->position().y, 0.5f);
+  EXPECT_FLOAT_EQ(body->velocity.x, 0.0f);
+  engine::Application::isVR(false);
 }
 
 }  // namespace
