@@ -1,5 +1,7 @@
 #include "interaction/DefaultPositioner.h"
 
+#include <utility>
+
 #include "engine/core/RefRemap.h"
 #include "engine/tween/TweenManager.h"
 
@@ -25,37 +27,26 @@ void DefaultPositioner::ResetTransform(float time) {
   engine::Transform* t = transform();
   t->SetParent(defaultParent.get(), true);
   engine::Ref<engine::Transform> target(t);
-  auto& tweens = engine::TweenManager::Instance();
-  engine::TweenSpec<engine::Vector3> position;
-  position.from = t->localPosition();
-  position.to = defaultLocalPosition;
-  position.duration = time;
-  position.ease = engine::Ease::OutQuint;
-  position.owner = this;
-  position.onUpdate = [target](engine::Vector3 v) {
+  // Position, rotation and scale each ease back to their default over `time`.
+  const auto tweenBack = [this, time](auto from, auto to, auto set) {
+    engine::TweenSpec<decltype(from)> spec;
+    spec.from = from;
+    spec.to = to;
+    spec.duration = time;
+    spec.ease = engine::Ease::OutQuint;
+    spec.owner = this;
+    spec.onUpdate = set;
+    engine::TweenManager::Instance().Start(std::move(spec));
+  };
+  tweenBack(t->localPosition(), defaultLocalPosition, [target](engine::Vector3 v) {
     if (target) target->localPosition(v);
-  };
-  tweens.Start(position);
-  engine::TweenSpec<engine::Quaternion> rotation;
-  rotation.from = t->localRotation();
-  rotation.to = defaultLocalRotation;
-  rotation.duration = time;
-  rotation.ease = engine::Ease::OutQuint;
-  rotation.owner = this;
-  rotation.onUpdate = [target](engine::Quaternion q) {
+  });
+  tweenBack(t->localRotation(), defaultLocalRotation, [target](engine::Quaternion q) {
     if (target) target->localRotation(q);
-  };
-  tweens.Start(rotation);
-  engine::TweenSpec<engine::Vector3> scale;
-  scale.from = t->localScale();
-  scale.to = defaultLocalScale;
-  scale.duration = time;
-  scale.ease = engine::Ease::OutQuint;
-  scale.owner = this;
-  scale.onUpdate = [target](engine::Vector3 v) {
+  });
+  tweenBack(t->localScale(), defaultLocalScale, [target](engine::Vector3 v) {
     if (target) target->localScale(v);
-  };
-  tweens.Start(scale);
+  });
 }
 
 void DefaultPositioner::ResetParent() {
