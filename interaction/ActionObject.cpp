@@ -4,11 +4,13 @@
 
 #include "core/ActivityController.h"
 #include "core/EventManager.h"
+#include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/runtime/Application.h"
+#include "interaction/InteractionHighlight.h"
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
 #include "platform/LearningResource.h"
@@ -21,6 +23,7 @@ ActionObject::ActionObject(const ActionObject& other)
       isHighlightAction(other.isHighlightAction),
       requiresConfirmation(other.requiresConfirmation),
       EventName(other.EventName),
+      highlights(other.highlights),
       isChallenge(other.isChallenge),
       isEvaluation(other.isEvaluation),
       activateChildrenOnFinish(other.activateChildrenOnFinish),
@@ -31,6 +34,12 @@ ActionObject::ActionObject(const ActionObject& other)
       GlowStates(other.GlowStates) {}
 
 ActionObject::~ActionObject() = default;
+
+void ActionObject::RemapRefs(const engine::RefRemap& remap) {
+  Interaction::RemapRefs(remap);
+  remap(highlights);
+  remap(governingParent);
+}
 
 void ActionObject::RaiseApp(const std::string& name) {
   if (auto* events = EventManager::Instance()) events->TriggerEvent(name);
@@ -149,6 +158,17 @@ void ActionObject::SetActionState() {
   _state = ActionState::Inactive;
   activeAction(false);
   StateChange(ActionState::Inactive);
+}
+
+void ActionObject::SetHighlightsActive(bool active) {
+  for (const auto& hint : highlights) {
+    if (!hint) continue;
+    if (active) {
+      hint->BeginBlink();
+    } else {
+      hint->EndBlink();
+    }
+  }
 }
 
 void ActionObject::ActivateChildren() {
