@@ -16,8 +16,8 @@
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
-#include "interaction/OrbitSwitch.h"
 #include "navigation/VrRigSetup.h"
+#include "navigation/inspection/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -52,7 +52,7 @@ void GrabbableObject::OnGrab() {
     rigidBody_->useGravity = false;
     rigidBody_->velocity = engine::Vector3{};
   }
-  AllowInspectionOrbit(false);
+  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
   grabbed_ = true;
   _triggeredTransitionCondtiion = StateTransitionCondition::PointerDown;
   Interact();
@@ -70,7 +70,7 @@ void GrabbableObject::OnUngrab() {
       rigidBody_->AddForce(velocity * VelocityMultiplier, engine::ForceMode::Impulse);
     }
   }
-  AllowInspectionOrbit(true);
+  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
   if (auto* collider = GetComponent<engine::Collider>()) collider->isTrigger = false;
   grabbed_ = false;
   _triggeredTransitionCondtiion = StateTransitionCondition::PointerUp;

@@ -17,8 +17,8 @@
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionHighlight.h"
 #include "interaction/LineGuide.h"
-#include "interaction/OrbitSwitch.h"
 #include "navigation/Helpers.h"
+#include "navigation/inspection/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -154,7 +154,7 @@ void PlacementAction::OnEnable() {
 }
 
 void PlacementAction::OnDisable() {
-  AllowInspectionOrbit(true);
+  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
   Interaction::OnDisable();
 }
 

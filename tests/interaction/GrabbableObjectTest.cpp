@@ -12,6 +12,7 @@
 #include "interaction/GrabbableObject.h"
 #include "interaction/InteractionConfiguration.h"
 #include "navigation/VrRigSetup.h"
+#include "navigation/inspection/InspectionController.h"
 #include "tests/interaction/InteractionTestSupport.h"
 
 namespace Quorvanta::InteractionSystem::testing {
@@ -127,6 +128,16 @@ TEST_F(GrabbableObjectTest, InVrAnObjectLeftFarAwayComesBackToTheRig) {
   EXPECT_FLOAT_EQ(grabbable->transform()->position().y, 0.5f);
   EXPECT_FLOAT_EQ(body->velocity.x, 0.0f);
   engine::Application::isVR(false);
+}
+
+TEST_F(GrabbableObjectTest, WhileHeldTheCameraDoesNotOrbit) {
+  auto* camera =
+      engine::SceneObject::Create("Inspector")->AddComponent<ViewHandling::InspectionController>();
+  camera->AllowOrbiter = true;
+  grabbable->BeginInteract(&device);
+  EXPECT_FALSE(camera->AllowOrbiter);
+  grabbable->EndInteract(&device, 0);
+  EXPECT_TRUE(camera->AllowOrbiter);
 }
 
 TEST_F(GrabbableObjectTest, TouchingBoundsOfItsPlacementFilterFinishesTheObject) {
