@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
+#include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::WebPlatform {
 class ResourceData;
@@ -44,6 +46,24 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // Shows or hides the resource bar button of the scene UI record `id`; nothing happens
   // when no record has that id or the record has no button view (none is drawn yet).
   void ToggleResourceButtonByID(std::string id);
+
+  // The option popup of an action object as shown.
+  struct ActionObjectPopup {
+    std::string actionObjectId;
+    UI::OptionDataList options;
+    std::optional<engine::Vector3> position;
+  };
+  // Shows the options of an action object at a world position. Until the notification
+  // window exists the popup is a plain list of the options: the shown one is kept, and
+  // the presenter (or a test) picks from it.
+  static void ShowActionObjectDialogPopup(const std::string& actionObjectId,
+                                          UI::OptionDataList options,
+                                          std::optional<engine::Vector3> position = {});
+  // The popup shown and not yet answered, in this world.
+  static std::optional<ActionObjectPopup>& shownActionObjectPopup();
+  // Closes the shown popup and runs its option `index`; false when there is no popup or no
+  // such option.
+  static bool SelectActionObjectOption(std::size_t index);
 
   // The records of the authored UI, flat; joined into a tree by their child ids.
   std::vector<std::shared_ptr<UIData>> sceneData;
