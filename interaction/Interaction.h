@@ -222,6 +222,9 @@ class Interaction : public engine::Behaviour,
   std::weak_ptr<TweenerItem> Handle(const TweenerItem& item) const;
 
   bool readinessListening_ = false;
+  // Authoring faults of tween records are reported once per object.
+  bool blendWithoutMeshLogged_ = false;
+  bool colourPastMaterialsLogged_ = false;
   // The elementary tweens of the pose path played last.
   std::vector<std::shared_ptr<TweenerItem>> poseParts_;
 };

@@ -12,6 +12,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -245,3 +246,14 @@ SceneObject* CreatePrimitive(PrimitiveType type) {
 }
 
 }  // namespace engine
+
+QV_REGISTER_TYPES(EnginePrimitives) {
+  using engine::PrimitiveType;
+  engine::RegisterEnum<PrimitiveType>("engine.PrimitiveType", "engine", registry)
+      .Value("Sphere", PrimitiveType::Sphere)
+      .Value("Capsule", PrimitiveType::Capsule)
+      .Value("Cylinder", PrimitiveType::Cylinder)
+      .Value("Cube", PrimitiveType::Cube)
+      .Value("Plane", PrimitiveType::Plane)
+      .Value("Quad", PrimitiveType::Quad);
+}
