@@ -13,7 +13,7 @@
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "tests/interaction/InteractionTestSupport.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::InteractionSystem::testing {
 namespace {
