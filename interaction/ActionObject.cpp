@@ -10,10 +10,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/PerWorld.h"
 #include "interaction/InteractionHighlight.h"
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
 #include "platform/LearningResource.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -177,6 +180,42 @@ void ActionObject::ActivateChildren() {
     engine::SceneObject* child = own->GetChild(i)->sceneObject();
     if (!child->activeSelf()) child->SetActive(true);
   }
+}
+
+namespace {
+engine::PerWorld<std::shared_ptr<TweenerItem>> tweenClipboard;
+}
+
+void ActionObject::ShowToast(const std::string& text) {
+  UI::DialogManager::ShowToast(text);
+}
+
+void ActionObject::ShowInfo(const std::string& text) {
+  UI::DialogManager::ShowAlert(
+      text, "Information",
+      UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::INFO_CIRCLE));
+}
+
+void ActionObject::CopyTween(const std::shared_ptr<TweenerItem>& newItem) {
+  tweenClipboard.Get() = newItem;
+}
+
+void ActionObject::ApplyTween(ActionObject* target) {
+  const std::shared_ptr<TweenerItem>& copied = tweenClipboard.Get();
+  if (target == nullptr || !copied) return;
+  auto item = std::make_shared<TweenerItem>();
+  item->Type = copied->Type;
+  item->CurveType = copied->CurveType;
+  item->target = copied->target;
+  item->start = copied->start;
+  item->end = copied->end;
+  item->current = copied->current;
+  item->name = copied->name;
+  item->transitionTime = copied->transitionTime;
+  item->delayTime = copied->delayTime;
+  item->isForward = copied->isForward;
+  item->revealed = copied->revealed;
+  target->tweenList.push_back(item);
 }
 
 void ActionObject::AddTween(const std::shared_ptr<TweenerItem>& newItem) {

@@ -77,6 +77,16 @@ class ActionObject : public Interaction {
   void SetHighlightsActive(bool active);
   void ActivateChildren();
   virtual void Skip() {}
+  // A short toast with the text.
+  void ShowToast(const std::string& text);
+  // An alert titled "Information" with the info-circle icon.
+  void ShowInfo(const std::string& text);
+  // Puts the record on the tween clipboard of the authoring tools.
+  static void CopyTween(const std::shared_ptr<TweenerItem>& newItem);
+  // Appends to the target's tweens a copy of the clipboard's kind, curve, target, start, end
+  // and current values, name, times, direction and revealed flag (colours, blend value,
+  // poses, quaternion flag and material settings stay behind).
+  static void ApplyTween(ActionObject* target);
   void AddTween(const std::shared_ptr<TweenerItem>& newItem);
   void RemoveTween(const std::shared_ptr<TweenerItem>& tween);
   // A group learns that one of its children finished (groups override it).

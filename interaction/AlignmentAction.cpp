@@ -4,8 +4,7 @@
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "interaction/ActionBounds.h"
-#include "ui/DialogAlert.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -63,14 +62,11 @@ void AlignmentAction::Interact() {
     return;
   }
   follow->enabled(false);
-  UI::DialogAlert* alert = UI::DialogManager::CreateAlert();
-  if (alert == nullptr) return;
   AlignmentAction* self = this;
-  alert->Initialize("Is this where you want to place the object?",
-                    engine::Delegate<>(this, [self] { self->ConfirmAlignment(true); }), "Yes",
-                    "Place Object", nullptr,
-                    engine::Delegate<>(this, [self] { self->ConfirmAlignment(false); }), "No");
-  alert->Show();
+  UI::DialogManager::ShowAlert(
+      "Is this where you want to place the object?",
+      engine::Delegate<>(this, [self] { self->ConfirmAlignment(true); }), "Yes", "Place Object",
+      nullptr, engine::Delegate<>(this, [self] { self->ConfirmAlignment(false); }), "No");
 }
 
 void AlignmentAction::ConfirmAlignment(bool isConfirmed) {

@@ -256,12 +256,9 @@ void Interaction::DisplayAlert(const std::string& alertText) {
     const auto next = alertText.find(',', comma + 1);
     body = alertText.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
   }
-  UI::DialogAlert* alert = UI::DialogManager::CreateAlert();
-  if (alert == nullptr) return;
-  alert->Initialize(
-      body, {}, "OK", title,
-      UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::EXCLAMATION_TRIANGLE), {}, "");
-  alert->Show();
+  UI::DialogManager::ShowAlert(
+      body, title,
+      UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::EXCLAMATION_TRIANGLE));
 }
 
 void Interaction::SetMeshTransparency(float alpha) {

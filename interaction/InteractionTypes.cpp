@@ -305,7 +305,9 @@ void RegisterActionObject(engine::Registry& r) {
       .Method("ResetAction", &A::ResetAction)
       .Method("ActivateChildren", &A::ActivateChildren)
       .Method("SetActionState", &A::SetActionState)
-      .Method("Skip", &A::Skip);
+      .Method("Skip", &A::Skip)
+      .Method("ShowToast", &A::ShowToast)
+      .Method("ShowInfo", &A::ShowInfo);
   engine::RegisterClass<SimpleAction>(kNs + "SimpleAction", kSystemModule, r)
       .Base<ActionObject>()
       .Field("isToggle", &SimpleAction::isToggle)

@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
 #include "ui/style/OptionData.h"
 
 namespace Quorvanta::WebPlatform {
 class ResourceData;
+}
+
+namespace Quorvanta::UI {
+class DialogSimpleList;
 }
 
 namespace Quorvanta::UI::ResourceUI {
@@ -54,20 +59,16 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // The option popup of an action object as shown.
   struct ActionObjectPopup {
     std::string actionObjectId;
-    UI::OptionDataList options;
     std::optional<engine::Vector3> position;
+    engine::Ref<UI::DialogSimpleList> list;
   };
   // Shows the options of an action object at a world position. Until the notification
-  // window exists the popup is a plain list of the options: the shown one is kept, and
-  // the presenter (or a test) picks from it.
+  // window exists the popup is a list dialog of the options; a pick runs the option.
   static void ShowActionObjectDialogPopup(const std::string& actionObjectId,
                                           UI::OptionDataList options,
                                           std::optional<engine::Vector3> position = {});
-  // The popup shown and not yet answered, in this world.
+  // The popup shown last in this world.
   static std::optional<ActionObjectPopup>& shownActionObjectPopup();
-  // Closes the shown popup and runs its option `index`; false when there is no popup or no
-  // such option.
-  static bool SelectActionObjectOption(std::size_t index);
 
   // The records of the authored UI, flat; joined into a tree by their child ids.
   std::vector<std::shared_ptr<UIData>> sceneData;

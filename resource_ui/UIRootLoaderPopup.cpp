@@ -1,8 +1,10 @@
+#include <memory>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogSimpleList.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -17,22 +19,10 @@ std::optional<UIRootLoader::ActionObjectPopup>& UIRootLoader::shownActionObjectP
 void UIRootLoader::ShowActionObjectDialogPopup(const std::string& actionObjectId,
                                                UI::OptionDataList options,
                                                std::optional<engine::Vector3> position) {
-  std::string listed;
-  for (const auto& option : options.options) {
-    if (!option) continue;
-    listed += listed.empty() ? option->text : ", " + option->text;
-  }
-  engine::Log::Info("Options of " + actionObjectId + ": " + listed);
-  shownPopup.Get() = ActionObjectPopup{actionObjectId, std::move(options), position};
-}
-
-bool UIRootLoader::SelectActionObjectOption(std::size_t index) {
-  auto& shown = shownPopup.Get();
-  if (!shown || index >= shown->options.options.size()) return false;
-  std::shared_ptr<UI::OptionData> option = shown->options.options[index];
-  shown.reset();
-  if (option) option->onOptionSelected();
-  return true;
+  // Each option runs its own action when picked; the list needs no callback of its own.
+  auto list = std::make_shared<UI::OptionDataList>(std::move(options));
+  UI::DialogSimpleList* dialog = UI::DialogManager::ShowSimpleList(list, {});
+  shownPopup.Get() = ActionObjectPopup{actionObjectId, position, dialog};
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -7,8 +7,8 @@
 #include "engine/runtime/Player.h"
 #include "interaction/AlignmentAction.h"
 #include "tests/interaction/InteractionTestSupport.h"
-#include "ui/DialogAlert.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::InteractionSystem::testing {
 namespace {

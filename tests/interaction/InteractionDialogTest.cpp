@@ -14,6 +14,7 @@
 #include "resource_ui/UIRootLoader.h"
 #include "tests/interaction/InteractionTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogSimpleList.h"
 
 namespace Quorvanta::InteractionSystem::testing {
 namespace {
@@ -38,10 +39,17 @@ class InteractionDialogTest : public InteractionTest {
   static std::vector<std::string> Shown() {
     std::vector<std::string> texts;
     const auto& popup = UI::ResourceUI::UIRootLoader::shownActionObjectPopup();
-    if (!popup) return texts;
-    for (const auto& option : popup->options.options)
+    if (!popup || !popup->list) return texts;
+    for (const auto& option : popup->list->optionDataList->options)
       texts.push_back(option->text);
     return texts;
+  }
+  // Clicks a row of the popup shown last; false when there is none open.
+  static bool Pick(int32_t index) {
+    const auto& popup = UI::ResourceUI::UIRootLoader::shownActionObjectPopup();
+    if (!popup || !popup->list || !popup->list->isShown()) return false;
+    popup->list->OnItemClick(index);
+    return true;
   }
   UI::DialogManager* manager = nullptr;
 };
@@ -97,12 +105,11 @@ TEST_F(InteractionDialogTest, PickingAnOptionForcesItsStateOrTeleports) {
   valve->changeState("Closed");
   valve->DisplayTransitionDialogue("Open,Closed");
   // No transition leads from Closed to Open: the pick forces it.
-  ASSERT_TRUE(UIRootLoader::SelectActionObjectOption(0));
+  ASSERT_TRUE(Pick(0));
   EXPECT_EQ(valve->CurrentStateName, "Open");
-  EXPECT_FALSE(UIRootLoader::shownActionObjectPopup()) << "a pick closes the popup";
-  EXPECT_FALSE(UIRootLoader::SelectActionObjectOption(0));
+  EXPECT_FALSE(Pick(0));
   valve->DisplayTransitionDialogue("Open,Closed");
-  ASSERT_TRUE(UIRootLoader::SelectActionObjectOption(2));
+  ASSERT_TRUE(Pick(2));
   EXPECT_EQ(camera->InspectorObject(), view);
   EXPECT_EQ(menu->locationText, view->LocationName);
   EXPECT_EQ(valve->CurrentStateName, "Open");
@@ -121,7 +128,7 @@ TEST_F(InteractionDialogTest, AStateDialogOffersTheCurrentStatesOptions) {
   breaker->changeState("Off");
   breaker->DisplayStateTransitionDialog();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"On", "Tripped"}));
-  ASSERT_TRUE(UIRootLoader::SelectActionObjectOption(1));
+  ASSERT_TRUE(Pick(1));
   EXPECT_EQ(breaker->CurrentStateName, "Tripped");
 }
 
