@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Application.h"
+#include "interaction/ActionObject.h"
 #include "navigation/TeleporterMenu.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
@@ -152,6 +153,19 @@ TEST_F(InteractionDialogTest, AnAlertTextIsATitleAndABodyOrABodyAlone) {
     EXPECT_EQ(alert->affirmativeButtonText, "OK");
     EXPECT_TRUE(alert->isShown());
   }
+}
+
+TEST_F(InteractionDialogTest, AStepShowsInformationAndToasts) {
+  auto* step = Make<ActionObject>("Gauge");
+  step->ShowInfo("Pressure is normal");
+  const auto alerts = manager->GetComponentsInChildren<UI::DialogAlert>(true);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back()->titleText, "Information");
+  EXPECT_EQ(alerts.back()->bodyText, "Pressure is normal");
+  EXPECT_TRUE(alerts.back()->isShown());
+  step->ShowToast("Saved");
+  ASSERT_FALSE(UI::DialogManager::toasts().empty());
+  EXPECT_EQ(UI::DialogManager::toasts().back(), "Saved");
 }
 
 TEST_F(InteractionDialogTest, TransparencyBlendsTheMaterialAndKeepsItsColour) {

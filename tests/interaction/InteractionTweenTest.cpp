@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Player.h"
+#include "interaction/ActionObject.h"
 #include "interaction/PlacementAction.h"
 #include "interaction/TweenerItem.h"
 #include "tests/interaction/InteractionTestSupport.h"
@@ -194,6 +195,31 @@ TEST_F(InteractionTweenTest, RecordsThatNameWhatTheObjectLacksAreSkippedAndLogge
   // The other records still play.
   ExpectNear(cover->transform()->localPosition(), V(0, 1, 0));
   (void)moved;
+}
+
+TEST_F(InteractionTweenTest, TheClipboardCopiesTheMotionOfARecordButNotItsLook) {
+  auto copied =
+      std::make_shared<TweenerItem>(V(1, 0, 0), V(2, 0, 0), "Open", false, 0.75f, Type::RotateBy);
+  copied->delayTime = 0.5f;
+  copied->endColor = engine::Color{1, 0, 0, 1};
+  copied->endValue = 40.0f;
+  copied->useQuaternions = true;
+  ActionObject::CopyTween(copied);
+  auto* target = Make<ActionObject>("Lid");
+  ActionObject::ApplyTween(target);
+  ASSERT_EQ(target->tweenList.size(), 1u);
+  const TweenerItem& pasted = *target->tweenList[0];
+  EXPECT_NE(&pasted, copied.get());
+  EXPECT_EQ(pasted.Type, Type::RotateBy);
+  EXPECT_EQ(pasted.name, "Open");
+  EXPECT_EQ(pasted.start, V(1, 0, 0));
+  EXPECT_EQ(pasted.end, V(2, 0, 0));
+  EXPECT_FLOAT_EQ(pasted.transitionTime, 0.75f);
+  EXPECT_FLOAT_EQ(pasted.delayTime, 0.5f);
+  EXPECT_FALSE(pasted.isForward);
+  EXPECT_EQ(pasted.endColor, TweenerItem().endColor);
+  EXPECT_FLOAT_EQ(pasted.endValue, 0.0f);
+  EXPECT_FALSE(pasted.useQuaternions);
 }
 
 TEST_F(InteractionTweenTest, TheTimeUntilARecordRuns) {
