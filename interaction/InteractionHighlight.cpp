@@ -70,7 +70,8 @@ void InteractionHighlight::BlinkStep() {
 }
 
 engine::Routine InteractionHighlight::ColourRoutine() {
-  Paint(engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+  // Transparent during the delay; the sprite keeps its colour until the blink starts.
+  Paint(engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, false);
   co_await engine::Wait::SecondsRealtime(delay);
   Paint(assetHighlight ? originalColor : startColor);
   while (isActive) {
@@ -81,7 +82,8 @@ engine::Routine InteractionHighlight::ColourRoutine() {
   Paint(originalColor);
 }
 
-void InteractionHighlight::Paint(const engine::Color& colour) {
+void InteractionHighlight::Paint(const engine::Color& colour, bool withSprite) {
+  if (withSprite && spriteRender) spriteRender->color = colour;
   if (!meshRenderer) return;
   if (engine::Material* material = meshRenderer->material()) material->color(colour);
 }

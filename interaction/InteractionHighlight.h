@@ -78,7 +78,7 @@ class InteractionHighlight : public engine::Behaviour {
  private:
   void BlinkStep();
   engine::Routine ColourRoutine();
-  void Paint(const engine::Color& colour);
+  void Paint(const engine::Color& colour, bool withSprite = true);
   void MakeShell();
   void PrepareRenderer(engine::Renderer* renderer, bool isPrimitive);
   void FitToCollider(engine::Collider& collider);

@@ -205,6 +205,10 @@ TEST_F(HighlightShellTest, AnArrowHintStandsInTheSceneRootWithItsSprite) {
   ExpectNear(arrow->localScale(), V(2, 2, 2));
   EXPECT_EQ(hint->spriteRender->color, hint->startColor);
   EXPECT_EQ(hint->meshRenderer.get(), hint->spriteRender.get());
+  // The sprite blinks with the material.
+  engine::Player::Run(20);
+  EXPECT_NE(hint->spriteRender->color, hint->startColor);
+  EXPECT_EQ(hint->spriteRender->color, hint->meshRenderer->material()->color());
 }
 
 TEST(PrimitiveTest, EveryShapeHasAMeshOfItsSizeAndItsCollider) {
