@@ -241,6 +241,42 @@ TEST_F(PlacementActionTest, AnAxisConstraintBuildsAHundredUnitGuideThroughTheObj
   }
 }
 
+TEST_F(PlacementActionTest, APlaneOrLineConstraintBecomesTheDevicesOnlyInALegacyConfiguration) {
+  struct Case {
+    UnifiedConstraintType constraint;
+    bool legacy;
+    ConstraintType expected;
+  };
+  for (const Case c :
+       {Case{UnifiedConstraintType::LockToPlane, true, ConstraintType::SingleCollider},
+        Case{UnifiedConstraintType::LockToLine, true, ConstraintType::Line},
+        Case{UnifiedConstraintType::LockToPlane, false, ConstraintType::None},
+        Case{UnifiedConstraintType::NONE, true, ConstraintType::None}}) {
+    SCOPED_TRACE(static_cast<int>(c.constraint) * 10 + (c.legacy ? 1 : 0));
+    auto* step = Make<PlacementAction>("Cover");
+    engine::SceneObject* wall = engine::SceneObject::Create("Wall");
+    auto* plane = wall->AddComponent<engine::BoxCollider>();
+    auto* guide = engine::SceneObject::Create("Rail")->AddComponent<LineGuide>();
+    step->PlacementGuide = guide;
+    step->grabbableConfiguration->collidingPlane = plane;
+    step->grabbableConfiguration->ssConstraints = c.constraint;
+    step->interactionConfiguration = std::make_shared<InteractionConfiguration>();
+    step->interactionConfiguration->legacy = c.legacy;
+    engine::Player::Run(1);
+    const InteractionConfiguration& config = *step->interactionConfiguration;
+    EXPECT_EQ(config.constraintType, c.expected);
+    EXPECT_EQ(config.ignoreRotation, c.legacy);
+    if (c.expected == ConstraintType::SingleCollider) {
+      EXPECT_EQ(config.constraintPlane.get(), plane);
+      EXPECT_EQ(wall->layer(), 2) << "the plane is on \"Ignore Raycast\"";
+    }
+    if (c.expected == ConstraintType::Line) {
+      EXPECT_EQ(config.constraintLine.get(), guide);
+    }
+    step->sceneObject()->SetActive(false);
+  }
+}
+
 TEST_F(PlacementActionTest, WithoutATargetOrOwnBoundsOnlySkippingSeatsTheStep) {
   struct Case {
     bool target;
