@@ -1,0 +1,38 @@
+#include "ui/controls/KeyboardFocus.h"
+
+#include <string>
+
+#include "core/EventManager.h"
+#include "engine/core/SceneObject.h"
+#include "navigation/FirstPersonController.h"
+
+namespace Quorvanta::UI {
+
+namespace {
+// Hands the focus to the walking controller through its focus members; a controller
+// built without them has nothing to stop.
+template <class Controller>
+void TellWalkingController(Controller* controller, engine::SceneObject* control, bool focused) {
+  if constexpr (requires {
+                  controller->hasKeyboardFocus = control;
+                  controller->loseKeyboardFocus(control);
+                }) {
+    if (focused) {
+      controller->hasKeyboardFocus = control;
+    } else {
+      controller->loseKeyboardFocus(control);
+    }
+  }
+}
+}  // namespace
+
+void KeyboardFocus::Report(engine::SceneObject* control, bool focused) {
+  if (control == nullptr) return;
+  if (auto* walker = ViewHandling::FirstPersonController::Instance())
+    TellWalkingController(walker, control, focused);
+  EventManager* events = EventManager::Instance();
+  if (events == nullptr) return;
+  events->TriggerEvent(std::to_string(control->GetInstanceID()), focused ? kGained : kLost);
+}
+
+}  // namespace Quorvanta::UI
