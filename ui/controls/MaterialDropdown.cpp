@@ -29,7 +29,7 @@
 #include "engine/ui/layout/LayoutUtility.h"
 #include "navigation/Helpers.h"
 #include "ui/controls/DropdownTrigger.h"
-#include "ui/controls/KeyboardFocus.h"
+#include "ui/controls/ControlFocus.h"
 #include "ui/shell/CanvasExtension.h"
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/style/FontIcon.h"
@@ -673,7 +673,7 @@ void MaterialDropdown::Select(int32_t selectedItem, bool submitted) {
 }
 
 void MaterialDropdown::HasFocus(bool focused) {
-  KeyboardFocus::Report(sceneObject(), focused);
+  ControlFocus::Report(sceneObject(), focused);
 }
 
 }  // namespace Quorvanta::UI

@@ -11,7 +11,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/builders/UIFactory.h"
-#include "ui/controls/KeyboardFocus.h"
+#include "ui/controls/ControlFocus.h"
 
 namespace Quorvanta::UI {
 
@@ -193,7 +193,7 @@ void MaterialInputField::OnDeselect() {
 }
 
 void MaterialInputField::HasFocus(bool focused) {
-  KeyboardFocus::Report(sceneObject(), focused);
+  ControlFocus::Report(sceneObject(), focused);
 }
 
 void MaterialInputField::AnimateActiveLineSelect(bool on) {

@@ -1,4 +1,4 @@
-#include "ui/controls/KeyboardFocus.h"
+#include "ui/controls/ControlFocus.h"
 
 #include <string>
 
@@ -14,19 +14,19 @@ namespace {
 template <class Controller>
 void TellWalkingController(Controller* controller, engine::SceneObject* control, bool focused) {
   if constexpr (requires {
-                  controller->hasKeyboardFocus = control;
-                  controller->loseKeyboardFocus(control);
+                  controller->hasControlFocus = control;
+                  controller->loseControlFocus(control);
                 }) {
     if (focused) {
-      controller->hasKeyboardFocus = control;
+      controller->hasControlFocus = control;
     } else {
-      controller->loseKeyboardFocus(control);
+      controller->loseControlFocus(control);
     }
   }
 }
 }  // namespace
 
-void KeyboardFocus::Report(engine::SceneObject* control, bool focused) {
+void ControlFocus::Report(engine::SceneObject* control, bool focused) {
   if (control == nullptr) return;
   if (auto* walker = ViewHandling::FirstPersonController::Instance())
     TellWalkingController(walker, control, focused);
