@@ -25,11 +25,14 @@
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/RectMask2D.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/LayoutUtility.h"
 #include "navigation/Helpers.h"
-#include "ui/controls/DropdownTrigger.h"
 #include "ui/controls/ControlFocus.h"
+#include "ui/controls/DropdownTrigger.h"
 #include "ui/shell/CanvasExtension.h"
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/style/FontIcon.h"
@@ -129,6 +132,14 @@ void BuildPanel(engine::SceneObject& root) {
       CreateUIObject(MaterialDropdown::panelLayerRoute, scroll->transform());
   Rects::FillParent(RectOf(layer), 0, 1, 1, 1, 0.5f, 1);
   scrollRect->content(RectOf(layer));
+  // The rows stack from the top, 8 in from both ends of the list.
+  auto* column = layer->AddComponent<engine::VerticalLayoutGroup>();
+  column->padding.top = 8;
+  column->padding.bottom = 8;
+  column->childControlHeight = false;
+  column->childForceExpandHeight = false;
+  layer->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
 
   engine::SceneObject* item = CreateUIObject(MaterialDropdown::itemRoute, layer->transform());
   RectOf(item)->sizeDelta({0, 30});
@@ -483,6 +494,7 @@ void MaterialDropdown::Show() {
   }
 
   if (templateItem != nullptr) engine::Object::DestroyImmediate(templateItem);
+  if (m_PanelLayer) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(m_PanelLayer.get());
   m_ListItemTemplate = DropdownListItem();
   const float sf = scaleFactor();
   if (m_BaseTransform)

@@ -145,6 +145,11 @@ TEST_F(MaterialDropdownTest, RowClickChoosesRunsTheActionAndCloses) {
   dropdown->AddData(std::make_shared<OptionData>("Earth", nullptr, [&actions] { ++actions; }));
   dropdown->Show();
   engine::Player::Run(30);
+  const float first = dropdown->m_ListItems[0].m_RectTransform->position().y;
+  const float second = dropdown->m_ListItems[1].m_RectTransform->position().y;
+  EXPECT_NEAR(first - second, 30.0f, 1e-3) << "rows stack one item height apart";
+  const float layerTop = dropdown->m_PanelLayer->GetWorldCorners()[1].y;
+  EXPECT_NEAR(layerTop - first, 8.0f + 15.0f, 1e-3) << "the first row 8 below the top";
   engine::PointerEventData pointer;
   dropdown->m_ListItems[2].m_RectTransform->GetComponent<DropdownTrigger>()->OnPointerClick(
       pointer);
