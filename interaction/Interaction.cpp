@@ -24,7 +24,7 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
 #include "navigation/Helpers.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::InteractionSystem {

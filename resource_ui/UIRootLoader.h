@@ -39,6 +39,10 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // Clears `init`, starts the load of the authored UI and reloads the translations.
   // Called by the scenario loader in its UI stage.
   void OnLevelLoad();
+  // Makes the whole authored UI usable or not: the loader's group fader takes the flag for
+  // interaction and pointer hits; in VR the UI also dims to alpha 0.2 while not usable.
+  // Dialogs call it with false when they show and true when they hide.
+  void IsInteractable(bool interactable);
   // Called when the scenario is left; there is nothing to do.
   void Unload() {}
   // Shows or hides the resource bar button of the scene UI record `id`; nothing happens
