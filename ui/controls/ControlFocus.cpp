@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "engine/core/SceneObject.h"
 #include "navigation/FirstPersonController.h"
+#include "ui/dialogs/KeyboardFocus.h"
 
 namespace Quorvanta::UI {
 
@@ -28,6 +29,11 @@ void TellWalkingController(Controller* controller, engine::SceneObject* control,
 
 void ControlFocus::Report(engine::SceneObject* control, bool focused) {
   if (control == nullptr) return;
+  if (focused) {
+    KeyboardFocus::Gain(control);
+  } else {
+    KeyboardFocus::Lose(control);
+  }
   if (auto* walker = ViewHandling::FirstPersonController::Instance())
     TellWalkingController(walker, control, focused);
   EventManager* events = EventManager::Instance();

@@ -17,6 +17,7 @@
 #include "tests/engine/core/EngineTest.h"
 #include "ui/controls/DropdownTrigger.h"
 #include "ui/controls/MaterialDropdown.h"
+#include "ui/dialogs/KeyboardFocus.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -119,6 +120,7 @@ TEST_F(MaterialDropdownTest, OpeningTwiceOpensOnce) {
   EXPECT_EQ(panelsOpen(), 1);
   EXPECT_EQ(dropdown->m_DropdownCanvas->sortingOrder(), MaterialDropdown::kSortingOrder);
   EXPECT_EQ(focus, std::vector<std::string>{"focusGained"});
+  EXPECT_EQ(KeyboardFocus::holder(), dropdown->sceneObject()) << "typing does not walk";
 }
 
 TEST_F(MaterialDropdownTest, PressOutsideTheListClearsTheChoice) {

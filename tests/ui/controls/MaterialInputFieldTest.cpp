@@ -11,6 +11,7 @@
 #include "tests/engine/core/EngineTest.h"
 #include "ui/controls/EmptyTextValidator.h"
 #include "ui/controls/MaterialInputField.h"
+#include "ui/dialogs/KeyboardFocus.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -108,9 +109,11 @@ TEST_F(MaterialInputFieldTest, FocusRaisesNamedEventUnderInstanceIdAndLightsUnde
   field->inputField->onSelect.Invoke("");
   engine::Player::Run(70);
   EXPECT_FLOAT_EQ(field->activeLine->alpha(), 1.0f);
+  EXPECT_EQ(KeyboardFocus::holder(), field->sceneObject());
   field->inputField->onDeselect.Invoke("");
   engine::Player::Run(70);
   EXPECT_FLOAT_EQ(field->activeLine->alpha(), 0.0f);
+  EXPECT_EQ(KeyboardFocus::holder(), nullptr);
   EXPECT_EQ(heard, (std::vector<std::string>{"focusGained", "focusLost"}));
 }
 
