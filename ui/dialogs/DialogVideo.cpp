@@ -94,8 +94,8 @@ void DialogVideo::Initialize(const std::string& url,
   videoPlayer->Prepare();
   MaterialDialog::Initialize(0.8f);
   engine::Canvas::ForceUpdateCanvases();
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(transform()))
-    rect->sizeDelta(AreaSize() - engine::Vector2(200, 50));
+  fullScreen_ = false;
+  ApplySize();
   if (timeSlider) timeSlider->UpdateTime();
 }
 
@@ -167,11 +167,26 @@ void DialogVideo::UpdateTimeSlider() {
 
 void DialogVideo::FullScreenWindow(bool fullScreen) {
   engine::Canvas::ForceUpdateCanvases();
-  const engine::Vector2 area = AreaSize();
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(transform()))
-    rect->sizeDelta(fullScreen ? area : area - engine::Vector2(200, 50));
+  fullScreen_ = fullScreen;
+  ApplySize();
   if (fullScreenSize) fullScreenSize->SetActive(!fullScreen);
   if (windowScreenSize) windowScreenSize->SetActive(fullScreen);
+}
+
+void DialogVideo::ApplySize() {
+  const engine::Vector2 area = AreaSize();
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(transform()))
+    rect->sizeDelta(fullScreen_ ? area : area - engine::Vector2(200, 50));
+}
+
+void DialogVideo::SetLayoutHorizontal() {
+  MaterialDialog::SetLayoutHorizontal();
+  ApplySize();
+}
+
+void DialogVideo::SetLayoutVertical() {
+  MaterialDialog::SetLayoutVertical();
+  ApplySize();
 }
 
 void DialogVideo::Update() {

@@ -53,6 +53,11 @@ class DialogVideo : public MaterialDialog {
   void UpdateTimeSlider();
   void FullScreenWindow(bool fullScreen);
 
+  // The base layout, then the window or full-screen size again: a video dialog is sized
+  // by its area, not by its content.
+  void SetLayoutHorizontal() override;
+  void SetLayoutVertical() override;
+
   // Frame over frame count; 0 while the count is 0.
   float fractionPlayed() const;
 
@@ -62,8 +67,10 @@ class DialogVideo : public MaterialDialog {
 
  private:
   void BindParts();
+  void ApplySize();
   engine::Routine PlayRoutine();
   bool reported_ = false;
+  bool fullScreen_ = false;
 };
 
 }  // namespace Quorvanta::UI

@@ -184,14 +184,25 @@ TEST_F(DialogVideoTest, HidingReportsTheFractionPlayed) {
   }
 }
 
-TEST_F(DialogVideoTest, FullScreenSwitchSizesTheDialogToTheArea) {
+TEST_F(DialogVideoTest, KeepsItsWindowOrFullScreenSizeThroughLayouts) {
   Open();
+  Prepare();
   const auto* rect = dynamic_cast<engine::RectTransform*>(dialog->transform());
+  ASSERT_GE(dialog->layoutCount(), 1);
+  EXPECT_FLOAT_EQ(rect->sizeDelta().x, 920.0f) << "the area less 200 by 50";
+  EXPECT_FLOAT_EQ(rect->sizeDelta().y, 745.0f);
+
   dialog->fullScreenSize->GetComponent<engine::Button>()->onClick.Invoke();
+  dialog->SetDirty();
+  Frame();
   EXPECT_FLOAT_EQ(rect->sizeDelta().x, 1120.0f);
+  EXPECT_FLOAT_EQ(rect->sizeDelta().y, 795.0f);
   EXPECT_FALSE(dialog->fullScreenSize->activeSelf());
   EXPECT_TRUE(dialog->windowScreenSize->activeSelf());
+
   dialog->windowScreenSize->GetComponent<engine::Button>()->onClick.Invoke();
+  dialog->SetDirty();
+  Frame();
   EXPECT_FLOAT_EQ(rect->sizeDelta().x, 920.0f);
   EXPECT_FLOAT_EQ(rect->sizeDelta().y, 745.0f);
   EXPECT_TRUE(dialog->fullScreenSize->activeSelf());
