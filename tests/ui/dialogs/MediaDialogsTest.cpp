@@ -18,6 +18,7 @@
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogVideo.h"
 #include "ui/dialogs/DialogVideoTimeSlider.h"
+#include "ui/dialogs/MediaDialogText.h"
 #include "ui/dialogs/MediaDialogs.h"
 
 namespace Quorvanta::Tests {
@@ -206,6 +207,22 @@ TEST_F(DialogVideoTest, KeepsItsWindowOrFullScreenSizeThroughLayouts) {
   EXPECT_FLOAT_EQ(rect->sizeDelta().x, 920.0f);
   EXPECT_FLOAT_EQ(rect->sizeDelta().y, 745.0f);
   EXPECT_TRUE(dialog->fullScreenSize->activeSelf());
+}
+
+TEST_F(DialogVideoTest, TextPresenterLinesNameTheSourceTimeAndState) {
+  Open();
+  EXPECT_EQ(MediaDialogText::Describe(*dialog),
+            (std::vector<std::string>{"video https://cdn.example/videos/intro.mp4",
+                                      "--:-- of --:--  preparing"}));
+  Prepare();
+  Seek(0.5f);
+  dialog->Pause();
+  EXPECT_EQ(MediaDialogText::Describe(*dialog)[1], "00:50 of 01:40  paused");
+
+  DialogImageZoomable* image =
+      MediaDialogs::CreateImageZoomable(engine::Texture2D::Create(2000, 1000, false));
+  EXPECT_EQ(MediaDialogText::Describe(*image),
+            std::vector<std::string>{"image 2000 x 1000  zoom 1"});
 }
 
 }  // namespace
