@@ -18,6 +18,8 @@
 #include "ui/controls/DropdownTrigger.h"
 #include "ui/controls/MaterialDropdown.h"
 #include "ui/dialogs/KeyboardFocus.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+#include "ui/style/FontIcon.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -220,6 +222,48 @@ TEST_F(MaterialDropdownTest, InVrTheListLivesInsideTheWorldCanvas) {
   if (vrLayer >= 0) {
     EXPECT_EQ(holder->sceneObject()->layer(), vrLayer);
   }
+}
+
+TEST_F(MaterialDropdownTest, RowsShowOnlyThePartsTheirOptionHas) {
+  dropdown->m_OptionDataList.imageType = ImageDataType::FontIconImageData;
+  const std::string longText(40, 'w');  // 40 x 8 wide at the row's 16 size
+  dropdown->AddData(
+      std::make_shared<OptionData>("Isolator", FontAwesomeSolidHelper::GetIcon("wrench"), nullptr));
+  dropdown->AddData(
+      std::make_shared<OptionData>("", FontAwesomeSolidHelper::GetIcon("bolt"), nullptr));
+  dropdown->AddData(std::make_shared<OptionData>(longText, nullptr, nullptr));
+  dropdown->AddData(std::shared_ptr<OptionData>());  // a null entry: a bare row
+  dropdown->Show();
+  ASSERT_EQ(dropdown->m_ListItems.size(), 4u);
+  struct Row {
+    bool label;
+    bool icon;
+  };
+  const std::vector<Row> rows = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const DropdownListItem& item = dropdown->m_ListItems[i];
+    EXPECT_EQ(item.m_Text != nullptr, rows[i].label) << i;
+    EXPECT_EQ(item.m_Image != nullptr, rows[i].icon) << i;
+    if (item.m_Image) {
+      EXPECT_NE(dynamic_cast<FontIcon*>(item.m_Image.get()), nullptr) << "the glyph kind of icon";
+    }
+  }
+  EXPECT_FLOAT_EQ(dropdown->m_ExpandedSize.x, 40 * 8 + 16 + 16) << "as wide as the widest row";
+}
+
+TEST_F(MaterialDropdownTest, ChoicesTooSoonAfterOpeningAreIgnored) {
+  AddOptions(3);
+  dropdown->m_IgnoreInputAfterShowTimer = 0.5f;
+  dropdown->Show();
+  engine::Player::Run(12);  // 0.2 s
+  engine::PointerEventData pointer;
+  auto* row = dropdown->m_ListItems[1].m_RectTransform->GetComponent<DropdownTrigger>();
+  row->OnPointerClick(pointer);
+  EXPECT_TRUE(dropdown->isExpanded());
+  EXPECT_TRUE(chosen.empty());
+  engine::Player::Run(24);  // 0.6 s
+  row->OnPointerClick(pointer);
+  EXPECT_EQ(chosen, std::vector<int32_t>{1});
 }
 
 }  // namespace
