@@ -17,6 +17,7 @@
 #include "app/PlayCommand.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "interaction/InteractionManager.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
@@ -155,6 +156,8 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     EXPECT_EQ(states.at("/Furnace/Door panel"), "Open");
     EXPECT_EQ(states.at("/Furnace/Pressure switch link"), "Replace");
     EXPECT_EQ(states.at("/Furnace/Burner box/Flame indicator"), "Lit");
+    // The touch flag follows the device made; the load leaves it so.
+    EXPECT_EQ(InteractionSystem::InteractionManager::isTouch(), std::string(pointer) == "touch");
 
     SetUp();
     const std::string plain = Play({"--pointer", pointer}, &exitCode);
@@ -189,7 +192,7 @@ TEST_F(LearnerTest, StepsThatFindOrChangeNothingFailAlone) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   const std::string file = Write("learner.json", R"({"steps": [
     {"click": "/Furnace/No such part"},
-    {"click": "/Furnace/Blower"},
+    {"click": "/Electrical system"},
     {"click": "Furnace/Pressure switch link"},
     {"click": "/Furnace/Pressure switch link"},
     {"turn": "/Furnace/Door panel"},
