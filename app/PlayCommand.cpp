@@ -36,8 +36,8 @@
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
-#include "ui/dialogs/DialogAlert.h"
 #include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIScene.h"
@@ -190,6 +190,9 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->add_option("--measurement-system", measurementSystem_,
                    "The launch record's measurement system")
       ->check(CLI::IsMember({"Imperial", "Metric"}));
+  command_->add_option("--answer", answers_,
+                       "Answers to the dialogs, in the order they open: a button or row by "
+                       "number or text, or field=text for a prompt field");
 }
 
 bool PlayCommand::selected() const {
@@ -325,7 +328,7 @@ int PlayCommand::Play() {
   engine::SceneObject* home = engine::SceneObject::Create("TabletMenuWebView");
   home->AddComponent<Navigation::TabletMenuWebView>();
   engine::Object::DontDestroyOnLoad(home);
-  TerminalDialogPresenter presenter(screen, {}, nullptr);
+  TerminalDialogPresenter presenter(screen, answers_, nullptr);
   presenter.Attach();
 
   // The store user logs in first; the launch record carries the session on.
@@ -373,6 +376,8 @@ int PlayCommand::Play() {
     progress.Update(dialog ? dialog->progress() : 0.0f,
                     dialog ? dialog->loadingText() : LoadingText::text());
   }
+  // The frame that lays the alert out, so that the report gives its size.
+  if (alerted() != nullptr && !interrupted) lockstep.Step();
   const bool finished = loaded();
   if (finished) progress.Finish();
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
@@ -390,6 +395,7 @@ int PlayCommand::Play() {
       lockstep.Step();
   }
   report["attempts"] = PlayReport::HostPageCalls();
+  report["dialogs"] = presenter.Report();
   if (json) {
     std::cout << report.dump(2) << "\n";
   } else {

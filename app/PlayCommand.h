@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/PlayPictures.h"
 
@@ -40,6 +41,7 @@ class PlayCommand {
   bool vr_ = false;
   PlayPictures pictures_;
   std::string language_, region_, measurementSystem_;
+  std::vector<std::string> answers_;
 };
 
 }  // namespace Quorvanta::App
