@@ -5,6 +5,15 @@
 
 namespace engine {
 
+HeadlessVideoPlayer::~HeadlessVideoPlayer() {
+  DropTexture();
+}
+
+void HeadlessVideoPlayer::DropTexture() {
+  if (Texture2D* texture = texture_.get()) Object::DestroyImmediate(texture);
+  texture_ = nullptr;
+}
+
 void HeadlessVideoPlayer::url(const std::string& value) {
   if (value == url_) return;
   url_ = value;
@@ -14,6 +23,7 @@ void HeadlessVideoPlayer::url(const std::string& value) {
   frameRate_ = 0.0;
   time_ = 0.0;
   width_ = height_ = 0;
+  DropTexture();
 }
 
 void HeadlessVideoPlayer::Prepare() {
@@ -69,6 +79,10 @@ void HeadlessVideoPlayer::CompletePrepare(uint64_t frameCount, double frameRate,
   frameRate_ = frameRate;
   width_ = width;
   height_ = height;
+  if (!texture_ || texture_->width() != width || texture_->height() != height) {
+    DropTexture();
+    if (width > 0 && height > 0) texture_ = Texture2D::Create(width, height, false);
+  }
   if (playWhenPrepared_) {
     playWhenPrepared_ = false;
     playing_ = true;

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/host/IVideoPlayer.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
 // A video player without a decoder. A driver answers Prepare (CompletePrepare with the
 // video's size and frame figures, or FailPrepare) and advances playback on the
-// engine's clock (Advance), so frames follow the simulated time.
+// engine's clock (Advance), so frames follow the simulated time. Once prepared it owns a
+// texture of the video's size, which stays blank.
 class HeadlessVideoPlayer final : public IVideoPlayer {
  public:
+  HeadlessVideoPlayer() = default;
+  HeadlessVideoPlayer(const HeadlessVideoPlayer&) = delete;
+  HeadlessVideoPlayer& operator=(const HeadlessVideoPlayer&) = delete;
+  ~HeadlessVideoPlayer() override;
+
   std::string url() const override { return url_; }
   void url(const std::string& value) override;
   bool isLooping() const override { return looping_; }
@@ -31,6 +39,7 @@ class HeadlessVideoPlayer final : public IVideoPlayer {
   double length() const override;
   int width() const override { return width_; }
   int height() const override { return height_; }
+  Texture* texture() const override { return texture_.get(); }
 
   // Driver.
   bool preparing() const { return preparing_; }
@@ -55,6 +64,9 @@ class HeadlessVideoPlayer final : public IVideoPlayer {
   double time_ = 0.0;
   int width_ = 0;
   int height_ = 0;
+  Ref<Texture2D> texture_;
+
+  void DropTexture();
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Texture;
+
 // A video player: a URL, prepared before it plays, read by frame or by time.
 class IVideoPlayer {
  public:
@@ -36,6 +38,8 @@ class IVideoPlayer {
   virtual double length() const = 0;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // The picture the player draws into, of the video's size once prepared; none before.
+  virtual Texture* texture() const = 0;
 
   Signal<> prepareCompleted;
   Signal<const std::string&> errorReceived;

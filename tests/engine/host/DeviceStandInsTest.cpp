@@ -101,6 +101,19 @@ TEST(HeadlessVideoPlayerTest, PlaysAfterTheDriverPreparesAndFollowsTheClock) {
   EXPECT_FALSE(player.isPrepared());
 }
 
+TEST(HeadlessVideoPlayerTest, PreparedPlayerDrawsIntoATextureOfTheVideosSize) {
+  HeadlessVideoPlayer player;
+  player.url("file:///videos/intro.mp4");
+  player.Prepare();
+  EXPECT_EQ(player.texture(), nullptr);
+  player.CompletePrepare(90, 30.0, 640, 360);
+  ASSERT_NE(player.texture(), nullptr);
+  EXPECT_EQ(player.texture()->width(), 640);
+  EXPECT_EQ(player.texture()->height(), 360);
+  player.url("file:///videos/other.mp4");
+  EXPECT_EQ(player.texture(), nullptr) << "a new source has no picture until it is prepared";
+}
+
 TEST(HeadlessXrRuntimeTest, StartsAsTheDriverSaysAndReadsPosesFromTheInputState) {
   Input::Reset();
   HeadlessXrRuntime xr;
