@@ -136,25 +136,22 @@ void InspectionController::SetInspectionTarget(int index) {
 }
 
 void InspectionController::SetInspectionTarget(const std::string& name) {
+  if (InspectionTarget* found = FindInspectionTarget(name)) InspectorObject(found);
+}
+
+InspectionTarget* InspectionController::FindInspectionTarget(const std::string& name) const {
   auto matches = [&name](const InspectionTarget* target) {
     return target != nullptr &&
            (target->sceneObject()->name() == name || target->LocationName == name);
   };
-  std::vector<InspectionTarget*> list;
-  InspectorController* inspector = InspectorController::Instance();
-  if (inspector != nullptr && !inspector->InspectorObjectList.empty()) {
-    for (const auto& entry : inspector->InspectorObjectList)
-      list.push_back(entry.get());
-  } else {
-    for (const auto& entry : targets)
-      list.push_back(entry.get());
+  const InspectorController* inspector = InspectorController::Instance();
+  const auto& list = inspector != nullptr && !inspector->InspectorObjectList.empty()
+                         ? inspector->InspectorObjectList
+                         : targets;
+  for (const auto& entry : list) {
+    if (matches(entry.get())) return entry.get();
   }
-  for (InspectionTarget* target : list) {
-    if (matches(target)) {
-      InspectorObject(target);
-      return;
-    }
-  }
+  return nullptr;
 }
 
 void InspectionController::ToggleOrbitActive(bool active) {

@@ -98,6 +98,10 @@ class InspectionController : public SingletonComponent<InspectionController> {
   // The first target (of the inspector's list when it has one, else of targets) whose
   // object name or LocationName is `name`; no match changes nothing.
   void SetInspectionTarget(const std::string& name);
+  // The target SetInspectionTarget(name) chooses, or null.
+  InspectionTarget* FindInspectionTarget(const std::string& name) const;
+  // User input is applied (the fly-in has ended).
+  bool orbitActive() const { return _orbitActive; }
   // Appends the target unless it is already registered; null is ignored.
   void RegisterTarget(InspectionTarget* target);
   // Applies user input or not; with no target the capsule is switched on again.
