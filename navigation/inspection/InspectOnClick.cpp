@@ -5,11 +5,10 @@
 #include "engine/core/RefRemap.h"
 #include "engine/reflect/TypeBuilder.h"
 
-namespace Quorvanta::ConvertLegacy {
+namespace Quorvanta::ViewHandling {
 
 QV_REGISTER_TYPES(InspectOnClick) {
-  engine::RegisterClass<InspectOnClick>("Quorvanta.ConvertLegacy.InspectOnClick", kSystemModule,
-                                        registry)
+  engine::RegisterClass<InspectOnClick>("ConvertLegacy+InspectOnClick", kSystemModule, registry)
       .Base<engine::Behaviour>()
       .Field("enableObjs", &InspectOnClick::enableObjs)
       .Field("disableObjs", &InspectOnClick::disableObjs);
@@ -56,4 +55,4 @@ void InspectOnClick::RemapRefs(const engine::RefRemap& remap) {
     remap(hidden);
 }
 
-}  // namespace Quorvanta::ConvertLegacy
+}  // namespace Quorvanta::ViewHandling

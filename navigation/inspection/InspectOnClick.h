@@ -8,10 +8,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/events/EventHandlers.h"
 
-namespace Quorvanta::ConvertLegacy {
+namespace Quorvanta::ViewHandling {
 
-// Clicking the object shows `enableObjs` and hides `disableObjs`; leaving the inspection
-// ("InspectionExited") undoes both.
+// The legacy scene type "ConvertLegacy+InspectOnClick": clicking the object shows
+// `enableObjs` and hides `disableObjs`; leaving the inspection ("InspectionExited")
+// undoes both.
 class InspectOnClick : public engine::Behaviour, public engine::IPointerUpHandler {
  public:
   InspectOnClick() = default;
@@ -35,4 +36,4 @@ class InspectOnClick : public engine::Behaviour, public engine::IPointerUpHandle
   bool listening_ = false;
 };
 
-}  // namespace Quorvanta::ConvertLegacy
+}  // namespace Quorvanta::ViewHandling

@@ -9,6 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Cursor.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Vignette.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/tween/TweenManager.h"
@@ -272,6 +275,45 @@ TEST_F(InspectionControllerTest, ViewSettingsThatWouldGiveNaNArePutInRangeAndLog
     camera->InspectorObject(nullptr);
     Player::Run(40);
   }
+}
+
+TEST_F(InspectionControllerTest, AMouseOrbitShowsItsCursorByItsCentreUntilReleased) {
+  Inspect(target);
+  camera->UseMouseInput = true;
+  camera->orbitCursor = engine::Texture2D::Create(32, 16);
+  Input::state().SetMousePosition(Vector3(900.0f, 500.0f, 0.0f));
+  Player::Run(1);
+  Input::state().SetMouseButton(0, true);
+  Player::Run(1);
+  Input::state().SetMousePosition(Vector3(910.0f, 500.0f, 0.0f));
+  Player::Run(1);
+  EXPECT_EQ(engine::Cursor::current(), camera->orbitCursor.get());
+  EXPECT_EQ(engine::Cursor::hotspot(), Vector2(16.0f, 8.0f));
+  EXPECT_GT(camera->_x, 180.0f);
+  Input::state().SetMouseButton(0, false);
+  Player::Run(1);
+  EXPECT_EQ(engine::Cursor::current(), nullptr);
+}
+
+TEST_F(InspectionControllerTest, TheVignetteDeepensPastTheFarLimitAndReturnsWithin) {
+  auto* vignette = rig->transform()->GetChild(0)->sceneObject()->AddComponent<engine::Vignette>();
+  camera->UseVignette = true;
+  Player::Run(1);
+  camera->Start();
+  Inspect(target);
+  vignette->intensity = 0.25f;
+  camera->Distance = 4.0f;
+  camera->_zoom = 0.52f;  // half the elastic zone: aims at 0.25 + 0.1 x 0.5
+  camera->ApplyZoom(*target, true);
+  EXPECT_NEAR(vignette->intensity, 0.26f, 1e-5f);  // by at most a tenth of the span
+  for (int i = 0; i < 10; ++i) {
+    camera->Distance = 4.0f;
+    camera->ApplyZoom(*target, true);
+  }
+  EXPECT_NEAR(vignette->intensity, 0.30f, 1e-5f);
+  camera->_zoom = -1.0f;
+  camera->ApplyZoom(*target, true);
+  EXPECT_FLOAT_EQ(vignette->intensity, 0.25f);
 }
 
 TEST_F(InspectionControllerTest, TheCameraEventsOfTheBusReachIt) {

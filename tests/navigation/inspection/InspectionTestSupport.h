@@ -30,6 +30,7 @@ class TestCamera : public InspectionController {
   using InspectionController::ApplyZoom;
   using InspectionController::Pan;
   using InspectionController::panDisplacement;
+  using InspectionController::Start;
   using InspectionController::UpdateLimits;
   using InspectionController::useDynamicLimits;
   using InspectionController::xMax;

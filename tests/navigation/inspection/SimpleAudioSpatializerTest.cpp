@@ -96,7 +96,7 @@ TEST_F(InspectOnClickTest, ManyClicksAddOneUndoThatEndsWithTheComponent) {
   SceneObject* shown = SceneObject::Create("Label");
   shown->SetActive(false);
   SceneObject* hidden = SceneObject::Create("Cover");
-  auto* click = SceneObject::Create("Panel")->AddComponent<ConvertLegacy::InspectOnClick>();
+  auto* click = SceneObject::Create("Panel")->AddComponent<InspectOnClick>();
   click->enableObjs = {shown};
   click->disableObjs = {hidden};
   int undos = 0;
