@@ -17,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "interaction/MouseWrapper.h"
+#include "navigation/inspection/AutoOrbiter.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "tests/engine/ui/EventTestSupport.h"
@@ -314,6 +315,37 @@ TEST_F(InspectionControllerTest, TheVignetteDeepensPastTheFarLimitAndReturnsWith
   camera->_zoom = -1.0f;
   camera->ApplyZoom(*target, true);
   EXPECT_FLOAT_EQ(vignette->intensity, 0.25f);
+}
+
+TEST_F(InspectionControllerTest, NonFiniteOrHugeSensitivitiesLeaveAFinitePoseLoggedOnce) {
+  engine::LogCapture log;
+  target->UseHorizontalRotation = false;
+  camera->touchOrbitSensitivityX = std::numeric_limits<float>::quiet_NaN();
+  camera->touchOrbitSensitivityY = 1e38f;
+  Inspect(target);
+  Input::state().SetTouch(0, Vector2(100.0f, 100.0f));
+  Player::Run(1);
+  for (float x : {150.0f, 400.0f, 90.0f}) {
+    Input::state().SetTouch(0, Vector2(x, x));
+    Player::Run(1);
+    EXPECT_TRUE(Finite(rig->transform()->position()));
+    EXPECT_TRUE(std::isfinite(camera->_x) && std::isfinite(camera->_y));
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "set back"), 1u);
+}
+
+TEST_F(InspectionControllerTest, AnAutoOrbiterCirclesUntilItsTimeLimitThenReframes) {
+  auto* orbiter = target->sceneObject()->AddComponent<AutoOrbiter>();
+  orbiter->orbitAmount = Vector3(2.0f, 0.0f, 0.0f);
+  orbiter->timeLimit = 0.5f;
+  Inspect(target);
+  const float start = camera->_x;
+  Player::Run(3);
+  EXPECT_NEAR(camera->_x, start + 6.0f, 1e-3f);
+  Player::Run(40);
+  EXPECT_FLOAT_EQ(camera->_x, 180.0f);
+  Player::Run(3);
+  EXPECT_FLOAT_EQ(camera->_x, 180.0f);
 }
 
 TEST_F(InspectionControllerTest, TheCameraEventsOfTheBusReachIt) {
