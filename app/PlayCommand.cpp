@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/NavigationReport.h"
 #include "app/PlayReport.h"
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
@@ -193,6 +194,8 @@ PlayCommand::PlayCommand(CLI::App& app) {
   command_->add_option("--answer", answers_,
                        "Answers to the dialogs, in the order they open: a button or row by "
                        "number or text, or field=text for a prompt field");
+  command_->add_option("--goto", goto_,
+                       "After the load, fly the camera to the inspection target of this name");
 }
 
 bool PlayCommand::selected() const {
@@ -382,9 +385,18 @@ int PlayCommand::Play() {
   if (finished) progress.Finish();
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
   const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
+  bool reached = true;
+  if (finished) {
+    NavigationReport::Watch();
+    if (!goto_.empty()) {
+      reached = NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
+      if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
+    }
+  }
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
   report["screen"] = UI::MainUIScene::Report();
+  report["navigation"] = NavigationReport::Gather();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -401,12 +413,13 @@ int PlayCommand::Play() {
   } else {
     PlayReport::WriteText(report, std::cout);
     UI::MainUIScene::WriteText(report["screen"], std::cout);
+    NavigationReport::WriteText(report["navigation"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
   server.Stop();
   if (picturesCode != 0) return picturesCode;
-  return finished ? 0 : 1;
+  return finished && reached ? 0 : 1;
 }
 
 }  // namespace Quorvanta::App

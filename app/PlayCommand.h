@@ -42,6 +42,7 @@ class PlayCommand {
   PlayPictures pictures_;
   std::string language_, region_, measurementSystem_;
   std::vector<std::string> answers_;
+  std::string goto_;
 };
 
 }  // namespace Quorvanta::App
