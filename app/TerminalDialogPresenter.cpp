@@ -133,8 +133,8 @@ void TerminalDialogPresenter::PrintBody(const UI::MaterialDialog& dialog) {
       if (const auto* text = dynamic_cast<const UI::DialogPromptTextField*>(field.get())) {
         out_ << "  " << text->label << ": [" << (text->inputField ? text->inputField->text() : "")
              << "]\n";
-        if (text->inputField && text->inputField->validationShown())
-          out_ << "    ! " << text->inputField->validationMessage() << "\n";
+        if (!text->validationMessage().empty())
+          out_ << "    ! " << text->validationMessage() << "\n";
       } else if (const auto* box =
                      dynamic_cast<const UI::DialogPromptCheckboxField*>(field.get())) {
         out_ << "  " << Mark(box->ticked()) << " " << box->name << "\n";
@@ -215,8 +215,8 @@ bool TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vect
             text && text->inputField && engine::EqualsIgnoreCase(name, text->label)) {
           text->inputField->text(value);
           out_ << "  " << text->label << ": [" << value << "]\n";
-          if (text->inputField->validationShown())
-            out_ << "    ! " << text->inputField->validationMessage() << "\n";
+          if (!text->validationMessage().empty())
+            out_ << "    ! " << text->validationMessage() << "\n";
           return true;
         }
         if (auto* box = dynamic_cast<UI::DialogPromptCheckboxField*>(field.get());
