@@ -155,6 +155,16 @@ TEST_F(TerminalDialogPresenterTest, AnswersPickRowsAndFillPromptFields) {
   }
 }
 
+TEST_F(TerminalDialogPresenterTest, ToastsArePrintedOnceInOrder) {
+  TerminalDialogPresenter presenter(out, {}, nullptr);
+  DialogManager::ShowToast("Copied");
+  presenter.PresentOpenDialogs();
+  DialogManager::ShowToast("Pasted");
+  presenter.PresentOpenDialogs();
+  presenter.PresentOpenDialogs();
+  EXPECT_EQ(out.str(), "[toast] Copied\n[toast] Pasted\n");
+}
+
 TEST_F(TerminalDialogPresenterTest, TheReportListsEveryDialogWithItsLaidOutSize) {
   TerminalDialogPresenter presenter(out, {}, nullptr);
   presenter.Attach();
