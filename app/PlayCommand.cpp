@@ -15,6 +15,7 @@
 
 #include "app/Learner.h"
 #include "app/LearnerSteps.h"
+#include "app/NavigationReport.h"
 #include "app/PlayReport.h"
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
@@ -39,8 +40,8 @@
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
-#include "ui/dialogs/DialogAlert.h"
 #include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIScene.h"
@@ -202,6 +203,11 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->add_option("--measurement-system", measurementSystem_,
                    "The launch record's measurement system")
       ->check(CLI::IsMember({"Imperial", "Metric"}));
+  command_->add_option("--answer", answers_,
+                       "Answers to the dialogs, in the order they open: a button or row by "
+                       "number or text, or field=text for a prompt field");
+  command_->add_option("--goto", goto_,
+                       "After the load, fly the camera to the inspection target of this name");
 }
 
 bool PlayCommand::selected() const {
@@ -353,7 +359,7 @@ int PlayCommand::Play() {
   engine::SceneObject* home = engine::SceneObject::Create("TabletMenuWebView");
   home->AddComponent<Navigation::TabletMenuWebView>();
   engine::Object::DontDestroyOnLoad(home);
-  TerminalDialogPresenter presenter(screen, {}, nullptr);
+  TerminalDialogPresenter presenter(screen, answers_, nullptr);
   presenter.Attach();
 
   // The store user logs in first; the launch record carries the session on.
@@ -401,10 +407,20 @@ int PlayCommand::Play() {
     progress.Update(dialog ? dialog->progress() : 0.0f,
                     dialog ? dialog->loadingText() : LoadingText::text());
   }
+  // The frame that lays the alert out, so that the report gives its size.
+  if (alerted() != nullptr && !interrupted) lockstep.Step();
   const bool finished = loaded();
   if (finished) progress.Finish();
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
   const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
+  bool reached = true;
+  if (finished) {
+    NavigationReport::Watch();
+    if (!goto_.empty()) {
+      reached = NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
+      if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
+    }
+  }
   Json learnerReport = Json::array();
   if (finished && learnerSteps && alerted() == nullptr) {
     LearnerContext context;
@@ -417,6 +433,7 @@ int PlayCommand::Play() {
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
   report["screen"] = UI::MainUIScene::Report();
   report["learner"] = learnerReport;
+  report["navigation"] = NavigationReport::Gather();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -427,17 +444,19 @@ int PlayCommand::Play() {
       lockstep.Step();
   }
   report["attempts"] = PlayReport::HostPageCalls();
+  report["dialogs"] = presenter.Report();
   if (json) {
     std::cout << report.dump(2) << "\n";
   } else {
     PlayReport::WriteText(report, std::cout);
     UI::MainUIScene::WriteText(report["screen"], std::cout);
+    NavigationReport::WriteText(report["navigation"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
   server.Stop();
   if (picturesCode != 0) return picturesCode;
-  return finished ? 0 : 1;
+  return finished && reached ? 0 : 1;
 }
 
 }  // namespace Quorvanta::App

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/PlayPictures.h"
 
@@ -43,6 +44,8 @@ class PlayCommand {
   bool vr_ = false;
   PlayPictures pictures_;
   std::string language_, region_, measurementSystem_;
+  std::vector<std::string> answers_;
+  std::string goto_;
 };
 
 }  // namespace Quorvanta::App

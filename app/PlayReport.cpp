@@ -322,6 +322,16 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     for (const Json& attempt : report["attempts"])
       out << "  " << attempt.get<std::string>() << "\n";
   }
+  if (report.contains("dialogs") && !report["dialogs"].empty()) {
+    out << "Dialogs:\n";
+    for (const Json& dialog : report["dialogs"]) {
+      const Json size = dialog.value("size", Json::array());
+      out << "  " << dialog.value("kind", "") << " \"" << dialog.value("title", "") << "\""
+          << (dialog.value("modal", false) ? " (modal)" : "");
+      if (size.size() == 2) out << " " << Number(size[0]) << " x " << Number(size[1]);
+      out << "\n";
+    }
+  }
   out << "Readings:\n";
   for (const Json& reading : report.value("readings", Json::array())) {
     out << "  " << reading.value("component", "") << " " << reading.value("quantity", "") << ": "

@@ -8,13 +8,28 @@
 #include "engine/reflect/TypeName.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
-#include "ui/dialogs/DialogAlert.h"
-#include "ui/dialogs/MaterialDialog.h"
+#include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::App {
 
 namespace {
 using engine::Strings::Trim;
+
+// The answer names the entry: its number (1-based) or its text, in any case.
+bool Names(const std::string& answer, size_t index, const std::string& text) {
+  return answer == std::to_string(index + 1) || engine::EqualsIgnoreCase(answer, text);
+}
+
+void PrintLines(std::ostream& out, const std::string& text, const char* indent) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    out << indent << line << "\n";
+}
+
+std::string Mark(bool on) {
+  return on ? "[x]" : "[ ]";
+}
 }  // namespace
 
 TerminalDialogPresenter::TerminalDialogPresenter(std::ostream& out,
@@ -36,15 +51,56 @@ std::vector<TerminalDialogPresenter::Button> TerminalDialogPresenter::ButtonsOf(
   return buttons;
 }
 
+std::string TerminalDialogPresenter::KindOf(const UI::MaterialDialog& dialog) {
+  if (dynamic_cast<const UI::DialogAlert*>(&dialog)) return "alert";
+  if (dynamic_cast<const UI::DialogSimpleList*>(&dialog)) return "simple_list";
+  if (dynamic_cast<const UI::DialogCheckboxList*>(&dialog)) return "checkbox_list";
+  if (dynamic_cast<const UI::DialogRadioList*>(&dialog)) return "radio_list";
+  if (dynamic_cast<const UI::DialogPrompt*>(&dialog)) return "prompt";
+  if (dynamic_cast<const UI::DialogLoading*>(&dialog)) return "loading";
+  if (dynamic_cast<const UI::DialogTimePicker*>(&dialog)) return "time_picker";
+  if (dynamic_cast<const UI::DialogDatePicker*>(&dialog)) return "date_picker";
+  if (dynamic_cast<const UI::DialogLocalePicker*>(&dialog)) return "locale_picker";
+  return "dialog";
+}
+
+std::vector<std::string> TerminalDialogPresenter::RowsOf(const UI::MaterialDialog& dialog) {
+  std::vector<std::string> rows;
+  if (const auto* list = dynamic_cast<const UI::DialogSimpleList*>(&dialog)) {
+    for (const auto& row : list->options)
+      rows.push_back(row ? row->text() : std::string());
+  } else if (const auto* checks = dynamic_cast<const UI::DialogCheckboxList*>(&dialog)) {
+    rows = checks->options;
+  } else if (const auto* radio = dynamic_cast<const UI::DialogRadioList*>(&dialog)) {
+    rows = radio->options;
+  } else if (const auto* prompt = dynamic_cast<const UI::DialogPrompt*>(&dialog)) {
+    for (const auto& field : prompt->fields) {
+      if (const auto* text = dynamic_cast<const UI::DialogPromptTextField*>(field.get()))
+        rows.push_back(text->label);
+      else if (const auto* box = dynamic_cast<const UI::DialogPromptCheckboxField*>(field.get()))
+        rows.push_back(box->name);
+    }
+  }
+  return rows;
+}
+
 void TerminalDialogPresenter::PresentOpenDialogs() {
+  const std::vector<std::string>& toasts = UI::DialogManager::toasts();
+  for (; toastsShown_ < toasts.size(); ++toastsShown_)
+    out_ << "[toast] " << toasts[toastsShown_] << "\n";
   for (UI::MaterialDialog* dialog : engine::FindObjectsOfType<UI::MaterialDialog>()) {
     if (!dialog->isShown() || presented_.count(dialog->GetInstanceID()) != 0) continue;
-    presented_.insert(dialog->GetInstanceID());
     const std::vector<Button> buttons = ButtonsOf(*dialog);
+    Remember(*dialog, buttons);
     Print(*dialog, buttons);
+    const bool answerable = !buttons.empty() || !RowsOf(*dialog).empty();
     std::string answer;
-    if (!buttons.empty() && NextAnswer(answer)) Answer(*dialog, buttons, answer);
+    while (answerable && dialog->isShown() && NextAnswer(answer)) {
+      if (!Answer(*dialog, buttons, answer)) break;
+    }
   }
+  UpdateSizes();
+  out_.flush();
 }
 
 void TerminalDialogPresenter::Print(const UI::MaterialDialog& dialog,
@@ -52,20 +108,54 @@ void TerminalDialogPresenter::Print(const UI::MaterialDialog& dialog,
   out_ << "[dialog] " << (dialog.titleText.empty() ? "(no title)" : dialog.titleText);
   if (dialog.isModal) out_ << "  (modal)";
   out_ << "\n";
+  PrintBody(dialog);
+  PrintButtons(dialog, buttons);
+}
+
+void TerminalDialogPresenter::PrintBody(const UI::MaterialDialog& dialog) {
   if (const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog)) {
-    std::istringstream body(alert->bodyText);
-    for (std::string line; std::getline(body, line);)
-      out_ << "  " << line << "\n";
+    PrintLines(out_, alert->bodyText, "  ");
+  } else if (const auto* list = dynamic_cast<const UI::DialogSimpleList*>(&dialog)) {
+    for (size_t i = 0; i < list->options.size(); ++i)
+      out_ << "  " << i + 1 << ". " << (list->options[i] ? list->options[i]->text() : "") << "\n";
+  } else if (const auto* checks = dynamic_cast<const UI::DialogCheckboxList*>(&dialog)) {
+    for (size_t i = 0; i < checks->options.size(); ++i) {
+      const bool on = i < checks->selectedIndexes->size() && (*checks->selectedIndexes)[i];
+      out_ << "  " << Mark(on) << " " << checks->options[i] << "\n";
+    }
+  } else if (const auto* radio = dynamic_cast<const UI::DialogRadioList*>(&dialog)) {
+    for (size_t i = 0; i < radio->options.size(); ++i) {
+      const bool on = static_cast<int32_t>(i) == radio->selectedIndex;
+      out_ << "  " << (on ? "(o)" : "( )") << " " << radio->options[i] << "\n";
+    }
+  } else if (const auto* prompt = dynamic_cast<const UI::DialogPrompt*>(&dialog)) {
+    for (const auto& field : prompt->fields) {
+      if (const auto* text = dynamic_cast<const UI::DialogPromptTextField*>(field.get())) {
+        out_ << "  " << text->label << ": [" << (text->inputField ? text->inputField->text() : "")
+             << "]\n";
+        if (!text->validationMessage().empty())
+          out_ << "    ! " << text->validationMessage() << "\n";
+      } else if (const auto* box =
+                     dynamic_cast<const UI::DialogPromptCheckboxField*>(field.get())) {
+        out_ << "  " << Mark(box->ticked()) << " " << box->name << "\n";
+      }
+    }
   }
+}
+
+void TerminalDialogPresenter::PrintButtons(const UI::MaterialDialog& dialog,
+                                           const std::vector<Button>& buttons) {
   if (buttons.empty()) {
-    out_ << "  (no buttons)\n";
-  } else {
-    out_ << "  buttons:";
-    for (size_t i = 0; i < buttons.size(); ++i)
-      out_ << "  [" << i + 1 << "] " << buttons[i].text;
-    out_ << "\n";
+    if (RowsOf(dialog).empty()) out_ << "  (no buttons)\n";
+    return;
   }
-  out_.flush();
+  const auto* prompt = dynamic_cast<const UI::DialogPrompt*>(&dialog);
+  out_ << "  buttons:";
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    out_ << "  [" << i + 1 << "] " << buttons[i].text;
+    if (prompt && buttons[i].kind == 0 && !prompt->affirmativeEnabled()) out_ << " (disabled)";
+  }
+  out_ << "\n";
 }
 
 bool TerminalDialogPresenter::NextAnswer(std::string& answer) {
@@ -81,22 +171,23 @@ bool TerminalDialogPresenter::NextAnswer(std::string& answer) {
   return false;
 }
 
-void TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
-                                     const std::string& answer) {
+bool TerminalDialogPresenter::PressButton(UI::MaterialDialog& dialog,
+                                          const std::vector<Button>& buttons,
+                                          const std::string& answer) {
   const Button* chosen = nullptr;
   for (size_t i = 0; i < buttons.size(); ++i) {
-    if (answer == std::to_string(i + 1) || engine::EqualsIgnoreCase(answer, buttons[i].text)) {
+    if (Names(answer, i, buttons[i].text)) {
       chosen = &buttons[i];
       break;
     }
   }
-  if (chosen == nullptr) {
-    out_ << "  no button '" << answer << "' on this dialog; it stays open\n";
-    out_.flush();
-    return;
+  if (chosen == nullptr) return false;
+  if (const auto* prompt = dynamic_cast<const UI::DialogPrompt*>(&dialog);
+      prompt && chosen->kind == 0 && !prompt->affirmativeEnabled()) {
+    out_ << "  '" << chosen->text << "' is disabled until every field is valid\n";
+    return true;
   }
   out_ << "  pressed: " << chosen->text << "\n";
-  out_.flush();
   switch (chosen->kind) {
     case 0:
       dialog.AffirmativeButtonClicked();
@@ -108,6 +199,111 @@ void TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vect
       dialog.NeutralButtonClicked();
       break;
   }
+  return true;
+}
+
+bool TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
+                                     const std::string& answer) {
+  // Prompt fields: "field=text" fills a text field, "field=yes" or "=no" a checkbox.
+  if (auto* prompt = dynamic_cast<UI::DialogPrompt*>(&dialog)) {
+    const size_t equals = answer.find('=');
+    if (equals != std::string::npos) {
+      const std::string name = Trim(answer.substr(0, equals));
+      const std::string value = answer.substr(equals + 1);
+      for (const auto& field : prompt->fields) {
+        if (auto* text = dynamic_cast<UI::DialogPromptTextField*>(field.get());
+            text && text->inputField && engine::EqualsIgnoreCase(name, text->label)) {
+          text->inputField->text(value);
+          out_ << "  " << text->label << ": [" << value << "]\n";
+          if (!text->validationMessage().empty())
+            out_ << "    ! " << text->validationMessage() << "\n";
+          return true;
+        }
+        if (auto* box = dynamic_cast<UI::DialogPromptCheckboxField*>(field.get());
+            box && box->checkbox && box->checkbox->toggle &&
+            engine::EqualsIgnoreCase(name, box->name)) {
+          const std::string v = Trim(value);
+          const bool on = engine::EqualsIgnoreCase(v, "yes") ||
+                          engine::EqualsIgnoreCase(v, "true") || v == "1" ||
+                          engine::EqualsIgnoreCase(v, "x");
+          box->checkbox->toggle->isOn(on);
+          out_ << "  " << Mark(on) << " " << box->name << "\n";
+          return true;
+        }
+      }
+      out_ << "  no field '" << name << "' on this prompt; it stays open\n";
+      return false;
+    }
+  }
+  // A row: a simple list closes on it, checkbox and radio lists take more answers.
+  if (auto* list = dynamic_cast<UI::DialogSimpleList*>(&dialog)) {
+    for (size_t i = 0; i < list->options.size(); ++i) {
+      if (list->options[i] && Names(answer, i, list->options[i]->text())) {
+        out_ << "  picked: " << list->options[i]->text() << "\n";
+        list->options[i]->button->onClick.Invoke();
+        return false;
+      }
+    }
+  }
+  if (auto* checks = dynamic_cast<UI::DialogCheckboxList*>(&dialog)) {
+    // Rows go by text here: numbers pick the buttons, as on an alert.
+    for (size_t i = 0; i < checks->selectionItems.size(); ++i) {
+      const auto& row = checks->selectionItems[i];
+      if (row && row->toggle && engine::EqualsIgnoreCase(answer, checks->options[i])) {
+        row->toggle->isOn(!row->toggle->isOn());
+        out_ << "  " << Mark(row->toggle->isOn()) << " " << checks->options[i] << "\n";
+        return true;
+      }
+    }
+  }
+  if (auto* radio = dynamic_cast<UI::DialogRadioList*>(&dialog)) {
+    for (size_t i = 0; i < radio->selectionItems.size(); ++i) {
+      if (engine::EqualsIgnoreCase(answer, radio->options[i])) {
+        radio->OnItemClick(static_cast<int32_t>(i));
+        out_ << "  (o) " << radio->options[i] << "\n";
+        return true;
+      }
+    }
+  }
+  if (PressButton(dialog, buttons, answer)) return dialog.isShown();
+  const bool rows = !RowsOf(dialog).empty() && buttons.empty();
+  out_ << "  no " << (rows ? "row" : "button") << " '" << answer
+       << "' on this dialog; it stays open\n";
+  return false;
+}
+
+void TerminalDialogPresenter::Remember(UI::MaterialDialog& dialog,
+                                       const std::vector<Button>& buttons) {
+  nlohmann::ordered_json entry;
+  entry["kind"] = KindOf(dialog);
+  entry["title"] = dialog.titleText;
+  const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog);
+  entry["body"] = alert ? alert->bodyText : std::string();
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (const Button& button : buttons)
+    texts.push_back(button.text);
+  entry["buttons"] = texts;
+  const std::vector<std::string> rows = RowsOf(dialog);
+  if (!rows.empty()) entry["rows"] = rows;
+  entry["modal"] = dialog.isModal;
+  entry["size"] = {dialog.preferredWidth(), dialog.preferredHeight()};
+  presented_[dialog.GetInstanceID()] = records_.size();
+  records_.push_back({&dialog, std::move(entry)});
+}
+
+void TerminalDialogPresenter::UpdateSizes() {
+  // A dialog is laid out in the late step after it was shown: keep its latest size.
+  for (Record& record : records_) {
+    if (record.dialog && record.dialog->layoutCount() > 0)
+      record.entry["size"] = {record.dialog->preferredWidth(), record.dialog->preferredHeight()};
+  }
+}
+
+nlohmann::ordered_json TerminalDialogPresenter::Report() const {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const Record& record : records_)
+    list.push_back(record.entry);
+  return list;
 }
 
 }  // namespace Quorvanta::App

@@ -3,22 +3,25 @@
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
-#include <set>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
-
-namespace Quorvanta::UI {
-class MaterialDialog;
-}
+#include "ui/dialogs/MaterialDialog.h"
 
 namespace Quorvanta::App {
 
 // Shows on the terminal what a screen would show of the dialogs: every dialog that opens
-// is printed once (title, body, buttons). A driver picks a button by its number or its
-// text: the given answers are used first, one per dialog with buttons, then a line of the
-// input stream (when there is one). Without an answer the dialog stays open.
+// is printed once, as its kind shows it (an alert's title, body and buttons; a list's
+// numbered rows; checkbox and radio marks; a prompt's fields with their validation line).
+// A driver answers: the given answers first, then lines of the input stream (when there
+// is one). An answer picks a button by number or text, a list row by number or text,
+// or fills a prompt field with "field=text". A row of a checkbox or radio list and a
+// filled field take the next answer as well; an answer that fits nothing leaves the
+// dialog open. Every dialog shown is recorded for the report, with its laid-out size.
 class TerminalDialogPresenter {
  public:
   TerminalDialogPresenter(std::ostream& out, std::vector<std::string> answers, std::istream* input);
@@ -29,22 +32,39 @@ class TerminalDialogPresenter {
   void Attach();
   // Prints the dialogs shown since the last pass and answers them.
   void PresentOpenDialogs();
+  // Every dialog shown, in order: kind, title, body, buttons or rows, modal, size.
+  nlohmann::ordered_json Report() const;
 
  private:
   struct Button {
     std::string text;
     int32_t kind;  // 0 affirmative, 1 dismissive, 2 neutral
   };
+  struct Record {
+    engine::Ref<UI::MaterialDialog> dialog;
+    nlohmann::ordered_json entry;
+  };
   static std::vector<Button> ButtonsOf(const UI::MaterialDialog& dialog);
+  static std::string KindOf(const UI::MaterialDialog& dialog);
+  static std::vector<std::string> RowsOf(const UI::MaterialDialog& dialog);
   void Print(const UI::MaterialDialog& dialog, const std::vector<Button>& buttons);
+  void PrintBody(const UI::MaterialDialog& dialog);
+  void PrintButtons(const UI::MaterialDialog& dialog, const std::vector<Button>& buttons);
   bool NextAnswer(std::string& answer);
-  void Answer(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
+  // Applies one answer; true when the dialog takes another one afterwards.
+  bool Answer(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
               const std::string& answer);
+  bool PressButton(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
+                   const std::string& answer);
+  void Remember(UI::MaterialDialog& dialog, const std::vector<Button>& buttons);
+  void UpdateSizes();
 
   std::ostream& out_;
   std::deque<std::string> answers_;
   std::istream* input_;
-  std::set<int32_t> presented_;
+  std::map<int32_t, size_t> presented_;  // instance id -> record index
+  std::vector<Record> records_;
+  size_t toastsShown_ = 0;
   engine::Connection frameHook_;
 };
 

@@ -82,5 +82,108 @@ TEST_F(TerminalDialogPresenterTest, DialogWithoutButtonsTakesNoAnswer) {
   EXPECT_NE(out.str().find("[dialog] Notice  (modal)\n  (no buttons)\n"), std::string::npos);
 }
 
+TEST_F(TerminalDialogPresenterTest, EachKindIsPrintedAsAScreenShowsIt) {
+  TerminalDialogPresenter presenter(out, {}, nullptr);
+  DialogManager::ShowSimpleList({"Copy", "Paste"}, {}, "Edit", nullptr);
+  DialogManager::ShowCheckboxList(
+      {"Mains", "Meter"}, {}, "OK", "Check", nullptr, {}, "",
+      std::make_shared<std::vector<bool>>(std::vector<bool>{false, true}));
+  DialogManager::ShowRadioList({"A", "B"}, {}, "OK", "Pick", nullptr, 1);
+  UI::DialogPrompt::Fields fields{std::make_shared<UI::DialogPromptTextField>("Name"),
+                                  std::make_shared<UI::DialogPromptCheckboxField>("Locked")};
+  DialogManager::ShowPrompt(fields, "Create", "New Card", nullptr, {}, "Cancel");
+  presenter.PresentOpenDialogs();
+  EXPECT_EQ(out.str(),
+            "[dialog] Edit\n"
+            "  1. Copy\n"
+            "  2. Paste\n"
+            "[dialog] Check\n"
+            "  [ ] Mains\n"
+            "  [x] Meter\n"
+            "  buttons:  [1] OK\n"
+            "[dialog] Pick\n"
+            "  ( ) A\n"
+            "  (o) B\n"
+            "  buttons:  [1] OK\n"
+            "[dialog] New Card\n"
+            "  Name: []\n"
+            "    ! Can't be empty\n"
+            "  [ ] Locked\n"
+            "  buttons:  [1] Create (disabled)  [2] Cancel\n");
+}
+
+TEST_F(TerminalDialogPresenterTest, AnswersPickRowsAndFillPromptFields) {
+  std::vector<std::string> got;
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    std::vector<std::string> expected;
+    bool staysOpen;
+  };
+  const std::vector<Case> cases = {
+      {"simple list by number", {"2"}, {"row 1"}, false},
+      {"simple list by text", {"copy"}, {"row 0"}, false},
+      {"prompt filled, then confirmed", {"name=Breaker", "Create"}, {"Breaker"}, false},
+      {"prompt confirmed while invalid", {"Create"}, {}, true},
+      {"checkbox toggled, then confirmed", {"Meter", "1"}, {"01"}, false},
+      {"radio row, then confirmed", {"B", "OK"}, {"radio 1"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    got.clear();
+    TerminalDialogPresenter presenter(out, c.answers, nullptr);
+    UI::MaterialDialog* dialog = nullptr;
+    const std::string name = c.name;
+    if (name.rfind("simple", 0) == 0) {
+      dialog = DialogManager::ShowSimpleList(
+          {"Copy", "Paste"}, [&](int32_t i) { got.push_back("row " + std::to_string(i)); });
+    } else if (name.rfind("prompt", 0) == 0) {
+      dialog = DialogManager::ShowPrompt(
+          "Name", [&](std::string t) { got.push_back(t); }, "Create", "New", nullptr, {}, "Cancel");
+    } else if (name.rfind("checkbox", 0) == 0) {
+      dialog = DialogManager::ShowCheckboxList({"Mains", "Meter"}, [&](DialogManager::Flags f) {
+        got.push_back(std::string((*f)[0] ? "1" : "0") + ((*f)[1] ? "1" : "0"));
+      });
+    } else {
+      dialog = DialogManager::ShowRadioList(
+          {"A", "B"}, [&](int32_t i) { got.push_back("radio " + std::to_string(i)); });
+    }
+    presenter.PresentOpenDialogs();
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(dialog->isShown(), c.staysOpen);
+    if (dialog->isShown()) dialog->Hide();  // the next presenter sees only its own dialog
+  }
+}
+
+TEST_F(TerminalDialogPresenterTest, ToastsArePrintedOnceInOrder) {
+  TerminalDialogPresenter presenter(out, {}, nullptr);
+  DialogManager::ShowToast("Copied");
+  presenter.PresentOpenDialogs();
+  DialogManager::ShowToast("Pasted");
+  presenter.PresentOpenDialogs();
+  presenter.PresentOpenDialogs();
+  EXPECT_EQ(out.str(), "[toast] Copied\n[toast] Pasted\n");
+}
+
+TEST_F(TerminalDialogPresenterTest, TheReportListsEveryDialogWithItsLaidOutSize) {
+  TerminalDialogPresenter presenter(out, {}, nullptr);
+  presenter.Attach();
+  OpenAlert(true);
+  DialogManager::ShowSimpleList({"Copy"}, {});
+  engine::Player::Run(2);
+  const auto report = presenter.Report();
+  ASSERT_EQ(report.size(), 2u);
+  EXPECT_EQ(report[0]["kind"], "alert");
+  EXPECT_EQ(report[0]["title"], "Download Error");
+  EXPECT_EQ(report[0]["body"], "The download failed.\nCheck the network.");
+  EXPECT_EQ(report[0]["buttons"], (nlohmann::ordered_json{"Retry", "Return Home"}));
+  EXPECT_EQ(report[0]["modal"], true);
+  EXPECT_GE(report[0]["size"][0].get<float>(), 450.0f);
+  EXPECT_GE(report[0]["size"][1].get<float>(), 150.0f);
+  EXPECT_EQ(report[1]["kind"], "simple_list");
+  EXPECT_EQ(report[1]["rows"], (nlohmann::ordered_json{"Copy"}));
+  EXPECT_EQ(report[1]["modal"], false);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/SystemModule.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -407,6 +408,30 @@ void DialogManager::LateUpdate() {
   if (own->position() != eye) {
     const engine::Quaternion facing = engine::Quaternion::LookRotation(own->position() - eye);
     own->rotation(engine::Quaternion::Slerp(own->rotation(), facing, dt * 3));
+  }
+}
+
+void DialogManager::InitDialogSystem() {
+  engine::Transform* own = transform();
+  if (!m_ParentCanvas) {
+    if (engine::SceneObject* alerts = engine::SceneObject::Find("Alert Canvas")) {
+      own->SetParent(alerts->transform(), true);
+      const int32_t layer = engine::Layers::NameToLayer("VR_UI");
+      if (layer >= 0) sceneObject()->layer(layer);
+    } else if (engine::SceneObject* main = engine::SceneObject::Find("Main UI")) {
+      own->SetParent(main->transform(), true);
+    }
+    // The outermost canvas above the manager.
+    for (engine::Transform* at = own->parent(); at != nullptr; at = at->parent()) {
+      if (auto* canvas = at->sceneObject()->GetComponent<engine::Canvas>()) m_ParentCanvas = canvas;
+    }
+  }
+  if (!m_ParentCanvas) return;
+  own->SetParent(m_ParentCanvas->transform(), false);
+  own->localScale(engine::Vector3::one);
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(own)) {
+    DialogLayout::Stretch(*rect, 0, 0, 0, 0);
+    rect->localPosition(engine::Vector3());
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogCheckboxList.h"
@@ -50,6 +51,8 @@ class DialogManager : public SingletonComponent<DialogManager> {
   float offset = 0.5f;
   // VR: where the dialog canvas is moving to.
   engine::Vector3 newPosition;
+  // The canvas the manager belongs to; set in the scene or found by InitDialogSystem.
+  engine::Ref<engine::Canvas> m_ParentCanvas;
 
   // ---- alerts ----
   // One "OK" button that only hides the alert; non-modal.
@@ -203,6 +206,10 @@ class DialogManager : public SingletonComponent<DialogManager> {
   // Turns the manager into the VR dialog canvas: under `parent` at its origin, a
   // world-space canvas 500 x 500 at scale 0.001 (half a world unit wide).
   void SetUpForVR(engine::Transform* parent);
+  // Binds the manager to its canvas: without one set, it moves under "Alert Canvas" (on
+  // the layer "VR_UI") or else under "Main UI" and takes the outermost canvas above it;
+  // then it is stretched over that canvas at scale 1.
+  void InitDialogSystem();
 
   // Registers the generic dialog template (its child parts) unless one is registered.
   static void RegisterDefaultTemplates();

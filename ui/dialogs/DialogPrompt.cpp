@@ -38,10 +38,11 @@ void DialogPrompt::Initialize(Fields fieldList, engine::Delegate<Answers> onAffi
   for (auto& field : fieldList) {
     if (field == nullptr) continue;  // null entries are skipped
     field->Initialize(this);
-    if (auto* text = dynamic_cast<DialogPromptTextField*>(field.get()); text && text->inputField) {
-      text->inputField->onValueChanged += [self](std::string) {
+    if (auto* text = dynamic_cast<DialogPromptTextField*>(field.get());
+        text && text->inputField && text->inputField->inputField) {
+      text->inputField->inputField->onValueChanged.AddListener(this, [self](std::string) {
         if (self) self->UpdateAffirmativeButtonState();
-      };
+      });
     }
     fields.push_back(std::move(field));
   }
@@ -54,7 +55,7 @@ void DialogPrompt::Show() {
   MaterialDialog::Show();
   for (const auto& field : fields) {
     if (auto* text = dynamic_cast<DialogPromptTextField*>(field.get())) {
-      if (text->inputField) text->inputField->Focus();
+      text->Focus();
       break;
     }
   }

@@ -1,7 +1,10 @@
 #include "ui/dialogs/DialogPromptField.h"
 
+#include "engine/scene/Instantiate.h"
+#include "ui/controls/EmptyTextValidator.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogTemplates.h"
+#include "ui/dialogs/KeyboardFocus.h"
 
 namespace Quorvanta::UI {
 
@@ -10,12 +13,12 @@ DialogPromptTextField::DialogPromptTextField(std::string labelValue,
                                              std::string defaultTextValue)
     : DialogPromptTextField(std::move(labelValue), std::move(responseValue),
                             std::move(defaultTextValue),
-                            std::make_shared<PromptEmptyTextValidator>(kEmptyMessage)) {}
+                            std::make_shared<EmptyTextValidator>(kEmptyMessage)) {}
 
 DialogPromptTextField::DialogPromptTextField(std::string labelValue,
                                              engine::Delegate<std::string> responseValue,
                                              std::string defaultTextValue,
-                                             std::shared_ptr<PromptTextValidator> validator)
+                                             std::shared_ptr<ITextValidator> validator)
     : label(std::move(labelValue)),
       response(std::move(responseValue)),
       defaultText(std::move(defaultTextValue)),
@@ -39,24 +42,45 @@ void DialogPromptTextField::SetLayoutVertical() {
 
 void DialogPromptTextField::Initialize(DialogPrompt* prompt) {
   DialogPromptField::Initialize(prompt);
-  inputField = DialogTemplates::MakeRow<PromptInputField>(
-      PromptInputField::kTemplate, prompt ? prompt->contentParent() : nullptr);
+  engine::SceneObject* content = prompt ? prompt->contentParent() : nullptr;
+  // Made at the scene root, where it is active and binds its parts at once, then moved
+  // into the (still hidden) prompt.
+  engine::SceneObject* made = DialogTemplates::Make(DialogTemplates::kInputField, nullptr);
+  if (made == nullptr) return;
+  if (content) made->transform()->SetParent(content->transform(), false);
+  inputField = made->GetComponent<MaterialInputField>();
   if (!inputField) return;
   inputField->label(label);
   inputField->text(defaultText);
   inputField->customTextValidator(customTextValidator);
+  inputField->ValidateText();
   // The validation line changes the field's height: the prompt lays itself out again.
+  engine::InputField* input = inputField->inputField.get();
+  if (input == nullptr) return;
   engine::Ref<DialogPrompt> owner = prompt;
-  inputField->onFocusChanged += [owner](bool) {
+  const auto relayout = [owner](std::string) {
     if (owner) owner->SetDirty();
   };
-  inputField->onValueChanged += [owner](std::string) {
-    if (owner) owner->SetDirty();
-  };
+  input->onSelect.AddListener(prompt, relayout);
+  input->onValueChanged.AddListener(prompt, relayout);
+  input->onDeselect.AddListener(prompt, relayout);
 }
 
 bool DialogPromptTextField::IsTextValid() const {
-  return !inputField || inputField->IsTextValid();
+  if (!inputField || !inputField->customTextValidator()) return true;
+  return inputField->customTextValidator()->IsTextValid();
+}
+
+std::string DialogPromptTextField::validationMessage() const {
+  const engine::Text* line = inputField ? inputField->validationText.get() : nullptr;
+  return line && line->sceneObject()->activeSelf() ? line->text() : std::string();
+}
+
+void DialogPromptTextField::Focus() {
+  if (!inputField) return;
+  if (engine::InputField* input = inputField->inputField.get()) input->ActivateInputField();
+  // Without an event system the input reports no selection: the field is told directly.
+  if (KeyboardFocus::holder() != inputField->sceneObject()) inputField->OnSelect();
 }
 
 DialogPromptAnswer DialogPromptTextField::Response() {

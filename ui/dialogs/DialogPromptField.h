@@ -7,8 +7,9 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "ui/controls/ITextValidator.h"
+#include "ui/controls/MaterialInputField.h"
 #include "ui/dialogs/DialogOptionRows.h"
-#include "ui/dialogs/PromptInputField.h"
 
 namespace Quorvanta::UI {
 
@@ -46,14 +47,13 @@ class DialogPromptTextField : public DialogPromptField {
                                  std::string defaultTextValue = "");
   // None as the validator means always valid.
   DialogPromptTextField(std::string labelValue, engine::Delegate<std::string> responseValue,
-                        std::string defaultTextValue,
-                        std::shared_ptr<PromptTextValidator> validator);
+                        std::string defaultTextValue, std::shared_ptr<ITextValidator> validator);
 
   std::string label;
   engine::Delegate<std::string> response;
   std::string defaultText;
-  std::shared_ptr<PromptTextValidator> customTextValidator;
-  engine::Ref<PromptInputField> inputField;
+  std::shared_ptr<ITextValidator> customTextValidator;
+  engine::Ref<MaterialInputField> inputField;
 
   engine::RectTransform* rectTransform() const override;
   float minWidth() const override;
@@ -63,6 +63,10 @@ class DialogPromptTextField : public DialogPromptField {
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
   bool IsTextValid() const;
+  // The validation line as shown: empty while it is hidden.
+  std::string validationMessage() const;
+  // Gives the input the keyboard focus.
+  void Focus();
 };
 
 // A checkbox row; its answer is whether it is ticked.

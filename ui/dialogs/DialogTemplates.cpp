@@ -10,12 +10,15 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "ui/controls/MaterialInputField.h"
 #include "ui/dialogs/DialogAnimator.h"
 #include "ui/dialogs/DialogPickers.h"
 #include "ui/style/FontIcon.h"
@@ -75,11 +78,26 @@ void RegisterDefaults() {
   Register(kDialog, [](SceneObject& root) { BuildDialogParts(root); });
   Register(kAlertText, [](SceneObject& root) { AddText(&root, ""); });
   Register(kInputField, [](SceneObject& root) {
-    TextChild(root, "Label");
-    engine::UIFactory::CreateInputField(root.transform(), "Content");
-    engine::Text* line = AddText(CreateUIObject("Validation", root.transform()), "");
+    // The text field's parts on the template's root, the field itself last.
+    static_cast<engine::RectTransform*>(root.transform())->sizeDelta({500, 30});
+    AddText(CreateUIObject(MaterialInputField::labelRoute, root.transform()), "")->fontSize(16.0f);
+    SceneObject* box = CreateUIObject(MaterialInputField::contentRoute, root.transform());
+    engine::Text* input = AddText(CreateUIObject("Text", box->transform()), "");
+    input->enableWordWrapping = false;
+    engine::Text* placeholder = AddText(CreateUIObject("Placeholder", box->transform()), "");
+    CreateUIObject("ActiveLine", box->transform())
+        ->AddComponent<engine::CanvasGroup>()
+        ->alpha(0.0f);
+    AddText(CreateUIObject(MaterialInputField::counterRoute, root.transform()), "")
+        ->fontSize(12.0f);
+    engine::Text* line =
+        AddText(CreateUIObject(MaterialInputField::validationRoute, root.transform()), "");
     line->fontSize(12.0f);
     line->sceneObject()->SetActive(false);
+    auto* field = root.AddComponent<engine::InputField>();
+    field->textComponent(input);
+    field->placeholder(placeholder);
+    root.AddComponent<MaterialInputField>();
   });
   Register(kSimpleOption, [](SceneObject& root) {
     root.AddComponent<engine::Image>();

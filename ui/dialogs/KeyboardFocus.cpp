@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/PerWorld.h"
+#include "navigation/inspection/FirstPersonController.h"
 
 namespace Quorvanta::UI::KeyboardFocus {
 
@@ -13,12 +14,18 @@ struct State {
 engine::PerWorld<State> state;
 }  // namespace
 
+// The walking controller, when there is one, stops reading its keys while an input holds
+// the focus.
 void Gain(engine::SceneObject* object) {
   state->holder = object;
+  if (auto* walker = ViewHandling::FirstPersonController::Instance())
+    walker->setKeyBoardFocus(object);
 }
 
 void Lose(engine::SceneObject* object) {
   if (object == nullptr || state->holder.get() == object) state->holder = nullptr;
+  if (auto* walker = ViewHandling::FirstPersonController::Instance())
+    walker->loseKeyboardFocus(object);
 }
 
 engine::SceneObject* holder() {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/events/EventData.h"
 #include "tests/ui/dialogs/DialogFixture.h"
 #include "ui/style/StyleManager.h"
 
@@ -12,6 +13,7 @@ using UI::DialogManager;
 
 class DialogSimpleListTest : public DialogFixture {};
 class DialogCheckboxListTest : public DialogFixture {};
+class DialogRadioListTest : public DialogFixture {};
 
 std::shared_ptr<UI::ImageData> Glyph() {
   return std::make_shared<UI::ImageData>(std::make_shared<UI::FontIconImageData>());
@@ -128,6 +130,28 @@ TEST_F(DialogCheckboxListTest, RowsStackByTheirHeightAndTheDismissiveButtonRepor
   list->DismissiveButtonClicked();
   EXPECT_TRUE(dismissed);
   EXPECT_FALSE(reported);
+}
+
+TEST_F(DialogRadioListTest, AClickedRowReportsItsIndexAndKeepsExactlyOneToggleOn) {
+  int32_t reported = -1;
+  UI::DialogRadioList* list = DialogManager::ShowRadioList(
+      {"120 V", "240 V", "480 V"}, [&](int32_t i) { reported = i; }, "OK", "Supply", nullptr);
+  engine::PointerEventData click;
+  for (int32_t row : {2, 2, 1}) {
+    SCOPED_TRACE(row);
+    list->selectionItems[static_cast<size_t>(row)]->OnPointerClick(click);
+    EXPECT_EQ(list->selectedIndex, row);
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(list->selectionItems[i]->toggle->isOn(), static_cast<int32_t>(i) == row);
+  }
+  Frame();
+  // The toggle sits 10 right of the label's end: label right offset -350, toggle at -340.
+  auto* label = list->selectionItems[0]->labelText->rectTransform();
+  EXPECT_FLOAT_EQ(label->offsetMax().x, -350.0f);
+  auto* toggle = static_cast<engine::RectTransform*>(list->selectionItems[0]->toggle->transform());
+  EXPECT_FLOAT_EQ(toggle->anchoredPosition().x, -340.0f);
+  list->AffirmativeButtonClicked();
+  EXPECT_EQ(reported, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Find.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "tests/ui/dialogs/DialogFixture.h"
 #include "ui/DialogLoading.h"
 #include "ui/localization/GlobalizationController.h"
@@ -111,6 +112,22 @@ TEST_F(DialogManagerTest, TheLoadingDialogIsForgottenOnceItIsGone) {
   EXPECT_EQ(DialogManager::LoadingDialog(), loading);
   engine::Object::DestroyImmediate(loading->sceneObject());
   EXPECT_EQ(DialogManager::LoadingDialog(), nullptr);
+}
+
+TEST_F(DialogManagerTest, InitDialogSystemStretchesTheManagerOverTheOutermostCanvas) {
+  engine::Canvas* canvas = engine::UIFactory::CreateCanvas("Root Canvas");
+  engine::SceneObject* main = engine::UIFactory::CreateUIObject("Main UI", canvas->transform());
+  main->AddComponent<engine::Canvas>();  // nested: the outer one is taken
+  manager->transform()->SetParent(nullptr, true);
+  manager->transform()->localScale(engine::Vector3(2, 2, 2));
+  manager->InitDialogSystem();
+  EXPECT_EQ(manager->m_ParentCanvas.get(), canvas);
+  EXPECT_EQ(manager->transform()->parent(), canvas->transform());
+  EXPECT_EQ(manager->transform()->localScale(), engine::Vector3::one);
+  auto* rect = static_cast<engine::RectTransform*>(manager->transform());
+  EXPECT_EQ(rect->anchorMin(), engine::Vector2(0, 0));
+  EXPECT_EQ(rect->anchorMax(), engine::Vector2(1, 1));
+  EXPECT_EQ(rect->sizeDelta(), engine::Vector2(0, 0));
 }
 
 TEST_F(DialogManagerTest, ToastsAreRecordedInOrder) {

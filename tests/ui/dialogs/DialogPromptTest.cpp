@@ -30,10 +30,10 @@ TEST_F(DialogPromptTest, TheButtonWaitsForOneCharacterAndDeletingItShowsTheMessa
 
   field->inputField->text("a");
   EXPECT_TRUE(prompt->affirmativeEnabled());
-  EXPECT_FALSE(field->inputField->validationShown());
+  EXPECT_FALSE(!field->validationMessage().empty());
   field->inputField->text("");
   EXPECT_FALSE(prompt->affirmativeEnabled());
-  EXPECT_EQ(field->inputField->validationMessage(), "Can't be empty");
+  EXPECT_EQ(field->validationMessage(), "Can't be empty");
 
   field->inputField->text("Breaker");
   prompt->AffirmativeButtonClicked();
@@ -45,8 +45,8 @@ TEST_F(DialogPromptTest, TheMessageLineAddsItsHeightToTheField) {
   DialogPrompt* prompt = DialogManager::ShowPrompt("Name", {}, "OK", "T", nullptr, {}, "");
   auto* field = static_cast<DialogPromptTextField*>(prompt->fields[0].get());
   Frame();
-  // Empty, the box is 13 high under a 16.8 label; the 12-point message adds 14.4 + 2.
-  EXPECT_FLOAT_EQ(field->minHeight(), 16.8f + 14.4f + 2.0f);
+  // Empty, the box is 13 high beside a 19.2 label; the 12-point message adds 14.4 + 2.
+  EXPECT_FLOAT_EQ(field->minHeight(), 19.2f + 14.4f + 2.0f);
   EXPECT_FLOAT_EQ(prompt->contentHeight, 5.0f + field->minHeight() + 5.0f);
   // With a character the box is min(16.8 + 13, 30) and the message goes.
   field->inputField->text("x");
@@ -80,9 +80,8 @@ TEST_F(DialogPromptTest, TheFirstTextFieldHasTheFocusOnceShown) {
                               std::make_shared<DialogPromptTextField>("Second")};
   DialogPrompt* prompt = DialogManager::ShowPrompt(fields, "OK", "", nullptr, {}, "");
   auto* first = static_cast<DialogPromptTextField*>(prompt->fields[1].get());
-  EXPECT_TRUE(first->inputField->focused());
   EXPECT_EQ(UI::KeyboardFocus::holder(), first->inputField->sceneObject());
-  first->inputField->HasFocus(false);
+  first->inputField->OnDeselect();
   EXPECT_EQ(UI::KeyboardFocus::holder(), nullptr);
 }
 
@@ -94,7 +93,7 @@ TEST_F(DialogPromptTest, AFieldWithoutValidatorNeverDisablesTheButton) {
   for (const char* text : {"", "x", ""}) {
     field->inputField->text(text);
     EXPECT_TRUE(prompt->affirmativeEnabled());
-    EXPECT_FALSE(field->inputField->validationShown());
+    EXPECT_FALSE(!field->validationMessage().empty());
   }
 }
 
