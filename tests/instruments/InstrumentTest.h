@@ -51,9 +51,11 @@ class InstrumentTest : public Electrical::testing::CircuitTest {
       events->StartListening(name, engine::Delegate<>([this, name] { heard.push_back(name); }));
   }
 
-  // A plain node with a potential (and a current) property.
-  static std::shared_ptr<Locale> Node(const std::string& name, float volts = 0.0f) {
+  // A plain node with a potential (and a current) property, kept alive by the fixture
+  // (points and probes hold nodes weakly, as the model owns them).
+  std::shared_ptr<Locale> Node(const std::string& name, float volts = 0.0f) {
     auto node = Locale::New();
+    kept.push_back(node);
     node->name = name;
     node->properties.insert_or_assign(Measurable::potential, PhysicalProperty::New(node, volts));
     node->properties.insert_or_assign(Measurable::current, PhysicalProperty::New(node, 0.0f));
@@ -135,6 +137,7 @@ class InstrumentTest : public Electrical::testing::CircuitTest {
   EventManager* events = nullptr;
   HandDevice* hand = nullptr;
   std::vector<std::string> heard;
+  std::vector<std::shared_ptr<Locale>> kept;
 };
 
 }  // namespace Quorvanta::Instruments::testing

@@ -144,14 +144,14 @@ TEST_F(ProbeTest, AProbeOutsideTheNewModeIsSentHomeAndHidden) {
 }
 
 TEST_F(ProbeTest, AProbeHoldsItsNodeWeakly) {
-  auto node = Node("L1");
+  std::shared_ptr<Locale> node = Locale::New();
   MeasurementAction* a = Point("A", node);
   Drag(black, a);
   ASSERT_EQ(black->CurrentLocale(), node);
   a->GetComponent<Electrical::LinkToLocale>()->SetLocale(nullptr);
   node.reset();
   EXPECT_EQ(black->CurrentLocale(), nullptr) << "the dropped node is not kept alive";
-  auto rebuilt = Node("L1 rebuilt");
+  const std::shared_ptr<Locale> rebuilt = Locale::New();
   a->GetComponent<Electrical::LinkToLocale>()->SetLocale(rebuilt);
   EXPECT_EQ(black->CurrentLocale(), rebuilt) << "the point's link knows the new node";
 }
