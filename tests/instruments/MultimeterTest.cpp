@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/ActivityController.h"
+#include "electrical/SystemController.h"
 #include "platform/LearningResource.h"
+#include "tests/electrical/FakeLoadHost.h"
 #include "tests/instruments/InstrumentTest.h"
 
 namespace Quorvanta::Instruments::testing {
@@ -194,6 +198,38 @@ TEST_F(MultimeterTest, ClosingTurnsTheDialOff) {
   EXPECT_NEAR(DialAngle(), 170.0f, 0.05f);
   EXPECT_EQ(meter->Measurement(), MT::Off);
   EXPECT_FALSE(meter->sceneObject()->activeSelf());
+}
+
+std::string FurnaceFile(const std::string& name) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/scenarios/default/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The sample furnace with its initial actions: a call for heat and a pressure switch that
+// stays open. The leads across the switch find the fault; a new switch reads 0 V.
+TEST_F(MultimeterTest, TheLeadsAcrossTheSampleSwitchFindTheFault) {
+  auto loader = std::make_shared<Electrical::testing::FakeLoader>();
+  Electrical::SystemController::SetLoadHost(loader);
+  Build(FurnaceFile("SystemDefinition.json"));
+  loader->initDocuments = {{"rd-init", ""}};
+  controller->ApplyInitialisations();
+  loader->AnswerText("rd-init", FurnaceFile("EMSInitialization.json"));
+  engine::Player::Run(150);
+  ToolManager::OpenTool("Multimeter");
+  MeasurementAction* t1 = Point("Terminal 1", At({5, 0}));
+  MeasurementAction* t2 = Point("Terminal 2", At({5, 1}));
+  Drag(Black(), t1);
+  Drag(Red(), t2);
+  EXPECT_EQ(Display(meter), "24V") << "the open switch drops the whole 24 V";
+  auto* link = engine::SceneObject::Create("Switch link")->AddComponent<Electrical::LinkToLocale>();
+  link->supressRelinking = true;
+  link->SetLocale(At({5}));
+  link->ChangeState("normal");
+  engine::Player::Run(150);
+  EXPECT_EQ(Display(meter), "0V") << "the new switch closes on the draft";
+  Electrical::SystemController::SetLoadHost(nullptr);
 }
 
 }  // namespace
