@@ -11,12 +11,16 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectTable.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
@@ -93,6 +97,9 @@ Probe::~Probe() = default;
 void Probe::RemapRefs(const engine::RefRemap& remap) {
   remap(tool);
   remap(objectToCopy);
+  remap(cloneMesh);
+  remap(staticCollider);
+  remap(copiedObject);
   remap(highlights);
   remap(snapPoints);
   remap(allColliders);
@@ -254,6 +261,10 @@ void Probe::Init() {
   onReset.AddListener(refresh);
   if (!VR::Helpers::isVR()) SceneObjectExtension::SetLayerRecursively(sceneObject(), "ProbeTools");
   if (snapPoints.empty()) snapPoints = {engine::Ref<engine::Transform>(transform())};
+  if (objectToCopy && !VR::Helpers::isVR() && !copiedObject) {
+    CopyObject();
+    if (copiedObject) snapPoints.emplace_back(copiedObject->transform());
+  }
   if (tool->allProbes().size() == 1 || (VR::Helpers::isVR() && alwaysGrabbedInVR))
     dontDisableWhenNotNeeded = true;
 }
@@ -284,6 +295,7 @@ void Probe::EnterOnTool() {
   SetLayerOfProbe(engine::Layers::NameToLayer(VR::Helpers::isVR() ? "Default" : "ProbeTools"));
   currentMP(std::nullopt);
   inBounds(false);
+  if (!VR::Helpers::isVR()) ShowCopy(false);
   if (auto* positioner = GetComponent<InteractionSystem::DefaultPositioner>())
     positioner->ResetTransform(0.1f);
   InteractionManager::ToggleFilteredPoints(ToString(measurementType), false);
@@ -362,6 +374,10 @@ void Probe::BeginInteract(InteractionDevice* device) {
   if (overrideToolSetting && tool) tool->SetMeasurementType(measurementType);
   onGrab.Invoke();
   if (tool) tool->ManageProbes();
+  ShowCopy(true);
+  for (const auto& child : childCopies_) {
+    if (child) child->enabled(true);
+  }
   if (state == State::Attached) {
     ExitAttached();
     EnterProbing();
@@ -395,6 +411,9 @@ void Probe::EndInteract(InteractionDevice* device, int32_t success) {
   if (auto* events = EventManager::Instance()) events->TriggerEvent("Stop Measuring");
   if (tool) tool->ManageProbes();
   onUngrab.Invoke();
+  for (const auto& child : childCopies_) {
+    if (child) child->enabled(false);
+  }
   if (device != nullptr) device->RemoveTrackedObject(this);
   if (device == nullptr || device->snaps.empty()) {
     if (state == State::Snapped) ExitSnapped();
@@ -503,6 +522,92 @@ void Probe::MeasurementChanged(MeasurementType mode) {
     EnterOnTool();
   }
   if (!dontDisableWhenNotNeeded) sceneObject()->SetActive(false);
+}
+
+// --- The copy at home.
+
+namespace {
+// An alpha-blended, depth-write-free material of the transparent queue over `source`'s
+// texture.
+engine::Material* CloneMaterial(const engine::Material* source) {
+  engine::Material* material = engine::Material::Create("Standard");
+  if (source != nullptr) material->SetTexture("_MainTex", source->GetTexture("_MainTex"));
+  material->SetColor("_Color", engine::Color{1.0f, 1.0f, 1.0f, 0.5f});
+  material->SetFloat("_Mode", 2.0f);
+  material->SetInt("_SrcBlend", 5);
+  material->SetInt("_DstBlend", 10);
+  material->SetInt("_ZWrite", 0);
+  material->DisableKeyword("_ALPHATEST_ON");
+  material->EnableKeyword("_ALPHABLEND_ON");
+  material->DisableKeyword("_ALPHAPREMULTIPLY_ON");
+  material->renderQueue(3000);
+  return material;
+}
+
+engine::Mesh* CopyOfMesh(engine::SceneObject* object) {
+  auto* filter = object != nullptr ? object->GetComponent<engine::MeshFilter>() : nullptr;
+  if (filter == nullptr || filter->sharedMesh() == nullptr) return nullptr;
+  return engine::NewObject<engine::Mesh>(*filter->sharedMesh());
+}
+}  // namespace
+
+void Probe::CopyObject() {
+  engine::SceneObject* source = objectToCopy.get();
+  engine::SceneObject* copy = engine::SceneObject::Create("Probe body");
+  copy->AddComponent<InteractionSystem::ProxyForInteraction>()->ProxyFor(source->transform());
+  engine::Transform* parent =
+      source == sceneObject() ? transform()->parent() : source->transform()->parent();
+  copy->transform()->SetParent(parent, false);
+  copy->transform()->localScale(source->transform()->localScale());
+  copy->transform()->localPosition(source->transform()->localPosition());
+  copy->transform()->localRotation(source->transform()->localRotation());
+  copy->AddComponent<engine::MeshFilter>()->sharedMesh(CopyOfMesh(source));
+  auto* renderer = copy->AddComponent<engine::MeshRenderer>();
+  std::vector<engine::Material*> materials;
+  if (auto* own = GetComponent<engine::MeshRenderer>()) {
+    for (const auto& material : own->sharedMaterials())
+      materials.push_back(CloneMaterial(material.get()));
+  }
+  renderer->sharedMaterials(materials);
+  cloneMesh = renderer;
+  if (source != sceneObject()) {
+    if (auto* sourceRenderer = source->GetComponent<engine::MeshRenderer>())
+      cloneMesh = sourceRenderer;
+  }
+  cloneMesh->enabled(false);
+  auto* collider = cloneMesh->sceneObject()->AddComponent<engine::MeshCollider>();
+  collider->sharedMesh(CopyOfMesh(cloneMesh->sceneObject()));
+  collider->enabled(false);
+  staticCollider = collider;
+  copiedObject = copy;
+  if (copyChildren) CopyChildren(source->transform(), copy->transform());
+}
+
+void Probe::CopyChildren(engine::Transform* from, engine::Transform* to) {
+  for (int i = 0; i < from->childCount(); ++i) {
+    engine::Transform* child = from->GetChild(i);
+    engine::SceneObject* copy =
+        engine::SceneObject::Create(child->sceneObject()->name() + " copy", to);
+    copy->transform()->localPosition(child->localPosition());
+    copy->transform()->localRotation(child->localRotation());
+    copy->transform()->localScale(child->localScale());
+    if (auto* childRenderer = child->GetComponent<engine::MeshRenderer>()) {
+      copy->AddComponent<engine::MeshFilter>()->sharedMesh(CopyOfMesh(child->sceneObject()));
+      auto* renderer = copy->AddComponent<engine::MeshRenderer>();
+      renderer->sharedMaterials(
+          std::vector<engine::Material*>{CloneMaterial(childRenderer->sharedMaterial())});
+      renderer->enabled(false);
+      childCopies_.emplace_back(renderer);
+      copy->AddComponent<engine::MeshCollider>()->enabled(false);
+    }
+    CopyChildren(child, copy->transform());
+  }
+}
+
+void Probe::ShowCopy(bool show) {
+  if (!copiedObject) return;
+  if (cloneMesh) cloneMesh->enabled(show);
+  if (staticCollider) staticCollider->enabled(show);
 }
 
 // --- Rescaling.

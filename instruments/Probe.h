@@ -81,6 +81,10 @@ class Probe : public engine::Behaviour,
   bool copyChildren = false;
   bool useProbeCopyForPlacement = false;
   engine::Ref<engine::SceneObject> objectToCopy;
+  // The ghost left at home while the probe is away, and its collider.
+  engine::Ref<engine::MeshRenderer> cloneMesh;
+  engine::Ref<engine::MeshCollider> staticCollider;
+  engine::Ref<engine::SceneObject> copiedObject;
   engine::Vector3 cachedScale{1.0f, 1.0f, 1.0f};
   static constexpr float rescaleTime = 0.1f;
   bool dontResizeProbe = false;
@@ -175,13 +179,17 @@ class Probe : public engine::Behaviour,
   void EnterAttached();
   void ExitAttached();
   void SetLayerOfProbe(int32_t layer);
+  // Makes the translucent copy of objectToCopy ("Probe body") at its place.
+  void CopyObject();
+  void CopyChildren(engine::Transform* from, engine::Transform* to);
+  void ShowCopy(bool show);
   engine::Vector3 SnapScale(IInteractable* target) const;
   engine::Routine RescaleRoutine(engine::Vector3 target, int32_t generation);
 
   bool inBounds_ = false;
   std::weak_ptr<Electrical::Locale> currentLocale_;
   std::optional<MeasurementPoint> currentMP_;
-  engine::Ref<engine::SceneObject> copiedObject_;
+  std::vector<engine::Ref<engine::Renderer>> childCopies_;
   int32_t rescaleGeneration_ = 0;
   bool listeningToTool_ = false;
 };

@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Player.h"
 #include "tests/instruments/InstrumentTest.h"
 
@@ -154,6 +159,27 @@ TEST_F(ProbeTest, AProbeHoldsItsNodeWeakly) {
   const std::shared_ptr<Locale> rebuilt = Locale::New();
   a->GetComponent<Electrical::LinkToLocale>()->SetLocale(rebuilt);
   EXPECT_EQ(black->CurrentLocale(), rebuilt) << "the point's link knows the new node";
+}
+
+TEST_F(ProbeTest, AProbeAwayFromTheToolLeavesItsGhostAtHome) {
+  Probe* clamp = AddProbe(tool, "Clamp");
+  clamp->sceneObject()->AddComponent<engine::MeshFilter>()->sharedMesh(engine::Mesh::Create("jaw"));
+  clamp->sceneObject()->AddComponent<engine::MeshRenderer>()->sharedMaterial(
+      engine::Material::Create("Standard"));
+  clamp->objectToCopy = clamp->sceneObject();
+  clamp->Init();
+  ASSERT_TRUE(clamp->copiedObject);
+  EXPECT_EQ(clamp->copiedObject->name(), "Probe body");
+  EXPECT_EQ(clamp->snapPoints.size(), 2u) << "the ghost is a handle too";
+  EXPECT_FALSE(clamp->cloneMesh->enabled());
+  const engine::Material* ghost = clamp->cloneMesh->sharedMaterial();
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_EQ(ghost->renderQueue(), 3000);
+  clamp->BeginInteract(hand);
+  EXPECT_TRUE(clamp->cloneMesh->enabled());
+  EXPECT_TRUE(clamp->staticCollider->enabled());
+  clamp->EndInteract(hand, -1);
+  EXPECT_FALSE(clamp->cloneMesh->enabled()) << "home again: no ghost";
 }
 
 }  // namespace
