@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "interaction/IInteractable.h"
 #include "interaction/Interaction.h"
@@ -36,6 +37,26 @@ engine::Camera* PointerCamera() {
     }
   }
   return engine::Camera::main();
+}
+
+// Longest wait for the pointer device to look for a target again, in seconds.
+constexpr double kReadyLimit = 5.0;
+
+// Lets the play run until the pointer device searches for a target (after the load and
+// after an interaction it rests a moment first).
+void WaitUntilSearching(LearnerContext& context) {
+  const auto searching = [] {
+    for (const auto& device : InteractionSystem::InteractionManager::inputs()) {
+      if (dynamic_cast<InteractionSystem::MouseDevice*>(device.get()) != nullptr &&
+          device->state != InteractionSystem::InteractionDevice::State::Search)
+        return false;
+    }
+    return true;
+  };
+  const double end = engine::Time::timeAsDouble() + kReadyLimit;
+  for (int i = 0;
+       i < 10000 && !searching() && engine::Time::timeAsDouble() < end && !context.stopped(); ++i)
+    context.Frames(1);
 }
 
 void Place(const engine::Vector3& point, float pressure) {
@@ -96,6 +117,7 @@ std::string LearnerPointer::StateOf(const InteractionSystem::IInteractable& targ
 }
 
 void LearnerPointer::Click(const engine::Vector3& point, LearnerContext& context) {
+  WaitUntilSearching(context);
   Place(point, 0.0f);
   context.Frames(1);
   MouseWrapper::mousePressure() = 1.0f;
