@@ -182,5 +182,31 @@ TEST_F(ProbeTest, AProbeAwayFromTheToolLeavesItsGhostAtHome) {
   EXPECT_FALSE(clamp->cloneMesh->enabled()) << "home again: no ghost";
 }
 
+TEST_F(ProbeTest, AProbeWithoutAToolStaysInert) {
+  auto* stray = engine::SceneObject::Create("Stray")->AddComponent<Probe>();
+  engine::Player::Run(1);
+  EXPECT_FALSE(stray->tool);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has no tool"), 1u);
+  stray->Init();
+  stray->BeginInteract(hand);
+  hand->snaps = {Point("A", Node("L1"))};
+  stray->UpdateInteract(hand, -1, 1.0f);
+  stray->EndInteract(hand, 0);
+  EXPECT_EQ(stray->state, Probe::State::Attached) << "it still rests where it is put";
+  EXPECT_EQ(stray->probeIndex(), -1);
+}
+
+TEST_F(ProbeTest, SkippingAPointPutsTheOpenToolsProbeOnIt) {
+  tool->SetMeasurementType(MT::Voltage);
+  MeasurementAction* a = Point("A", Node("L1"));
+  a->Skip();
+  EXPECT_EQ(black->GetProbeTarget(), a->sceneObject()) << "the first free probe of its type";
+  EXPECT_EQ(red->state, Probe::State::OnTool);
+  ToolManager::CloseActiveTool();
+  MeasurementAction* b = Point("B", Node("L2"));
+  b->Skip();
+  EXPECT_EQ(black->GetProbeTarget(), nullptr) << "without an open probe tool nothing happens";
+}
+
 }  // namespace
 }  // namespace Quorvanta::Instruments::testing

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/instruments/InstrumentTest.h"
+#include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Instruments::testing {
 namespace {
@@ -160,6 +161,23 @@ TEST_F(ProbeToolTest, EverySolveRefreshesAnOpenedTool) {
   const int before = tool->refreshes;
   controller->onUpdateElectrical.Raise();
   EXPECT_EQ(tool->refreshes, before + 1);
+}
+
+TEST_F(ProbeToolTest, TheGenericReadingGoesToItsLabel) {
+  auto* label = engine::SceneObject::Create("Readout")->AddComponent<WorldSpaceText>();
+  tool->readingText = label;
+  ProbeTool::MeasurementRange range;
+  range.setting = MT::Voltage;
+  range.unit = "V";
+  range.precision = "F1";
+  tool->ranges.push_back(range);
+  tool->toolSettings = {Setting(Op::raw, {0})};
+  ToolManager::OpenTool("Gauge");
+  EXPECT_EQ(label->text, "0V") << "disconnected: below the first range";
+  auto node = Node("L1", 12.25f);
+  Drag(black, Point("A", node));
+  EXPECT_EQ(label->text, "12.3V");
+  EXPECT_EQ(tool->GetCurrentReading(), "12.3V");
 }
 
 }  // namespace
