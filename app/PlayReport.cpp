@@ -30,6 +30,7 @@
 #include "interaction/InteractionReport.h"
 #include "navigation/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
+#include "instruments/InstrumentsReport.h"
 #include "platform/Scene.h"
 #include "platform/assets/AudioLoader.h"
 #include "resource_ui/UIData.h"
@@ -229,6 +230,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
   report["links"] = InteractionSystem::InteractionReport::Links();
   report["steps"] = InteractionSystem::InteractionReport::Steps();
   report["assessment"] = InteractionSystem::InteractionReport::Assessment();
+  report["instruments"] = Instruments::InstrumentsReport::Gather();
   // The readings re-trace the sources first, so the model below shows their currents too.
   report["readings"] = Readings();
   report["model"] = Model();
@@ -303,6 +305,8 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
                                                     report.value("links", Json::array()), out);
   }
   if (report.contains("learner")) Learner::WriteText(report["learner"], out);
+  if (report.contains("instruments"))
+    Instruments::InstrumentsReport::WriteText(report["instruments"], out);
   const Json steps = report.value("steps", Json::array());
   if (!steps.empty()) {
     out << "Steps:\n";

@@ -1,9 +1,15 @@
 #include "instruments/ToolManager.h"
 
-#include "core/EventManager.h"
-#include "engine/runtime/PerWorld.h"
+#include <algorithm>
+#include <exception>
 
-namespace Quorvanta {
+#include "core/EventManager.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/PerWorld.h"
+#include "navigation/Helpers.h"
+#include "navigation/VrToolUi.h"
+
+namespace Quorvanta::Instruments {
 
 namespace {
 struct State {
@@ -25,10 +31,52 @@ std::vector<engine::Ref<Tool>>& ToolManager::tools() {
   return state->tools;
 }
 
+void ToolManager::RegisterTool(Tool* tool) {
+  if (tool == nullptr) return;
+  auto& list = state->tools;
+  if (std::any_of(list.begin(), list.end(), [tool](const auto& t) { return t.get() == tool; }))
+    return;
+  list.emplace_back(tool);
+}
+
+Tool* ToolManager::GetToolByName(const std::string& name) {
+  for (const engine::Ref<Tool>& tool : state->tools) {
+    if (tool && tool->toolName == name) return tool.get();
+  }
+  return nullptr;
+}
+
+void ToolManager::OpenTool(const std::string& name) {
+  if (Tool* tool = GetToolByName(name)) {
+    ActivateTool(tool);
+    return;
+  }
+  if (Tool* open = ActiveTool()) open->ToolDisable();
+}
+
+void ToolManager::ActivateTool(Tool* tool) {
+  Tool* open = ActiveTool();
+  if (open != nullptr) open->ToolDisable();
+  if (open == nullptr || open != tool) {
+    state->activeTool = tool;
+    if (tool != nullptr) tool->ToolEnable();
+  } else {
+    state->activeTool.reset();
+  }
+  if (ActiveTool() == nullptr) return;
+  try {
+    EventManager::Instance()->TriggerEvent("ToolActive");
+  } catch (const std::exception& error) {
+    engine::Log::Warning(std::string("A ToolActive listener failed: ") + error.what());
+  } catch (...) {
+    engine::Log::Warning("A ToolActive listener failed");
+  }
+}
+
 void ToolManager::CloseActiveTool() {
   Tool* open = ActiveTool();
   if (open == nullptr) return;
-  // In VR the tool's panel on the tool belt is reset first, once the tool belt exists.
+  if (VR::Helpers::isVR()) VR::VrToolUi::ResetTool(open);
   open->ToolDisable();
   state->activeTool.reset();
   EventManager::Instance()->TriggerEvent("Measurement Change");
@@ -39,4 +87,4 @@ void ToolManager::Reset() {
   state->tools = {};
 }
 
-}  // namespace Quorvanta
+}  // namespace Quorvanta::Instruments

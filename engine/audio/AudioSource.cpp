@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
 
@@ -159,6 +161,22 @@ float AudioListener::volume() {
 }
 void AudioListener::volume(float value) {
   Listener().volume = std::clamp(value, 0.0f, 1.0f);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+AudioSource* AudioSource::PlayClipAtPoint(AudioClip* clip, const Vector3& position, float volume) {
+  if (clip == nullptr) return nullptr;
+  SceneObject* object = SceneObject::Create("One shot audio");
+  object->transform()->position(position);
+  auto* source = object->AddComponent<AudioSource>();
+  source->spatialBlend = 1.0f;
+  source->volume = volume;
+  source->PlayOneShot(clip, 1.0f);
+  Object::Destroy(object, clip->length());
+  return source;
 }
 
 }  // namespace engine

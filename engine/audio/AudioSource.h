@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -34,6 +35,9 @@ class AudioSource final : public Behaviour {
   void PlayDelayed(float delay);
   // Plays `clip` once over whatever plays; it does not become the source's clip.
   void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
+  // Plays `clip` once at a world position from a new object "One shot audio", which is
+  // destroyed when the clip ends. Null for no clip.
+  static AudioSource* PlayClipAtPoint(AudioClip* clip, const Vector3& position, float volume = 1.0f);
   void Stop();
   void Pause();
   void UnPause();

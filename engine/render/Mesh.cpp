@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTable.h"
@@ -210,6 +211,56 @@ const Mesh::BlendShapeFrame* Mesh::GetBlendShapeFrame(int shape, int frame) cons
   const auto& frames = blendShapes_[static_cast<std::size_t>(shape)].frames;
   if (frame < 0 || frame >= static_cast<int>(frames.size())) return nullptr;
   return &frames[static_cast<std::size_t>(frame)];
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Mesh::RecalculateTangents() {
+  ++version_;
+  const std::size_t count = vertices_.size();
+  if (normals_.size() != count) RecalculateNormals();
+  const std::vector<Vector2>& uv = GetUVs(0);
+  const bool hasUv = uv.size() == count;
+  std::vector<Vector3> tan(count);
+  std::vector<Vector3> bitan(count);
+  if (hasUv) {
+    for (const auto& s : submeshes_) {
+      for (std::size_t i = 0; i + 2 < s.size(); i += 3) {
+        const auto a = static_cast<std::size_t>(s[i]);
+        const auto b = static_cast<std::size_t>(s[i + 1]);
+        const auto c = static_cast<std::size_t>(s[i + 2]);
+        const Vector3 e1 = vertices_[b] - vertices_[a];
+        const Vector3 e2 = vertices_[c] - vertices_[a];
+        const float du1 = uv[b].x - uv[a].x, dv1 = uv[b].y - uv[a].y;
+        const float du2 = uv[c].x - uv[a].x, dv2 = uv[c].y - uv[a].y;
+        const float det = du1 * dv2 - du2 * dv1;
+        if (det == 0.0f) continue;
+        const float r = 1.0f / det;
+        const Vector3 t = (e1 * dv2 - e2 * dv1) * r;
+        const Vector3 bt = (e2 * du1 - e1 * du2) * r;
+        for (std::size_t v : {a, b, c}) {
+          tan[v] += t;
+          bitan[v] += bt;
+        }
+      }
+    }
+  }
+  std::vector<Vector4> out(count);
+  for (std::size_t v = 0; v < count; ++v) {
+    const Vector3 n = normals_[v];
+    Vector3 t = tan[v] - n * Vector3::Dot(n, tan[v]);
+    if (t.sqrMagnitude() < 1e-12f) {
+      // No UV direction: any axis across the normal.
+      const Vector3 axis = std::fabs(n.x) < 0.9f ? Vector3::right : Vector3::up;
+      t = Vector3::Cross(n, axis);
+    }
+    t = t.normalized();
+    const float w = Vector3::Dot(Vector3::Cross(n, t), bitan[v]) < 0.0f ? -1.0f : 1.0f;
+    out[v] = Vector4(t.x, t.y, t.z, w);
+  }
+  tangents_ = std::move(out);
 }
 
 }  // namespace engine

@@ -75,6 +75,9 @@ class Mesh final : public Object {
   void RecalculateBounds();
   // Area-weighted vertex normals from the triangles.
   void RecalculateNormals();
+  // Per-vertex tangents from the triangles, the normals and the first UV channel (w the
+  // handedness, 1 or -1); without UVs, any direction across the normal.
+  void RecalculateTangents();
   void Clear(bool keepVertexLayout = true);
 
   // False once the mesh data was given up (as an upload without a CPU copy would).

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -76,6 +78,38 @@ Bounds Renderer::bounds() const {
     world.Encapsulate(m.MultiplyPoint3x4(corner));
   }
   return world;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Renderer::isVisibleToAnyCamera() const {
+  if (!isVisible()) return false;
+  const Bounds box = bounds();
+  const Vector3 lo = box.min();
+  const Vector3 hi = box.max();
+  const int32_t layerBit = 1 << (sceneObject()->layer() & 31);
+  for (Camera* camera : Camera::allCameras()) {
+    if (camera == nullptr || !camera->isActiveAndEnabled() || (camera->cullingMask & layerBit) == 0)
+      continue;
+    const Matrix4x4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    // Outside when all eight corners lie beyond one clip plane.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector4 p = clip * Vector4((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                                       (corner & 4) ? hi.z : lo.z, 1.0f);
+      outside[0] += p.x < -p.w;
+      outside[1] += p.x > p.w;
+      outside[2] += p.y < -p.w;
+      outside[3] += p.y > p.w;
+      outside[4] += p.z < -p.w;
+      outside[5] += p.z > p.w;
+    }
+    if (std::none_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; }))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ class Renderer : public Behaviour {
   int32_t sortingLayerID = 0;
   // A renderer is drawn when it is enabled and its object is active.
   bool isVisible() const { return isActiveAndEnabled(); }
+  // Drawn and its world bounds lie at least partly inside the view of some enabled
+  // camera that draws its layer.
+  bool isVisibleToAnyCamera() const;
 
  protected:
   Renderer() = default;

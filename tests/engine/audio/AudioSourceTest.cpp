@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
@@ -148,6 +149,20 @@ TEST_F(AudioSourceTest, ClipsDecodeFromFileBytesAndGiveTheirSamples) {
   EXPECT_EQ(AudioClip::Decode(std::vector<std::uint8_t>(64, 1), AudioType::Wav, "x", &error),
             nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(AudioSourceTest, AClipPlayedAtAPointSoundsThereAndCleansUp) {
+  EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, {1, 2, 3}), nullptr);
+  AudioSource* shot = AudioSource::PlayClipAtPoint(clip_, {1, 2, 3}, 0.5f);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->sceneObject()->name(), "One shot audio");
+  EXPECT_EQ(shot->transform()->position(), (Vector3{1, 2, 3}));
+  EXPECT_EQ(shot->spatialBlend, 1.0f);
+  EXPECT_EQ(shot->volume, 0.5f);
+  ASSERT_EQ(shot->oneShots().size(), 1u);
+  EXPECT_TRUE(shot->isPlaying());
+  Player::Run(40);
+  EXPECT_EQ(SceneObject::Find("One shot audio"), nullptr) << "gone once the clip ended";
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The instrument steps of a scripted learner:
+//   {"open_tool": name}   opens the tool as the toolbox menu does (ToolManager::OpenTool);
+//   {"close_tool": name}  closes it when it is the open tool;
+//   {"drag_probe": {"tool", "probe", "to"}}  puts the named probe of the tool on the
+//                         measurement point at the object path "to";
+//   {"read": name}        the tool's display text once the frame has run.
+#include <string>
+
+#include "app/LearnerPointer.h"
+#include "app/LearnerSteps.h"
+#include "electrical/model/Locale.h"
+#include "engine/core/SceneObject.h"
+#include "instruments/InstrumentsReport.h"
+#include "instruments/MeasurementAction.h"
+#include "instruments/Probe.h"
+#include "instruments/ProbeTool.h"
+#include "instruments/ToolManager.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using Instruments::ToolManager;
+
+// Frames after an action in which the circuit re-solves and the display refreshes.
+constexpr int kSettleFrames = 3;
+
+std::string Text(const LearnerSteps::Json& value, const char* key = nullptr) {
+  const LearnerSteps::Json& v = key == nullptr ? value : value.value(key, LearnerSteps::Json());
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+LearnerOutcome OpenTool(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                        LearnerContext& context) {
+  const std::string name = Text(argument);
+  if (ToolManager::GetToolByName(name) == nullptr) return {false, "no tool named " + name};
+  if (ToolManager::ActiveTool() != nullptr && ToolManager::ActiveTool()->toolName == name)
+    return {true, "already open"};
+  ToolManager::OpenTool(name);
+  context.Frames(kSettleFrames);
+  return {ToolManager::ActiveTool() != nullptr, ToolManager::ActiveTool() ? "open" : "closed"};
+}
+
+LearnerOutcome CloseTool(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                         LearnerContext& context) {
+  const std::string name = Text(argument);
+  const Instruments::Tool* open = ToolManager::ActiveTool();
+  if (open == nullptr || open->toolName != name) return {false, name + " is not open"};
+  ToolManager::CloseActiveTool();
+  context.Frames(kSettleFrames);
+  return {true, "closed"};
+}
+
+LearnerOutcome DragProbe(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                         LearnerContext& context) {
+  if (!argument.is_object()) return {false, "the drag names no tool, probe and point"};
+  auto* tool =
+      dynamic_cast<Instruments::ProbeTool*>(ToolManager::GetToolByName(Text(argument, "tool")));
+  if (tool == nullptr) return {false, "no probe tool named " + Text(argument, "tool")};
+  if (ToolManager::ActiveTool() != tool) return {false, tool->toolName + " is not open"};
+  Instruments::Probe* probe = nullptr;
+  for (Instruments::Probe* candidate : tool->allProbes()) {
+    if (candidate != nullptr && candidate->name() == Text(argument, "probe")) probe = candidate;
+  }
+  if (probe == nullptr) return {false, "no probe named " + Text(argument, "probe")};
+  engine::SceneObject* target = LearnerPointer::FindObject(Text(argument, "to"));
+  if (target == nullptr) return {false, "no object at " + Text(argument, "to")};
+  auto* point = target->GetComponent<Instruments::MeasurementAction>();
+  if (point == nullptr) return {false, "no measurement point at " + Text(argument, "to")};
+  // A dragged probe is offered only the points registered under its type.
+  if (point->DeviceSnapFilter() != Instruments::ToString(probe->measurementType))
+    return {false, "the point does not take a " + Instruments::ToString(probe->measurementType) +
+                       " probe"};
+  probe->AttachToObject(target, false);
+  context.Frames(kSettleFrames);
+  const auto node = probe->CurrentLocale();
+  return {probe->isAttached(), "on " + target->name() + (node ? " (" + node->name + ")" : "")};
+}
+
+LearnerOutcome Read(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                    LearnerContext& context) {
+  const Instruments::Tool* tool = ToolManager::GetToolByName(Text(argument));
+  if (tool == nullptr) return {false, "no tool named " + Text(argument)};
+  context.Frames(kSettleFrames);
+  return {ToolManager::ActiveTool() == tool, Instruments::InstrumentsReport::Display(tool)};
+}
+
+LearnerSteps::Json DragTarget(const LearnerSteps::Json& argument) {
+  if (!argument.is_object()) return argument;
+  return Text(argument, "tool") + " " + Text(argument, "probe") + " -> " + Text(argument, "to");
+}
+
+const LearnerSteps::Registrar openTool("open_tool", {false, &OpenTool, {}});
+const LearnerSteps::Registrar closeTool("close_tool", {false, &CloseTool, {}});
+const LearnerSteps::Registrar dragProbe("drag_probe", {false, &DragProbe, &DragTarget});
+const LearnerSteps::Registrar read("read", {false, &Read, {}});
+
+}  // namespace
+
+}  // namespace Quorvanta::App

@@ -1,0 +1,227 @@
+// Registers the instruments' components, records and enumerations, so that scenes can
+// carry them and authored event wiring can call their operations by name.
+
+#include "core/SystemModule.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/text/Text.h"
+#include "instruments/MeasurementAction.h"
+#include "instruments/MeasurementGroupAction.h"
+#include "instruments/Multimeter.h"
+#include "instruments/Probe.h"
+#include "instruments/ProbeTool.h"
+#include "instruments/Tool.h"
+#include "instruments/ToolAction.h"
+#include "ui/controls/WorldSpaceText.h"
+
+namespace Quorvanta::Instruments {
+namespace {
+
+void RegisterEnums(engine::Registry& r) {
+  using M = MeasurementType;
+  engine::RegisterEnum<M>("MeasurementType", kSystemModule, r)
+      .Value("Off", M::Off)
+      .Value("Voltage", M::Voltage)
+      .Value("Resistance", M::Resistance)
+      .Value("Current", M::Current)
+      .Value("Capacitance", M::Capacitance)
+      .Value("DC_Voltage", M::DC_Voltage)
+      .Value("DC_Current", M::DC_Current)
+      .Value("Refrigerant_Pressure", M::Refrigerant_Pressure)
+      .Value("Temperature", M::Temperature)
+      .Value("Microamps", M::Microamps)
+      .Value("Diode", M::Diode)
+      .Value("Frequency", M::Frequency)
+      .Value("Length", M::Length);
+  using S = Probe::State;
+  engine::RegisterEnum<S>("Probe+State", kSystemModule, r)
+      .Value("OnTool", S::OnTool)
+      .Value("Probing", S::Probing)
+      .Value("Snapped", S::Snapped)
+      .Value("Attached", S::Attached);
+  using A = MeasurementAction::Accuracy;
+  engine::RegisterEnum<A>("MeasurementAction+Accuracy", kSystemModule, r)
+      .Value("One", A::One)
+      .Value("Two", A::Two)
+      .Value("Four", A::Four)
+      .Value("Eight", A::Eight)
+      .Value("Sixteen", A::Sixteen)
+      .Value("ThirtyTwo", A::ThirtyTwo)
+      .Value("SixtyFour", A::SixtyFour);
+  using O = ProbeTool::ToolSetting::ProbeMeasurementOperation;
+  engine::RegisterEnum<O>("ProbeTool+ToolSetting+ProbeMeasurementOperation", kSystemModule, r)
+      .Value("raw", O::raw)
+      .Value("difference", O::difference)
+      .Value("absoluteDifference", O::absoluteDifference)
+      .Value("customMethod", O::customMethod)
+      .Value("phaseDifference", O::phaseDifference);
+}
+
+void RegisterRecords(engine::Registry& r) {
+  using PM = ProbeTool::ProbeMeasurement;
+  engine::RegisterStruct<PM>("ProbeTool+ProbeMeasurement", kSystemModule, r)
+      .Field("probeIndex", &PM::probeIndex)
+      .Field("propertyType", &PM::propertyType);
+  using TS = ProbeTool::ToolSetting;
+  engine::RegisterStruct<TS>("ProbeTool+ToolSetting", kSystemModule, r)
+      .Field("measurementType", &TS::measurementType)
+      .Field("measurements", &TS::measurements)
+      .Field("operation", &TS::operation)
+      .Field("disconnectedValue", &TS::disconnectedValue)
+      .Field("customMethod", &TS::customMethod);
+  using MR = ProbeTool::MeasurementRange;
+  engine::RegisterStruct<MR>("ProbeTool+MeasurementRange", kSystemModule, r)
+      .Field("setting", &MR::setting)
+      .Field("minVal", &MR::minVal)
+      .Field("maxVal", &MR::maxVal)
+      .Field("divisor", &MR::divisor)
+      .Field("precision", &MR::precision)
+      .Field("unit", &MR::unit)
+      .Field("overRangeText", &MR::overRangeText)
+      .Field("OnRangeEntered", &MR::OnRangeEntered)
+      .Field("OnRangeExited", &MR::OnRangeExited);
+}
+
+void RegisterTools(engine::Registry& r) {
+  engine::RegisterClass<Tool>("Tool", kSystemModule, r)
+      .Base<InteractionSystem::Interaction>()
+      .Field("toolName", &Tool::toolName)
+      .Field("plane", &Tool::plane)
+      .Field("planeComponents", &Tool::planeComponents)
+      .Field("attachPointParent", &Tool::attachPointParent)
+      .Field("ihids", &Tool::ihids)
+      .Field("InteractOnCollide", &Tool::InteractOnCollide)
+      .Field("IconURL", &Tool::IconURL)
+      .Field("startPosition", &Tool::startPosition)
+      .Field("startRotation", &Tool::startRotation)
+      .Field("addedToToolManager", &Tool::addedToToolManager)
+      .Field("attachToMouseOnStartup", &Tool::attachToMouseOnStartup)
+      .Field("inToolbelt", &Tool::inToolbelt)
+      .Field("GrabCollider", &Tool::GrabCollider)
+      .Field("hasOutline", &Tool::hasOutline)
+      .Method("ToolEnable", &Tool::ToolEnable)
+      .Method("ToolDisable", &Tool::ToolDisable);
+  using P = ProbeTool;
+  engine::RegisterClass<P>("ProbeTool", kSystemModule, r)
+      .Base<Tool>()
+      .Field("toolSettings", &P::toolSettings)
+      .Field("probes", &P::probes)
+      .Field("VRAutoManageProbes", &P::VRAutoManageProbes)
+      .Field("dontGrabInVR", &P::dontGrabInVR)
+      .Field("grabProbeInstead", &P::grabProbeInstead)
+      .Field("probeSpriteLocations", &P::probeSpriteLocations)
+      .Field("ActiveType", &P::ActiveType)
+      .Field("defaultMeasurementType", &P::defaultMeasurementType)
+      .Field("ranges", &P::ranges)
+      .Field("suppressProbeResetOnInspectorChange", &P::suppressProbeResetOnInspectorChange)
+      .Field("suppressProbeResetOnToolDisable", &P::suppressProbeResetOnToolDisable)
+      .Field("readingText", &P::readingText)
+      .Field("onFixSetting", &P::onFixSetting)
+      .Field("onUnfixSetting", &P::onUnfixSetting)
+      .Field("fixSetting", &P::fixSetting)
+      .Method("FixedSetting", &P::FixedSetting)
+      .Method("UnfixSetting", &P::UnfixSetting)
+      .Method("UpdateReading", &P::UpdateReading)
+      .Method("RecallProbes", &P::RecallProbes)
+      .Method("RightHandCallback", &P::RightHandCallback)
+      .Method("SetMeasurementType",
+              static_cast<void (P::*)(const std::string&)>(&P::SetMeasurementType));
+  using MM = Multimeter;
+  engine::RegisterClass<MM>("Multimeter", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("clampProbe", &MM::clampProbe)
+      .Field("Dial", &MM::Dial)
+      .Field("material", &MM::material)
+      .Field("angleIncrement", &MM::angleIncrement)
+      .Field("detents", &MM::detents)
+      .Field("initialAngle", &MM::initialAngle)
+      .Field("touchpadAxis", &MM::touchpadAxis)
+      .Field("settings", &MM::settings)
+      .Method("DialClicked", &MM::DialClicked)
+      .Method("TurnOff", &MM::TurnOff)
+      .Method("ResetProbes", &MM::ResetProbes)
+      .Method("ShowProbes", &MM::ShowProbes)
+      .Method("HideProbes", &MM::HideProbes)
+      .Method("ChangeSetting", static_cast<void (MM::*)(const std::string&)>(&MM::ChangeSetting));
+}
+
+void RegisterPoints(engine::Registry& r) {
+  using PR = Probe;
+  engine::RegisterClass<PR>("Probe", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("objectGuid", &PR::objectGuid)
+      .Field("measurementType", &PR::measurementType)
+      .Field("allowedMeasurementTypes", &PR::allowedMeasurementTypes)
+      .Field("tool", &PR::tool)
+      .Field("attachOffset", &PR::attachOffset)
+      .Field("onProbing", &PR::onProbing)
+      .Field("onEnterBounds", &PR::onEnterBounds)
+      .Field("onExitBounds", &PR::onExitBounds)
+      .Field("onAttach", &PR::onAttach)
+      .Field("onAttachToActiveAction", &PR::onAttachToActiveAction)
+      .Field("onDetachFromActiveAction", &PR::onDetachFromActiveAction)
+      .Field("onDetach", &PR::onDetach)
+      .Field("onReset", &PR::onReset)
+      .Field("onFinishReset", &PR::onFinishReset)
+      .Field("onGrab", &PR::onGrab)
+      .Field("onUngrab", &PR::onUngrab)
+      .Field("copyChildren", &PR::copyChildren)
+      .Field("useProbeCopyForPlacement", &PR::useProbeCopyForPlacement)
+      .Field("objectToCopy", &PR::objectToCopy)
+      .Field("dontResizeProbe", &PR::dontResizeProbe)
+      .Field("alwaysProbing", &PR::alwaysProbing)
+      .Field("overrideToolSetting", &PR::overrideToolSetting)
+      .Field("keepOnProbeToolLayerAlways", &PR::keepOnProbeToolLayerAlways)
+      .Field("dontDisableWhenNotNeeded", &PR::dontDisableWhenNotNeeded)
+      .Field("alwaysGrabbedInVR", &PR::alwaysGrabbedInVR)
+      .Field("highlights", &PR::highlights)
+      .Method("ResetProbe", &PR::ResetProbe)
+      .Method("ShowProbe", &PR::ShowProbe)
+      .Method("SetTransformHome", &PR::SetTransformHome);
+  using MA = MeasurementAction;
+  engine::RegisterClass<MA>("MeasurementAction", kSystemModule, r)
+      .Base<InteractionSystem::ActionObject>()
+      .Field("Measurement", &MA::Measurement)
+      .Field("generateNearbyMeasurementActions", &MA::generateNearbyMeasurementActions)
+      .Field("m_NumberOfMeasurePoints", &MA::m_NumberOfMeasurePoints)
+      .Field("m_MeasurementOffset", &MA::m_MeasurementOffset)
+      .Field("m_Accuracy", &MA::m_Accuracy)
+      .Field("rangeOverride", &MA::rangeOverride)
+      .Field("decimalPlaces", &MA::decimalPlaces)
+      .Field("dontResetProbeOnMeasurementChange", &MA::dontResetProbeOnMeasurementChange)
+      .Field("activeColor", &MA::activeColor)
+      .Field("startColor", &MA::startColor)
+      .Field("successColor", &MA::successColor)
+      .Field("failureColor", &MA::failureColor)
+      .Field("OnCorrectMark", &MA::OnCorrectMark)
+      .Method("SetHighlighting", &MA::SetHighlighting)
+      .Method("SetMeasurementSuccess", &MA::SetMeasurementSuccess)
+      .Method("SetMeasurementFailure", &MA::SetMeasurementFailure)
+      .Method("CreateNearbyMeasurements", &MA::CreateNearbyMeasurements)
+      .Method("DoStart", &MA::DoStart)
+      .Method("CorrectMark", &MA::CorrectMark);
+  using G = MeasurementGroupAction;
+  engine::RegisterClass<G>("MeasurementGroupAction", kSystemModule, r)
+      .Base<InteractionSystem::GroupAction>()
+      .Field("probeToolName", &G::probeToolName)
+      .Field("measurementType", &G::measurementType)
+      .Field("measurementActions", &G::measurementActions)
+      .Method("CheckProbeTargets", &G::CheckProbeTargets);
+  using T = ToolAction;
+  engine::RegisterClass<T>("ToolAction", kSystemModule, r)
+      .Base<InteractionSystem::ActionObject>()
+      .Field("plane", &T::plane)
+      .Field("toolName", &T::toolName);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Instruments
+
+QV_REGISTER_TYPES(Instruments) {
+  using namespace Quorvanta::Instruments;
+  RegisterEnums(registry);
+  RegisterRecords(registry);
+  RegisterTools(registry);
+  RegisterPoints(registry);
+}

@@ -1,0 +1,90 @@
+#include "instruments/InstrumentsReport.h"
+
+#include <string>
+
+#include "electrical/model/Locale.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/text/Text.h"
+#include "instruments/Multimeter.h"
+#include "instruments/Probe.h"
+#include "instruments/ProbeTool.h"
+#include "instruments/ToolManager.h"
+#include "ui/controls/WorldSpaceText.h"
+
+namespace Quorvanta::Instruments {
+
+namespace {
+const char* StateName(Probe::State state) {
+  switch (state) {
+    case Probe::State::OnTool:
+      return "OnTool";
+    case Probe::State::Probing:
+      return "Probing";
+    case Probe::State::Snapped:
+      return "Snapped";
+    case Probe::State::Attached:
+      return "Attached";
+  }
+  return "";
+}
+}  // namespace
+
+std::string InstrumentsReport::Display(const Tool* tool) {
+  if (const auto* meter = dynamic_cast<const Multimeter*>(tool))
+    return meter->DisplayText ? meter->DisplayText->text() : "";
+  if (const auto* probeTool = dynamic_cast<const ProbeTool*>(tool))
+    return probeTool->readingText ? probeTool->readingText->text : "";
+  return "";
+}
+
+InstrumentsReport::Json InstrumentsReport::Gather() {
+  Json list = Json::array();
+  for (const engine::Ref<Tool>& ref : ToolManager::tools()) {
+    const Tool* tool = ref.get();
+    if (tool == nullptr) continue;
+    Json entry;
+    entry["tool"] = tool->toolName;
+    entry["open"] = ToolManager::ActiveTool() == tool;
+    const auto* probeTool = dynamic_cast<const ProbeTool*>(tool);
+    entry["mode"] = probeTool != nullptr ? ToString(probeTool->Measurement()) : "";
+    entry["display"] = Display(tool);
+    Json probes = Json::array();
+    if (probeTool != nullptr) {
+      for (const Probe* probe : probeTool->allProbes()) {
+        if (probe == nullptr) continue;
+        const Probe::MeasurementPoint* point = probe->currentMP();
+        const auto node = probe->CurrentLocale();
+        probes.push_back({{"name", probe->name()},
+                          {"state", StateName(probe->state)},
+                          {"point", point != nullptr && point->go ? point->go->name() : ""},
+                          {"node", node ? node->name : ""}});
+      }
+    }
+    entry["probes"] = probes;
+    list.push_back(entry);
+  }
+  return list;
+}
+
+void InstrumentsReport::WriteText(const Json& instruments, std::ostream& out) {
+  if (!instruments.is_array() || instruments.empty()) return;
+  out << "Instruments:\n";
+  for (const Json& tool : instruments) {
+    out << "  " << tool.value("tool", "") << (tool.value("open", false) ? " open" : " closed");
+    const std::string mode = tool.value("mode", "");
+    if (!mode.empty()) out << " " << mode;
+    const std::string display = tool.value("display", "");
+    if (!display.empty()) out << " \"" << display << "\"";
+    out << "\n";
+    for (const Json& probe : tool.value("probes", Json::array())) {
+      out << "    " << probe.value("name", "") << " [" << probe.value("state", "") << "]";
+      const std::string point = probe.value("point", "");
+      if (!point.empty()) out << " on " << point;
+      const std::string node = probe.value("node", "");
+      if (!node.empty()) out << " (" << node << ")";
+      out << "\n";
+    }
+  }
+}
+
+}  // namespace Quorvanta::Instruments
