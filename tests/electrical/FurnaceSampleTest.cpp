@@ -116,9 +116,7 @@ TEST_P(FurnaceSampleTest, TheReadingsAcrossEachComponent) {
     const auto expected = c.readings.find(volts.component);
     ASSERT_NE(expected, c.readings.end()) << volts.component;
     EXPECT_NEAR(volts.value, expected->second.first, 1e-3) << volts.component;
-    // A closed switch's current comes from the series/parallel picture, which counts the
-    // contacts' 0.01 ohm.
-    EXPECT_NEAR(amps.value, expected->second.second, 2e-3) << amps.component;
+    EXPECT_NEAR(amps.value, expected->second.second, 1e-5) << amps.component;
   }
 }
 
