@@ -11,6 +11,7 @@
 #include "electrical/SampleReadings.h"
 #include "electrical/components/Switch.h"
 #include "electrical/model/Terminal.h"
+#include "engine/runtime/Player.h"
 #include "tests/electrical/CircuitTest.h"
 
 namespace Quorvanta::Electrical::testing {
@@ -182,6 +183,24 @@ TEST_P(SwitchCurrentTest, SwitchesCarryWhatTheNodalSolveSendsThroughTheirContact
     });
     ASSERT_NE(reading, readings.end());
     EXPECT_NEAR(reading->value, amps, 1e-5 * amps);
+  }
+}
+
+TEST_F(SwitchCurrentTest, AChangeoverSwitchCarriesTheCurrentOfTheOutItJoins) {
+  // Common on the source; Out 1 feeds 100 ohm, Out 2 feeds 50 ohm.
+  Definition d;
+  d.Source("V", 12).Node("ChangeoverSwitch", "CO").Resistor("R100", 100).Resistor("R50", 50);
+  d.Wire({0, 0}, {1, 0}).Wire({1, 1}, {2, 0}).Wire({2, 1}, {0, 1});
+  d.Wire({1, 2}, {3, 0}).Wire({3, 1}, {0, 1});
+  Build(d);
+  ASSERT_TRUE(controller->systemReady);
+  const std::vector<std::pair<StateName, float>> cases = {
+      {StateName::normal, 0.12f}, {StateName::active, 0.24f}, {StateName::faulted, 0.0f}};
+  for (const auto& [state, amps] : cases) {
+    SCOPED_TRACE(static_cast<int>(state));
+    At({1})->TransitionToState(state);
+    engine::Player::Run(1);
+    EXPECT_NEAR(Value({1}, Measurable::current), amps, 1e-6f);
   }
 }
 
