@@ -87,9 +87,11 @@ std::shared_ptr<State> Locale::AddState(StateName stateName) {
 }
 
 void Locale::StateEntered(StateName stateName) {
-  if (stateName == currentState) return;
-  currentState = stateName;
-  OnStateChange.Raise();
+  if (stateName != currentState) {
+    currentState = stateName;
+    OnStateChange.Raise();
+  }
+  OwnStateEntered(stateName);
 }
 
 bool Locale::TransitionToState(StateName state) {

@@ -134,8 +134,11 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // Adds a state of that name, its entry keeping currentState right. A name the node
   // already has returns the existing state.
   std::shared_ptr<State> AddState(StateName stateName);
-  // Sets currentState and raises OnStateChange when `stateName` differs from it.
+  // Sets currentState and raises OnStateChange when `stateName` differs from it, then
+  // runs the node type's own entry behaviour (OwnStateEntered).
   void StateEntered(StateName stateName);
+  // A state made by AddState is left: runs the node type's own exit behaviour.
+  void StateExited(StateName stateName) { OwnStateExited(stateName); }
   // False when the node has no such state. Otherwise exits the current state, sets
   // currentState, raises OnStateChange, enters the new state and asks for a values
   // re-solve. A transition to the current state leaves and re-enters it.
@@ -246,6 +249,11 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   enum class Form { Plain, Parent, ParentName, ParentChildren };
   // The node type's own construction; overrides call the base first.
   virtual void Setup() {}
+  // A node type's own behaviour on entering or leaving one of its states, run before any
+  // listener of the state. Kept out of the state's signals: a behaviour every terminal
+  // has would otherwise cost listeners on each of them.
+  virtual void OwnStateEntered(StateName /*stateName*/) {}
+  virtual void OwnStateExited(StateName /*stateName*/) {}
 
  private:
   void Construct(Form form, const std::shared_ptr<Locale>& parentNode, std::string nodeName,
