@@ -1,7 +1,5 @@
 #pragma once
 
-#include <tsl/ordered_map.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "electrical/ElectricalEnums.h"
 #include "electrical/model/ITraceNetwork.h"
+#include "electrical/model/SmallOrderedMap.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Signal.h"
@@ -21,14 +20,6 @@ namespace Quorvanta::Electrical {
 
 class PhysicalProperty;
 class State;
-
-// An insertion-ordered map kept in one vector: a node holds a handful of states and
-// properties, and an empty map then costs no allocation (the default deque store
-// allocates on construction, several times per node).
-template <class Key, class Value>
-using SmallOrderedMap =
-    tsl::ordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
-                     std::allocator<std::pair<Key, Value>>, std::vector<std::pair<Key, Value>>>;
 
 // A node of the electrical model: a component, a part of one, a terminal, a region.
 // Nodes form a tree (parent, children) and, apart from it, a symmetric graph of
