@@ -125,8 +125,9 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // Adds a state of that name, its entry keeping currentState right. A name the node
   // already has returns the existing state.
   std::shared_ptr<State> AddState(StateName stateName);
-  // Sets currentState and raises OnStateChange when `stateName` differs from it, then
-  // runs the node type's own entry behaviour (OwnStateEntered).
+  // Sets currentState and raises OnStateChange when `stateName` differs from it; entering
+  // normal, sends the children made by AddChild / AddIsolatedChild that are not faulted to
+  // normal, in order; then runs the node type's own entry behaviour (OwnStateEntered).
   void StateEntered(StateName stateName);
   // A state made by AddState is left: runs the node type's own exit behaviour.
   void StateExited(StateName stateName) { OwnStateExited(stateName); }
@@ -253,6 +254,8 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   static bool IsParentOf(const Locale& a, const Locale& b);
 
   bool constructed_ = false;
+  // Made by AddChild / AddIsolatedChild: sent to normal when the parent enters normal.
+  bool followsParentNormal_ = false;
   int32_t nestedEntries_ = 0;
   bool entryCapReported_ = false;
 };
