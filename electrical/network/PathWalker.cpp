@@ -39,11 +39,12 @@ PathWalker::PathWalker(Locale& start, const std::vector<std::shared_ptr<Locale>>
   // Breadth first over the connections; the edges keep each node's connection order.
   std::vector<std::vector<uint32_t>> adjacency;
   for (size_t i = 0; i < order.size(); ++i) {
-    const std::vector<std::shared_ptr<Locale>> links = order[i]->connections();
     std::vector<uint32_t> targets;
-    targets.reserve(links.size());
-    for (const auto& link : links)
-      targets.push_back(add(link));
+    targets.reserve(order[i]->connectedTo.size());
+    // connectedTo holds weak links; only the live ones count, as in connections().
+    for (const auto& weak : order[i]->connectedTo) {
+      if (std::shared_ptr<Locale> link = weak.lock()) targets.push_back(add(link));
+    }
     adjacency.push_back(std::move(targets));
   }
   nodes_.resize(order.size());
