@@ -21,12 +21,10 @@ struct TechnicianReading {
 
 // The readings a technician would take on the solved model: for every analysed
 // component (a top-level component, or each component part of a top-level device, in
-// model order), the voltage across its terminals and the current through it. A switch
-// carries no current of its own in the solve: open it reads 0 A, closed it reads the
-// current of the series level that holds it in a source's series/parallel network.
-// A source whose wiring changed since its last trace is traced again first, so that its
-// network follows the present wiring; the others keep the build's network and share their
-// present pd out over it again.
+// model order), the voltage across its terminals and the current through it, all from
+// the present nodal solution. A switch carries no current of its own in the solve: open
+// it reads 0 A, closed it reads the current through its contacts (what the elements on
+// its first contact's side draw).
 // After the electrical readings come those of the gas side, in model order: the gas
 // pressure of each supply line and at each gas valve's outlet, each burner's flame, and
 // the outlet temperatures of each heat exchanger ("<exchanger> / Output 1").

@@ -225,19 +225,25 @@ float SystemCalculator::GetFrequency(const Locale* l1, const Locale* l2) {
 
 float SystemCalculator::GetCurrentThroughSwitch(const Switch& s) {
   const std::shared_ptr<Terminal> t0 = s.terminal(0);
-  const std::shared_ptr<Terminal> t1 = s.terminal(1);
   const SystemController* controller = SystemController::Instance();
-  if (!t0 || !t1 || controller == nullptr || !t0->IsConnectedTo(t1.get())) return 0.0f;
-  // The terminals on t0's side: reachable over wires without the switch's own contacts.
+  if (!t0 || controller == nullptr) return 0.0f;
+  // The contacts: the switch's own terminals wired straight to its first one (a
+  // changeover switch joins its common terminal to either out terminal).
+  std::unordered_set<const Terminal*> contacts;
+  for (const auto& link : t0->connections()) {
+    const auto* t = dynamic_cast<const Terminal*>(link.get());
+    if (t != nullptr && t != t0.get() && t->parent.lock().get() == &s) contacts.insert(t);
+  }
+  if (contacts.empty()) return 0.0f;
+  // The terminals on t0's side: reachable over wires without the contacts.
   std::vector<const Terminal*> side{t0.get()};
   std::unordered_set<const Terminal*> seen{t0.get()};
   for (size_t i = 0; i < side.size(); ++i) {
     for (const auto& link : side[i]->connections()) {
       const auto* t = dynamic_cast<const Terminal*>(link.get());
       if (t == nullptr) continue;
-      if ((side[i] == t0.get() && t == t1.get()) || (side[i] == t1.get() && t == t0.get()))
-        continue;
-      if (t == t1.get()) return 0.0f;  // the sides are joined another way as well
+      if (side[i] == t0.get() && contacts.count(t) != 0) continue;
+      if (contacts.count(t) != 0) return 0.0f;  // the sides are joined another way as well
       if (seen.insert(t).second) side.push_back(t);
     }
   }

@@ -58,8 +58,8 @@ class SystemCalculator {
   // The frequency property of the component both nodes belong to; 0 otherwise.
   static float GetFrequency(const Locale* l1, const Locale* l2);
   // The current through a closed switch's contacts from the nodal solve: what the
-  // elements on its first terminal's side of the node draw (0 when the switch is open or
-  // its sides are joined another way too).
+  // elements on its first terminal's side of the node draw (0 when the contacts are apart
+  // or the sides are joined another way too, where the split is not determined).
   static float GetCurrentThroughSwitch(const Switch& s);
   // The resistance between two circuit nodes from a nodal solve of the resistive
   // components (sources open); kOpenCircuit when no component joins them.

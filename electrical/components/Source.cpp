@@ -84,7 +84,6 @@ int32_t Source::TraceNetwork() {
     network = std::move(*traced.network);
     folded_ = true;
     meshedMembers_.clear();
-    meshedSwitches_.clear();
   }
   RedistributePd();
   return static_cast<int32_t>(traced.sensed);
@@ -109,14 +108,8 @@ void Source::UseNodalShares(const PathWalker& walker) {
   folded_ = false;
   network = ResistorNetwork{};
   meshedMembers_.clear();
-  meshedSwitches_.clear();
-  for (size_t i = 0; i < walker.size(); ++i) {
-    Locale* member = walker.node(static_cast<uint32_t>(i)).locale;
-    meshedMembers_.insert(member);
-    if (auto* s = dynamic_cast<Switch*>(member)) {
-      meshedSwitches_.push_back(std::static_pointer_cast<Switch>(s->shared_from_this()));
-    }
-  }
+  for (size_t i = 0; i < walker.size(); ++i)
+    meshedMembers_.insert(walker.node(static_cast<uint32_t>(i)).locale);
   if (!capReported_) {
     capReported_ = true;
     engine::Log::Warning("Electrical model: the circuit of source \"" + name +
@@ -124,26 +117,6 @@ void Source::UseNodalShares(const PathWalker& walker) {
                              "trace stopped at its limits); its shares come from the nodal "
                              "solution",
                          nullptr);
-  }
-  SystemController* controller = SystemController::Instance();
-  if (controller != nullptr && !switchListener_) {
-    switchListener_ = true;
-    const std::weak_ptr<Source> weakMe = std::static_pointer_cast<Source>(shared_from_this());
-    controller->AddModelListener(controller->updateElectricalValues, engine::Delegate<>([weakMe] {
-                                   if (const std::shared_ptr<Source> s = weakMe.lock())
-                                     s->UpdateMeshedSwitches();
-                                 }));
-  }
-  UpdateMeshedSwitches();
-}
-
-void Source::UpdateMeshedSwitches() {
-  if (folded_) return;
-  for (const auto& weak : meshedSwitches_) {
-    const std::shared_ptr<Switch> s = weak.lock();
-    if (!s || !s->current) continue;
-    if (s->currentDependant()) s->currentDependant(nullptr);
-    s->current->SetValue(SystemCalculator::GetCurrentThroughSwitch(*s));
   }
 }
 

@@ -14,11 +14,11 @@ namespace Quorvanta::Electrical {
 // An ideal voltage source between "T0" (positive) and "T1": the solve holds
 // potential(T0) - potential(T1) at its pd and writes the current it delivers. Besides the
 // solve, each build traces the circuit the source drives into a series/parallel network
-// (the switches in it follow the current of the component in series with them).
+// (the voltage-divider shares of its components).
 // A trace that hits the controller's trace limits (a circuit too meshed to fold) is
 // logged once and leaves no network: the source's shares then come from the nodal
 // solve (pd and current from the solved potentials, a switch's current through its
-// contacts), and the switches of its circuit take that current after every solve.
+// contacts).
 //
 // A faulted source is a 0.01 V source, not an open one; back in normal it takes its
 // former voltage again (unless that was 0).
@@ -69,18 +69,14 @@ class Source : public ElectricalComponent {
   void Setup() override;
 
  private:
-  // A trace that hit the limits: remembers the circuit, logs once, and makes the
-  // circuit's switches follow their nodal current.
+  // A trace that hit the limits: remembers the circuit and logs once.
   void UseNodalShares(const class PathWalker& walker);
-  void UpdateMeshedSwitches();
 
   bool folded_ = true;
   bool traced_ = false;
   bool capReported_ = false;
-  bool switchListener_ = false;
   uint64_t tracedWiring_ = 0;
   std::unordered_set<const Locale*> meshedMembers_;
-  std::vector<std::weak_ptr<Switch>> meshedSwitches_;
 };
 
 }  // namespace Quorvanta::Electrical

@@ -1,5 +1,7 @@
 #include "electrical/components/Switch.h"
 
+#include "electrical/SystemCalculator.h"
+#include "electrical/SystemController.h"
 #include "electrical/model/DependentPhysicalProperty.h"
 #include "electrical/model/Terminal.h"
 
@@ -9,13 +11,19 @@ void Switch::Setup() {
   ElectricalComponent::Setup();
   current = PhysicalProperty::New<DependentPhysicalProperty>(shared_from_this());
   properties.insert_or_assign(Measurable::current, current);
+  if (SystemController* controller = SystemController::Instance()) {
+    auto self = std::static_pointer_cast<Switch>(shared_from_this());
+    controller->AddModelListener(controller->updateElectricalValues,
+                                 engine::Bind(self, &Switch::RefreshCurrent));
+  }
 }
 
 void Switch::currentDependant(const std::shared_ptr<PhysicalProperty>& followed) {
   currentDependant_ = followed;
-  if (!current) return;
-  current->ClearDependencies();
-  if (followed) current->AddDependency(followed);
+}
+
+void Switch::RefreshCurrent() {
+  if (current) current->SetValue(SystemCalculator::GetCurrentThroughSwitch(*this));
 }
 
 void Switch::Close(float ohms) {

@@ -8,7 +8,7 @@
 namespace Quorvanta::Electrical {
 
 void DependentPhysicalProperty::Created() {
-  EnsureHandlers();
+  // The handlers are made with the first dependency: most terminals' phase never has one.
 }
 
 void DependentPhysicalProperty::EnsureHandlers() {

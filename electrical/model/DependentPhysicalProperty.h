@@ -48,7 +48,7 @@ class DependentPhysicalProperty : public PhysicalProperty {
 
  protected:
   void Created() override;
-  // Makes the handlers once the object is shared (also for a property made without New).
+  // Makes the handlers, on the first dependency (also for a property made without New).
   virtual void EnsureHandlers();
   // AddDependency with `handler` as the subscribed listener.
   bool Subscribe(const std::shared_ptr<PhysicalProperty>& source,

@@ -59,12 +59,8 @@ void Locale::AdoptChild(const std::shared_ptr<Locale>& child, bool connect, std:
   children.push_back(child);
   if (connect) ConnectTo(child);
   if (!childName.empty()) child->name = std::move(childName);
-  if (const std::shared_ptr<State> normal = GetState(StateName::normal)) {
-    normal->OnEnterState.Add([weakChild = std::weak_ptr<Locale>(child)] {
-      const std::shared_ptr<Locale> c = weakChild.lock();
-      if (c && c->currentState != StateName::faulted) c->TransitionToState(StateName::normal);
-    });
-  }
+  // A flag, not a listener on the normal state: every component has it for each terminal.
+  child->followsParentNormal_ = true;
 }
 
 std::shared_ptr<Locale> Locale::rootLocale() {
@@ -87,9 +83,19 @@ std::shared_ptr<State> Locale::AddState(StateName stateName) {
 }
 
 void Locale::StateEntered(StateName stateName) {
-  if (stateName == currentState) return;
-  currentState = stateName;
-  OnStateChange.Raise();
+  if (stateName != currentState) {
+    currentState = stateName;
+    OnStateChange.Raise();
+  }
+  if (stateName == StateName::normal && !children.empty()) {
+    const std::vector<std::shared_ptr<Locale>> list = children;  // a child may change them
+    for (const auto& c : list) {
+      if (c && c->followsParentNormal_ && c->currentState != StateName::faulted) {
+        c->TransitionToState(StateName::normal);
+      }
+    }
+  }
+  OwnStateEntered(stateName);
 }
 
 bool Locale::TransitionToState(StateName state) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <tsl/ordered_map.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "electrical/ElectricalEnums.h"
 #include "electrical/model/ITraceNetwork.h"
+#include "electrical/model/SmallOrderedMap.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Signal.h"
@@ -21,14 +20,6 @@ namespace Quorvanta::Electrical {
 
 class PhysicalProperty;
 class State;
-
-// An insertion-ordered map kept in one vector: a node holds a handful of states and
-// properties, and an empty map then costs no allocation (the default deque store
-// allocates on construction, several times per node).
-template <class Key, class Value>
-using SmallOrderedMap =
-    tsl::ordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
-                     std::allocator<std::pair<Key, Value>>, std::vector<std::pair<Key, Value>>>;
 
 // A node of the electrical model: a component, a part of one, a terminal, a region.
 // Nodes form a tree (parent, children) and, apart from it, a symmetric graph of
@@ -134,8 +125,12 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // Adds a state of that name, its entry keeping currentState right. A name the node
   // already has returns the existing state.
   std::shared_ptr<State> AddState(StateName stateName);
-  // Sets currentState and raises OnStateChange when `stateName` differs from it.
+  // Sets currentState and raises OnStateChange when `stateName` differs from it; entering
+  // normal, sends the children made by AddChild / AddIsolatedChild that are not faulted to
+  // normal, in order; then runs the node type's own entry behaviour (OwnStateEntered).
   void StateEntered(StateName stateName);
+  // A state made by AddState is left: runs the node type's own exit behaviour.
+  void StateExited(StateName stateName) { OwnStateExited(stateName); }
   // False when the node has no such state. Otherwise exits the current state, sets
   // currentState, raises OnStateChange, enters the new state and asks for a values
   // re-solve. A transition to the current state leaves and re-enters it.
@@ -246,6 +241,11 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   enum class Form { Plain, Parent, ParentName, ParentChildren };
   // The node type's own construction; overrides call the base first.
   virtual void Setup() {}
+  // A node type's own behaviour on entering or leaving one of its states, run before any
+  // listener of the state. Kept out of the state's signals: a behaviour every terminal
+  // has would otherwise cost listeners on each of them.
+  virtual void OwnStateEntered(StateName /*stateName*/) {}
+  virtual void OwnStateExited(StateName /*stateName*/) {}
 
  private:
   void Construct(Form form, const std::shared_ptr<Locale>& parentNode, std::string nodeName,
@@ -254,6 +254,8 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   static bool IsParentOf(const Locale& a, const Locale& b);
 
   bool constructed_ = false;
+  // Made by AddChild / AddIsolatedChild: sent to normal when the parent enters normal.
+  bool followsParentNormal_ = false;
   int32_t nestedEntries_ = 0;
   bool entryCapReported_ = false;
 };

@@ -24,6 +24,9 @@ void State::Enter() {
 
 void State::Exit() {
   const std::shared_ptr<State> self = shared_from_this();
+  if (tellsLocale) {
+    if (const std::shared_ptr<Locale> node = locale.lock()) node->StateExited(name);
+  }
   OnExitState.Raise();
 }
 

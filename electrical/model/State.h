@@ -32,15 +32,15 @@ class State : public std::enable_shared_from_this<State> {
   engine::Signal<> OnExitState;
   // The node the state belongs to (set by Locale::AddState).
   std::weak_ptr<Locale> locale;
-  // Set by Locale::AddState: entering tells the node first (Locale::StateEntered), before
-  // any OnEnterState listener. Kept out of the signal so a state nobody listens to costs
-  // no listener.
+  // Set by Locale::AddState: entering and leaving tell the node first
+  // (Locale::StateEntered, Locale::StateExited), before any listener. Kept out of the signal so a
+  // state nobody listens to costs no listener.
   bool tellsLocale = false;
 
   // Tells the node (see tellsLocale), raises OnEnterState, then EnterState, then starts
   // the transition watchers.
   void Enter();
-  // Raises OnExitState.
+  // Tells the node (see tellsLocale), then raises OnExitState.
   void Exit();
   // Appends a manual transition to `target`.
   void AddTransition(const std::shared_ptr<State>& target);

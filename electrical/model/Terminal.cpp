@@ -32,30 +32,30 @@ void Terminal::Setup() {
   properties.insert_or_assign(Measurable::current,
                               PhysicalProperty::New<DependentPhysicalProperty>(me));
 
-  const std::weak_ptr<Locale> weakMe = me;
-  for (StateName cut : {StateName::faulted, StateName::isolated}) {
-    const std::shared_ptr<State> state = AddState(cut);
-    state->OnEnterState.Add([weakMe] {
-      if (auto t = std::static_pointer_cast<Terminal>(weakMe.lock())) t->DisconnectAll();
-    });
-    state->OnExitState.Add([weakMe] {
-      if (auto t = std::static_pointer_cast<Terminal>(weakMe.lock())) t->ReconnectAll();
-    });
+  AddState(StateName::faulted);
+  AddState(StateName::isolated);
+}
+
+void Terminal::OwnStateEntered(StateName stateName) {
+  if (stateName == StateName::faulted || stateName == StateName::isolated) {
+    DisconnectAll();
+    return;
   }
+  if (stateName != StateName::normal) return;
   // In normal a terminal's current follows its component's current.
-  GetState(StateName::normal)->OnEnterState.Add([weakMe] {
-    auto t = std::static_pointer_cast<Terminal>(weakMe.lock());
-    if (!t) return;
-    const std::shared_ptr<Locale> component = t->parent.lock();
-    const std::shared_ptr<DependentPhysicalProperty> current = t->currentProperty();
-    if (!component || !current) return;
-    const std::shared_ptr<PhysicalProperty> source = component->GetProperty(Measurable::current);
-    if (!source) return;
-    if (std::find(current->dependentOn.begin(), current->dependentOn.end(), source) ==
-        current->dependentOn.end()) {
-      current->AddDependency(source);
-    }
-  });
+  const std::shared_ptr<Locale> component = parent.lock();
+  const std::shared_ptr<DependentPhysicalProperty> current = currentProperty();
+  if (!component || !current) return;
+  const std::shared_ptr<PhysicalProperty> source = component->GetProperty(Measurable::current);
+  if (!source) return;
+  if (std::find(current->dependentOn.begin(), current->dependentOn.end(), source) ==
+      current->dependentOn.end()) {
+    current->AddDependency(source);
+  }
+}
+
+void Terminal::OwnStateExited(StateName stateName) {
+  if (stateName == StateName::faulted || stateName == StateName::isolated) ReconnectAll();
 }
 
 std::shared_ptr<DependentPhysicalProperty> Terminal::phaseProperty() const {

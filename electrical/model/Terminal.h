@@ -55,7 +55,12 @@ class Terminal : public Locale, public ITerminals {
   std::shared_ptr<DependentPhysicalProperty> currentProperty() const;
 
  protected:
+  // The potential, phase and current, and the states faulted and isolated.
   void Setup() override;
+  // Faulted or isolated: drops the wires; normal: the current follows the component's.
+  void OwnStateEntered(StateName stateName) override;
+  // Leaving faulted or isolated: takes the wires back.
+  void OwnStateExited(StateName stateName) override;
 
  private:
   std::shared_ptr<Terminal> self();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "electrical/SystemController.h"
 #include "electrical/components/ElectricalComponent.h"
@@ -36,21 +37,18 @@ PathWalker::PathWalker(Locale& start, const std::vector<std::shared_ptr<Locale>>
   for (const auto& p : prefix) {
     if (p) prefix_.push_back(add(p));
   }
-  // Breadth first over the connections; the edges keep each node's connection order.
-  std::vector<std::vector<uint32_t>> adjacency;
+  // Breadth first over the connections; the edges keep each node's connection order and
+  // go straight into one list, node after node.
+  std::vector<std::pair<uint32_t, uint32_t>> edgeRanges;
   for (size_t i = 0; i < order.size(); ++i) {
-    const std::vector<std::shared_ptr<Locale>> links = order[i]->connections();
-    std::vector<uint32_t> targets;
-    targets.reserve(links.size());
-    for (const auto& link : links)
-      targets.push_back(add(link));
-    adjacency.push_back(std::move(targets));
+    const auto first = static_cast<uint32_t>(edges_.size());
+    // connectedTo holds weak links; only the live ones count, as in connections().
+    for (const auto& weak : order[i]->connectedTo) {
+      if (std::shared_ptr<Locale> link = weak.lock()) edges_.push_back(add(link));
+    }
+    edgeRanges.emplace_back(first, static_cast<uint32_t>(edges_.size()));
   }
   nodes_.resize(order.size());
-  size_t edgeCount = 0;
-  for (const auto& targets : adjacency)
-    edgeCount += targets.size();
-  edges_.reserve(edgeCount);
   for (size_t i = 0; i < order.size(); ++i) {
     Locale& locale = *order[i];
     Node& n = nodes_[i];
@@ -63,9 +61,8 @@ PathWalker::PathWalker(Locale& start, const std::vector<std::shared_ptr<Locale>>
     n.childOfSource = parent && parent->isSource();
     n.isSource = locale.isSource();
     n.isComponent = dynamic_cast<const ElectricalComponent*>(&locale) != nullptr;
-    n.firstEdge = static_cast<uint32_t>(edges_.size());
-    edges_.insert(edges_.end(), adjacency[i].begin(), adjacency[i].end());
-    n.lastEdge = static_cast<uint32_t>(edges_.size());
+    n.firstEdge = edgeRanges[i].first;
+    n.lastEdge = edgeRanges[i].second;
   }
   // The snapshot keeps raw pointers: the caller holds the model for the walk.
   onPath_.assign(nodes_.size(), 0);

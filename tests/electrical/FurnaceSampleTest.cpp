@@ -13,7 +13,9 @@
 #include "electrical/controller/ApplianceController.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/initial/InitialActions.h"
+#include "electrical/links/LinkToLocale.h"
 #include "engine/runtime/Player.h"
+#include "engine/runtime/Time.h"
 #include "tests/electrical/CircuitTest.h"
 #include "tests/electrical/FakeLoadHost.h"
 
@@ -116,9 +118,7 @@ TEST_P(FurnaceSampleTest, TheReadingsAcrossEachComponent) {
     const auto expected = c.readings.find(volts.component);
     ASSERT_NE(expected, c.readings.end()) << volts.component;
     EXPECT_NEAR(volts.value, expected->second.first, 1e-3) << volts.component;
-    // A closed switch's current comes from the series/parallel picture, which counts the
-    // contacts' 0.01 ohm.
-    EXPECT_NEAR(amps.value, expected->second.second, 2e-3) << amps.component;
+    EXPECT_NEAR(amps.value, expected->second.second, 1e-5) << amps.component;
   }
 }
 
@@ -161,6 +161,50 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"Heat exchanger / Output 1", "temperature"}, 70.0f},
                                    {{"Heat exchanger / Output 2", "temperature"}, 70.0f}}}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(FurnaceSampleTest, ReplacingTheStuckPressureSwitchLightsTheBurner) {
+  Build(FurnaceFile("SystemDefinition.json"));
+  ASSERT_TRUE(controller->systemReady);
+  loader->initDocuments = {{"rd-init", ""}};
+  controller->ApplyInitialisations();
+  loader->AnswerText("rd-init", FurnaceFile("EMSInitialization.json"));
+  // The board waits for the draft as long as the switch stays stuck.
+  engine::Player::Run(600);
+  const std::shared_ptr<Locale> burner = At({9});
+  ASSERT_EQ(burner->name, "Burner");
+  EXPECT_EQ(At({5})->currentState, StateName::faulted);
+  EXPECT_EQ(burner->currentState, StateName::normal);
+  EXPECT_EQ(ApplianceController::Instance()->Counter("trials"), std::nullopt);
+
+  // The learner's repair, as the scene link calls it.
+  auto* link = engine::SceneObject::Create("Pressure switch")->AddComponent<LinkToLocale>();
+  link->localeIndex.indices = {5};
+  link->RegisterListeners();
+  ASSERT_TRUE(link->linked);
+  link->ChangeState("normal");
+  // The inducer's draft closes the switch at once; the igniter warms for 1 s before the
+  // board opens the gas valve, and the burner lights from the hot igniter.
+  EXPECT_EQ(At({5})->currentState, StateName::active);
+  int32_t frames = 0;
+  EXPECT_TRUE(engine::Player::RunUntil(
+      [&] {
+        ++frames;
+        return burner->currentState == StateName::active;
+      },
+      600));
+  const float seconds =
+      static_cast<float>(frames - 1) * static_cast<float>(engine::Time::kFrameTime);
+  // 62 frames at 60 a second: a learner waiting 2 s after the repair sees it lit.
+  EXPECT_GT(seconds, 1.0f);
+  EXPECT_LT(seconds, 1.1f);
+  // On the first trial, as in the sound sample.
+  EXPECT_EQ(ApplianceController::Instance()->Counter("trials"), std::optional<int32_t>(0));
+  // Lit it stays lit.
+  engine::Player::Run(600);
+  EXPECT_EQ(burner->currentState, StateName::active);
+  EXPECT_NEAR(Value({6}, Measurable::pd), 24.0f, 1e-4f);
+  EXPECT_NEAR(Value({7}, Measurable::pd), 24.0f, 1e-4f);
+}
 
 TEST(FurnaceSampleDocumentTest, ReadingAndWritingTheInitialActionsGivesTheSameText) {
   const std::string stored = FurnaceFile("EMSInitialization.json");
