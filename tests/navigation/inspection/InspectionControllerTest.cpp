@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Cursor.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Vignette.h"
@@ -346,6 +347,31 @@ TEST_F(InspectionControllerTest, AnAutoOrbiterCirclesUntilItsTimeLimitThenRefram
   EXPECT_FLOAT_EQ(camera->_x, 180.0f);
   Player::Run(3);
   EXPECT_FLOAT_EQ(camera->_x, 180.0f);
+}
+
+TEST_F(InspectionControllerTest, ASideOffsetShiftsTheEyeByAPartOfTheHalfViewWidth) {
+  Inspect(target);
+  camera->OffsetCamera(1, true);
+  camera->ToggleOffsetUpdate();
+  Player::Run(1);
+  const float expected = 2.0f * 0.8f * std::tan(30.0f * engine::Mathf::Deg2Rad);
+  EXPECT_NEAR(rig->transform()->GetChild(0)->localPosition().x, expected, 1e-4f);
+  camera->OffsetCamera(-1, false);
+  EXPECT_EQ(camera->Offset, 0);
+}
+
+TEST_F(InspectionControllerTest, RecenteringTweensTheTargetAndIsRefusedWhileOrbitIsOff) {
+  Inspect(target);
+  const int before = audioUpdates;
+  camera->AllowOrbiter = false;
+  camera->Recenter(Vector3(1.0f, 0.0f, 0.0f));
+  Player::Run(10);
+  EXPECT_EQ(target->transform()->position(), Vector3::zero);
+  camera->AllowOrbiter = true;
+  camera->Recenter(Vector3(1.0f, 0.0f, 0.0f));
+  Player::Run(10);
+  EXPECT_TRUE(Near(target->transform()->position(), Vector3(1.0f, 0.0f, 0.0f)));
+  EXPECT_GT(audioUpdates, before);
 }
 
 TEST_F(InspectionControllerTest, TheCameraEventsOfTheBusReachIt) {
