@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -133,6 +134,30 @@ TEST_F(InspectionControllerTest, AZeroPanRangePansNothing) {
   for (Vector2 delta : {Vector2(5.0f, 0.0f), Vector2(0.0f, -3.0f), Vector2(100.0f, 100.0f)}) {
     camera->Pan(delta.x, delta.y);
     EXPECT_TRUE(Near(camera->panDisplacement, Vector3::zero));
+  }
+}
+
+TEST_F(InspectionControllerTest, ATouchThatBeginsOnAnInvalidGrabLayerDoesNotOrbit) {
+  Inspect(target);
+  SceneObject* handle = SceneObject::Create("Tool handle");
+  handle->layer(engine::Layers::NameToLayer("Tools"));
+  handle->transform()->position(Vector3(0.0f, 0.0f, 1.0f));
+  handle->AddComponent<engine::BoxCollider>()->size = Vector3(0.5f, 0.5f, 0.1f);
+  camera->InvalidGrabLayers = engine::Layers::GetMask({"Tools"});
+  struct Case {
+    Vector2 from;
+    bool orbits;
+  };
+  for (const Case& c :
+       {Case{Vector2(960.0f, 540.0f), false}, Case{Vector2(100.0f, 100.0f), true}}) {
+    const float before = camera->_x;
+    Input::state().SetTouch(0, c.from);
+    Player::Run(1);
+    Input::state().SetTouch(0, c.from + Vector2(30.0f, 0.0f));
+    Player::Run(1);
+    Input::state().EndTouch(0);
+    Player::Run(1);
+    EXPECT_EQ(camera->_x != before, c.orbits) << c.from.x;
   }
 }
 
