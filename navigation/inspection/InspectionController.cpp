@@ -568,15 +568,17 @@ void InspectionController::ReadKeyboard(const InspectionTarget& target) {
   _zoom = target.UseZoom ? engine::Input::GetAxis("Zoom") * kbZoomSensitivity * 0.02f : 0.0f;
 }
 
-bool InspectionController::GrabIsValid(const Vector3& screenPoint) const {
+bool InspectionController::GrabIsValid(const Vector3& screenPoint, bool insideMainView) const {
   for (engine::Camera* camera : engine::Camera::allCameras()) {
     if (engine::Physics::Raycast(camera->ScreenPointToRay(screenPoint), Mathf::Infinity,
                                  InvalidGrabLayers)) {
       return false;
     }
   }
-  if (engine::Camera* main = engine::Camera::main()) {
-    if (!main->pixelRect().Contains(Vector2(screenPoint.x, screenPoint.y))) return false;
+  if (insideMainView) {
+    if (engine::Camera* main = engine::Camera::main()) {
+      if (!main->pixelRect().Contains(Vector2(screenPoint.x, screenPoint.y))) return false;
+    }
   }
   return true;
 }
@@ -586,7 +588,7 @@ void InspectionController::ReadMouse(const InspectionTarget& target) {
   const float scroll = Input::GetAxis("Mouse ScrollWheel");
   const Vector3 pointer = Input::mousePosition();
   if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) || scroll != 0.0f)
-    _validGrab = GrabIsValid(pointer);
+    _validGrab = GrabIsValid(pointer, true);
   const bool overUi = isPointerOverUIObject();
   const bool free = _validGrab && !overUi;
   if (scroll != 0.0f && free) _zoom = -(scroll * mouseScrollZoomSensitivity);
@@ -616,7 +618,7 @@ void InspectionController::ReadTouch() {
   const int32_t count = Input::touchCount();
   if (count >= 1 && Input::GetTouch(0).phase == engine::TouchPhase::Began) {
     const Vector2 at = Input::GetTouch(0).position;
-    _validGrab = GrabIsValid(Vector3(at.x, at.y, 0.0f));
+    _validGrab = GrabIsValid(Vector3(at.x, at.y, 0.0f), false);
   }
   if (count == 1) {
     const engine::Touch touch = Input::GetTouch(0);

@@ -165,7 +165,9 @@ class InspectionController : public SingletonComponent<InspectionController> {
   void EndTweens();
   void RaiseAudioUpdate();
   void Raise(const char* cameraEvent);
-  bool GrabIsValid(const engine::Vector3& screenPoint) const;
+  // False when a ray from the point meets InvalidGrabLayers in any camera, or (for the
+  // mouse) when the point lies outside the main camera's pixels.
+  bool GrabIsValid(const engine::Vector3& screenPoint, bool insideMainView) const;
   engine::Routine AutoOrbitFor(float seconds);
   void SanitizeSettings();
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Cursor.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Vignette.h"
@@ -132,6 +134,30 @@ TEST_F(InspectionControllerTest, AZeroPanRangePansNothing) {
   for (Vector2 delta : {Vector2(5.0f, 0.0f), Vector2(0.0f, -3.0f), Vector2(100.0f, 100.0f)}) {
     camera->Pan(delta.x, delta.y);
     EXPECT_TRUE(Near(camera->panDisplacement, Vector3::zero));
+  }
+}
+
+TEST_F(InspectionControllerTest, ATouchThatBeginsOnAnInvalidGrabLayerDoesNotOrbit) {
+  Inspect(target);
+  SceneObject* handle = SceneObject::Create("Tool handle");
+  handle->layer(engine::Layers::NameToLayer("Tools"));
+  handle->transform()->position(Vector3(0.0f, 0.0f, 1.0f));
+  handle->AddComponent<engine::BoxCollider>()->size = Vector3(0.5f, 0.5f, 0.1f);
+  camera->InvalidGrabLayers = engine::Layers::GetMask({"Tools"});
+  struct Case {
+    Vector2 from;
+    bool orbits;
+  };
+  for (const Case& c :
+       {Case{Vector2(960.0f, 540.0f), false}, Case{Vector2(100.0f, 100.0f), true}}) {
+    const float before = camera->_x;
+    Input::state().SetTouch(0, c.from);
+    Player::Run(1);
+    Input::state().SetTouch(0, c.from + Vector2(30.0f, 0.0f));
+    Player::Run(1);
+    Input::state().EndTouch(0);
+    Player::Run(1);
+    EXPECT_EQ(camera->_x != before, c.orbits) << c.from.x;
   }
 }
 
@@ -346,6 +372,31 @@ TEST_F(InspectionControllerTest, AnAutoOrbiterCirclesUntilItsTimeLimitThenRefram
   EXPECT_FLOAT_EQ(camera->_x, 180.0f);
   Player::Run(3);
   EXPECT_FLOAT_EQ(camera->_x, 180.0f);
+}
+
+TEST_F(InspectionControllerTest, ASideOffsetShiftsTheEyeByAPartOfTheHalfViewWidth) {
+  Inspect(target);
+  camera->OffsetCamera(1, true);
+  camera->ToggleOffsetUpdate();
+  Player::Run(1);
+  const float expected = 2.0f * 0.8f * std::tan(30.0f * engine::Mathf::Deg2Rad);
+  EXPECT_NEAR(rig->transform()->GetChild(0)->localPosition().x, expected, 1e-4f);
+  camera->OffsetCamera(-1, false);
+  EXPECT_EQ(camera->Offset, 0);
+}
+
+TEST_F(InspectionControllerTest, RecenteringTweensTheTargetAndIsRefusedWhileOrbitIsOff) {
+  Inspect(target);
+  const int before = audioUpdates;
+  camera->AllowOrbiter = false;
+  camera->Recenter(Vector3(1.0f, 0.0f, 0.0f));
+  Player::Run(10);
+  EXPECT_EQ(target->transform()->position(), Vector3::zero);
+  camera->AllowOrbiter = true;
+  camera->Recenter(Vector3(1.0f, 0.0f, 0.0f));
+  Player::Run(10);
+  EXPECT_TRUE(Near(target->transform()->position(), Vector3(1.0f, 0.0f, 0.0f)));
+  EXPECT_GT(audioUpdates, before);
 }
 
 TEST_F(InspectionControllerTest, TheCameraEventsOfTheBusReachIt) {
