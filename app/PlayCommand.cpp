@@ -31,7 +31,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/Json.h"
-#include "navigation/TabletMenuWebView.h"
+#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/PlatformSettings.h"
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"

@@ -27,7 +27,7 @@
 #include "engine/scene/SceneManager.h"
 #include "house/HouseReport.h"
 #include "interaction/InteractionReport.h"
-#include "navigation/TabletMenuWebView.h"
+#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "platform/Scene.h"
 #include "platform/assets/AudioLoader.h"
