@@ -40,6 +40,7 @@ class PlayCommand {
   bool vr_ = false;
   PlayPictures pictures_;
   std::string language_, region_, measurementSystem_;
+  std::string launcher_ = "web";
 };
 
 }  // namespace Quorvanta::App

@@ -335,4 +335,48 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   }
 }
 
+Json PlayReport::Launcher(const std::string& mode) {
+  Json launcher = Json::object();
+  launcher["mode"] = mode;
+  Json messages = Json::array();
+  Json record = nullptr;
+  std::string agent;
+  if (auto* home = Navigation::TabletMenuWebView::Instance()) {
+    for (const auto& entry : home->messages())
+      messages.push_back(
+          {{"kind", entry.kind}, {"accepted", entry.accepted}, {"note", entry.note}});
+    if (!home->launchRecord().empty()) record = Json::parse(home->launchRecord(), nullptr, false);
+    // The local platform's port changes from play to play; the report repeats.
+    if (record.is_object()) record.erase("platform");
+    agent = home->configuredUserAgent();
+  }
+  launcher["messages"] = messages;
+  launcher["record"] = record;
+  launcher["user_agent"] = agent;
+  return launcher;
+}
+
+void PlayReport::WriteLauncherText(const Json& launcher, std::ostream& out) {
+  out << "Launcher: " << launcher.value("mode", "") << "\n";
+  if (const std::string agent = launcher.value("user_agent", ""); !agent.empty())
+    out << "  user agent: " << agent << "\n";
+  for (const Json& message : launcher.value("messages", Json::array())) {
+    out << "  message \"" << message.value("kind", "")
+        << "\": " << (message.value("accepted", false) ? "taken" : "ignored") << " ("
+        << message.value("note", "") << ")\n";
+  }
+  if (launcher.contains("lists")) {
+    for (const Json& list : launcher["lists"]) {
+      out << "  list " << list.value("level", "") << ":";
+      if (const std::string back = list.value("back", ""); !back.empty())
+        out << " [" << back << "]";
+      out << "\n";
+      for (const Json& option : list.value("options", Json::array()))
+        out << "    " << option.get<std::string>() << "\n";
+    }
+  }
+  if (launcher.contains("record") && launcher["record"].is_object())
+    out << "  record: " << launcher["record"].dump() << "\n";
+}
+
 }  // namespace Quorvanta::App
