@@ -27,6 +27,7 @@
 #include "engine/scene/SceneManager.h"
 #include "house/HouseReport.h"
 #include "interaction/InteractionReport.h"
+#include "navigation/launcher/TabletMenu.h"
 #include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "platform/Scene.h"
@@ -341,13 +342,20 @@ Json PlayReport::Launcher(const std::string& mode) {
   Json messages = Json::array();
   Json record = nullptr;
   std::string agent;
+  const auto withoutPlatform = [](Json value) {
+    // The local platform's port changes from play to play; the report repeats.
+    if (value.is_object()) value.erase("platform");
+    return value;
+  };
+  if (mode == "native" && !Navigation::TabletMenu::lastLaunchRecord().empty())
+    record =
+        withoutPlatform(Json::parse(Navigation::TabletMenu::lastLaunchRecord(), nullptr, false));
   if (auto* home = Navigation::TabletMenuWebView::Instance()) {
     for (const auto& entry : home->messages())
       messages.push_back(
           {{"kind", entry.kind}, {"accepted", entry.accepted}, {"note", entry.note}});
-    if (!home->launchRecord().empty()) record = Json::parse(home->launchRecord(), nullptr, false);
-    // The local platform's port changes from play to play; the report repeats.
-    if (record.is_object()) record.erase("platform");
+    if (!home->launchRecord().empty())
+      record = withoutPlatform(Json::parse(home->launchRecord(), nullptr, false));
     agent = home->configuredUserAgent();
   }
   launcher["messages"] = messages;

@@ -9,8 +9,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/PerWorld.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serial/FieldJson.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
@@ -39,6 +41,11 @@ WebPlatform::ProgressCallback LoadingOf(TabletMenu* menu) {
 }
 
 }  // namespace
+
+std::string& TabletMenu::lastLaunchRecord() {
+  static engine::PerWorld<std::string> record;
+  return record.Get();
+}
 
 bool TabletMenu::NameBefore(const std::string& a, const std::string& b) {
   const auto lower = [](unsigned char c) { return std::tolower(c); };
@@ -208,6 +215,7 @@ engine::Routine TabletMenu::LaunchRoutine(std::shared_ptr<App> app,
   record.activity_item_id = app->id;
   record.learning_resource_id = resource->id;
   record.platform = WebPlatform::PlatformBridge::endpointRoot();
+  lastLaunchRecord() = engine::FieldJson::ToJson(record);
   ActivityController::Instance()->StartAppWithAppDetails(record);
   // The native menu's own scene goes.
   if (menuScene.isLoaded()) engine::SceneManager::UnloadSceneAsync(menuScene);

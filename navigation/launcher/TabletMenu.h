@@ -62,6 +62,9 @@ class TabletMenu : public engine::Behaviour {
   // Clicks the option with that caption; false when there is none.
   bool Choose(const std::string& text);
   bool launched() const { return launched_; }
+  // The record of the latest native launch as JSON, "" before one (kept after the menu
+  // scene has gone).
+  static std::string& lastLaunchRecord();
 
   // Options in name order; equal names keep the order the platform sent.
   static bool NameBefore(const std::string& a, const std::string& b);

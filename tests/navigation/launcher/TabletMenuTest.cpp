@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
+#include "core/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/ScriptedTransport.h"
 #include "engine/runtime/Player.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
 #include "navigation/launcher/TabletMenu.h"
@@ -75,6 +78,31 @@ TEST_F(TabletMenuTest, TrainingComesBeforeChallengeWhateverTheNamesAndTheBackLab
                                       "M (assessment)", "Odd (none)"}));
   EXPECT_TRUE(menu->backButton->sceneObject()->activeSelf());
   EXPECT_EQ(menu->backButtonText->text(), "Back to Furnaces Scenes");
+}
+
+TEST_F(TabletMenuTest, ChoosingAResourceLaunchesItBesideTheMainUIAndDropsTheMenu) {
+  engine::SceneManager::RegisterScene("TabletMenu");
+  engine::SceneManager::RegisterScene("MainUI",
+                                      [](engine::Scene) { ActivityController::Instance(); });
+  engine::SceneManager::LoadScene("TabletMenu");
+  TabletMenu* menu = StartedMenu();
+  auto app = std::make_shared<WebPlatform::App>();
+  app->id = "app-1";
+  app->name = "Furnaces";
+  script->Always(
+      HttpMethod::Get, std::string(kRoot) + "/learning_resource?scene_id=sc-1",
+      ScriptedResponse::Text(200, R"([{"id":"lr-t","name":"Light","level_mode":"training"}])"));
+  menu->ListLRs(app, {"sc-1", "Furnace room"});
+  Frames();
+  ASSERT_TRUE(menu->Choose("Light (training)"));
+  EXPECT_TRUE(menu->OptionTexts().empty()) << "launching clears the list";
+  Frames(10);
+  const auto record = nlohmann::json::parse(TabletMenu::lastLaunchRecord());
+  EXPECT_EQ(record["app"], "Furnaces");
+  EXPECT_EQ(record["activity_item_id"], "app-1");
+  EXPECT_EQ(record["learning_resource_id"], "lr-t");
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainUI");
+  EXPECT_FALSE(engine::SceneManager::GetSceneByName("TabletMenu").isLoaded());
 }
 
 TEST_F(TabletMenuTest, TheBackButtonHasOnlyItsLatestAction) {
