@@ -6,6 +6,7 @@
 
 #include "core/ActivityController.h"
 #include "core/SystemModule.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
@@ -38,6 +39,13 @@ using WebPlatform::LevelMode;
 WebPlatform::ProgressCallback LoadingOf(TabletMenu* menu) {
   return WebPlatform::ProgressCallback(menu,
                                        [menu](float p, bool done) { menu->Loading(p, done); });
+}
+
+// A list that fails or does not read shows nothing; the reason is logged.
+WebPlatform::ErrorCallback LogFailure(TabletMenu* menu, const char* list) {
+  return WebPlatform::ErrorCallback(menu, [list](std::string error) {
+    if (!error.empty()) engine::Log::WarningFormat("The {0} are not listed: {1}", list, error);
+  });
 }
 
 }  // namespace
@@ -148,7 +156,7 @@ void TabletMenu::ListApps() {
          for (const auto& app : list)
            CreateButton(app->name, [this, app] { ListScenes(app); });
        }},
-      LoadingOf(this));
+      LoadingOf(this), LogFailure(this, "apps"));
 }
 
 void TabletMenu::ListScenes(std::shared_ptr<App> app) {
@@ -165,7 +173,7 @@ void TabletMenu::ListScenes(std::shared_ptr<App> app) {
          for (const auto& scene : scenes)
            CreateButton(scene.name, [this, full, scene] { ListLRs(full, scene); });
        }},
-      LoadingOf(this));
+      LoadingOf(this), LogFailure(this, "scenes"));
 }
 
 void TabletMenu::ListLRs(std::shared_ptr<App> app, App::SceneID scene) {
@@ -189,7 +197,7 @@ void TabletMenu::ListLRs(std::shared_ptr<App> app, App::SceneID scene) {
                         [this, app, resource] { Launch(app, resource); });
          }
        }},
-      LoadingOf(this));
+      LoadingOf(this), LogFailure(this, "learning resources"));
 }
 
 void TabletMenu::Launch(std::shared_ptr<App> app, std::shared_ptr<LearningResource> resource) {

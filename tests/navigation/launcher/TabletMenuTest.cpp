@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ActivityController.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/ScriptedTransport.h"
@@ -103,6 +104,13 @@ TEST_F(TabletMenuTest, ChoosingAResourceLaunchesItBesideTheMainUIAndDropsTheMenu
   EXPECT_EQ(record["learning_resource_id"], "lr-t");
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainUI");
   EXPECT_FALSE(engine::SceneManager::GetSceneByName("TabletMenu").isLoaded());
+}
+
+TEST_F(TabletMenuTest, AReplyThatDoesNotReadListsNothingAndIsLogged) {
+  engine::LogCapture logs;
+  TabletMenu* menu = StartedMenu("{not a list");
+  EXPECT_TRUE(menu->OptionTexts().empty());
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "The apps are not listed"));
 }
 
 TEST_F(TabletMenuTest, TheBackButtonHasOnlyItsLatestAction) {
