@@ -25,6 +25,7 @@
 #include "core/LoadingText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/host/HeadlessWebView.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Application.h"
@@ -35,7 +36,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/Json.h"
 #include "interaction/InteractionManager.h"
-#include "navigation/TabletMenuWebView.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/text/Text.h"
+#include "navigation/launcher/TabletMenu.h"
+#include "navigation/launcher/TabletMenuWebView.h"
+#include "platform/PlatformBridge.h"
 #include "platform/PlatformSettings.h"
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"
@@ -195,6 +200,9 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->check(CLI::IsMember({"touch", "mouse"}))
       ->capture_default_str();
   pictures_.AddOptions(*command_);
+  command_->add_option("--launcher", launcher_, "How the scenario is started")
+      ->check(CLI::IsMember({"web", "native"}))
+      ->capture_default_str();
   command_->add_option("--language", language_, "The launch record's language")
       ->check(CLI::IsMember({"en_us", "es_mx", "en_za"}));
   command_->add_option("--region", region_, "The launch record's region")
@@ -305,16 +313,18 @@ int PlayCommand::Play() {
     resourceId = *found;
   }
   // The launch names the app by the id of the app the scene belongs to.
-  std::string appId;
-  std::string sceneId;
+  std::string appId, sceneId, sceneName, resourceName, resourceMode;
   if (const auto lr = ReadJsonFile(
           std::filesystem::path(store_) / "learning_resources" / (resourceId + ".json"), error)) {
     sceneId = TextField(*lr, "scene_id");
+    resourceName = TextField(*lr, "name");
+    resourceMode = TextField(*lr, "level_mode");
     if (sceneId.empty() || !WebPlatform::Local::LocalPlatformStore::IsValidId(sceneId)) {
       error = "its \"scene_id\" is not a record id";
     } else if (const auto sceneRecord = ReadJsonFile(
                    std::filesystem::path(store_) / "scenes" / (sceneId + ".json"), error)) {
       appId = TextField(*sceneRecord, "app_id");
+      sceneName = TextField(*sceneRecord, "name");
     }
   }
   if (appId.empty()) return fail("the learning resource '" + resourceId + "': " + error);
@@ -353,12 +363,19 @@ int PlayCommand::Play() {
   engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
   Lockstep lockstep;
 
-  // The main UI scene goes beside whatever comes, as the launcher loads it.
-  engine::SceneManager::LoadScene(Loader::kMainUIScene, engine::LoadSceneMode::Additive);
-  // The launcher's web-view home, whose page receives the attempts.
-  engine::SceneObject* home = engine::SceneObject::Create("TabletMenuWebView");
-  home->AddComponent<Navigation::TabletMenuWebView>();
-  engine::Object::DontDestroyOnLoad(home);
+  // The play starts as the tablet does: on the menu scene with the launcher's web view.
+  if (!engine::SceneManager::IsRegistered(Loader::kTabletMenuScene))
+    engine::SceneManager::RegisterScene(Loader::kTabletMenuScene);
+  engine::SceneManager::LoadScene(Loader::kTabletMenuScene, engine::LoadSceneMode::Single);
+  engine::SceneObject* homeObject = engine::SceneObject::Create("TabletMenuWebView");
+  auto* home = homeObject->AddComponent<Navigation::TabletMenuWebView>();
+  // The launcher page is the local platform's; the app name is the launch file's.
+  if (const auto details = home->tabletAppDetails()) {
+    details->startUrl = server.root() + "/launcher/";
+    if (const std::string app = TextField(*record, "app"); !app.empty()) details->appName = app;
+  }
+  // The application core, which the launcher waits for once the main UI has loaded.
+  ActivityController::Instance();
   TerminalDialogPresenter presenter(screen, answers_, nullptr);
   presenter.Attach();
 
@@ -377,16 +394,52 @@ int PlayCommand::Play() {
     lockstep.Step();
   if (!loggedIn) return fail("the store user could not log in: " + loginError);
 
-  (*record)["learning_resource_id"] = resourceId;
-  (*record)["activity_item_id"] = appId;
-  (*record)["platform"] = server.root();
-  (*record)["username"] = WebPlatform::UserBridge::user()->name;
-  (*record)["token"] = WebPlatform::UserBridge::user()->token;
-  if (!language_.empty()) (*record)["language"] = language_;
-  if (!region_.empty()) (*record)["region"] = region_;
-  if (!measurementSystem_.empty()) (*record)["measurement_system"] = measurementSystem_;
-  if (ActivityController* activity = ActivityController::Instance())
-    activity->StartApp(record->dump());
+  PlayReport::Json nativeLists = PlayReport::Json::array();
+  if (launcher_ == "native") {
+    // The native menu lists the local platform's apps, scenes and learning resources;
+    // the play picks the asked scenario at each level as the learner would.
+    std::string appName;
+    if (const auto app =
+            ReadJsonFile(std::filesystem::path(store_) / "apps" / (appId + ".json"), error))
+      appName = TextField(*app, "name");
+    auto* menu = engine::SceneObject::Create("TabletMenu")->AddComponent<Navigation::TabletMenu>();
+    const auto walk = [&](const char* level, const std::string& pick) {
+      for (int i = 0; i < 600 && menu->OptionTexts().empty() && !interrupted; ++i)
+        lockstep.Step();
+      const bool back = menu->backButton && menu->backButton->sceneObject()->activeSelf();
+      nativeLists.push_back({{"level", level},
+                             {"back", back ? menu->backButtonText->text() : std::string()},
+                             {"options", menu->OptionTexts()}});
+      return menu->Choose(pick);
+    };
+    if (!walk("apps", appName) || !walk("scenes", sceneName) ||
+        !walk("learning resources", resourceName + " (" + resourceMode + ")"))
+      return fail("the native lists do not offer the learning resource '" + resourceId + "'");
+  } else {
+    // The launcher page finishes loading and asks for the scenario.
+    const auto launchValue = [&record](const std::string& given, const char* key) {
+      return given.empty() ? TextField(*record, key) : given;
+    };
+    std::string message =
+        std::string("fennowick://load?appId=") +
+        WebPlatform::PlatformBridge::EscapeDataString(appId) +
+        "&learningResourceId=" + WebPlatform::PlatformBridge::EscapeDataString(resourceId);
+    for (const auto& [key, value] :
+         {std::pair<const char*, std::string>{"language", launchValue(language_, "language")},
+          {"measurement_system", launchValue(measurementSystem_, "measurement_system")},
+          {"region", launchValue(region_, "region")}}) {
+      if (!value.empty())
+        message +=
+            std::string("&") + key + "=" + WebPlatform::PlatformBridge::EscapeDataString(value);
+    }
+    if (auto* page = dynamic_cast<engine::HeadlessWebView*>(&home->webView())) {
+      page->PageStarted(page->url());
+      page->PageProgress(1.0f);
+      page->PageFinished();
+      page->NavigateFromPage(message);
+    }
+    if (!home->launchedSimulation) return fail("the launcher did not take the page's \"load\"");
+  }
 
   TerminalProgress progress(screen, screenIsTerminal);
   int32_t frames = 0;
@@ -445,12 +498,15 @@ int PlayCommand::Play() {
   }
   report["attempts"] = PlayReport::HostPageCalls();
   report["dialogs"] = presenter.Report();
+  report["launcher"] = PlayReport::Launcher(launcher_);
+  if (launcher_ == "native") report["launcher"]["lists"] = nativeLists;
   if (json) {
     std::cout << report.dump(2) << "\n";
   } else {
     PlayReport::WriteText(report, std::cout);
     UI::MainUIScene::WriteText(report["screen"], std::cout);
     NavigationReport::WriteText(report["navigation"], std::cout);
+    PlayReport::WriteLauncherText(report["launcher"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());

@@ -28,7 +28,8 @@
 #include "engine/scene/SceneManager.h"
 #include "house/HouseReport.h"
 #include "interaction/InteractionReport.h"
-#include "navigation/TabletMenuWebView.h"
+#include "navigation/launcher/TabletMenu.h"
+#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "instruments/InstrumentsReport.h"
 #include "platform/Scene.h"
@@ -349,6 +350,57 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     }
     out << "\n";
   }
+}
+
+Json PlayReport::Launcher(const std::string& mode) {
+  Json launcher = Json::object();
+  launcher["mode"] = mode;
+  Json messages = Json::array();
+  Json record = nullptr;
+  std::string agent;
+  const auto withoutPlatform = [](Json value) {
+    // The local platform's port changes from play to play; the report repeats.
+    if (value.is_object()) value.erase("platform");
+    return value;
+  };
+  if (mode == "native" && !Navigation::TabletMenu::lastLaunchRecord().empty())
+    record =
+        withoutPlatform(Json::parse(Navigation::TabletMenu::lastLaunchRecord(), nullptr, false));
+  if (auto* home = Navigation::TabletMenuWebView::Instance()) {
+    for (const auto& entry : home->messages())
+      messages.push_back(
+          {{"kind", entry.kind}, {"accepted", entry.accepted}, {"note", entry.note}});
+    if (!home->launchRecord().empty())
+      record = withoutPlatform(Json::parse(home->launchRecord(), nullptr, false));
+    agent = home->configuredUserAgent();
+  }
+  launcher["messages"] = messages;
+  launcher["record"] = record;
+  launcher["user_agent"] = agent;
+  return launcher;
+}
+
+void PlayReport::WriteLauncherText(const Json& launcher, std::ostream& out) {
+  out << "Launcher: " << launcher.value("mode", "") << "\n";
+  if (const std::string agent = launcher.value("user_agent", ""); !agent.empty())
+    out << "  user agent: " << agent << "\n";
+  for (const Json& message : launcher.value("messages", Json::array())) {
+    out << "  message \"" << message.value("kind", "")
+        << "\": " << (message.value("accepted", false) ? "taken" : "ignored") << " ("
+        << message.value("note", "") << ")\n";
+  }
+  if (launcher.contains("lists")) {
+    for (const Json& list : launcher["lists"]) {
+      out << "  list " << list.value("level", "") << ":";
+      if (const std::string back = list.value("back", ""); !back.empty())
+        out << " [" << back << "]";
+      out << "\n";
+      for (const Json& option : list.value("options", Json::array()))
+        out << "    " << option.get<std::string>() << "\n";
+    }
+  }
+  if (launcher.contains("record") && launcher["record"].is_object())
+    out << "  record: " << launcher["record"].dump() << "\n";
 }
 
 }  // namespace Quorvanta::App

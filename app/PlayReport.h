@@ -23,6 +23,11 @@ class PlayReport {
   static Json Readings();
   // The scripts run in the host page (the attempts sent to it), in order.
   static Json HostPageCalls();
+  // How the launcher started the play: its mode, the page's messages as judged, the
+  // launch record and the user agent (the lists shown, in native mode, come from the
+  // caller).
+  static Json Launcher(const std::string& mode);
+  static void WriteLauncherText(const Json& launcher, std::ostream& out);
 };
 
 }  // namespace Quorvanta::App

@@ -14,7 +14,7 @@
 #include "instruments/ToolManager.h"
 #include "interaction/InteractionManager.h"
 #include "navigation/Helpers.h"
-#include "navigation/TabletMenuWebView.h"
+#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "platform/assets/AssetBridge.h"
 #include "platform/assets/AssetBundlerSingleton.h"

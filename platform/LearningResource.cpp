@@ -14,7 +14,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/FieldJson.h"
-#include "navigation/TabletMenuWebView.h"
+#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/ActivityBridge.h"
 #include "platform/ActivityItemExtensions.h"
 #include "platform/HostPageScript.h"

@@ -10,7 +10,7 @@
 #include "engine/host/HeadlessWebView.h"
 #include "engine/scene/Resources.h"
 #include "engine/serial/FieldJson.h"
-#include "navigation/TabletMenuWebView.h"
+#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/HostPageScript.h"
 #include "platform/LearningResource.h"
 #include "platform/PlatformSettings.h"
