@@ -35,9 +35,9 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/Json.h"
-#include "interaction/InteractionManager.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
+#include "interaction/InteractionManager.h"
 #include "navigation/launcher/TabletMenu.h"
 #include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/PlatformBridge.h"
@@ -180,7 +180,11 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->capture_default_str();
   command_->add_option("--learning-resource", learningResource_,
                        "A learning resource id (in place of --scenario and --level-mode)");
-  command_->add_option("--launch", launch_, "The launch-details record to start from")
+  command_
+      ->add_option(
+          "--launch", launch_,
+          "The launch-details record to start from; given, it goes to the application core "
+          "as it stands instead of through the launcher page")
       ->check(CLI::ExistingFile)
       ->capture_default_str();
   command_->add_option("--login", login_, "A file with the store user's username and password")
@@ -415,6 +419,19 @@ int PlayCommand::Play() {
     if (!walk("apps", appName) || !walk("scenes", sceneName) ||
         !walk("learning resources", resourceName + " (" + resourceMode + ")"))
       return fail("the native lists do not offer the learning resource '" + resourceId + "'");
+  } else if (command_->count("--launch") > 0) {
+    // A launch record given by hand reaches the application core as it stands, beside the
+    // main UI, so that a record the core cannot read shows the core's own alert.
+    (*record)["learning_resource_id"] = resourceId;
+    (*record)["activity_item_id"] = appId;
+    (*record)["platform"] = server.root();
+    (*record)["username"] = WebPlatform::UserBridge::user()->name;
+    (*record)["token"] = WebPlatform::UserBridge::user()->token;
+    if (!language_.empty()) (*record)["language"] = language_;
+    if (!region_.empty()) (*record)["region"] = region_;
+    if (!measurementSystem_.empty()) (*record)["measurement_system"] = measurementSystem_;
+    engine::SceneManager::LoadScene(Loader::kMainUIScene, engine::LoadSceneMode::Additive);
+    ActivityController::Instance()->StartApp(record->dump());
   } else {
     // The launcher page finishes loading and asks for the scenario.
     const auto launchValue = [&record](const std::string& given, const char* key) {
@@ -498,7 +515,8 @@ int PlayCommand::Play() {
   }
   report["attempts"] = PlayReport::HostPageCalls();
   report["dialogs"] = presenter.Report();
-  report["launcher"] = PlayReport::Launcher(launcher_);
+  report["launcher"] = PlayReport::Launcher(
+      launcher_ != "native" && command_->count("--launch") > 0 ? "record" : launcher_);
   if (launcher_ == "native") report["launcher"]["lists"] = nativeLists;
   if (json) {
     std::cout << report.dump(2) << "\n";
