@@ -320,7 +320,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   if (report.contains("assessment") && report["assessment"].is_object()) {
     const Json& assessment = report["assessment"];
     out << "Assessment: score " << Number(assessment.value("score", Json())) << ", "
-        << Number(assessment.value("percent_complete", Json())) << " % complete\n";
+        << "complete " << Number(assessment.value("percent_complete", Json())) << "\n";
   }
   if (report.contains("attempts")) {
     out << "Attempts sent to the host page:\n";

@@ -107,7 +107,7 @@ TEST_F(PlayCommandTest, AnAssessmentPlayReportsTheAttemptItSent) {
   // The text form prints the same attempt.
   SetUp();
   const std::string plain = Play({"--level-mode", "assessment", "--learner", "none"}, &exitCode);
-  EXPECT_NE(plain.find("Assessment: score 0, 0 % complete"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Assessment: score 0, complete 0"), std::string::npos) << plain;
 }
 
 TEST_F(PlayCommandTest, TheSceneBundleSampleLoadsFromItsBundle) {
