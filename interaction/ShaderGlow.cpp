@@ -182,7 +182,7 @@ void ShaderGlow::lightOn() {
     const engine::Vector4 trick =
         scaleGlow ? ScaleCorrection(renderer->bounds().size()) : engine::Vector4(1, 1, 1, 1);
     material->SetVector("_ScaleTrick", trick);
-    const size_t slots = std::max<size_t>(renderer->sharedMaterials().size(), 1);
+    const size_t slots = renderer->sharedMaterials().size();
     renderer->sharedMaterials(std::vector<engine::Ref<engine::Material>>(slots, material));
   }
   highlighted = true;

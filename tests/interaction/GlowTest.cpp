@@ -21,47 +21,6 @@ namespace {
 using engine::Vector3;
 using engine::Vector4;
 
-struct StrengthCase {
-  float distance, clipDistance, maxDistance, multiplier, expected;
-};
-
-TEST(GlowTest, StrengthFollowsTheCameraDistanceWithinItsRange) {
-  const std::vector<StrengthCase> cases = {
-      {5.5f, 1, 10, 1, 0.145f},  // 0.04 + 4.5 × 0.21 / 9
-      {0.3f, 1, 10, 1, 0.04f},   // nearer than the clip distance
-      {25.0f, 1, 10, 1, 0.25f},  // beyond the far end
-      {5.5f, 1, 10, 2, 0.29f},   // times the multiplier
-      {3.0f, 4, 4, 1, 0.04f},    // an empty range gives the near strength
-      {9.0f, 4, 4, 1, 0.04f},
-      {NAN, 1, 10, 1, 0.04f},    // an unknown distance reads as the near end
-      {5.5f, 10, 1, 1, 0.145f},  // ends given the other way round
-  };
-  for (const StrengthCase& c : cases) {
-    const float s =
-        ShaderGlow::Strength(c.distance, c.clipDistance, c.maxDistance, 0.04f, 0.25f, c.multiplier);
-    EXPECT_TRUE(std::isfinite(s));
-    EXPECT_NEAR(s, c.expected, 1e-5f)
-        << c.distance << " in " << c.clipDistance << ".." << c.maxDistance;
-  }
-  EXPECT_EQ(ShaderGlow::Strength(2, 1, 10, NAN, 0.25f, 1), 0.0f);
-}
-
-TEST(GlowTest, ScaleCorrectionEvensOutTheGlowOfNonCubicBounds) {
-  const std::vector<std::pair<Vector3, Vector4>> cases = {
-      {{2, 1, 0.5f}, {0.25f, 0.5f, 1, 1}},
-      {{3, 3, 3}, {1, 1, 1, 1}},
-      {{2, 1, 0}, {0.5f, 1, 1, 1}},  // a flat axis gets 1 and leaves the others alone
-      {{0, 0, 0}, {1, 1, 1, 1}},
-  };
-  for (const auto& [size, expected] : cases) {
-    const Vector4 v = ShaderGlow::ScaleCorrection(size);
-    EXPECT_FLOAT_EQ(v.x, expected.x);
-    EXPECT_FLOAT_EQ(v.y, expected.y);
-    EXPECT_FLOAT_EQ(v.z, expected.z);
-    EXPECT_FLOAT_EQ(v.w, 1.0f);
-  }
-}
-
 // A box mesh of the given size with one submesh per entry of `submeshes`.
 engine::SceneObject* MakeBox(const std::string& name, const Vector3& size, int submeshes = 1) {
   auto* object = engine::SceneObject::Create(name);
@@ -87,7 +46,7 @@ engine::SceneObject* MakeBox(const std::string& name, const Vector3& size, int s
   return object;
 }
 
-class GlowComponentTest : public engine::testing::EngineTest {
+class GlowTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -103,7 +62,48 @@ class GlowComponentTest : public engine::testing::EngineTest {
   ShaderGlow* glow = nullptr;
 };
 
-TEST_F(GlowComponentTest, SwitchedOnACopyGlowsWithTheDistanceStrengthAndScaleCorrection) {
+struct StrengthCase {
+  float distance, clipDistance, maxDistance, multiplier, expected;
+};
+
+TEST_F(GlowTest, StrengthFollowsTheCameraDistanceWithinItsRange) {
+  const std::vector<StrengthCase> cases = {
+      {5.5f, 1, 10, 1, 0.145f},  // 0.04 + 4.5 × 0.21 / 9
+      {0.3f, 1, 10, 1, 0.04f},   // nearer than the clip distance
+      {25.0f, 1, 10, 1, 0.25f},  // beyond the far end
+      {5.5f, 1, 10, 2, 0.29f},   // times the multiplier
+      {3.0f, 4, 4, 1, 0.04f},    // an empty range gives the near strength
+      {9.0f, 4, 4, 1, 0.04f},
+      {NAN, 1, 10, 1, 0.04f},    // an unknown distance reads as the near end
+      {5.5f, 10, 1, 1, 0.145f},  // ends given the other way round
+  };
+  for (const StrengthCase& c : cases) {
+    const float s =
+        ShaderGlow::Strength(c.distance, c.clipDistance, c.maxDistance, 0.04f, 0.25f, c.multiplier);
+    EXPECT_TRUE(std::isfinite(s));
+    EXPECT_NEAR(s, c.expected, 1e-5f)
+        << c.distance << " in " << c.clipDistance << ".." << c.maxDistance;
+  }
+  EXPECT_EQ(ShaderGlow::Strength(2, 1, 10, NAN, 0.25f, 1), 0.0f);
+}
+
+TEST_F(GlowTest, ScaleCorrectionEvensOutTheGlowOfNonCubicBounds) {
+  const std::vector<std::pair<Vector3, Vector4>> cases = {
+      {{2, 1, 0.5f}, {0.25f, 0.5f, 1, 1}},
+      {{3, 3, 3}, {1, 1, 1, 1}},
+      {{2, 1, 0}, {0.5f, 1, 1, 1}},  // a flat axis gets 1 and leaves the others alone
+      {{0, 0, 0}, {1, 1, 1, 1}},
+  };
+  for (const auto& [size, expected] : cases) {
+    const Vector4 v = ShaderGlow::ScaleCorrection(size);
+    EXPECT_FLOAT_EQ(v.x, expected.x);
+    EXPECT_FLOAT_EQ(v.y, expected.y);
+    EXPECT_FLOAT_EQ(v.z, expected.z);
+    EXPECT_FLOAT_EQ(v.w, 1.0f);
+  }
+}
+
+TEST_F(GlowTest, SwitchedOnACopyGlowsWithTheDistanceStrengthAndScaleCorrection) {
   engine::SceneObject* box = MakeBox("Valve", {2, 1, 0.5f});
   box->transform()->position({0, 0, 5.5f});
   glow = box->AddComponent<ShaderGlow>();
@@ -137,7 +137,7 @@ TEST_F(GlowComponentTest, SwitchedOnACopyGlowsWithTheDistanceStrengthAndScaleCor
   EXPECT_EQ(glow->lastGlow, 0.0f);
 }
 
-TEST_F(GlowComponentTest, FlashingClimbsToTwoInASecondThenFallsToAHalfInOneAndAHalf) {
+TEST_F(GlowTest, FlashingClimbsToTwoInASecondThenFallsToAHalfInOneAndAHalf) {
   engine::SceneObject* box = MakeBox("Valve", {1, 1, 1});
   box->transform()->position({0, 0, 5.5f});
   glow = box->AddComponent<ShaderGlow>();
@@ -162,7 +162,7 @@ TEST_F(GlowComponentTest, FlashingClimbsToTwoInASecondThenFallsToAHalfInOneAndAH
   EXPECT_NEAR(CopyMaterial()->GetFloat("_Outline"), 0.145f * glow->flashPosition, 1e-3f);
 }
 
-TEST_F(GlowComponentTest, AMeshOfThreeSubmeshesIsSplitIntoSonsAtStart) {
+TEST_F(GlowTest, AMeshOfThreeSubmeshesIsSplitIntoSonsAtStart) {
   engine::SceneObject* box = MakeBox("Panel", {1, 1, 1}, 3);
   const engine::Mesh* source = box->GetComponent<engine::MeshFilter>()->sharedMesh();
   const auto triangles1 = source->GetTriangles(1);
@@ -196,7 +196,7 @@ TEST_F(GlowComponentTest, AMeshOfThreeSubmeshesIsSplitIntoSonsAtStart) {
   EXPECT_EQ(glowing, 3);
 }
 
-TEST_F(GlowComponentTest, ThePointerSwitchesTheGlowOnlyInPointerModeAndTheLabelOnlyWithText) {
+TEST_F(GlowTest, ThePointerSwitchesTheGlowOnlyInPointerModeAndTheLabelOnlyWithText) {
   struct Case {
     GlowMode mode;
     GlowLabelMode labelMode;
@@ -226,7 +226,7 @@ TEST_F(GlowComponentTest, ThePointerSwitchesTheGlowOnlyInPointerModeAndTheLabelO
   }
 }
 
-TEST_F(GlowComponentTest, SetToDefaultGivesTheAuthoredOrangeGlow) {
+TEST_F(GlowTest, SetToDefaultGivesTheAuthoredOrangeGlow) {
   glow = MakeBox("Valve", {1, 1, 1})->AddComponent<ShaderGlow>();
   glow->flashing = glow->noOcclusion = glow->scaleGlow = true;
   glow->SetToDefault();
