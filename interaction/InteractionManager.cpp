@@ -6,12 +6,15 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/scene/Find.h"
 #include "interaction/IInteractable.h"
 #include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
 #include "interaction/OutlineManager.h"
 #include "interaction/TouchDevice.h"
+#include "interaction/VRControllerDevice.h"
 #include "navigation/Helpers.h"
+#include "navigation/VrController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -72,7 +75,21 @@ void InteractionManager::Awake() {
   // The flag follows the pointer device made.
   isTouch() = pointerIsTouch();
   if (madeInputs()) return;
-  if (!VR::Helpers::isVR()) {
+  if (VR::Helpers::isVR()) {
+    // One device per hand controller of the rig, the left one first; the right hand is
+    // the tool device. Without a rig yet, a later manager tries again.
+    std::vector<VR::VrController*> hands = engine::FindObjectsOfType<VR::VrController>(true);
+    if (hands.empty()) return;
+    std::stable_sort(hands.begin(), hands.end(),
+                     [](const VR::VrController* a, const VR::VrController* b) {
+                       return !a->rightHand && b->rightHand;
+                     });
+    for (VR::VrController* hand : hands) {
+      AddInput(
+          std::make_shared<VRControllerDevice>(hand->InteractionPoint(), hand, hand->rightHand),
+          hand->rightHand);
+    }
+  } else {
     engine::Camera* camera = engine::Camera::main();
     if (isTouch()) {
       AddInput(std::make_shared<TouchDevice>(camera), false);
