@@ -12,8 +12,15 @@ struct ProjectLayers {
     engine::Layers::SetProjectLayer(11, "Tools");
     engine::Layers::SetProjectLayer(12, "VR");
     engine::Layers::SetProjectLayer(13, "VrTeleportAllow");
+    // Colliders that hide interactables from the pointer's sight tests.
+    engine::Layers::SetProjectLayer(14, "Occluder");
+    engine::Layers::SetProjectLayer(15, "ActionObject");
     // 16 is the VR loading area's layer, kept out of scene lights while a bundle loads.
     engine::Layers::SetProjectLayer(16, "LoadingArea");
+    // Both spellings are looked up by scene components.
+    engine::Layers::SetProjectLayer(18, "Action Object");
+    // Each hit on this layer between a sound and the listener lowers its volume.
+    engine::Layers::SetProjectLayer(19, "AudioAttenuate");
     engine::Layers::SetProjectLayer(24, "ProbeTools");
   }
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/AnimationCurve.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -129,6 +130,49 @@ TEST_F(RendererComponentsTest, LineAndSpriteRendererBounds) {
   EXPECT_EQ(sr->bounds(), Bounds({1, 0.5f, 0}, {2, 1, 0}));
   sr->flipX = true;
   EXPECT_EQ(sr->bounds(), Bounds({-1, 0.5f, 0}, {2, 1, 0}));
+}
+
+TEST_F(RendererComponentsTest, ALineWidthCurveIsLinearBetweenKeysAndFlatBeyond) {
+  AnimationCurve curve({{1.0f, 1.0f}, {0.0f, 1.0f}, {0.3f, 0.4f}, {0.7f, 0.4f}});
+  ASSERT_EQ(curve.length(), 4);
+  EXPECT_FLOAT_EQ(curve.keys().front().time, 0.0f) << "kept in time order";
+  struct Case {
+    float t;
+    float width;
+  };
+  for (const Case& c : {Case{-1.0f, 1.0f}, Case{0.15f, 0.7f}, Case{0.5f, 0.4f}, Case{0.85f, 0.7f},
+                        Case{2.0f, 1.0f}}) {
+    EXPECT_FLOAT_EQ(curve.Evaluate(c.t), c.width) << c.t;
+  }
+  curve.AddKey(0.5f, 0.2f);
+  EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 0.2f);
+  EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(0.3f), 1.0f);
+
+  auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+  line->startWidth = 2.0f;
+  line->endWidth = 4.0f;
+  EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 3.0f) << "without keys: start to end width";
+  line->positionCount(2);
+  line->SetPosition(1, {10, 0, 0});
+  line->widthCurve = AnimationCurve({{0.0f, 1.0f}, {1.0f, 3.0f}});
+  EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 2.0f);
+  EXPECT_EQ(line->bounds(), Bounds({5, 0, 0}, {13, 3, 3})) << "grown by the widest key";
+}
+
+TEST_F(RendererComponentsTest, ALineTextureRunsByItsMode) {
+  auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+  line->startWidth = line->endWidth = 0.5f;
+  struct Case {
+    LineTextureMode mode;
+    float u;
+  };
+  // The third of five points, 3 units along a line of 12.
+  for (const Case& c : {Case{LineTextureMode::Stretch, 0.25f}, Case{LineTextureMode::Tile, 6.0f},
+                        Case{LineTextureMode::DistributePerSegment, 0.5f},
+                        Case{LineTextureMode::RepeatPerSegment, 2.0f}}) {
+    line->textureMode = c.mode;
+    EXPECT_FLOAT_EQ(line->TextureU(2, 5, 3.0f, 12.0f), c.u) << static_cast<int>(c.mode);
+  }
 }
 
 TEST_F(RendererComponentsTest, AnimatorParametersAreTypedByName) {
