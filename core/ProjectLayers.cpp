@@ -17,10 +17,11 @@ struct ProjectLayers {
     engine::Layers::SetProjectLayer(15, "ActionObject");
     // 16 is the VR loading area's layer, kept out of scene lights while a bundle loads.
     engine::Layers::SetProjectLayer(16, "LoadingArea");
-    // Both spellings are looked up by scene components.
-    engine::Layers::SetProjectLayer(18, "Action Object");
-    // Each hit on this layer between a sound and the listener lowers its volume.
-    engine::Layers::SetProjectLayer(19, "AudioAttenuate");
+    // Walls that silence (17) or dim (18) the sounds behind them.
+    engine::Layers::SetProjectLayer(17, "AudioOcclude");
+    engine::Layers::SetProjectLayer(18, "AudioAttenuate");
+    // Scene components look the layer up under this spelling as well.
+    engine::Layers::SetProjectLayer(19, "Action Object");
     engine::Layers::SetProjectLayer(24, "ProbeTools");
   }
 };
