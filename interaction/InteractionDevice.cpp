@@ -24,6 +24,7 @@
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
 #include "navigation/Helpers.h"
+#include "navigation/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -189,8 +190,10 @@ void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
     }
     case State::PostInteraction:
       // The two clock readings are added, not subtracted: the state lasts until release.
-      if (p < inputEndThreshold && unSnapTime + Clock() > postInteractionTime)
+      if (p < inputEndThreshold && unSnapTime + Clock() > postInteractionTime) {
+        ViewHandling::InspectionController::ToggleAllowOrbiter(true);
         state = State::Search;
+      }
       return;
   }
 }
@@ -290,6 +293,13 @@ void InteractionDevice::UnHold() {
 void InteractionDevice::BeginInteraction(IInteractable* snap, bool placement) {
   if (snap == nullptr) return;
   snap->BeginInteract(this);
+  // Dragging then moves the object, not the camera.
+  if (Offers(snap, StateTransitionCondition::PushPull) ||
+      Offers(snap, StateTransitionCondition::Twist) ||
+      Offers(snap, StateTransitionCondition::Placement) ||
+      Offers(snap, StateTransitionCondition::Shake)) {
+    ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+  }
   if (placement) {
     InteractionManager::ToggleFilteredPoints(snapFilter, true);
     holding = snap;

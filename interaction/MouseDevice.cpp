@@ -77,6 +77,16 @@ void MouseDevice::Setup() {
   }
 }
 
+bool MouseDevice::PointerOverUI() const {
+  const auto* camera = ViewHandling::InspectionController::Instance();
+  return camera != nullptr && camera->isPointerOverUIObject();
+}
+
+bool MouseDevice::OrbitAllowed() const {
+  const auto* camera = ViewHandling::InspectionController::Instance();
+  return camera != nullptr ? camera->AllowOrbiter : orbitAllowed_;
+}
+
 bool MouseDevice::HasInspectionCamera() const {
   return ViewHandling::InspectionController::Instance() != nullptr;
 }
@@ -108,7 +118,7 @@ bool MouseDevice::EnsureCamera() {
 }
 
 void MouseDevice::CancelDraggedPress(float threshold) {
-  if (orbitAllowed_ && state == State::Interaction && holding == nullptr &&
+  if (OrbitAllowed() && state == State::Interaction && holding == nullptr &&
       ScreenDistanceSqr(interactStartPosition, MouseWrapper::mousePosition()) > threshold) {
     UnSnap(true);
   }
