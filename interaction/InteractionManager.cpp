@@ -10,6 +10,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/scene/Find.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "interaction/IInteractable.h"
 #include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
@@ -92,6 +94,12 @@ void InteractionManager::Awake() {
   if (GetComponent<MouseWrapper>() == nullptr) sceneObject()->AddComponent<MouseWrapper>();
   // The flag follows the pointer device made.
   isTouch() = pointerIsTouch();
+  // The highlighter lives across scene loads; one is enough.
+  if (OutlineManager::instance() == nullptr) {
+    if (engine::SceneObject* source = engine::Resources::LoadTemplate(OutlineManager::kTemplate)) {
+      engine::Object::DontDestroyOnLoad(engine::Instantiate(source));
+    }
+  }
   if (madeInputs()) return;
   if (VR::Helpers::isVR()) {
     // One device per hand controller of the rig, the left one first; the right hand is

@@ -126,7 +126,6 @@ void VRControllerDevice::Update() {
     controller->myPivot->localPosition(input.pose.position);
     controller->myPivot->localRotation(input.pose.rotation);
   }
-  OutlineManager::Update(true, deviceIndex);
   RunStateMachine(false, input.connected ? input.trigger() : 0.0f);
   if (trackedObjects.empty()) {
     UpdateHand();

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -487,6 +488,22 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
       item.look = LookOf(s < materials.size() ? materials[s].get() : nullptr, false);
       if (item.look.draw) add(std::move(item), *renderer);
     }
+  }
+  // Mesh draws that code submitted for this frame.
+  for (const MeshDraw& draw : Graphics::FrameDraws()) {
+    if (!draw.mesh || (draw.camera && draw.camera.get() != &camera)) continue;
+    if (!camera.DrawsLayer(draw.layer) || !Finite(draw.matrix)) continue;
+    const GlMesh* gpu = device_.resources.Mesh(draw.mesh.get());
+    if (gpu == nullptr || static_cast<size_t>(draw.submesh) >= gpu->submeshes.size()) continue;
+    DrawItem item;
+    item.mesh = gpu;
+    item.submesh = static_cast<size_t>(draw.submesh);
+    item.model = draw.matrix;
+    item.look = LookOf(draw.material.get(), false);
+    item.order = order++;
+    const Vector3 at(draw.matrix.m03, draw.matrix.m13, draw.matrix.m23);
+    item.distance = (at - eye).sqrMagnitude();
+    if (item.look.draw) items.push_back(std::move(item));
   }
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     const bool at = a.look.queue > kOpaqueQueueLimit, bt = b.look.queue > kOpaqueQueueLimit;

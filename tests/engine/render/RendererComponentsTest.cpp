@@ -6,8 +6,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -173,6 +176,62 @@ TEST_F(RendererComponentsTest, ALineTextureRunsByItsMode) {
     line->textureMode = c.mode;
     EXPECT_FLOAT_EQ(line->TextureU(2, 5, 3.0f, 12.0f), c.u) << static_cast<int>(c.mode);
   }
+}
+
+TEST_F(RendererComponentsTest, UVChannelsHoldTwoThreeOrFourFloats) {
+  Mesh* m = UnitCube();
+  m->SetUVs(1, {{1, 2}, {3, 4}});
+  m->SetUVs3(2, {{1, 2, 3}, {4, 5, 6}});
+  m->SetUVs4(3, {{1, 2, 3, 4}, {5, 6, 7, 8}});
+  struct Case {
+    int channel;
+    int dimension;
+    Vector4 second;
+  };
+  for (const Case& c : {Case{0, 2, {}}, Case{1, 2, {3, 4, 0, 0}}, Case{2, 3, {4, 5, 6, 0}},
+                        Case{3, 4, {5, 6, 7, 8}}}) {
+    EXPECT_EQ(m->GetUVDimension(c.channel), c.dimension) << c.channel;
+    if (c.channel == 0) {
+      EXPECT_TRUE(m->GetUVs4(0).empty());
+      continue;
+    }
+    ASSERT_EQ(m->GetUVs4(c.channel).size(), 2u);
+    EXPECT_EQ(m->GetUVs4(c.channel)[1], c.second) << c.channel;
+    EXPECT_EQ(m->GetUVs(c.channel)[1], Vector2(c.second.x, c.second.y)) << "read as two floats";
+  }
+  EXPECT_EQ(m->GetUVs3(3)[0], Vector3(1, 2, 3));
+  m->SetUVs(3, {{9, 9}});
+  EXPECT_EQ(m->GetUVDimension(3), 2) << "the last setter decides";
+  EXPECT_EQ(m->GetUVs4(3)[0], Vector4(9, 9, 0, 0));
+  LogCapture log;
+  m->SetUVs3(4, {{1, 2, 3}});
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  m->Clear();
+  EXPECT_TRUE(m->GetUVs4(2).empty());
+}
+
+TEST_F(RendererComponentsTest, SubmittedMeshDrawsAreRecordedForOneFrame) {
+  Mesh* m = UnitCube();
+  m->subMeshCount(2);
+  auto* camera = SceneObject::Create("Eye")->AddComponent<Camera>();
+  Material* material = Material::Create("Unlit/Color");
+  Matrix4x4 at = Matrix4x4::identity;
+  at.m03 = 3.0f;
+  Graphics::DrawMesh(m, at, material, 24, camera, 1);
+  Graphics::DrawMesh(m, at, material, 0);
+  Graphics::DrawMesh(m, at, material, 0, nullptr, 2);  // no such submesh
+  Graphics::DrawMesh(nullptr, at, material, 0);
+  ASSERT_EQ(Graphics::FrameDraws().size(), 2u);
+  const MeshDraw& first = Graphics::FrameDraws()[0];
+  EXPECT_EQ(first.mesh.get(), m);
+  EXPECT_EQ(first.submesh, 1);
+  EXPECT_FLOAT_EQ(first.matrix.m03, 3.0f);
+  EXPECT_EQ(first.material.get(), material);
+  EXPECT_EQ(first.layer, 24);
+  EXPECT_EQ(first.camera.get(), camera);
+  EXPECT_EQ(Graphics::FrameDraws()[1].camera.get(), nullptr);
+  Player::Run(1);
+  EXPECT_TRUE(Graphics::FrameDraws().empty());
 }
 
 TEST_F(RendererComponentsTest, AnimatorParametersAreTypedByName) {
