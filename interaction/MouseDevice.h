@@ -53,6 +53,8 @@ class MouseDevice : public InteractionDevice {
   engine::Vector3 GetPosition() override { return inputPosition; }
   IInteractable* GetClosest() override;
   bool CheckCloseEnough(IInteractable* snap) override;
+  // The base ease, then the line's points at depth 1 from the object to the pointer.
+  void UpdateSnapBlob() override;
   // The pointer over screen UI, as the inspection camera's UI hit test finds it.
   virtual bool PointerOverUI() const;
   // The learner may orbit the inspection camera (a press that drags becomes a camera

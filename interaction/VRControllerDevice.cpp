@@ -143,6 +143,7 @@ void VRControllerDevice::SnapTo(IInteractable* snap) {
     blobTargetPosition = GetPosition();
   }
   InteractionDevice::SnapTo(snap);
+  if (affordance) affordance->SnapTo(snap, true, this);
   if (interactionPoint) snapRotation = interactionPoint->up();
 }
 

@@ -269,6 +269,20 @@ TEST_F(VRControllerDeviceTest, PushPullAndTwistAreMeasuredAtTheInteractionPoint)
   EXPECT_NEAR(device->GetTwistAngle(args), -30.0f, 1e-3f);
 }
 
+TEST_F(VRControllerDeviceTest, TheSnapLineEasesFromTheHandTowardsTheObject) {
+  auto device = Device();
+  FakeInteractable* knob = Point("Knob", V(0.05f, 0.0f, 0.0f));
+  device->SnapTo(knob);
+  device->Update();
+  ASSERT_EQ(device->GetState(), State::Snapped);
+  const std::vector<V>& line = device->snapLineRenderer->GetPositions();
+  ASSERT_EQ(line.size(), 4u);
+  EXPECT_LT(V::Distance(line[0], V(0.01f, 0.0f, 0.0f)), 1e-6f) << "a fifth of the way";
+  EXPECT_LT(V::Distance(line[1], V(0.008f, 0.0f, 0.0f)), 1e-6f);
+  EXPECT_LT(V::Distance(line[2], V(0.002f, 0.0f, 0.0f)), 1e-6f);
+  EXPECT_EQ(line[3], V()) << "ends at the interaction point";
+}
+
 TEST_F(VRControllerDeviceTest, InVrTheManagerMakesOneDevicePerHandFedFromTheControllers) {
   engine::Application::isVR(true);
   VR::VrController* left = MakeHand("Left Hand", false);
