@@ -12,11 +12,17 @@ struct ProjectLayers {
     engine::Layers::SetProjectLayer(11, "Tools");
     engine::Layers::SetProjectLayer(12, "VR");
     engine::Layers::SetProjectLayer(13, "VrTeleportAllow");
+    // Colliders that hide interactables from the pointer's sight tests.
+    engine::Layers::SetProjectLayer(14, "Occluder");
+    engine::Layers::SetProjectLayer(15, "ActionObject");
     // 16 is the VR loading area's layer, kept out of scene lights while a bundle loads.
     engine::Layers::SetProjectLayer(16, "LoadingArea");
     // Walls that silence (20) or dim (21) the sounds behind them.
     engine::Layers::SetProjectLayer(20, "AudioOcclude");
     engine::Layers::SetProjectLayer(21, "AudioAttenuate");
+    // Scene components look the layer up under this spelling as well (19 is the culled
+    // objects' layer).
+    engine::Layers::SetProjectLayer(22, "Action Object");
     engine::Layers::SetProjectLayer(24, "ProbeTools");
   }
 };

@@ -11,7 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/AnimationCurve.h"
+#include "engine/render/Material.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/IInteractable.h"
 #include "interaction/InteractionArgs.h"
@@ -20,6 +24,7 @@
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
 #include "navigation/Helpers.h"
+#include "navigation/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -68,6 +73,31 @@ void InteractionDevice::RemoveInteractorSnap(IInteractorSnap* snap) {
 void InteractionDevice::Setup() {
   state = State::Search;
   snapFilter.clear();
+  // The hint display and the line object are made once and survive scene loads.
+  if (!affordance) {
+    if (engine::SceneObject* source =
+            engine::Resources::LoadTemplate(InteractionAffordance::kTemplate)) {
+      engine::SceneObject* hint = engine::Instantiate(source);
+      engine::Object::DontDestroyOnLoad(hint);
+      affordance = hint->GetComponent<InteractionAffordance>();
+    }
+  }
+  if (!snapLineRenderer) {
+    engine::SceneObject* line = engine::SceneObject::Create("InteractionLineRenderer");
+    engine::Object::DontDestroyOnLoad(line);
+    engine::LineRenderer* renderer = line->AddComponent<engine::LineRenderer>();
+    renderer->positionCount(4);
+    renderer->material(engine::Material::Create("UI/Default"));
+    renderer->startColor = blobColor;
+    renderer->endColor = blobColor;
+    renderer->widthCurve =
+        engine::AnimationCurve({{0.0f, 1.0f}, {0.3f, 0.4f}, {0.7f, 0.4f}, {1.0f, 1.0f}});
+    renderer->widthMultiplier = 0.02f;
+    renderer->numCapVertices = 8;
+    renderer->numCornerVertices = 8;
+    renderer->enabled(false);
+    snapLineRenderer = renderer;
+  }
   snaps.clear();
   interactorSnaps.clear();
   trackedObjects.clear();
@@ -79,7 +109,7 @@ void InteractionDevice::Setup() {
 void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
   if (!std::isfinite(p)) p = 0.0f;
   if (enableLineRenderer) {
-    lineVisible = true;
+    ShowLine(true);
     enableLineRenderer = false;
   }
   if (!snaps.empty()) UpdateSnapBlob();
@@ -92,7 +122,7 @@ void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
   switch (state) {
     case State::Search: {
       if (hoverUI) {
-        lineVisible = false;
+        ShowLine(false);
         return;
       }
       moveFollowers();
@@ -160,8 +190,10 @@ void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
     }
     case State::PostInteraction:
       // The two clock readings are added, not subtracted: the state lasts until release.
-      if (p < inputEndThreshold && unSnapTime + Clock() > postInteractionTime)
+      if (p < inputEndThreshold && unSnapTime + Clock() > postInteractionTime) {
+        ViewHandling::InspectionController::ToggleAllowOrbiter(true);
         state = State::Search;
+      }
       return;
   }
 }
@@ -218,8 +250,9 @@ void InteractionDevice::UnSnap(bool endInteract) {
       entry->EndInteract(this, -1);
   }
   for (IInteractable* entry : current) {
-    if (Contains(snaps, entry) && entry->Highlight(this, false))
-      OutlineManager::RemoveSelectionHighlight(entry, deviceIndex);
+    if (!Contains(snaps, entry)) continue;
+    if (affordance) affordance->Unsnap();
+    if (entry->Highlight(this, false)) OutlineManager::RemoveSelectionHighlight(entry, deviceIndex);
   }
   snaps.clear();
   {
@@ -233,14 +266,26 @@ void InteractionDevice::UnSnap(bool endInteract) {
     unSnapTime = Clock();
     state = State::PostInteraction;
   }
-  lineVisible = false;
+  ShowLine(false);
+}
+
+void InteractionDevice::ShowLine(bool visible) {
+  lineVisible = visible;
+  if (snapLineRenderer) snapLineRenderer->enabled(visible);
+}
+
+void InteractionDevice::SetLinePositions(const std::array<engine::Vector3, 4>& points) {
+  if (snapLineRenderer) snapLineRenderer->SetPositions({points.begin(), points.end()});
 }
 
 void InteractionDevice::UnHold() {
   if (holding != nullptr) InteractionManager::ToggleFilteredPoints(snapFilter, false);
   snapFilter.clear();
-  if (holding != nullptr && holding->Highlight(this, false))
-    OutlineManager::RemoveSelectionHighlight(holding, deviceIndex);
+  if (holding != nullptr) {
+    if (affordance) affordance->Unsnap();
+    if (holding->Highlight(this, false))
+      OutlineManager::RemoveSelectionHighlight(holding, deviceIndex);
+  }
   holding = nullptr;
   state = State::Search;
 }
@@ -248,11 +293,18 @@ void InteractionDevice::UnHold() {
 void InteractionDevice::BeginInteraction(IInteractable* snap, bool placement) {
   if (snap == nullptr) return;
   snap->BeginInteract(this);
+  // Dragging then moves the object, not the camera.
+  if (Offers(snap, StateTransitionCondition::PushPull) ||
+      Offers(snap, StateTransitionCondition::Twist) ||
+      Offers(snap, StateTransitionCondition::Placement) ||
+      Offers(snap, StateTransitionCondition::Shake)) {
+    ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+  }
   if (placement) {
     InteractionManager::ToggleFilteredPoints(snapFilter, true);
     holding = snap;
     snaps.clear();
-    lineVisible = false;
+    ShowLine(false);
   }
   prevPosition = GetPosition();
   state = State::Interaction;

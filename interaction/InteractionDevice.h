@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/LineRenderer.h"
+#include "interaction/InteractionAffordance.h"
 
 namespace engine {
 class SceneObject;
@@ -63,6 +68,13 @@ class InteractionDevice {
   bool lineVisible = false;
   // The held object was attached without pointer input: measured as fully pressed.
   bool manuallySnapped = false;
+  // The controller's up vector at snap time (the VR twist reference).
+  engine::Vector3 snapRotation;
+  // The line from the pointer to the snapped object, and its colour. The line object and
+  // the hint display are made by the first Setup and kept across scene loads.
+  engine::Ref<engine::LineRenderer> snapLineRenderer;
+  engine::Color blobColor{0.0f, 1.0f, 0.0f, 0.3f};
+  engine::Ref<InteractionAffordance> affordance;
   std::vector<IInteractorSnap*> interactorSnaps;
 
   State GetState() const { return state; }
@@ -146,6 +158,9 @@ class InteractionDevice {
   int32_t probeTools() const;
 
   engine::Vector3 blobTargetPosition;
+  // The snap line's four points, from the far end to the pointer.
+  void SetLinePositions(const std::array<engine::Vector3, 4>& points);
+  void ShowLine(bool visible);
 
   // A carried object's scene object goes to the ignore-raycast layer (outside VR a probe
   // tool keeps its layer); it comes back to the probe-tools layer (probes and probe

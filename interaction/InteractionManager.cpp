@@ -1,17 +1,25 @@
 #include "interaction/InteractionManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/SystemModule.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "interaction/IInteractable.h"
 #include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
 #include "interaction/OutlineManager.h"
 #include "interaction/TouchDevice.h"
+#include "interaction/VRControllerDevice.h"
 #include "navigation/Helpers.h"
+#include "navigation/VrController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -23,6 +31,9 @@ QV_REGISTER_TYPES(InteractionManager) {
 namespace {
 struct State {
   InteractionManager::Registry interactables;
+  // A handle per registered interactable: it reads null once the object is destroyed,
+  // so entries of destroyed objects are dropped before a list is read.
+  std::unordered_map<const IInteractable*, engine::Ref<IInteractable>> handles;
   std::vector<std::shared_ptr<InteractionDevice>> inputs;
   bool isTouch = false;
   bool madeInputs = false;
@@ -30,6 +41,17 @@ struct State {
   int32_t toolDevice = 0;
 };
 engine::PerWorld<State> state;
+
+// Null, or registered and destroyed since.
+bool Gone(const IInteractable* entry) {
+  if (entry == nullptr) return true;
+  const auto handle = state->handles.find(entry);
+  return handle != state->handles.end() && !handle->second;
+}
+
+void DropGone(std::vector<IInteractable*>& list) {
+  std::erase_if(list, Gone);
+}
 }  // namespace
 
 InteractionManager::Registry& InteractionManager::interactables() {
@@ -46,6 +68,7 @@ bool& InteractionManager::isTouch() {
 
 void InteractionManager::ClearInteractions() {
   state->interactables.clear();
+  state->handles.clear();
   // A snapshot: a device's set-up may add or remove devices.
   const std::vector<std::shared_ptr<InteractionDevice>> devices = state->inputs;
   for (const auto& device : devices) {
@@ -71,8 +94,28 @@ void InteractionManager::Awake() {
   if (GetComponent<MouseWrapper>() == nullptr) sceneObject()->AddComponent<MouseWrapper>();
   // The flag follows the pointer device made.
   isTouch() = pointerIsTouch();
+  // The highlighter lives across scene loads; one is enough.
+  if (OutlineManager::instance() == nullptr) {
+    if (engine::SceneObject* source = engine::Resources::LoadTemplate(OutlineManager::kTemplate)) {
+      engine::Object::DontDestroyOnLoad(engine::Instantiate(source));
+    }
+  }
   if (madeInputs()) return;
-  if (!VR::Helpers::isVR()) {
+  if (VR::Helpers::isVR()) {
+    // One device per hand controller of the rig, the left one first; the right hand is
+    // the tool device. Without a rig yet, a later manager tries again.
+    std::vector<VR::VrController*> hands = engine::FindObjectsOfType<VR::VrController>(true);
+    if (hands.empty()) return;
+    std::stable_sort(hands.begin(), hands.end(),
+                     [](const VR::VrController* a, const VR::VrController* b) {
+                       return !a->rightHand && b->rightHand;
+                     });
+    for (VR::VrController* hand : hands) {
+      AddInput(
+          std::make_shared<VRControllerDevice>(hand->InteractionPoint(), hand, hand->rightHand),
+          hand->rightHand);
+    }
+  } else {
     engine::Camera* camera = engine::Camera::main();
     if (isTouch()) {
       AddInput(std::make_shared<TouchDevice>(camera), false);
@@ -90,6 +133,8 @@ int32_t& InteractionManager::toolDevice() {
 void InteractionManager::RegisterInteraction(IInteractable* interaction) {
   if (interaction == nullptr || interaction->DeviceSnapPoints() == nullptr) return;
   std::vector<IInteractable*>& list = state->interactables[interaction->DeviceSnapFilter()];
+  DropGone(list);
+  state->handles[interaction] = engine::Ref<IInteractable>(interaction);
   if (std::find(list.begin(), list.end(), interaction) == list.end()) list.push_back(interaction);
 }
 
@@ -102,7 +147,9 @@ void InteractionManager::UnregisterInteraction(IInteractable* interaction) {
 
 std::vector<IInteractable*>* InteractionManager::FilteredList(const std::string& filter) {
   auto found = state->interactables.find(filter);
-  return found == state->interactables.end() ? nullptr : &found.value();
+  if (found == state->interactables.end()) return nullptr;
+  DropGone(found.value());
+  return &found.value();
 }
 
 InteractionDevice* InteractionManager::GetToolDevice() {
@@ -115,10 +162,11 @@ void InteractionManager::ToggleFilteredPoints(const std::string& filter, bool on
   if (filter.empty()) return;
   auto found = state->interactables.find(filter);
   if (found == state->interactables.end()) return;
-  // Highlighting may register or unregister: walk a copy.
+  DropGone(found.value());
+  // Highlighting may register, unregister or destroy: walk a copy, skipping what went.
   const std::vector<IInteractable*> list = found.value();
   for (IInteractable* interactable : list) {
-    if (interactable != nullptr) interactable->Highlight(nullptr, on);
+    if (!Gone(interactable)) interactable->Highlight(nullptr, on);
   }
 }
 
@@ -130,6 +178,8 @@ void InteractionManager::AddInput(std::shared_ptr<InteractionDevice> device, boo
 
 void InteractionManager::UpdateDevices() {
   if (!VR::Helpers::isVR()) MouseWrapper::UpdateMouse();
+  // A desktop window without the focus runs no device; a touch screen keeps running.
+  if (!engine::Application::isFocused() && !state->isTouch) return;
   const std::vector<std::shared_ptr<InteractionDevice>> devices = state->inputs;
   for (const auto& device : devices) {
     if (device != nullptr) device->Update();
@@ -140,6 +190,7 @@ void InteractionManager::Forget(const IInteractable* gone) {
   if (gone == nullptr) return;
   for (auto it = state->interactables.begin(); it != state->interactables.end(); ++it)
     std::erase(it.value(), gone);
+  state->handles.erase(gone);
   for (const auto& device : state->inputs) {
     if (device != nullptr) device->Forget(gone);
   }

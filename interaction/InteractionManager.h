@@ -30,7 +30,8 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
  public:
   using Registry = tsl::ordered_map<std::string, std::vector<IInteractable*>>;
 
-  // Snap filter to the interactables registered under it, in registration order.
+  // Snap filter to the interactables registered under it, in registration order. An
+  // interactable destroyed while registered is dropped before its list is next read.
   static Registry& interactables();
   // The devices, run in list order.
   static std::vector<std::shared_ptr<InteractionDevice>>& inputs();
@@ -64,7 +65,8 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
   static void ToggleFilteredPoints(const std::string& filter, bool on);
   // Appends a device; with isToolDevice it becomes the tool device.
   static void AddInput(std::shared_ptr<InteractionDevice> device, bool isToolDevice);
-  // One frame: the platform pointer into MouseWrapper (outside VR), then every device.
+  // One frame: the platform pointer into MouseWrapper (outside VR), then every device
+  // unless the window lost the focus (a touch screen runs on).
   static void UpdateDevices();
   // Drops a destroyed interactable from every list and from the devices.
   static void Forget(const IInteractable* gone);

@@ -77,6 +77,16 @@ void MouseDevice::Setup() {
   }
 }
 
+bool MouseDevice::PointerOverUI() const {
+  const auto* camera = ViewHandling::InspectionController::Instance();
+  return camera != nullptr && camera->isPointerOverUIObject();
+}
+
+bool MouseDevice::OrbitAllowed() const {
+  const auto* camera = ViewHandling::InspectionController::Instance();
+  return camera != nullptr ? camera->AllowOrbiter : orbitAllowed_;
+}
+
 bool MouseDevice::HasInspectionCamera() const {
   return ViewHandling::InspectionController::Instance() != nullptr;
 }
@@ -108,7 +118,7 @@ bool MouseDevice::EnsureCamera() {
 }
 
 void MouseDevice::CancelDraggedPress(float threshold) {
-  if (orbitAllowed_ && state == State::Interaction && holding == nullptr &&
+  if (OrbitAllowed() && state == State::Interaction && holding == nullptr &&
       ScreenDistanceSqr(interactStartPosition, MouseWrapper::mousePosition()) > threshold) {
     UnSnap(true);
   }
@@ -142,6 +152,18 @@ void MouseDevice::SnapTo(IInteractable* snap) {
         camera_->ScreenToWorldPoint(engine::Vector3(inputPosition.x, inputPosition.y, 1.0f));
   }
   InteractionDevice::SnapTo(snap);
+  if (affordance) affordance->SnapTo(snap, false, this);
+}
+
+void MouseDevice::UpdateSnapBlob() {
+  InteractionDevice::UpdateSnapBlob();
+  if (!camera_) return;
+  // The line is drawn just in front of the camera, from the snapped object to the pointer.
+  const engine::Vector3 target = camera_->WorldToScreenPoint(blobTargetPosition);
+  const engine::Vector3 p0 = camera_->ScreenToWorldPoint(engine::Vector3(target.x, target.y, 1.0f));
+  const engine::Vector3 p3 =
+      camera_->ScreenToWorldPoint(engine::Vector3(inputPosition.x, inputPosition.y, 1.0f));
+  SetLinePositions({p0, p0 * 0.8f + p3 * 0.2f, p0 * 0.2f + p3 * 0.8f, p3});
 }
 
 void MouseDevice::BeginInteraction(IInteractable* snap, bool placement) {
@@ -183,6 +205,7 @@ IInteractable* MouseDevice::GetClosest() {
     return candidate;
   float best = maxSnapDistSSSqr;
   const engine::Vector3 eye = camera->transform()->position();
+  const engine::Camera::ScreenProjection projection = camera->Projection();
   for (IInteractable* interactable : *list) {
     if (!CanSnapTo(interactable) || interactable->DeviceSnapPoints() == nullptr) continue;
     engine::SceneObject* object = interactable->Object()->sceneObject();
@@ -190,13 +213,15 @@ IInteractable* MouseDevice::GetClosest() {
         object->layer() != kProbeToolsLayer && interactable->DeviceSnapFilter().empty();
     for (const auto& point : *interactable->DeviceSnapPoints()) {
       if (!point) continue;
-      if (camera->WorldToViewportPoint(point->position()).z < 0.0f) continue;
-      const float d =
-          ScreenDistanceSqr(inputPosition, camera->WorldToScreenPoint(point->position()));
+      // One projection per point: its z is the depth in front of the camera.
+      const engine::Vector3 at = point->position();
+      const engine::Vector3 screen = projection.WorldToScreenPoint(at);
+      if (screen.z < 0.0f) continue;
+      const float d = ScreenDistanceSqr(inputPosition, screen);
       if (d >= best) continue;
       if (needsSight) {
         engine::RaycastHit hit;
-        if (engine::Physics::Linecast(eye, point->position(), hit, getClosestMask())) {
+        if (engine::Physics::Linecast(eye, at, hit, getClosestMask())) {
           engine::Transform* own = interactable->Object()->transform();
           engine::Transform* hitTransform = hit.collider()->transform();
           auto* proxy = hit.collider()->GetComponent<ProxyForInteraction>();

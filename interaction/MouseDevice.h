@@ -53,8 +53,13 @@ class MouseDevice : public InteractionDevice {
   engine::Vector3 GetPosition() override { return inputPosition; }
   IInteractable* GetClosest() override;
   bool CheckCloseEnough(IInteractable* snap) override;
-  // The pointer over screen UI; false until the inspection camera answers it.
-  virtual bool PointerOverUI() const { return false; }
+  // The base ease, then the line's points at depth 1 from the object to the pointer.
+  void UpdateSnapBlob() override;
+  // The pointer over screen UI, as the inspection camera's UI hit test finds it.
+  virtual bool PointerOverUI() const;
+  // The learner may orbit the inspection camera (a press that drags becomes a camera
+  // drag); without the camera, until a drag kind begins.
+  bool OrbitAllowed() const;
   // The state machine runs only with an inspection camera in the scene.
   virtual bool HasInspectionCamera() const;
   // Carried objects follow the pointer at their configured depth.

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -16,6 +20,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/Resources.h"
+#include "interaction/IInteractable.h"
 #include "navigation/Helpers.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -25,10 +32,42 @@ namespace {
 struct Slots {
   float alphaSpeed = 0.5f;
   engine::Ref<OutlineManager> instance;
+  engine::Ref<engine::Camera> mainCamera;
+  bool selectionSetUp = false;
+  std::map<std::string, engine::Ref<engine::Material>, std::less<>> materials;
   engine::Color fill{0.270989f, 0.3854066f, 0.548f, 0.4509804f};
   std::vector<DeviceTouchHighlight> highlights;
 };
 engine::PerWorld<Slots> slots;
+
+// The overlay fill and the outline passes: transparent shaders coloured by "_Color".
+struct OutlineAssets {
+  OutlineAssets() {
+    const auto colored = [](const char* name, int32_t queue) {
+      engine::ShaderDefinition definition;
+      definition.name = name;
+      definition.renderQueue = queue;
+      definition.properties.push_back(
+          {"_Color", engine::ShaderPropertyType::Color, engine::Vector4(1, 1, 1, 1)});
+      return definition;
+    };
+    engine::Shader::Register(colored(OutlineManager::kOverlayShader, 3000));
+    engine::Shader::Register(colored("Hidden/OutlineMask", 3100));
+    engine::Shader::Register(colored("Hidden/OutlineFill", 3110));
+    engine::Resources::RegisterTemplate(OutlineManager::kTemplate, [](engine::SceneObject& root) {
+      root.AddComponent<OutlineManager>();
+    });
+  }
+};
+const OutlineAssets outlineAssets;
+
+// Every submesh of `mesh` with `material` at `matrix`.
+void DrawSubmeshes(engine::Mesh* mesh, const engine::Matrix4x4& matrix, engine::Material* material,
+                   int layer, engine::Camera* camera) {
+  if (mesh == nullptr) return;
+  for (int k = 0; k < mesh->subMeshCount(); ++k)
+    engine::Graphics::DrawMesh(mesh, matrix, material, layer, camera, k);
+}
 
 DeviceTouchHighlight* Slot(int32_t device) {
   if (device < 0 || device >= static_cast<int32_t>(slots->highlights.size())) return nullptr;
@@ -67,6 +106,38 @@ void OutlineManager::OnDestroy() {
   if (slots->instance.get() == this) slots->instance = nullptr;
 }
 
+void OutlineManager::OnDisable() {
+  // The cached camera stays: drawing resumes once that reference is lost.
+  if (slots->instance.get() == this) slots->selectionSetUp = false;
+}
+
+void OutlineManager::InitializeSelectionOutline() {
+  slots->mainCamera = engine::Camera::main();
+  slots->selectionSetUp = true;
+}
+
+engine::Camera* OutlineManager::mainCamera() {
+  return slots->selectionSetUp ? slots->mainCamera.get() : nullptr;
+}
+
+void OutlineManager::LateUpdate() {
+  if (slots->instance.get() != this || !slots->selectionSetUp) return;
+  engine::Camera* camera = slots->mainCamera.get();
+  for (const DeviceTouchHighlight& slot : slots->highlights) {
+    if (slot.target == nullptr) continue;
+    for (engine::Renderer* renderer : slot.target->Highlights()) {
+      if (renderer == nullptr || renderer->sceneObject()->isStatic) continue;
+      if (auto* filter = renderer->GetComponent<engine::MeshFilter>()) {
+        DrawSubmeshes(filter->sharedMesh(), filter->transform()->localToWorldMatrix(),
+                      slot.material.get(), 0, camera);
+      } else if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(renderer)) {
+        DrawSubmeshes(skinned->sharedMesh(), skinned->transform()->localToWorldMatrix(),
+                      slot.material.get(), 0, camera);
+      }
+    }
+  }
+}
+
 int32_t OutlineManager::AddDevice() {
   DeviceTouchHighlight slot;
   // Without the overlay shader the slot keeps no material (nothing is drawn).
@@ -102,6 +173,7 @@ void OutlineManager::Update(bool showHighlight, int32_t device) {
 void OutlineManager::AddSelectionHighlight(IInteractable* interaction, int32_t device) {
   DeviceTouchHighlight* slot = Slot(device);
   if (slot == nullptr) return;
+  if (!slots->mainCamera) InitializeSelectionOutline();
   slot->target = interaction;
   slot->pulseTimeStart = engine::Time::time();
   slot->alpha = 0.0f;
@@ -144,7 +216,7 @@ void OutlineManager::RemovePGOutline(engine::SceneObject* outlineObj) {
 
 // --- Outline2
 
-std::vector<engine::Vector3> Outline2::SmoothNormals(const engine::Mesh& mesh) {
+std::vector<engine::Vector3> Outline2::SmoothNormals(engine::Mesh& mesh) {
   const std::vector<engine::Vector3>& vertices = mesh.vertices();
   std::vector<engine::Vector3> result = mesh.normals();
   result.resize(vertices.size());
@@ -160,7 +232,38 @@ std::vector<engine::Vector3> Outline2::SmoothNormals(const engine::Mesh& mesh) {
     for (size_t i : indices)
       result[i] = smooth;
   }
+  mesh.SetUVs3(3, result);
   return result;
+}
+
+engine::Material* Outline2::Material(const char* name) {
+  engine::Ref<engine::Material>& kept = slots->materials[name];
+  if (!kept) {
+    const bool mask = std::string_view(name) == kMaskMaterial;
+    kept = engine::Material::Create(mask ? "Hidden/OutlineMask" : "Hidden/OutlineFill");
+    kept->name(name);
+  }
+  return kept.get();
+}
+
+void Outline2::LateUpdate() {
+  engine::Material* passes[] = {Material(kMaskMaterial), Material(kFillVisibleMaterial),
+                                Material(kFillHiddenMaterial)};
+  const size_t count = std::min(meshes.size(), meshRenderers.size());
+  for (size_t i = 0; i < count; ++i) {
+    engine::Mesh* mesh = meshes[i].get();
+    engine::Renderer* renderer = meshRenderers[i].get();
+    if (mesh == nullptr || renderer == nullptr || !renderer->enabled()) continue;
+    const int layer = renderer->sceneObject()->layer();
+    // Held tools are drawn by the tool camera; without one, by none.
+    engine::Camera* camera = layer == 24 ? toolCamera.get() : engine::Camera::main();
+    if (layer == 24 && camera == nullptr) continue;
+    const engine::Matrix4x4 matrix = renderer->transform()->localToWorldMatrix();
+    for (int k = 0; k < mesh->subMeshCount(); ++k) {
+      for (engine::Material* pass : passes)
+        engine::Graphics::DrawMesh(mesh, matrix, pass, layer, camera, k);
+    }
+  }
 }
 
 void Outline2::Start() {
@@ -174,6 +277,9 @@ void Outline2::Start() {
     }
   };
   collect(transform());
+  for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>()) {
+    if (camera->enabled() && camera->sceneObject()->name() == "Tool Camera") toolCamera = camera;
+  }
   for (engine::Transform* t : transforms) {
     auto* renderer = t->GetComponent<engine::Renderer>();
     auto* baked = t->GetComponent<OutlineBake>();
@@ -184,9 +290,11 @@ void Outline2::Start() {
     } else if (filter != nullptr && renderer != nullptr) {
       meshes.emplace_back(filter->sharedMesh());
       meshRenderers.emplace_back(renderer);
+      if (filter->sharedMesh() != nullptr) SmoothNormals(*filter->sharedMesh());
     } else if (auto* skinned = t->GetComponent<engine::SkinnedMeshRenderer>()) {
       meshes.emplace_back(skinned->sharedMesh());
       meshRenderers.emplace_back(skinned);
+      if (skinned->sharedMesh() != nullptr) SmoothNormals(*skinned->sharedMesh());
     }
   }
 }
@@ -204,6 +312,7 @@ void OutlineBake::BakeMesh() {
   copy->normals(source->normals());
   copy->colors(source->colors());
   copy->tangents(source->tangents());
+  Outline2::SmoothNormals(*copy);
   mesh = copy;
 }
 

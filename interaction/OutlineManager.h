@@ -37,6 +37,8 @@ class OutlineManager : public engine::Behaviour {
   QV_CLONEABLE(OutlineManager)
 
   static constexpr const char* kOverlayShader = "Hidden/OverlayShader";
+  // The template of the object that carries the manager.
+  static constexpr const char* kTemplate = "Highlighter";
 
   engine::Color fillColorSS{0.270989f, 0.3854066f, 0.548f, 0.4509804f};
   engine::Color fillColorVR{0.9686275f, 0.5333334f, 0.1098039f, 1.0f};
@@ -64,10 +66,17 @@ class OutlineManager : public engine::Behaviour {
   // The guidance outline of an object: its Outline2 (added when missing) on or off.
   static void AddPGOutline(engine::SceneObject* outlineObj);
   static void RemovePGOutline(engine::SceneObject* outlineObj);
+  // Caches the main camera and sets the selection drawing up.
+  static void InitializeSelectionOutline();
+  // The camera the overlays are drawn for, or null while the drawing is not set up.
+  static engine::Camera* mainCamera();
 
  protected:
   void Awake() override;
+  void OnDisable() override;
   void OnDestroy() override;
+  // Submits the overlay draws of every slot with a target for this frame.
+  void LateUpdate() override;
 };
 
 // The guidance outline of an object (and its active descendants): the meshes it outlines,
@@ -80,11 +89,23 @@ class Outline2 : public engine::Behaviour {
   std::vector<engine::Ref<engine::Mesh>> meshes;
   std::vector<engine::Ref<engine::Renderer>> meshRenderers;
 
-  // Each vertex's normal, averaged over all vertices at exactly its position.
-  static std::vector<engine::Vector3> SmoothNormals(const engine::Mesh& mesh);
+  static constexpr const char* kMaskMaterial = "Materials/OutlineMask";
+  static constexpr const char* kFillVisibleMaterial = "Materials/OutlineFillVisible";
+  static constexpr const char* kFillHiddenMaterial = "Materials/OutlineFillHidden";
+
+  // The camera held tools are drawn by (layer 24); the main camera draws the rest.
+  engine::Ref<engine::Camera> toolCamera;
+
+  // Each vertex's normal, averaged over all vertices at exactly its position; stored as
+  // the mesh's texture channel 3 (three floats), along which the outline extrudes.
+  static std::vector<engine::Vector3> SmoothNormals(engine::Mesh& mesh);
+  // The outline's three materials (mask, fill in front, fill behind), made once.
+  static engine::Material* Material(const char* name);
 
  protected:
   void Start() override;
+  // Submits the three outline draws of every outlined submesh for this frame.
+  void LateUpdate() override;
 };
 
 // Authoring tool: a copy of the object's mesh (all submeshes as one) for outlines.

@@ -112,6 +112,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   for (Transform* child : next->children_)
     child->parent_ = next;
   previous->parent_ = nullptr;
+  Transform::PoseChanged();
   transform_ = next;
   components_[0] = next;
   previous->sceneObject_ = nullptr;

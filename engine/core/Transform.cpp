@@ -24,7 +24,13 @@ bool Transform::AllowDestroy() const {
   return true;
 }
 
+uint64_t& Transform::PoseEpoch() {
+  static uint64_t epoch = 1;
+  return epoch;
+}
+
 void Transform::TakeOver(const Transform& previous) {
+  PoseChanged();
   localPosition_ = previous.localPosition_;
   localRotation_ = previous.localRotation_;
   localScale_ = previous.localScale_;
@@ -34,6 +40,7 @@ void Transform::TakeOver(const Transform& previous) {
 // --- Hierarchy
 
 void Transform::Unlink() {
+  PoseChanged();
   if (parent_) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
@@ -43,11 +50,13 @@ void Transform::Unlink() {
 }
 
 void Transform::LinkUnder(Transform* parent) {
+  PoseChanged();
   parent_ = parent;
   parent->children_.push_back(this);
 }
 
 void Transform::LinkAsRoot(int32_t sceneHandle) {
+  PoseChanged();
   parent_ = nullptr;
   SceneObject* o = sceneObject();
   o->sceneHandle_ = sceneHandle;
@@ -89,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                           divide(worldScale.z, parentScale.z));
   }
   hasChanged = true;
+  PoseChanged();
   OnParentChanged(worldPositionStays);
   if (wasActive != object->activeInHierarchy()) Lifecycle::ActivationChanged(*object);
 }
@@ -174,22 +184,26 @@ void Transform::DetachChildren() {
 void Transform::localPosition(const Vector3& value) {
   localPosition_ = value;
   hasChanged = true;
+  PoseChanged();
 }
 
 void Transform::localRotation(const Quaternion& value) {
   localRotation_ = value;
   hasChanged = true;
+  PoseChanged();
 }
 
 void Transform::localScale(const Vector3& value) {
   localScale_ = value;
   hasChanged = true;
+  PoseChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
   localPosition_ = position;
   localRotation_ = rotation;
   hasChanged = true;
+  PoseChanged();
 }
 
 Vector3 Transform::position() const {
@@ -218,8 +232,12 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+  const uint64_t epoch = PoseEpoch();
+  if (matrixCache_.epoch == epoch) return matrixCache_.localToWorld;
   const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixCache_.localToWorld = parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixCache_.epoch = epoch;
+  return matrixCache_.localToWorld;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

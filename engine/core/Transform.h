@@ -126,11 +126,29 @@ class Transform : public Component {
   void LinkUnder(Transform* parent);
   void LinkAsRoot(int32_t sceneHandle);
 
+  // Counts pose and hierarchy changes of every transform; a cached world matrix is valid
+  // while the count it was taken at is current.
+  static uint64_t& PoseEpoch();
+  static void PoseChanged() { ++PoseEpoch(); }
+
+  // The world matrix as last computed; never copied with the transform.
+  struct MatrixCache {
+    MatrixCache() = default;
+    MatrixCache(const MatrixCache&) {}
+    MatrixCache& operator=(const MatrixCache&) {
+      epoch = 0;
+      return *this;
+    }
+    uint64_t epoch = 0;
+    Matrix4x4 localToWorld;
+  };
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_ = Quaternion::identity;
   Vector3 localScale_ = Vector3::one;
+  mutable MatrixCache matrixCache_;
 };
 
 }  // namespace engine

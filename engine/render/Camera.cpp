@@ -112,6 +112,34 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& position) const {
   return Pose(*this).MultiplyPoint3x4(local);
 }
 
+Camera::ScreenProjection::ScreenProjection(const Camera& camera)
+    : worldToLocal_(Pose(camera).inverse()),
+      aspect_(camera.aspect()),
+      tanHalfFov_(camera.tanHalfFov()),
+      orthographicSize_(camera.orthographicSize),
+      orthographic_(camera.orthographic),
+      pixelRect_(camera.pixelRect()) {}
+
+Vector3 Camera::ScreenProjection::WorldToViewportPoint(const Vector3& position) const {
+  const Vector3 local = worldToLocal_.MultiplyPoint3x4(position);
+  float nx = 0.0f, ny = 0.0f;
+  if (orthographic_) {
+    nx = local.x / (orthographicSize_ * aspect_);
+    ny = local.y / orthographicSize_;
+  } else {
+    const float halfHeight = local.z * tanHalfFov_;
+    nx = local.x / (halfHeight * aspect_);
+    ny = local.y / halfHeight;
+  }
+  return Vector3(nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, local.z);
+}
+
+Vector3 Camera::ScreenProjection::WorldToScreenPoint(const Vector3& position) const {
+  const Vector3 v = WorldToViewportPoint(position);
+  const Rect& r = pixelRect_;
+  return Vector3(r.x + v.x * r.width, r.y + v.y * r.height, v.z);
+}
+
 Vector3 Camera::ViewportToScreenPoint(const Vector3& position) const {
   const Rect r = pixelRect();
   return Vector3(r.x + position.x * r.width, r.y + position.y * r.height, position.z);

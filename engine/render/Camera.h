@@ -61,6 +61,24 @@ class Camera final : public Behaviour {
   Matrix4x4 cameraToWorldMatrix() const;
   Matrix4x4 projectionMatrix() const;
 
+  // The camera's world-to-screen mapping taken once, for projecting many points in one
+  // frame: the same results as WorldToViewportPoint and WorldToScreenPoint.
+  class ScreenProjection {
+   public:
+    explicit ScreenProjection(const Camera& camera);
+    Vector3 WorldToViewportPoint(const Vector3& position) const;
+    Vector3 WorldToScreenPoint(const Vector3& position) const;
+
+   private:
+    Matrix4x4 worldToLocal_;
+    float aspect_ = 1.0f;
+    float tanHalfFov_ = 1.0f;
+    float orthographicSize_ = 1.0f;
+    bool orthographic_ = false;
+    Rect pixelRect_;
+  };
+  ScreenProjection Projection() const { return ScreenProjection(*this); }
+
   Vector3 WorldToViewportPoint(const Vector3& position) const;
   Vector3 ViewportToWorldPoint(const Vector3& position) const;
   Vector3 WorldToScreenPoint(const Vector3& position) const;

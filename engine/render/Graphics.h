@@ -1,15 +1,40 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
-// Immediate render calls made while image effects run. They are recorded, in order,
-// into the list of the camera whose effects are running (outside effects, into the
-// world's own list), for the renderer to draw.
+// One mesh draw submitted by code for the current frame.
+struct MeshDraw {
+  Ref<Mesh> mesh;
+  int submesh = 0;
+  Matrix4x4 matrix;
+  Ref<Material> material;
+  int layer = 0;
+  // The camera that draws it; null for every camera that draws the layer.
+  Ref<Camera> camera;
+};
+
+// Render calls made by code. Mesh draws last the frame they were submitted in: the renderer
+// draws them with the scene, and the list starts empty in the next frame. Immediate calls
+// made while image effects run are recorded, in order, into the list of the camera whose
+// effects are running (outside effects, into the world's own list), for the renderer to draw.
 class Graphics {
  public:
   Graphics() = delete;
+
+  static void DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int layer,
+                       Camera* camera = nullptr, int submesh = 0);
+  // The draws submitted in this frame, in submission order.
+  static const std::vector<MeshDraw>& FrameDraws();
 
   static void Blit(RenderTexture* source, RenderTexture* destination, Material* material = nullptr,
                    int pass = -1);

@@ -4,9 +4,21 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/AnimationCurve.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+// How the texture runs along a line: once over the whole line, repeated once per world
+// unit (of the line's width), once per segment spread evenly, or repeated per segment.
+enum class LineTextureMode : int32_t {
+  Stretch = 0,
+  Tile = 1,
+  DistributePerSegment = 2,
+  RepeatPerSegment = 3
+};
+// Which way the ribbon faces: towards the camera, or along the object's z axis.
+enum class LineAlignment : int32_t { View = 0, TransformZ = 1 };
 
 // Draws a polyline through its positions, in world space or in the object's space.
 class LineRenderer final : public Renderer {
@@ -30,6 +42,16 @@ class LineRenderer final : public Renderer {
   Color endColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
   int numCornerVertices = 0;
   int numCapVertices = 0;
+  // The width along the line (0 at the start, 1 at the end); without keys the width runs
+  // from startWidth to endWidth.
+  AnimationCurve widthCurve;
+  LineTextureMode textureMode = LineTextureMode::Stretch;
+  LineAlignment alignment = LineAlignment::View;
+
+  // The width at `t` along the line, before widthMultiplier.
+  float WidthAt(float t) const;
+  // The texture coordinate along the line at position `index` (`distance` from the start).
+  float TextureU(int index, int count, float distance, float totalDistance) const;
 
   // The positions' box, grown by the widest width; its positions are in world space
   // when useWorldSpace, and bounds() is then this box as it is.

@@ -47,7 +47,55 @@ void Mesh::SetUVs(int channel, std::vector<Vector2> value) {
     Log::ErrorFormat("Mesh {0}: no texture coordinate channel {1}", name(), channel);
     return;
   }
+  std::vector<Vector4> wide;
+  wide.reserve(value.size());
+  for (const Vector2& v : value)
+    wide.emplace_back(v.x, v.y, 0.0f, 0.0f);
   uvs_[channel] = std::move(value);
+  wideUvs_[channel] = std::move(wide);
+  uvDimensions_[channel] = 2;
+}
+
+void Mesh::SetUVs3(int channel, const std::vector<Vector3>& value) {
+  std::vector<Vector4> wide;
+  wide.reserve(value.size());
+  for (const Vector3& v : value)
+    wide.emplace_back(v.x, v.y, v.z, 0.0f);
+  SetUVs4(channel, std::move(wide));
+  if (channel >= 0 && channel <= 3) uvDimensions_[channel] = 3;
+}
+
+void Mesh::SetUVs4(int channel, std::vector<Vector4> value) {
+  ++version_;
+  if (channel < 0 || channel > 3) {
+    Log::ErrorFormat("Mesh {0}: no texture coordinate channel {1}", name(), channel);
+    return;
+  }
+  std::vector<Vector2> narrow;
+  narrow.reserve(value.size());
+  for (const Vector4& v : value)
+    narrow.emplace_back(v.x, v.y);
+  uvs_[channel] = std::move(narrow);
+  wideUvs_[channel] = std::move(value);
+  uvDimensions_[channel] = 4;
+}
+
+std::vector<Vector3> Mesh::GetUVs3(int channel) const {
+  std::vector<Vector3> out;
+  for (const Vector4& v : GetUVs4(channel))
+    out.emplace_back(v.x, v.y, v.z);
+  return out;
+}
+
+const std::vector<Vector4>& Mesh::GetUVs4(int channel) const {
+  static const std::vector<Vector4> kNone;
+  if (channel < 0 || channel > 3) return kNone;
+  return wideUvs_[channel];
+}
+
+int Mesh::GetUVDimension(int channel) const {
+  if (channel < 0 || channel > 3) return 2;
+  return uvDimensions_[channel];
 }
 
 void Mesh::indexFormat(IndexFormat value) {
@@ -155,6 +203,8 @@ void Mesh::Clear(bool keepVertexLayout) {
   tangents_.clear();
   colors_.clear();
   for (auto& uv : uvs_)
+    uv.clear();
+  for (auto& uv : wideUvs_)
     uv.clear();
   for (auto& s : submeshes_)
     s.clear();

@@ -51,9 +51,16 @@ class Mesh final : public Object {
     colors_ = std::move(value);
     ++version_;
   }
-  // Texture coordinate channels 0..3.
+  // Texture coordinate channels 0..3, of two, three or four floats per vertex. Read as
+  // two floats a channel gives its first two; read wider, the missing floats are 0.
   const std::vector<Vector2>& GetUVs(int channel) const;
   void SetUVs(int channel, std::vector<Vector2> value);
+  void SetUVs3(int channel, const std::vector<Vector3>& value);
+  void SetUVs4(int channel, std::vector<Vector4> value);
+  std::vector<Vector3> GetUVs3(int channel) const;
+  const std::vector<Vector4>& GetUVs4(int channel) const;
+  // Floats per vertex of the channel as last set (2 for a channel never set).
+  int GetUVDimension(int channel) const;
   const std::vector<Vector2>& uv() const { return GetUVs(0); }
   void uv(std::vector<Vector2> value) { SetUVs(0, std::move(value)); }
 
@@ -111,6 +118,8 @@ class Mesh final : public Object {
   std::vector<Vector4> tangents_;
   std::vector<Color> colors_;
   std::vector<Vector2> uvs_[4];
+  std::vector<Vector4> wideUvs_[4];
+  int uvDimensions_[4] = {2, 2, 2, 2};
   std::vector<std::vector<int32_t>> submeshes_ = std::vector<std::vector<int32_t>>(1);
   IndexFormat indexFormat_ = IndexFormat::UInt16;
   Bounds bounds_;

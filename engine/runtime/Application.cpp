@@ -42,6 +42,12 @@ bool Application::isVR() {
 void Application::isVR(bool value) {
   S().isVR = value;
 }
+bool Application::isFocused() {
+  return S().isFocused;
+}
+void Application::isFocused(bool value) {
+  S().isFocused = value;
+}
 Signal<>& Application::quitting() {
   return S().quitting;
 }

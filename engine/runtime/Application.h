@@ -15,6 +15,7 @@ struct ApplicationState {
   bool isPlaying = true;
   PlatformKind platform = PlatformKind::Linux;
   bool isVR = false;
+  bool isFocused = true;
   Signal<> quitting;
 };
 }  // namespace detail
@@ -39,6 +40,10 @@ class Application {
   // clock setting (Time::UseVirtualClock(Time::kVrFrameTime)).
   static bool isVR();
   static void isVR(bool value);
+  // Whether the application's window has the input focus (true until a host says
+  // otherwise).
+  static bool isFocused();
+  static void isFocused(bool value);
 
   // Raised once, at the end of the frame in which Quit was asked.
   static Signal<>& quitting();

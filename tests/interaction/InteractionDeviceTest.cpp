@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Player.h"
+#include "engine/runtime/Time.h"
 #include "interaction/IInteractable.h"
+#include "interaction/InteractionAffordance.h"
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
@@ -207,6 +210,52 @@ TEST_F(InteractionDeviceTest, ToggleFilteredPointsHighlightsTheFilterButNeverThe
   a->filter = "Other";
   InteractionManager::UnregisterInteraction(a);
   EXPECT_EQ(InteractionManager::FilteredList("Socket")->size(), 1u) << "listed under the old";
+}
+
+// The exit test adds the clock to the unsnap time rather than subtracting: automated
+// clicks on consecutive frames rely on it.
+TEST_F(InteractionDeviceTest, PostInteractionEndsWhenUnsnapTimePlusTheClockPassesOneSecond) {
+  const float clock = engine::Time::time();
+  ASSERT_GT(clock, 1.0f);
+  struct Case {
+    float unSnapTime;
+    bool searches;
+  };
+  for (const Case& c :
+       {Case{1.0f - clock + 0.01f, true}, Case{1.0f - clock - 0.01f, false}, Case{clock, true}}) {
+    device.state = State::PostInteraction;
+    device.unSnapTime = c.unSnapTime;
+    device.Frame(0.0f);
+    EXPECT_EQ(device.GetState() == State::Search, c.searches) << c.unSnapTime;
+  }
+}
+
+TEST_F(InteractionDeviceTest, TheHintDisplayAndSnapLineAreMadeOnceAndShownWhileSnapped) {
+  ASSERT_TRUE(device.snapLineRenderer);
+  ASSERT_TRUE(device.affordance);
+  engine::LineRenderer* line = device.snapLineRenderer.get();
+  InteractionAffordance* hint = device.affordance.get();
+  device.Setup();
+  device.Setup();
+  EXPECT_EQ(device.snapLineRenderer.get(), line);
+  EXPECT_EQ(device.affordance.get(), hint);
+  EXPECT_EQ(line->sceneObject()->name(), "InteractionLineRenderer");
+  EXPECT_EQ(line->positionCount(), 4);
+  EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 0.4f);
+  EXPECT_FLOAT_EQ(line->widthMultiplier, 0.02f);
+  EXPECT_FALSE(line->enabled());
+
+  FakeInteractable* target = Fake();
+  target->Offer(Condition::PointerClick);
+  target->config = std::make_shared<InteractionConfiguration>();
+  target->config->useLineRenderer = true;
+  SnapTo(target);
+  device.Frame(0.0f);
+  EXPECT_TRUE(line->enabled()) << "shown on the frame after the snap";
+  device.near = nullptr;
+  device.Frame(0.0f);
+  EXPECT_EQ(device.GetState(), State::PostInteraction);
+  EXPECT_FALSE(line->enabled());
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
 #include "interaction/TouchDevice.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/interaction/InteractionTestSupport.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -99,6 +101,44 @@ TEST_F(InteractionManagerTest, TheManagerMakesOnePointerDeviceForTheRun) {
   engine::SceneObject::Create("Second")->AddComponent<InteractionManager>();
   InteractionManager::ClearInteractions();
   EXPECT_EQ(InteractionManager::inputs().size(), 1u);
+}
+
+class FrameCounter : public InteractionDevice {
+ public:
+  void Update() override { ++frames; }
+  int frames = 0;
+};
+
+TEST_F(InteractionManagerTest, AWindowWithoutFocusStopsAMouseButNotTouch) {
+  struct Case {
+    bool touch;
+    bool focused;
+    int frames;
+  };
+  for (const Case& c : {Case{false, true, 1}, Case{false, false, 0}, Case{true, false, 1}}) {
+    auto device = std::make_shared<FrameCounter>();
+    InteractionManager::inputs() = {device};
+    InteractionManager::isTouch() = c.touch;
+    engine::Application::isFocused(c.focused);
+    InteractionManager::UpdateDevices();
+    EXPECT_EQ(device->frames, c.frames) << c.touch << c.focused;
+  }
+  engine::Application::isFocused(true);
+}
+
+TEST_F(InteractionManagerTest, AnInteractableDestroyedWhileRegisteredIsDropped) {
+  using InteractionSystem::testing::FakeInteractable;
+  auto* kept = engine::SceneObject::Create("Kept")->AddComponent<FakeInteractable>();
+  auto* gone = engine::SceneObject::Create("Gone")->AddComponent<FakeInteractable>();
+  kept->filter = gone->filter = "Socket";
+  InteractionManager::RegisterInteraction(gone);
+  InteractionManager::RegisterInteraction(kept);
+  engine::Object::DestroyImmediate(gone->sceneObject());
+  InteractionManager::ToggleFilteredPoints("Socket", true);
+  EXPECT_EQ(kept->calls, std::vector<std::string>{"highlight"});
+  const std::vector<IInteractable*>* list = InteractionManager::FilteredList("Socket");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(*list, std::vector<IInteractable*>{kept});
 }
 
 }  // namespace

@@ -138,6 +138,41 @@ TEST_F(MouseDeviceTest, ADragOfThreePixelsCancelsAClickAndTwoPixelsStillClick) {
   }
 }
 
+TEST_F(MouseDeviceTest, ADragKindSwitchesTheCameraOrbitOffUntilTheDeviceSearchesAgain) {
+  auto* inspector =
+      engine::SceneObject::Create("Inspector")->AddComponent<ViewHandling::InspectionController>();
+  engine::Player::Run(70);
+  struct Case {
+    Condition kind;
+    bool orbitDuringPress;
+    bool cancelledByDrag;
+  };
+  for (const Case& c :
+       {Case{Condition::PointerClick, true, true}, Case{Condition::PushPull, false, false}}) {
+    TestMouse mouse(camera);
+    FakeInteractable* handle = Point("Handle", V(0.0f, 0.0f, 5.0f));
+    handle->args.clear();
+    handle->Offer<PushPullTwistArgs>(c.kind);
+    PointAt(mouse, handle, 0.0f);
+    MouseWrapper::mousePressure() = 0.0f;
+    mouse.Update();
+    mouse.Update();
+    MouseWrapper::mousePressure() = 1.0f;
+    mouse.Update();
+    ASSERT_EQ(mouse.GetState(), State::Interaction);
+    EXPECT_EQ(inspector->AllowOrbiter, c.orbitDuringPress);
+    PointAt(mouse, handle, 3.0f);
+    mouse.Update();
+    EXPECT_EQ(mouse.GetState() != State::Interaction, c.cancelledByDrag);
+    MouseWrapper::mousePressure() = 0.0f;
+    mouse.Update();
+    mouse.Update();
+    EXPECT_NE(mouse.GetState(), State::Interaction);
+    EXPECT_TRUE(inspector->AllowOrbiter) << "orbit allowed again once released";
+    InteractionManager::UnregisterInteraction(handle);
+  }
+}
+
 TEST_F(MouseDeviceTest, ACarriedObjectBlendsToThePointerThenFollowsIt) {
   TestMouse mouse(camera);
   FakeInteractable* part = Point("Part", V(3.0f, 0.0f, 5.0f));

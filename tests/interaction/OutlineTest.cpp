@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Player.h"
 #include "interaction/OutlineManager.h"
 #include "tests/interaction/InteractionTestSupport.h"
@@ -75,6 +78,8 @@ TEST_F(OutlineTest, NormalsAreSmoothedAcrossASeam) {
     EXPECT_NEAR(smooth[i].z, 0.0f, 1e-6f);
   }
   EXPECT_EQ(smooth[2], V(0.0f, 0.0f, 1.0f)) << "a vertex alone keeps its normal";
+  EXPECT_EQ(mesh->GetUVDimension(3), 3);
+  EXPECT_EQ(mesh->GetUVs3(3), smooth) << "stored in texture channel 3";
 }
 
 TEST_F(OutlineTest, AGuidanceOutlineIsAddedOnceAndSwitched) {
@@ -114,6 +119,92 @@ TEST_F(OutlineTest, ASnappedDeviceSelectsAndReleasesItsTarget) {
   EXPECT_TRUE(OutlineManager::SelectionHighlightsContains(target));
   pointer.Release();
   EXPECT_FALSE(OutlineManager::SelectionHighlightsContains(target));
+}
+
+// A renderer with a two-submesh mesh, for the draws the outlines submit.
+engine::MeshRenderer* Rendered(const std::string& name, int layer = 0) {
+  engine::SceneObject* object = engine::SceneObject::Create(name);
+  object->layer(layer);
+  engine::Mesh* mesh = engine::Mesh::Create(name);
+  mesh->vertices({V(0, 0, 0), V(1, 0, 0), V(0, 1, 0), V(1, 1, 0)});
+  mesh->subMeshCount(2);
+  mesh->SetTriangles({0, 1, 2}, 0);
+  mesh->SetTriangles({1, 3, 2}, 1);
+  object->AddComponent<engine::MeshFilter>()->sharedMesh(mesh);
+  return object->AddComponent<engine::MeshRenderer>();
+}
+
+class HighlightedFake : public FakeInteractable {
+ public:
+  QV_CLONEABLE(HighlightedFake)
+  std::vector<engine::Renderer*> Highlights() const override { return renderers; }
+  std::vector<engine::Renderer*> renderers;
+};
+
+TEST_F(OutlineTest, ASelectedTargetsMeshesAreDrawnEachFrameInTheSlotsMaterial) {
+  auto* main = engine::SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
+  main->sceneObject()->tag("MainCamera");
+  auto* valve = engine::SceneObject::Create("Wheel")->AddComponent<HighlightedFake>();
+  engine::MeshRenderer* wheel = Rendered("Wheel mesh");
+  wheel->transform()->position(V(2, 0, 0));
+  engine::MeshRenderer* fixed = Rendered("Static mesh");
+  fixed->sceneObject()->isStatic = true;
+  valve->renderers = {wheel, fixed};
+  OutlineManager::AddSelectionHighlight(valve, slot);
+  EXPECT_EQ(OutlineManager::mainCamera(), main);
+  for (int frame = 0; frame < 2; ++frame) {
+    engine::Player::Run(1);
+    const auto& draws = engine::Graphics::FrameDraws();
+    ASSERT_EQ(draws.size(), 2u) << "each submesh, the static object skipped";
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(draws[k].submesh, k);
+      EXPECT_EQ(draws[k].layer, 0);
+      EXPECT_EQ(draws[k].camera.get(), main);
+      EXPECT_EQ(draws[k].material.get(),
+                OutlineManager::touchHighlights()[static_cast<size_t>(slot)].material.get());
+      EXPECT_FLOAT_EQ(draws[k].matrix.m03, 2.0f);
+    }
+  }
+  OutlineManager::RemoveSelectionHighlight(valve, slot);
+  engine::Player::Run(1);
+  EXPECT_TRUE(engine::Graphics::FrameDraws().empty()) << "draws last one frame";
+}
+
+TEST_F(OutlineTest, AGuidanceOutlineDrawsThreePassesPerSubmeshForItsLayersCamera) {
+  auto* main = engine::SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
+  main->sceneObject()->tag("MainCamera");
+  struct Case {
+    int layer;
+    bool toolCamera;
+    size_t draws;
+  };
+  for (const Case& c : {Case{0, false, 6}, Case{24, true, 6}, Case{24, false, 0}}) {
+    engine::Camera* tools = nullptr;
+    if (c.toolCamera)
+      tools = engine::SceneObject::Create("Tool Camera")->AddComponent<engine::Camera>();
+    engine::MeshRenderer* meter = Rendered("Meter", c.layer);
+    OutlineManager::AddPGOutline(meter->sceneObject());
+    engine::Player::Run(1);
+    const auto& draws = engine::Graphics::FrameDraws();
+    ASSERT_EQ(draws.size(), c.draws) << c.layer;
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const char* expected[] = {Outline2::kMaskMaterial, Outline2::kFillVisibleMaterial,
+                                Outline2::kFillHiddenMaterial};
+      EXPECT_EQ(draws[i].material->name(), expected[i % 3]);
+      EXPECT_EQ(draws[i].submesh, static_cast<int>(i / 3));
+      EXPECT_EQ(draws[i].layer, c.layer);
+      EXPECT_EQ(draws[i].camera.get(), c.layer == 24 ? tools : engine::Camera::main());
+    }
+    EXPECT_EQ(
+        meter->sceneObject()->GetComponent<engine::MeshFilter>()->sharedMesh()->GetUVDimension(3),
+        3)
+        << "normals smoothed at the start";
+    OutlineManager::RemovePGOutline(meter->sceneObject());
+    engine::Player::Run(1);
+    EXPECT_TRUE(engine::Graphics::FrameDraws().empty());
+    engine::Object::DestroyImmediate(meter->sceneObject());
+    if (tools != nullptr) engine::Object::DestroyImmediate(tools->sceneObject());
+  }
 }
 
 }  // namespace

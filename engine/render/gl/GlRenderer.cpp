@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -197,22 +198,32 @@ std::vector<GlVertex> LineTriangles(const LineRenderer& r, const Vector3& eye) {
   }
   if (r.loop) points.push_back(points.front());
   const size_t n = points.size();
+  std::vector<float> travelled(n, 0.0f);
+  for (size_t i = 1; i < n; ++i)
+    travelled[i] = travelled[i - 1] + Vector3::Distance(points[i - 1], points[i]);
+  const float total = travelled.back();
+  const int count = static_cast<int>(n);
+  const Vector3 facing = r.transform()->forward();
   for (size_t i = 0; i + 1 < n; ++i) {
     const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
     const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
     const Vector3 a = points[i], b = points[i + 1];
     const Vector3 along = b - a;
-    Vector3 side = Vector3::Cross(along, eye - (a + b) * 0.5f);
+    Vector3 side = r.alignment == LineAlignment::TransformZ
+                       ? Vector3::Cross(along, facing)
+                       : Vector3::Cross(along, eye - (a + b) * 0.5f);
     if (side.magnitude() < 1e-6f) continue;
     side = side.normalized();
-    const float w0 = (r.startWidth + (r.endWidth - r.startWidth) * t0) * r.widthMultiplier * 0.5f;
-    const float w1 = (r.startWidth + (r.endWidth - r.startWidth) * t1) * r.widthMultiplier * 0.5f;
+    const float w0 = r.WidthAt(t0) * r.widthMultiplier * 0.5f;
+    const float w1 = r.WidthAt(t1) * r.widthMultiplier * 0.5f;
+    const float u0 = r.TextureU(static_cast<int>(i), count, travelled[i], total);
+    const float u1 = r.TextureU(static_cast<int>(i + 1), count, travelled[i + 1], total);
     const Color c0 = Color::Lerp(r.startColor, r.endColor, t0);
     const Color c1 = Color::Lerp(r.startColor, r.endColor, t1);
-    PushQuad(out, MakeVertex(a - side * w0, Vector2(t0, 0), c0),
-             MakeVertex(b - side * w1, Vector2(t1, 0), c1),
-             MakeVertex(b + side * w1, Vector2(t1, 1), c1),
-             MakeVertex(a + side * w0, Vector2(t0, 1), c0));
+    PushQuad(out, MakeVertex(a - side * w0, Vector2(u0, 0), c0),
+             MakeVertex(b - side * w1, Vector2(u1, 0), c1),
+             MakeVertex(b + side * w1, Vector2(u1, 1), c1),
+             MakeVertex(a + side * w0, Vector2(u0, 1), c0));
   }
   return out;
 }
@@ -477,6 +488,22 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
       item.look = LookOf(s < materials.size() ? materials[s].get() : nullptr, false);
       if (item.look.draw) add(std::move(item), *renderer);
     }
+  }
+  // Mesh draws that code submitted for this frame.
+  for (const MeshDraw& draw : Graphics::FrameDraws()) {
+    if (!draw.mesh || (draw.camera && draw.camera.get() != &camera)) continue;
+    if (!camera.DrawsLayer(draw.layer) || !Finite(draw.matrix)) continue;
+    const GlMesh* gpu = device_.resources.Mesh(draw.mesh.get());
+    if (gpu == nullptr || static_cast<size_t>(draw.submesh) >= gpu->submeshes.size()) continue;
+    DrawItem item;
+    item.mesh = gpu;
+    item.submesh = static_cast<size_t>(draw.submesh);
+    item.model = draw.matrix;
+    item.look = LookOf(draw.material.get(), false);
+    item.order = order++;
+    const Vector3 at(draw.matrix.m03, draw.matrix.m13, draw.matrix.m23);
+    item.distance = (at - eye).sqrMagnitude();
+    if (item.look.draw) items.push_back(std::move(item));
   }
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     const bool at = a.look.queue > kOpaqueQueueLimit, bt = b.look.queue > kOpaqueQueueLimit;

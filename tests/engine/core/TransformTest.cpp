@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/core/EngineTest.h"
@@ -37,6 +39,47 @@ TEST_F(TransformTest, WorldPoseComposesTheParentChain) {
   ExpectNear(parent->TransformVector({0, 0, 1}), {2, 0, 0});
   ExpectNear(parent->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
   ExpectNear(parent->localToWorldMatrix().MultiplyPoint({0, 0, 1}), {3, 2, 3});
+}
+
+// The world matrix is kept between reads: every kind of change must still show.
+TEST_F(TransformTest, AKeptWorldMatrixFollowsEveryChangeAboveOrOnTheObject) {
+  child->localPosition({0, 0, 1});
+  Transform* other = SceneObject::Create("other")->transform();
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    Vector3 expected;
+  };
+  const Case cases[] = {
+      {"parent moves",
+       [this] {
+         parent->localPosition({1, 2, 4});
+       },
+       {3, 2, 4}},
+      {"parent turns", [this] { parent->localRotation(Quaternion::identity); }, {1, 2, 6}},
+      {"parent scales",
+       [this] {
+         parent->localScale({1, 1, 1});
+       },
+       {1, 2, 5}},
+      {"child moves",
+       [this] {
+         child->localPosition({0, 0, 2});
+       },
+       {1, 2, 6}},
+      {"child changes parent", [this, other] { child->SetParent(other, false); }, {0, 0, 2}},
+      {"new parent moves",
+       [other] {
+         other->position({5, 0, 0});
+       },
+       {5, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    (void)child->localToWorldMatrix();
+    c.apply();
+    ExpectNear(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero), c.expected);
+    ExpectNear(child->position(), c.expected);
+  }
 }
 
 TEST_F(TransformTest, SettingWorldValuesSolvesForLocalOnes) {

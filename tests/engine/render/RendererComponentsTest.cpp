@@ -4,9 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/AnimationCurve.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -129,6 +133,105 @@ TEST_F(RendererComponentsTest, LineAndSpriteRendererBounds) {
   EXPECT_EQ(sr->bounds(), Bounds({1, 0.5f, 0}, {2, 1, 0}));
   sr->flipX = true;
   EXPECT_EQ(sr->bounds(), Bounds({-1, 0.5f, 0}, {2, 1, 0}));
+}
+
+TEST_F(RendererComponentsTest, ALineWidthCurveIsLinearBetweenKeysAndFlatBeyond) {
+  AnimationCurve curve({{1.0f, 1.0f}, {0.0f, 1.0f}, {0.3f, 0.4f}, {0.7f, 0.4f}});
+  ASSERT_EQ(curve.length(), 4);
+  EXPECT_FLOAT_EQ(curve.keys().front().time, 0.0f) << "kept in time order";
+  struct Case {
+    float t;
+    float width;
+  };
+  for (const Case& c : {Case{-1.0f, 1.0f}, Case{0.15f, 0.7f}, Case{0.5f, 0.4f}, Case{0.85f, 0.7f},
+                        Case{2.0f, 1.0f}}) {
+    EXPECT_FLOAT_EQ(curve.Evaluate(c.t), c.width) << c.t;
+  }
+  curve.AddKey(0.5f, 0.2f);
+  EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 0.2f);
+  EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(0.3f), 1.0f);
+
+  auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+  line->startWidth = 2.0f;
+  line->endWidth = 4.0f;
+  EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 3.0f) << "without keys: start to end width";
+  line->positionCount(2);
+  line->SetPosition(1, {10, 0, 0});
+  line->widthCurve = AnimationCurve({{0.0f, 1.0f}, {1.0f, 3.0f}});
+  EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 2.0f);
+  EXPECT_EQ(line->bounds(), Bounds({5, 0, 0}, {13, 3, 3})) << "grown by the widest key";
+}
+
+TEST_F(RendererComponentsTest, ALineTextureRunsByItsMode) {
+  auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+  line->startWidth = line->endWidth = 0.5f;
+  struct Case {
+    LineTextureMode mode;
+    float u;
+  };
+  // The third of five points, 3 units along a line of 12.
+  for (const Case& c : {Case{LineTextureMode::Stretch, 0.25f}, Case{LineTextureMode::Tile, 6.0f},
+                        Case{LineTextureMode::DistributePerSegment, 0.5f},
+                        Case{LineTextureMode::RepeatPerSegment, 2.0f}}) {
+    line->textureMode = c.mode;
+    EXPECT_FLOAT_EQ(line->TextureU(2, 5, 3.0f, 12.0f), c.u) << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(RendererComponentsTest, UVChannelsHoldTwoThreeOrFourFloats) {
+  Mesh* m = UnitCube();
+  m->SetUVs(1, {{1, 2}, {3, 4}});
+  m->SetUVs3(2, {{1, 2, 3}, {4, 5, 6}});
+  m->SetUVs4(3, {{1, 2, 3, 4}, {5, 6, 7, 8}});
+  struct Case {
+    int channel;
+    int dimension;
+    Vector4 second;
+  };
+  for (const Case& c : {Case{0, 2, {}}, Case{1, 2, {3, 4, 0, 0}}, Case{2, 3, {4, 5, 6, 0}},
+                        Case{3, 4, {5, 6, 7, 8}}}) {
+    EXPECT_EQ(m->GetUVDimension(c.channel), c.dimension) << c.channel;
+    if (c.channel == 0) {
+      EXPECT_TRUE(m->GetUVs4(0).empty());
+      continue;
+    }
+    ASSERT_EQ(m->GetUVs4(c.channel).size(), 2u);
+    EXPECT_EQ(m->GetUVs4(c.channel)[1], c.second) << c.channel;
+    EXPECT_EQ(m->GetUVs(c.channel)[1], Vector2(c.second.x, c.second.y)) << "read as two floats";
+  }
+  EXPECT_EQ(m->GetUVs3(3)[0], Vector3(1, 2, 3));
+  m->SetUVs(3, {{9, 9}});
+  EXPECT_EQ(m->GetUVDimension(3), 2) << "the last setter decides";
+  EXPECT_EQ(m->GetUVs4(3)[0], Vector4(9, 9, 0, 0));
+  LogCapture log;
+  m->SetUVs3(4, {{1, 2, 3}});
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  m->Clear();
+  EXPECT_TRUE(m->GetUVs4(2).empty());
+}
+
+TEST_F(RendererComponentsTest, SubmittedMeshDrawsAreRecordedForOneFrame) {
+  Mesh* m = UnitCube();
+  m->subMeshCount(2);
+  auto* camera = SceneObject::Create("Eye")->AddComponent<Camera>();
+  Material* material = Material::Create("Unlit/Color");
+  Matrix4x4 at = Matrix4x4::identity;
+  at.m03 = 3.0f;
+  Graphics::DrawMesh(m, at, material, 24, camera, 1);
+  Graphics::DrawMesh(m, at, material, 0);
+  Graphics::DrawMesh(m, at, material, 0, nullptr, 2);  // no such submesh
+  Graphics::DrawMesh(nullptr, at, material, 0);
+  ASSERT_EQ(Graphics::FrameDraws().size(), 2u);
+  const MeshDraw& first = Graphics::FrameDraws()[0];
+  EXPECT_EQ(first.mesh.get(), m);
+  EXPECT_EQ(first.submesh, 1);
+  EXPECT_FLOAT_EQ(first.matrix.m03, 3.0f);
+  EXPECT_EQ(first.material.get(), material);
+  EXPECT_EQ(first.layer, 24);
+  EXPECT_EQ(first.camera.get(), camera);
+  EXPECT_EQ(Graphics::FrameDraws()[1].camera.get(), nullptr);
+  Player::Run(1);
+  EXPECT_TRUE(Graphics::FrameDraws().empty());
 }
 
 TEST_F(RendererComponentsTest, AnimatorParametersAreTypedByName) {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+#include "interaction/InteractionConfiguration.h"
+
+namespace Quorvanta::VR {
+
+// One tracked hand of the VR rig: the glove's pivot that a device moves, the glove under
+// it, and the controller's own tracked pivot (the hand's rest pose). The glove's finger
+// animation is kept as the pose it blends to; every glove call is recorded.
+class VrController : public engine::Behaviour {
+ public:
+  QV_CLONEABLE(VrController)
+
+  using GlovePose = InteractionSystem::InteractionConfiguration::GlovePose;
+
+  // One glove call as it was made.
+  struct GloveCall {
+    std::string op;  // "ShowHands", "HideOverlayHand", "PlayAnimation", "ClearAnimation"
+    bool on = false;
+    GlovePose pose = GlovePose::Idle;
+    bool staticPose = false;
+    float time = 0.0f;
+    InteractionSystem::FingerWeights weights;
+  };
+
+  engine::Ref<engine::Transform> handPivot;
+  engine::Ref<engine::Transform> gloves;
+  engine::Ref<engine::Transform> myPivot;
+  // The point of the hand that senses and grabs; the hand pivot when unset.
+  engine::Ref<engine::Transform> interactionPoint;
+  // The right-hand controller (the tool hand); the left one otherwise.
+  bool rightHand = false;
+  // The glove meshes ShowHands switches, and the overlay glove HideOverlayHand hides.
+  std::vector<engine::Ref<engine::Renderer>> gloveMeshes;
+  engine::Ref<engine::Renderer> overlayGloveMesh;
+
+  // The pose the glove blends to, whether it is held as a static pose, and its weights.
+  GlovePose currentPose = GlovePose::Idle;
+  bool staticPose = false;
+  InteractionSystem::FingerWeights currentWeights;
+  bool handsShown = true;
+  std::vector<GloveCall> calls;
+
+  engine::Transform* InteractionPoint() const {
+    return interactionPoint ? interactionPoint.get() : handPivot.get();
+  }
+
+  void ShowHands(bool show);
+  void HideOverlayHand();
+  // Blends the glove to the configuration's pose over `time` seconds, with its finger
+  // weights when the pose is Custom; nothing without a configuration.
+  void PlayAnimation(const InteractionSystem::InteractionConfiguration* configuration,
+                     bool isStatic, float time);
+  // Blends back to the rest pose over `time` seconds and drops the static pose.
+  void ClearAnimation(float time);
+
+  void RemapRefs(const engine::RefRemap& remap) override;
+};
+
+}  // namespace Quorvanta::VR
