@@ -1,6 +1,7 @@
 #include "electrical/components/Source.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -137,15 +138,19 @@ float Source::GetPdForComponent(const Locale* component) const {
 }
 
 float Source::GetCurrentThroughComponent(const Locale* component) const {
+  const auto* s = dynamic_cast<const Switch*>(component);
   if (!folded_) {
     if (!InMeshedCircuit(component)) return 0.0f;
-    if (const auto* s = dynamic_cast<const Switch*>(component)) {
-      return SystemCalculator::GetCurrentThroughSwitch(*s);
-    }
+    if (s != nullptr) return SystemCalculator::GetCurrentThroughSwitch(*s);
     return std::fabs(SystemCalculator::GetCurrentThroughComponent(const_cast<Locale*>(component)));
   }
   if (component == this) return network.current();
-  return network.GetCurrentThroughComponent(component).value_or(0.0f);
+  const std::optional<float> level = network.GetCurrentThroughComponent(component);
+  if (!level) return 0.0f;
+  // A switch of this circuit carries what flows through its contacts in the present
+  // nodal solution, as its current property and the readings do; the level the fold
+  // puts it in holds other currents (the source's whole current, or a stale share).
+  return s != nullptr ? SystemCalculator::GetCurrentThroughSwitch(*s) : *level;
 }
 
 }  // namespace Quorvanta::Electrical

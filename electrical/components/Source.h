@@ -59,7 +59,8 @@ class Source : public ElectricalComponent {
   // The share the network holds for `component`; 0 when it is not in it.
   float GetPdForComponent(const Locale* component) const;
   // The network's current for the source itself, else the current of the level that
-  // holds `component`; 0 when it is not in it.
+  // holds `component` (for a switch, the current through its contacts from the nodal
+  // solution); 0 when it is not in it.
   float GetCurrentThroughComponent(const Locale* component) const;
 
  protected:

@@ -91,6 +91,10 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   // Receivers of completed traces while senseOut is set.
   engine::Signal<const Path&> TraceReturn;
   bool senseOut = false;
+  // Scratch of the path snapshot being taken (PathWalker): the snapshot's number when
+  // this node is in it, and its index there. Read only while the snapshot is built.
+  uint64_t walkMark = 0;
+  uint32_t walkIndex = 0;
   SmallOrderedMap<StateName, std::shared_ptr<State>> states;
   engine::Signal<> OnStateChange;
   std::vector<std::shared_ptr<Locale>> children;

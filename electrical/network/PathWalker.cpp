@@ -1,7 +1,6 @@
 #include "electrical/network/PathWalker.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "electrical/SystemController.h"
@@ -26,16 +25,22 @@ TraceLimits TraceLimits::Current() {
 }
 
 PathWalker::PathWalker(Locale& start, const std::vector<std::shared_ptr<Locale>>& prefix) {
-  std::unordered_map<const Locale*, uint32_t> index;
-  std::vector<std::shared_ptr<Locale>> order;
-  auto add = [&](const std::shared_ptr<Locale>& locale) {
-    const auto [it, added] = index.emplace(locale.get(), static_cast<uint32_t>(order.size()));
-    if (added) order.push_back(locale);
-    return it->second;
+  // Each node keeps its index in this snapshot on itself, stamped with the snapshot's
+  // number, so that finding a node again costs no hash lookup.
+  static uint64_t lastMark = 0;
+  const uint64_t mark = ++lastMark;
+  std::vector<Locale*> order;
+  auto add = [&](Locale* locale) {
+    if (locale->walkMark != mark) {
+      locale->walkMark = mark;
+      locale->walkIndex = static_cast<uint32_t>(order.size());
+      order.push_back(locale);
+    }
+    return locale->walkIndex;
   };
-  add(start.shared_from_this());
+  add(&start);
   for (const auto& p : prefix) {
-    if (p) prefix_.push_back(add(p));
+    if (p) prefix_.push_back(add(p.get()));
   }
   // Breadth first over the connections; the edges keep each node's connection order and
   // go straight into one list, node after node.
@@ -44,7 +49,7 @@ PathWalker::PathWalker(Locale& start, const std::vector<std::shared_ptr<Locale>>
     const auto first = static_cast<uint32_t>(edges_.size());
     // connectedTo holds weak links; only the live ones count, as in connections().
     for (const auto& weak : order[i]->connectedTo) {
-      if (std::shared_ptr<Locale> link = weak.lock()) edges_.push_back(add(link));
+      if (std::shared_ptr<Locale> link = weak.lock()) edges_.push_back(add(link.get()));
     }
     edgeRanges.emplace_back(first, static_cast<uint32_t>(edges_.size()));
   }

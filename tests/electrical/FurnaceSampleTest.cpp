@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "electrical/SampleReadings.h"
+#include "electrical/components/Source.h"
+#include "electrical/components/Switch.h"
 #include "electrical/controller/ApplianceController.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/initial/InitialActions.h"
@@ -119,6 +121,30 @@ TEST_P(FurnaceSampleTest, TheReadingsAcrossEachComponent) {
     ASSERT_NE(expected, c.readings.end()) << volts.component;
     EXPECT_NEAR(volts.value, expected->second.first, 1e-3) << volts.component;
     EXPECT_NEAR(amps.value, expected->second.second, 1e-5) << amps.component;
+  }
+
+  // Each source answers for the switches of its own circuit with the same current as the
+  // readings (the thermostat and the pressure switch on the 24 V side, the relay contacts
+  // on the line) and 0 for those of the other circuit.
+  for (const auto& top : controller->locales) {
+    const bool whole = std::dynamic_pointer_cast<ElectricalComponent>(top) != nullptr;
+    for (const auto& node : whole ? std::vector<std::shared_ptr<Locale>>{top}
+                                  : std::vector<std::shared_ptr<Locale>>(top->children)) {
+      if (!std::dynamic_pointer_cast<Switch>(node)) continue;
+      const std::string name = node == top ? top->name : top->name + " / " + node->name;
+      SCOPED_TRACE(name);
+      float answered = 0.0f;
+      int32_t answering = 0;
+      for (const auto& each : controller->allSources) {
+        const float amps =
+            std::static_pointer_cast<Source>(each)->GetCurrentThroughComponent(node.get());
+        if (amps == 0.0f) continue;
+        answered = amps;
+        ++answering;
+      }
+      EXPECT_LE(answering, 1);
+      EXPECT_NEAR(answered, c.readings.at(name).second, 1e-5);
+    }
   }
 }
 

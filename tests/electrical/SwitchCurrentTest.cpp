@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "electrical/SampleReadings.h"
+#include "electrical/components/Source.h"
 #include "electrical/components/Switch.h"
 #include "electrical/model/Terminal.h"
 #include "engine/runtime/Player.h"
@@ -183,6 +184,9 @@ TEST_P(SwitchCurrentTest, SwitchesCarryWhatTheNodalSolveSendsThroughTheirContact
     });
     ASSERT_NE(reading, readings.end());
     EXPECT_NEAR(reading->value, amps, 1e-5 * amps);
+    // The source answers for a switch of its circuit with the same current.
+    const auto source = std::static_pointer_cast<Source>(At({0}));
+    EXPECT_NEAR(source->GetCurrentThroughComponent(it->get()), amps, 1e-5 * amps);
   }
 }
 
