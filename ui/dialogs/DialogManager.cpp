@@ -11,7 +11,7 @@
 #include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/canvas/Canvas.h"
-#include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/shell/MainUIManager.h"
 

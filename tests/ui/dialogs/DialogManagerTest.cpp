@@ -5,7 +5,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/Find.h"
 #include "tests/ui/dialogs/DialogFixture.h"
-#include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIManager.h"
 
