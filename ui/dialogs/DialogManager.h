@@ -92,8 +92,8 @@ class DialogManager : public SingletonComponent<DialogManager> {
   static DialogProgress* CreateProgressCircular();
   static DialogProgressQuorvantaLogo* ShowProgressQuorvanta(const std::string& bodyText);
   static DialogProgressQuorvantaLogo* ShowProgressQuorvanta(const std::string& bodyText,
-                                                            const std::string& titleText,
-                                                            Icon icon, bool animateInOut = false,
+                                                            const std::string& titleText, Icon icon,
+                                                            bool animateInOut = false,
                                                             bool startStationaryAtZero = true,
                                                             float backgroundAlpha = 0.5f);
   static DialogProgressQuorvantaLogo* CreateProgressQuorvanta(bool animateInOut = false);

@@ -29,7 +29,8 @@ T* MakeKind(std::string_view path) {
   DialogManager* manager = DialogManager::Instance();
   if (manager == nullptr)
     engine::Log::Warning("No dialog manager in the loaded scenes; the dialog is made at the root");
-  engine::SceneObject* copy = DialogTemplates::Make(path, manager ? manager->sceneObject() : nullptr);
+  engine::SceneObject* copy =
+      DialogTemplates::Make(path, manager ? manager->sceneObject() : nullptr);
   if (copy == nullptr) return nullptr;
   T* dialog = copy->GetComponent<T>();
   if (dialog == nullptr) dialog = copy->AddComponent<T>();
@@ -88,9 +89,11 @@ DialogProgressQuorvantaLogo* DialogManager::ShowProgressQuorvanta(const std::str
   return ShowProgressQuorvanta(bodyText, "", nullptr, false, true, 0.5f);
 }
 
-DialogProgressQuorvantaLogo* DialogManager::ShowProgressQuorvanta(
-    const std::string& bodyText, const std::string& titleText, Icon icon, bool animateInOut,
-    bool startStationaryAtZero, float backgroundAlpha) {
+DialogProgressQuorvantaLogo* DialogManager::ShowProgressQuorvanta(const std::string& bodyText,
+                                                                  const std::string& titleText,
+                                                                  Icon icon, bool animateInOut,
+                                                                  bool startStationaryAtZero,
+                                                                  float backgroundAlpha) {
   return ShowInitialized(CreateProgressQuorvanta(animateInOut), bodyText, titleText,
                          std::move(icon), startStationaryAtZero, backgroundAlpha);
 }
@@ -102,8 +105,8 @@ DialogProgressWelcomeScreen* DialogManager::CreateProgressWelcomeScreen() {
 DialogProgressWelcomeScreen* DialogManager::ShowProgressWelcomeScreen(const std::string& bodyText,
                                                                       const std::string& titleText,
                                                                       Icon icon) {
-  return ShowInitialized(CreateProgressWelcomeScreen(), bodyText, titleText, std::move(icon),
-                         false, 0.5f);
+  return ShowInitialized(CreateProgressWelcomeScreen(), bodyText, titleText, std::move(icon), false,
+                         0.5f);
 }
 
 DialogProgressWelcomeScreen* DialogManager::ShowProgressWelcomeScreen(

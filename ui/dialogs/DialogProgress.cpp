@@ -133,7 +133,8 @@ void DialogProgress::CalculateLayoutInputHorizontal() {
 
 void DialogProgress::SetLayoutHorizontal() {
   MaterialDialog::SetLayoutHorizontal();
-  if (engine::RectTransform* rect = bodyText ? DialogLayout::Rect(bodyText->sceneObject()) : nullptr)
+  if (engine::RectTransform* rect =
+          bodyText ? DialogLayout::Rect(bodyText->sceneObject()) : nullptr)
     DialogLayout::Stretch(*rect, 0, 0, 0, 0);
   if (engine::RectTransform* rect = DialogLayout::Rect(progressIndicator.get())) {
     DialogLayout::Anchor(*rect, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f});

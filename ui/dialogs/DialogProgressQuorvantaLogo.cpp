@@ -23,21 +23,22 @@ constexpr int kBlockCount = 5;
 
 void RegisterLogoTemplate() {
   if (engine::Resources::HasTemplate(DialogProgressQuorvantaLogo::kLogoTemplate)) return;
-  engine::RegisterUITemplate(DialogProgressQuorvantaLogo::kLogoTemplate, [](engine::SceneObject& root) {
-    for (int i = 0; i < kBlockCount; ++i) {
-      engine::SceneObject* object =
-          engine::UIFactory::CreateUIObject("Block " + std::to_string(i + 1), root.transform());
-      auto* group = object->AddComponent<engine::CanvasGroup>();
-      auto* block = object->AddComponent<LoadingLogoAnimationBlock>();
-      block->canvasGroup = group;
-      block->moveTransform = object->transform();
-      block->startPos = engine::Vector3(12.0f * static_cast<float>(i), -8.0f, 0.0f);
-      block->endPos = engine::Vector3(12.0f * static_cast<float>(i), 0.0f, 0.0f);
-      block->startAlpha = 0.3f;
-      block->endAlpha = 1.0f;
-      block->delay = 0.1f * static_cast<float>(i);
-    }
-  });
+  engine::RegisterUITemplate(
+      DialogProgressQuorvantaLogo::kLogoTemplate, [](engine::SceneObject& root) {
+        for (int i = 0; i < kBlockCount; ++i) {
+          engine::SceneObject* object =
+              engine::UIFactory::CreateUIObject("Block " + std::to_string(i + 1), root.transform());
+          auto* group = object->AddComponent<engine::CanvasGroup>();
+          auto* block = object->AddComponent<LoadingLogoAnimationBlock>();
+          block->canvasGroup = group;
+          block->moveTransform = object->transform();
+          block->startPos = engine::Vector3(12.0f * static_cast<float>(i), -8.0f, 0.0f);
+          block->endPos = engine::Vector3(12.0f * static_cast<float>(i), 0.0f, 0.0f);
+          block->startAlpha = 0.3f;
+          block->endAlpha = 1.0f;
+          block->delay = 0.1f * static_cast<float>(i);
+        }
+      });
 }
 }  // namespace
 

@@ -102,7 +102,8 @@ void DialogProgressWelcomeScreen::SetLayoutVertical() {
   const float imageHeight = bodyImageHeight();
   if (engine::RectTransform* rect = DialogLayout::Rect(bodyImageContainer.get()))
     rect->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Top, 0, imageHeight);
-  if (engine::RectTransform* rect = bodyText ? DialogLayout::Rect(bodyText->sceneObject()) : nullptr) {
+  if (engine::RectTransform* rect =
+          bodyText ? DialogLayout::Rect(bodyText->sceneObject()) : nullptr) {
     rect->offsetMax(
         engine::Vector2(rect->offsetMax().x, bodyImageContainer ? -(imageHeight + 5.0f) : 0.0f));
     rect->offsetMin(engine::Vector2(rect->offsetMin().x, 0.0f));

@@ -9,12 +9,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
-#include "tests/engine/core/EngineTest.h"
-#include "ui/dialogs/DialogLoading.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/UIRootLoader.h"
+#include "tests/engine/core/EngineTest.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
@@ -136,7 +136,8 @@ TEST_F(DialogLoadingTest, HideDelayedWaitsHalfASecond) {
 TEST_F(DialogLoadingTest, ErrorShowsTheMessageInHighlight3WithTheTwoButtons) {
   DialogLoading* dialog = DialogLoading::ShowLoading("S", "");
   int retries = 0;
-  dialog->Error("The scene could not load", [&retries] { ++retries; }, "Try Again", {}, "Cancel");
+  dialog->Error(
+      "The scene could not load", [&retries] { ++retries; }, "Try Again", {}, "Cancel");
   EXPECT_EQ(dialog->caption(), "The scene could not load");
   EXPECT_EQ(dialog->progressBarColor(), "Highlight 3");
   EXPECT_EQ(dialog->affirmativeButtonText, "Try Again");

@@ -79,7 +79,8 @@ TEST_F(DialogProgressTest, CompleteAndErrorColourTheBar) {
 
   DialogProgress* failed = DialogManager::ShowProgressLinear("Saving");
   int retries = 0;
-  failed->Error("The save failed", [&retries] { ++retries; }, "Try Again", {}, "Cancel");
+  failed->Error(
+      "The save failed", [&retries] { ++retries; }, "Try Again", {}, "Cancel");
   EXPECT_EQ(failed->body(), "The save failed");
   EXPECT_EQ(failed->bar().color, "Highlight 3");
   EXPECT_EQ(failed->affirmativeButtonText, "Try Again");
