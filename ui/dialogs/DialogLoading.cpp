@@ -191,6 +191,8 @@ void DialogLoading::Show() {
     background->blocksRaycasts(false);
   }
   FillParent();
+  // Modal as it is, the loading dialog keeps its close button: leaving is always possible.
+  if (closeButton) closeButton->SetActive(true);
 }
 
 void DialogLoading::StartSimButtonClicked() {

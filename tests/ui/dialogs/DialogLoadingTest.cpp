@@ -9,7 +9,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "core/JsonLoaderObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/UIRootLoader.h"
@@ -119,6 +122,19 @@ TEST_F(DialogLoadingTest, HideCompletesTheWelcomeScreenEvenWhenTheAuthoredUIWasN
   EXPECT_NEAR(dialog->canvasGroup()->alpha(), 0.5f, 0.06f) << "fading out over 0.5 s";
   Frames(7);
   EXPECT_FALSE(held);
+}
+
+TEST_F(DialogLoadingTest, TheCloseButtonLeavesTheSimulation) {
+  engine::Application::isPlaying(true);
+  engine::SceneObject::Create("SceneLoader: s")->AddComponent<Json::JsonLoaderObject>();
+  DialogLoading* dialog = DialogLoading::ShowLoading("S", "");
+  Frames(1);
+  engine::SceneObject* close = dialog->transform()->Find("Close")->sceneObject();
+  EXPECT_TRUE(close->activeSelf()) << "shown although the dialog is modal";
+  close->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_TRUE(Json::JsonLoaderObject::unloading());
+  engine::Player::RunUntil([] { return !Json::JsonLoaderObject::unloading(); }, 200);
+  engine::Application::isPlaying(false);
 }
 
 TEST_F(DialogLoadingTest, HideDelayedWaitsHalfASecond) {
