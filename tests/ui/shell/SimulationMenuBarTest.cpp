@@ -5,12 +5,14 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/controls/ToggleGroup.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/shell/PasteTargets.h"
 #include "ui/shell/SimulationMenuBar.h"
 
 namespace Quorvanta::Tests {
@@ -91,6 +93,24 @@ TEST_F(SimulationMenuBarTest, TheBackdropStaysWhileAnEntryIsOn) {
   EXPECT_FLOAT_EQ(bar->background->alpha(), 0.0f);
   EXPECT_FLOAT_EQ(other->alpha(), 1.0f);
   EXPECT_FALSE(bar->background->interactable());
+}
+
+TEST_F(SimulationMenuBarTest, APasteButtonStaysHiddenUntilShownAndPastesIntoItsInput) {
+  engine::SceneObject* object = engine::UIFactory::CreateUIObject("Paste");
+  object->AddComponent<engine::Button>();
+  auto* paste = object->AddComponent<PasteButton>();
+  EXPECT_FALSE(object->activeSelf());
+  Frames(3);
+  EXPECT_FALSE(object->activeSelf());
+  object->SetActive(true);
+  EXPECT_TRUE(object->activeSelf()) << "shown again by whoever activates it";
+
+  engine::InputField* input = engine::UIFactory::CreateInputField(nullptr, "Field");
+  paste->inputField = input;
+  paste->StartPaste();
+  EXPECT_NE(PasteSystem::Instance(), nullptr);
+  paste->Paste("L1 to T2");
+  EXPECT_EQ(input->text(), "L1 to T2");
 }
 
 }  // namespace
