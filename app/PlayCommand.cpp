@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/Learner.h"
+#include "app/LearnerSteps.h"
 #include "app/NavigationReport.h"
 #include "app/PlayReport.h"
 #include "app/ProjectSetup.h"
@@ -32,6 +34,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/Json.h"
+#include "interaction/InteractionManager.h"
 #include "navigation/TabletMenuWebView.h"
 #include "platform/PlatformSettings.h"
 #include "platform/UserBridge.h"
@@ -79,6 +82,9 @@ std::string TextField(const Json& record, const char* key) {
   const auto it = record.find(key);
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
+
+// The scene whose store folder has a default learner beside it.
+constexpr const char* kSampleScene = "scene-1";
 
 constexpr const char* kStoreCopyPrefix = "quorvanta-play-";
 
@@ -182,6 +188,12 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->check(CLI::Range(1, 1 << 30))
       ->capture_default_str();
   command_->add_flag("--vr", vr_, "VR behaviour (72 frames a second)");
+  command_->add_option("--learner", learner_,
+                       "A learner file whose steps run after the load, or \"none\" (the "
+                       "sample scene plays default/learner.json beside the store)");
+  command_->add_option("--pointer", pointer_, "The pointer device the learner uses")
+      ->check(CLI::IsMember({"touch", "mouse"}))
+      ->capture_default_str();
   pictures_.AddOptions(*command_);
   command_->add_option("--language", language_, "The launch record's language")
       ->check(CLI::IsMember({"en_us", "es_mx", "en_za"}));
@@ -294,9 +306,10 @@ int PlayCommand::Play() {
   }
   // The launch names the app by the id of the app the scene belongs to.
   std::string appId;
+  std::string sceneId;
   if (const auto lr = ReadJsonFile(
           std::filesystem::path(store_) / "learning_resources" / (resourceId + ".json"), error)) {
-    const std::string sceneId = TextField(*lr, "scene_id");
+    sceneId = TextField(*lr, "scene_id");
     if (sceneId.empty() || !WebPlatform::Local::LocalPlatformStore::IsValidId(sceneId)) {
       error = "its \"scene_id\" is not a record id";
     } else if (const auto sceneRecord = ReadJsonFile(
@@ -309,6 +322,20 @@ int PlayCommand::Play() {
   if (!record) return fail(error);
   const auto login = ReadJsonFile(login_, error);
   if (!login) return fail(error);
+  // The learner's steps are read before anything starts, so a bad file costs no load.
+  std::optional<Json> learnerSteps;
+  if (learner_.empty()) {
+    const std::filesystem::path sample =
+        std::filesystem::path(store_).parent_path() / "default" / "learner.json";
+    std::error_code ec;
+    if (sceneId == kSampleScene && std::filesystem::is_regular_file(sample, ec)) {
+      learnerSteps = Learner::Read(sample, error);
+      if (!learnerSteps) return fail(error);
+    }
+  } else if (learner_ != "none") {
+    learnerSteps = Learner::Read(learner_, error);
+    if (!learnerSteps) return fail(error);
+  }
 
   StoreCopy store;
   if (!store.Make(store_, error)) return fail(error);
@@ -322,6 +349,7 @@ int PlayCommand::Play() {
   ConfigureProject();
   if (!pictures_.Open()) return 2;
   engine::Application::isVR(vr_);
+  InteractionSystem::InteractionManager::pointerIsTouch() = pointer_ == "touch";
   engine::Time::UseVirtualClock(vr_ ? engine::Time::kVrFrameTime : engine::Time::kFrameTime);
   Lockstep lockstep;
 
@@ -393,10 +421,19 @@ int PlayCommand::Play() {
       if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
     }
   }
+  Json learnerReport = Json::array();
+  if (finished && learnerSteps && alerted() == nullptr) {
+    LearnerContext context;
+    context.frame = [&lockstep] { lockstep.Step(); };
+    context.stopped = [] { return interrupted.load() || engine::Application::quitRequested(); };
+    context.vr = vr_;
+    learnerReport = Learner::Run(*learnerSteps, context);
+  }
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
   report["screen"] = UI::MainUIScene::Report();
   report["navigation"] = NavigationReport::Gather();
+  report["learner"] = learnerReport;
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }

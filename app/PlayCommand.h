@@ -37,6 +37,9 @@ class PlayCommand {
   std::string launch_ = "scenarios/default/launch.json";
   std::string login_ = "scenarios/default/login.json";
   std::string report_ = "text";
+  // A learner file, "none", or empty for the sample scene's default learner.
+  std::string learner_;
+  std::string pointer_ = "touch";
   int frames_ = 200000;
   bool vr_ = false;
   PlayPictures pictures_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "app/Learner.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
 #include "electrical/ElectricalEnums.h"
@@ -301,6 +302,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     InteractionSystem::InteractionReport::WriteText(report["interactables"],
                                                     report.value("links", Json::array()), out);
   }
+  if (report.contains("learner")) Learner::WriteText(report["learner"], out);
   const Json steps = report.value("steps", Json::array());
   if (!steps.empty()) {
     out << "Steps:\n";

@@ -510,7 +510,6 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
     copier->camToCopy = engine::Camera::main();
     copier->RunCameraCopierBothands();
   }
-  InteractionSystem::InteractionManager::isTouch() = tabletMode();
   if (!VR::Helpers::isVR()) FirstPGCard();
 }
 

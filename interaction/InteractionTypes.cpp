@@ -253,6 +253,7 @@ void RegisterInteraction(engine::Registry& r) {
       .Field("interactionConfiguration", &I::interactionConfiguration)
       .Field("selectionHighlights", &I::selectionHighlights)
       .Field("deviceSnapFilter", &I::deviceSnapFilter)
+      .Field("deviceSnapPoints", &I::deviceSnapPoints)
       .Method("TransitionToState", &I::TransitionToState)
       .Method("TransitionAfterTime", &I::TransitionAfterTime)
       .Method("changeState", &I::changeState)

@@ -50,7 +50,8 @@ class PlayCommandTest : public engine::testing::EngineTest {
 TEST_F(PlayCommandTest, TheSampleLoadsAndItsAttemptReachesTheHostPage) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
-  const std::string text = Play({"--report", "json"}, &exitCode);
+  // No learner: the report shows the sample as loaded, its fault still in place.
+  const std::string text = Play({"--report", "json", "--learner", "none"}, &exitCode);
   ASSERT_EQ(exitCode, 0) << text;
   const Json report = Json::parse(text);
 
@@ -83,12 +84,13 @@ TEST_F(PlayCommandTest, TheSampleLoadsAndItsAttemptReachesTheHostPage) {
   EXPECT_FLOAT_EQ(volts["Igniter"], 0.0f);
 }
 
-// The assessment sample names the pressure switch's Replace state as its target: the
-// attempt sent on wiring scores 0, and the report shows that attempt.
+// The assessment sample names the pressure switch's Replace state as its target: without
+// a learner, the attempt sent on wiring scores 0, and the report shows that attempt.
 TEST_F(PlayCommandTest, AnAssessmentPlayReportsTheAttemptItSent) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
-  const std::string text = Play({"--report", "json", "--level-mode", "assessment"}, &exitCode);
+  const std::string text =
+      Play({"--report", "json", "--level-mode", "assessment", "--learner", "none"}, &exitCode);
   ASSERT_EQ(exitCode, 0) << text;
   const Json report = Json::parse(text);
   EXPECT_EQ(report["learning_resource"]["level_mode"], "assessment");
@@ -104,7 +106,7 @@ TEST_F(PlayCommandTest, AnAssessmentPlayReportsTheAttemptItSent) {
 
   // The text form prints the same attempt.
   SetUp();
-  const std::string plain = Play({"--level-mode", "assessment"}, &exitCode);
+  const std::string plain = Play({"--level-mode", "assessment", "--learner", "none"}, &exitCode);
   EXPECT_NE(plain.find("Assessment: score 0, 0 % complete"), std::string::npos) << plain;
 }
 

@@ -1,0 +1,46 @@
+// {"click": "<object path>"}: a click at the screen point of the object's first snap
+// point, through the pointer device.
+#include "app/LearnerPointer.h"
+#include "app/LearnerSteps.h"
+#include "engine/core/SceneObject.h"
+#include "interaction/IInteractable.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+// Frames after the click in which the target may still change its state (a transition
+// that waits for its tweens).
+constexpr int kSettleFrames = 30;
+
+LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                     LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the click names no object path"};
+  engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
+  if (object == nullptr) return {false, "no object at this path"};
+  InteractionSystem::IInteractable* target = LearnerPointer::InteractableOn(*object);
+  if (target == nullptr) return {false, "nothing to interact with on the object"};
+  const auto point = LearnerPointer::ScreenPoint(*target);
+  if (!point) return {false, "the object has no snap point in view"};
+  const std::string before = LearnerPointer::StateOf(*target);
+  LearnerPointer::Click(*point, context);
+  // The target may be gone after the click: look it up again.
+  std::string after;
+  for (int i = 0; i <= kSettleFrames && !context.stopped(); ++i) {
+    engine::SceneObject* again = LearnerPointer::FindObject(argument.get<std::string>());
+    InteractionSystem::IInteractable* now =
+        again ? LearnerPointer::InteractableOn(*again) : nullptr;
+    if (now == nullptr) return {true, "the object went away"};
+    after = LearnerPointer::StateOf(*now);
+    if (after != before || i == kSettleFrames) break;
+    context.Frames(1);
+  }
+  if (after == before) return {false, before.empty() ? "nothing changed" : "stayed " + before};
+  return {true, before + " -> " + after};
+}
+
+const LearnerSteps::Registrar registered("click", {true, &Click, {}});
+
+}  // namespace
+
+}  // namespace Quorvanta::App

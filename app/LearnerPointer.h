@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class SceneObject;
+}  // namespace engine
+
+namespace Quorvanta::InteractionSystem {
+class IInteractable;
+}  // namespace Quorvanta::InteractionSystem
+
+namespace Quorvanta::App {
+
+class LearnerContext;
+
+// How a scripted learner reaches the scene: objects by path, their screen points, and the
+// pointer written as automated players write it. A click places the pointer, presses on
+// the next frame and releases on the one after; a drag presses, moves to its end point
+// 0.1 s later and releases (or keeps pressing) 0.2 s after that.
+class LearnerPointer {
+ public:
+  // The object at `path` ("/Furnace/Door panel", the leading "/" optional) in the loaded
+  // scenes, active or not; null when there is none.
+  static engine::SceneObject* FindObject(const std::string& path);
+  // The first interactable component on the object, or null.
+  static InteractionSystem::IInteractable* InteractableOn(const engine::SceneObject& object);
+  // The screen point of the interactable's first snap point, seen by the pointer device's
+  // camera (the main camera without one); none without a point or a camera, or when the
+  // point is behind the camera.
+  static std::optional<engine::Vector3> ScreenPoint(const InteractionSystem::IInteractable& target);
+  // The current state's name of an interactable object; empty for other interactables.
+  static std::string StateOf(const InteractionSystem::IInteractable& target);
+
+  static void Click(const engine::Vector3& point, LearnerContext& context);
+  static void Drag(const engine::Vector3& from, const engine::Vector3& to, bool keepPressing,
+                   LearnerContext& context);
+  // Gives the pointer back to the platform input (after a drag that kept pressing).
+  static void Release(LearnerContext& context);
+};
+
+}  // namespace Quorvanta::App
