@@ -6,6 +6,7 @@
 #include "core/AdminController.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Transform.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
@@ -47,7 +48,21 @@ UIData::UIData(const std::string& text) : UIData() {
 }
 
 UIData::UIData(const UIData& data)
-    : id(data.id), childrenIDs(data.childrenIDs), propertyData(data.propertyData) {}
+    : std::enable_shared_from_this<UIData>(),
+      id(data.id),
+      childrenIDs(data.childrenIDs),
+      propertyData(data.propertyData) {}
+
+void UIData::Draw(engine::Transform* parent, bool immediate) {
+  contentParent = parent;
+  if (immediate) {
+    Draw();
+    return;
+  }
+  if (UIRootLoader* loader = UIRootLoader::Instance()) {
+    if (auto self = weak_from_this().lock()) loader->AddToDrawQueue(self);
+  }
+}
 
 std::string UIData::label() const {
   std::string text = "Label";

@@ -1,6 +1,7 @@
 #include "resource_ui/UIRootLoader.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -9,12 +10,15 @@
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/views/UIView.h"
 #include "ui/localization/GlobalizationController.h"
+#include "ui/shell/WindowManager.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -26,6 +30,122 @@ QV_REGISTER_TYPES(UIRootLoader) {
 }
 
 void UIRootLoader::ToggleResourceButtonByID(std::string /*id*/) {}
+
+namespace {
+std::vector<UIView*>& RebuildList() {
+  static std::vector<UIView*> list;
+  return list;
+}
+
+// Runs one layout step of one view; a step that throws is dropped so the pass goes on.
+template <class Step>
+void Guarded(UIView* view, Step step) {
+  try {
+    (view->*step)();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): one view's fault must not stop the pass
+  }
+}
+}  // namespace
+
+void UIRootLoader::AddToDrawQueue(const std::shared_ptr<UIData>& data) {
+  if (!data || data->isDrawn() || UIDataIsInDrawQueue(data)) return;
+  toDraw.push_back(data);
+}
+
+bool UIRootLoader::UIDataIsInDrawQueue(const std::shared_ptr<UIData>& data) const {
+  return std::find(toDraw.begin(), toDraw.end(), data) != toDraw.end();
+}
+
+double UIRootLoader::DrawBudget(double smoothDeltaTime) {
+  const double rate = smoothDeltaTime > 0.0 ? 1.0 / smoothDeltaTime : 1000.0;
+  return std::clamp(rate, 50.0, 1000.0);
+}
+
+const std::vector<UIView*>& UIRootLoader::toRebuild() {
+  return RebuildList();
+}
+
+void UIRootLoader::MarkUIViewForRebuild(UIView* view) {
+  auto& list = RebuildList();
+  if (view != nullptr && std::find(list.begin(), list.end(), view) == list.end())
+    list.push_back(view);
+}
+
+void UIRootLoader::RemoveUIViewForRebuild(UIView* view) {
+  auto& list = RebuildList();
+  list.erase(std::remove(list.begin(), list.end(), view), list.end());
+}
+
+void UIRootLoader::RegisterResourceElement(UIView* view) {
+  if (view == nullptr) return;
+  for (const auto& known : resourceElements) {
+    if (known.get() == view) return;
+  }
+  resourceElements.emplace_back(view);
+}
+
+void UIRootLoader::DeregisterResourceElement(UIView* view) {
+  std::erase_if(resourceElements,
+                [view](const engine::Ref<UIView>& known) { return known.get() == view || !known; });
+}
+
+UIView* UIRootLoader::GetResourceElementById(const std::string& id) const {
+  for (const auto& view : resourceElements) {
+    if (view && view->data && view->data->id == id) return view.get();
+  }
+  return nullptr;
+}
+
+void UIRootLoader::LateUpdate() {
+  DrawQueue();
+  if (!RebuildList().empty()) LayoutPass();
+  RebuildList().clear();
+}
+
+void UIRootLoader::DrawQueue() {
+  // The queue shortens by one as the counter grows by one, so a queue that nothing joins
+  // drains at half its length a frame, never more than the budget.
+  for (double counter = 0.0;; counter += 1.0) {
+    const double budget = DrawBudget(engine::Time::smoothDeltaTime());
+    if (!(std::min(budget, static_cast<double>(toDraw.size())) > counter)) break;
+    std::shared_ptr<UIData> record = toDraw.front();
+    try {
+      record->Draw();
+    } catch (const std::exception& error) {
+      DBUG(LogWarning("UI record \"" + record->id + "\" not drawn: " + error.what()));
+    } catch (...) {
+      DBUG(LogWarning("UI record \"" + record->id + "\" not drawn"));
+    }
+    if (!toDraw.empty()) toDraw.erase(toDraw.begin());
+  }
+}
+
+void UIRootLoader::LayoutPass() {
+  // Deepest first, equal depths in marking order; the order stays fixed for the pass.
+  struct Entry {
+    int depth;
+    UIView* view;
+  };
+  std::vector<Entry> order;
+  for (UIView* view : RebuildList())
+    order.push_back({view->layoutPriority(), view});
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+  // A view destroyed by an earlier step leaves the rebuild list; skip it then.
+  const auto alive = [](UIView* view) {
+    const auto& list = RebuildList();
+    return std::find(list.begin(), list.end(), view) != list.end();
+  };
+  for (const Entry& e : order)
+    if (alive(e.view)) Guarded(e.view, &UIView::CalculateLayoutInputHorizontal);
+  for (auto e = order.rbegin(); e != order.rend(); ++e)
+    if (alive(e->view)) Guarded(e->view, &UIView::SetLayoutHorizontal);
+  for (const Entry& e : order)
+    if (alive(e.view)) Guarded(e.view, &UIView::CalculateLayoutInputVertical);
+  for (auto e = order.rbegin(); e != order.rend(); ++e)
+    if (alive(e->view)) Guarded(e->view, &UIView::SetLayoutVertical);
+  if (WindowManager* windows = WindowManager::Instance()) windows->SetLayout(false);
+}
 
 std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const {
   for (const auto& record : sceneData) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
+#include "engine/core/Ref.h"
 #include "engine/runtime/Routine.h"
 
 namespace Quorvanta::WebPlatform {
@@ -17,6 +18,7 @@ class ResourceData;
 namespace Quorvanta::UI::ResourceUI {
 
 class UIData;
+class UIView;
 
 // Owns the authored in-scene UI of the running scenario, on the canvas that holds it. A
 // scene singleton: found, never created. So far it fetches the scene's UI documents and
@@ -48,6 +50,56 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // Shows or hides the resource bar button of the scene UI record `id`; nothing happens
   // when no record has that id or the record has no button view (none is drawn yet).
   void ToggleResourceButtonByID(std::string id);
+
+  // The draw queue: records waiting for their view, each at most once, in queue order.
+  std::vector<std::shared_ptr<UIData>> toDraw;
+  // The drawn views, each at most once, in registration order.
+  std::vector<engine::Ref<UIView>> resourceElements;
+
+  // Queues the record unless it is queued or drawn already.
+  void AddToDrawQueue(const std::shared_ptr<UIData>& data);
+  bool UIDataIsInDrawQueue(const std::shared_ptr<UIData>& data) const;
+  // The number of queued records.
+  int32_t ChildrenDrawingCount() const { return static_cast<int32_t>(toDraw.size()); }
+  // How many records one late step may draw at this smoothed frame time: about the frame
+  // rate, from 50 to 1000.
+  static double DrawBudget(double smoothDeltaTime);
+
+  // The views marked for the next layout pass, for the whole program, in marking order.
+  static const std::vector<UIView*>& toRebuild();
+  static void MarkUIViewForRebuild(UIView* view);
+  static void RemoveUIViewForRebuild(UIView* view);
+
+  void RegisterResourceElement(UIView* view);
+  void DeregisterResourceElement(UIView* view);
+  // The first registered view of a record with the id, or null.
+  UIView* GetResourceElementById(const std::string& id) const;
+  template <class T>
+  T* GetResourceElementById(const std::string& id) const {
+    return dynamic_cast<T*>(GetResourceElementById(id));
+  }
+  // The registered views that are a T, in registry order.
+  template <class T>
+  std::vector<T*> GetResourceElementsOfType() const {
+    std::vector<T*> result;
+    for (const auto& view : resourceElements) {
+      if (auto* typed = dynamic_cast<T*>(view.get())) result.push_back(typed);
+    }
+    return result;
+  }
+  template <class T>
+  std::vector<UIView*> ListElementsOfType() const {
+    std::vector<UIView*> result;
+    for (T* view : GetResourceElementsOfType<T>())
+      result.push_back(view);
+    return result;
+  }
+
+  // Each late step: draws queued records within the budget, then lays out the views
+  // marked dirty and re-docks the windows; the marks are dropped afterwards.
+  void LateUpdate() override;
+  void DrawQueue();
+  static void LayoutPass();
 
   // The records of the authored UI, flat; joined into a tree by their child ids.
   std::vector<std::shared_ptr<UIData>> sceneData;
