@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/ActivityController.h"
 #include "core/DBug.h"
 #include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
@@ -12,6 +14,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "platform/LearningResource.h"
+#include "platform/ResourceData.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"
 #include "resource_ui/UIData.h"
@@ -35,6 +39,31 @@ namespace {
 std::vector<UIView*>& RebuildList() {
   static std::vector<UIView*> list;
   return list;
+}
+
+// Hands `onText` the document's text once: on a failed fetch the empty text, so that a
+// document that cannot be fetched counts as none and the load goes on.
+void FetchText(const std::shared_ptr<WebPlatform::ResourceData>& document,
+               std::function<void(std::string)> onText) {
+  auto handled = std::make_shared<bool>(false);
+  auto once = [handled, onText](std::string text) {
+    if (*handled) return;
+    *handled = true;
+    onText(std::move(text));
+  };
+  const std::string id = document->id;
+  WebPlatform::ResourceDataExtensions::GetJsonData(
+      document, [once](std::string text) { once(std::move(text)); }, {},
+      [once, id](std::string error) {
+        if (error.empty()) return;
+        DBUG(LogWarning("UI document \"" + id + "\" not fetched: " + error));
+        once({});
+      });
+}
+
+std::shared_ptr<WebPlatform::ResourceData> FirstOf(
+    const std::vector<std::shared_ptr<WebPlatform::ResourceData>>& documents) {
+  return documents.empty() ? nullptr : documents.front();
 }
 
 // Runs one layout step of one view; a step that throws is dropped so the pass goes on.
@@ -204,6 +233,46 @@ std::optional<std::vector<std::shared_ptr<UIData>>> UIRootLoader::LoadUIDataFrom
   return records;
 }
 
+void UIRootLoader::MergeOverrideUIData(std::string_view json, std::string_view documentId) {
+  auto records = LoadUIDataFromJson(json, documentId);
+  if (!records) return;
+  for (const auto& record : *records) {
+    if (!record) continue;
+    if (auto known = GetSceneData(record->id)) known->overridePropertyData = record->propertyData;
+  }
+}
+
+engine::Routine UIRootLoader::LoadAuthoringData(
+    std::shared_ptr<WebPlatform::ResourceData> actionObjects,
+    std::shared_ptr<WebPlatform::ResourceData> targets) {
+  engine::Ref<UIRootLoader> self(this);
+  // A missing, empty or unreadable text leaves a list as it is.
+  if (actionObjects) {
+    auto handled = std::make_shared<bool>(false);
+    FetchText(actionObjects, [self, handled](std::string text) {
+      *handled = true;
+      if (!self || text.empty()) return;
+      if (auto read = UIDataFormat::ReadActionObjectAdminData(text))
+        self->actionObjectAdminDatas = std::move(*read);
+    });
+    while (!*handled) {
+      co_await engine::Wait::NextFrame();
+    }
+  }
+  if (targets) {
+    auto handled = std::make_shared<bool>(false);
+    FetchText(targets, [self, handled](std::string text) {
+      *handled = true;
+      if (!self || text.empty()) return;
+      if (auto read = UIDataFormat::ReadInspectionTargetAdminData(text))
+        self->inspectionTargetAdminDatas = std::move(*read);
+    });
+    while (!*handled) {
+      co_await engine::Wait::NextFrame();
+    }
+  }
+}
+
 void UIRootLoader::IsInteractable(bool interactable) {
   auto* group = GetComponent<engine::CanvasGroup>();
   if (group == nullptr) group = sceneObject()->AddComponent<engine::CanvasGroup>();
@@ -264,6 +333,61 @@ engine::Routine UIRootLoader::InitializeUI() {
   for (auto& records : *read) {
     sceneData.insert(sceneData.end(), records.begin(), records.end());
   }
+
+  const std::shared_ptr<WebPlatform::LearningResource> resource =
+      ActivityController::currentLearningResource();
+  std::shared_ptr<WebPlatform::ResourceData> overrides;
+  std::shared_ptr<WebPlatform::ResourceData> answerKey;
+  if (resource) {
+    overrides = FirstOf(resource->GetResourceDataOfType("UIData"));
+    answerKey = FirstOf(resource->GetResourceDataOfType("AnswerKey"));
+  }
+  // The scenario's overrides of the scene records.
+  overrideUIDataLoaded = false;
+  if (const auto& document = overrides) {
+    const std::string id = document->id;
+    FetchText(document, [self, id](std::string text) {
+      if (!self) return;
+      if (!text.empty()) self->MergeOverrideUIData(text, id);
+      self->overrideUIDataLoaded = true;
+    });
+  } else {
+    overrideUIDataLoaded = true;
+  }
+  while (!overrideUIDataLoaded) {
+    co_await engine::Wait::NextFrame();
+  }
+
+  // The answer key: a text that does not read leaves the answers as they are.
+  if (const auto& document = answerKey) {
+    auto handled = std::make_shared<bool>(false);
+    const std::string id = document->id;
+    FetchText(document, [self, handled, id](std::string text) {
+      *handled = true;
+      if (!self || text.empty()) return;
+      std::string error;
+      if (auto read = UIDataFormat::ReadAnswerKey(text, &error)) {
+        self->answers = std::move(*read);
+      } else {
+        DBUG(LogWarning("Answer key \"" + id + "\" not read: " + error));
+      }
+    });
+    while (!*handled) {
+      co_await engine::Wait::NextFrame();
+    }
+  }
+
+  // The authoring data of the scene. The documents are looked up before the co_await:
+  // g++ 12 mis-evaluates conditional operands inside it.
+  std::shared_ptr<WebPlatform::ResourceData> actionObjects;
+  std::shared_ptr<WebPlatform::ResourceData> targets;
+  if (Json::JsonLoaderObject* sceneLoader = Json::JsonLoaderObject::Instance()) {
+    if (auto scene = sceneLoader->getScene()) {
+      actionObjects = FirstOf(scene->GetResourceDataOfType("ActionObjectAdminData"));
+      targets = FirstOf(scene->GetResourceDataOfType("InspectionTargetAdminData"));
+    }
+  }
+  co_await LoadAuthoringData(actionObjects, targets);
   while (!Globalization::GlobalizationController::Instance()->init) {
     co_await engine::Wait::NextFrame();
   }

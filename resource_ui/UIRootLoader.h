@@ -10,6 +10,7 @@
 #include "core/SingletonComponent.h"
 #include "engine/core/Ref.h"
 #include "engine/runtime/Routine.h"
+#include "resource_ui/UIDataFormat.h"
 
 namespace Quorvanta::WebPlatform {
 class ResourceData;
@@ -37,6 +38,12 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   bool welcomeScreenCompleted = false;
   // Scene documents not yet read.
   int32_t sceneUIDataLoading = 0;
+  // The override document has been merged, or there is none.
+  bool overrideUIDataLoaded = false;
+  // The answer key and the authoring data of the scenario.
+  std::vector<AnswerKey> answers;
+  std::vector<ActionObjectAdminData> actionObjectAdminDatas;
+  std::vector<InspectionTargetAdminData> inspectionTargetAdminDatas;
 
   // Clears `init`, starts the load of the authored UI and reloads the translations.
   // Called by the scenario loader in its UI stage.
@@ -124,9 +131,14 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // logged with `documentId`).
   static std::optional<std::vector<std::shared_ptr<UIData>>> LoadUIDataFromJson(
       std::string_view json, std::string_view documentId = {});
+  // Reads an override document into the override bags of the records with the same ids;
+  // records of no known id are dropped, and of one id twice the later wins.
+  void MergeOverrideUIData(std::string_view json, std::string_view documentId = {});
 
  private:
   engine::Routine InitializeUI();
+  engine::Routine LoadAuthoringData(std::shared_ptr<WebPlatform::ResourceData> actionObjects,
+                                    std::shared_ptr<WebPlatform::ResourceData> targets);
 };
 
 }  // namespace Quorvanta::UI::ResourceUI
