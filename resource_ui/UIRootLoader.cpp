@@ -233,6 +233,15 @@ std::optional<std::vector<std::shared_ptr<UIData>>> UIRootLoader::LoadUIDataFrom
   return records;
 }
 
+std::shared_ptr<WebPlatform::ResourceData> UIRootLoader::currentEditingResourceData() const {
+  if (editingDocument_) return editingDocument_;
+  if (Json::JsonLoaderObject* sceneLoader = Json::JsonLoaderObject::Instance()) {
+    if (auto scene = sceneLoader->getScene())
+      return FirstOf(scene->GetResourceDataOfType("UIData"));
+  }
+  return nullptr;
+}
+
 void UIRootLoader::MergeOverrideUIData(std::string_view json, std::string_view documentId) {
   auto records = LoadUIDataFromJson(json, documentId);
   if (!records) return;

@@ -112,6 +112,11 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   std::vector<std::shared_ptr<UIData>> sceneData;
   // Edits go to the scenario's override bags instead of the scene's base bags.
   bool saveDataToOverride = false;
+  // The scene document that receives new records: the one chosen, else the scene's first.
+  std::shared_ptr<WebPlatform::ResourceData> currentEditingResourceData() const;
+  void currentEditingResourceData(std::shared_ptr<WebPlatform::ResourceData> document) {
+    editingDocument_ = std::move(document);
+  }
 
   // The first record with the id, or null.
   std::shared_ptr<UIData> GetSceneData(const std::string& id) const;
@@ -136,6 +141,7 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   void MergeOverrideUIData(std::string_view json, std::string_view documentId = {});
 
  private:
+  std::shared_ptr<WebPlatform::ResourceData> editingDocument_;
   engine::Routine InitializeUI();
   engine::Routine LoadAuthoringData(std::shared_ptr<WebPlatform::ResourceData> actionObjects,
                                     std::shared_ptr<WebPlatform::ResourceData> targets);

@@ -11,7 +11,10 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "resource_ui/UIData.h"
+#include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/views/IUIViewGroup.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -32,7 +35,72 @@ void UIView::Draw(std::shared_ptr<UIData> record) {
   if (group == nullptr) group = sceneObject()->AddComponent<engine::CanvasGroup>();
   canvasGroup_ = group;
   if (UIRootLoader* loader = UIRootLoader::Instance()) loader->RegisterResourceElement(this);
+  if (editModeListener_.empty()) {
+    // Bound to this view: the subscription ends when the view is destroyed.
+    editModeListener_ = engine::Delegate<bool>(this, [this](bool on) { OnAdminEditMode(on); });
+    AdminController::Instance()->onAdminEditMode.AddListener(editModeListener_);
+  }
   SetHidden();
+}
+
+void UIView::SetLabel() {
+  if (!data) return;
+  sceneObject()->name(data->label() + " (Quorvanta.UI.ResourceUI." + UIDataFormat::KindName(*data) +
+                      ")");
+  SetUIViewGroupDirty();
+  SetDirty();
+}
+
+void UIView::SetLocked() {
+  if (data && canvasGroup_) canvasGroup_->interactable(!data->isAnswerDependentLocked);
+}
+
+void UIView::Delete() {
+  ResourceElementBaseExtensions::Delete(data);
+  if (UIRootLoader* loader = UIRootLoader::Instance()) loader->DeregisterResourceElement(this);
+  StopListeningToEditMode();
+}
+
+void UIView::OnAdminEditMode(bool adminEditMode) {
+  if (!data) return;
+  sceneObject()->SetActive(adminEditMode || !data->hidden());
+  SetDirty();
+}
+
+std::vector<UIView*> UIView::activeChildren() const {
+  std::vector<UIView*> result;
+  const bool editing = AdminEditMode();
+  for (UIView* child : children()) {
+    if (editing || (child->data && !child->data->isHidden())) result.push_back(child);
+  }
+  return result;
+}
+
+IUIViewGroup* UIView::uiViewGroup() const {
+  return ResourceElementBaseExtensions::GetUIViewGroupInParent(this);
+}
+
+void UIView::SetUIViewGroupDirty() {
+  std::set<const UIView*> seen{this};
+  for (IUIViewGroup* group = uiViewGroup(); group != nullptr;) {
+    group->SetDirty();
+    UIView* view = group->resourceElement();
+    if (view == nullptr || !seen.insert(view).second) break;
+    group = view->uiViewGroup();
+  }
+}
+
+void UIView::SetActiveChildrenDirtyRecursively() {
+  SetDirty();
+  for (UIView* child : ResourceElementBaseExtensions::GetActiveChildrenUIViewsRecursively(this))
+    child->SetDirty();
+}
+
+void UIView::StopListeningToEditMode() {
+  if (editModeListener_.empty()) return;
+  if (AdminController* admin = AdminController::Instance())
+    admin->onAdminEditMode.RemoveListener(editModeListener_);
+  editModeListener_ = nullptr;
 }
 
 void UIView::SetHidden() {
@@ -87,6 +155,7 @@ void UIView::RemapRefs(const engine::RefRemap& remap) {
 }
 
 void UIView::OnDestroy() {
+  // The edit-mode listener is bound to this view and ends with it.
   UIRootLoader::RemoveUIViewForRebuild(this);
   if (UIRootLoader* loader = UIRootLoader::Instance()) loader->DeregisterResourceElement(this);
   if (data && data->resourceElement.get() == this) data->resourceElement.reset();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -13,6 +14,7 @@ class Transform;
 
 namespace Quorvanta::UI::ResourceUI {
 
+class IUIViewGroup;
 class UIData;
 
 // The view of one drawn record of the authored UI: the base of every view kind. It binds
@@ -40,6 +42,24 @@ class UIView : public engine::UIBehaviour {
   // Fader alpha 0.5 for a record hidden itself; the object is active unless the record
   // (or an ancestor) is hidden, or in admin edit mode; then marks dirty.
   virtual void SetHidden();
+  // Names the object "<label> (<record kind's full name>)" and marks the enclosing groups
+  // and the view dirty.
+  virtual void SetLabel();
+  virtual void SetIcon() {}
+  // The fader takes clicks unless the record is locked by an answer.
+  virtual void SetLocked();
+  // Deletes the record's subtree with its views and leaves the loader.
+  virtual void Delete();
+  // In edit mode the view shows even when its record is hidden itself.
+  virtual void OnAdminEditMode(bool adminEditMode);
+
+  // The child views whose records are not hidden; every child view in edit mode.
+  std::vector<UIView*> activeChildren() const;
+  IUIViewGroup* uiViewGroup() const;
+  // Marks every enclosing view group dirty, innermost first.
+  void SetUIViewGroupDirty();
+  // Marks the view and its active descendants dirty.
+  void SetActiveChildrenDirtyRecursively();
 
   // The view of the record's parent record, or null.
   UIView* parent() const;
@@ -64,7 +84,10 @@ class UIView : public engine::UIBehaviour {
   void OnDestroy() override;
 
  private:
+  void StopListeningToEditMode();
+
   engine::Ref<engine::CanvasGroup> canvasGroup_;
+  engine::Delegate<bool> editModeListener_;
   float minWidth_ = 0.0f;
   float minHeight_ = 0.0f;
 };
