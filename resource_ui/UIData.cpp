@@ -12,6 +12,8 @@
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/IAssessable.h"
+#include "resource_ui/views/ResourceWindowData.h"
+#include "resource_ui/views/ResourceWindowView.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -57,11 +59,23 @@ void UIData::Draw(engine::Transform* parent, bool immediate) {
   contentParent = parent;
   if (immediate) {
     Draw();
-    return;
-  }
-  if (UIRootLoader* loader = UIRootLoader::Instance()) {
+  } else if (UIRootLoader* loader = UIRootLoader::Instance()) {
     if (auto self = weak_from_this().lock()) loader->AddToDrawQueue(self);
   }
+  // The window this record lies in covers its content while records are queued.
+  if (auto window = std::dynamic_pointer_cast<ResourceWindowData>(resourceWindow())) {
+    if (ResourceWindowView* view = window->windowView()) view->LoadingScreen();
+  }
+}
+
+UIDataPtr UIData::resourceWindow() const {
+  std::vector<const UIData*> seen{this};
+  for (UIDataPtr up = parent(); up; up = up->parent()) {
+    if (std::find(seen.begin(), seen.end(), up.get()) != seen.end()) break;
+    if (std::dynamic_pointer_cast<ResourceWindowData>(up)) return up;
+    seen.push_back(up.get());
+  }
+  return nullptr;
 }
 
 std::string UIData::label() const {

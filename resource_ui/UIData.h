@@ -50,6 +50,8 @@ class UIData : public std::enable_shared_from_this<UIData> {
   // Remembers where the view goes, then draws at once or through the loader's draw queue,
   // which skips a record already queued or drawn.
   void Draw(engine::Transform* parent, bool immediate);
+  // The nearest ancestor (not this record) that is a resource window, or null.
+  UIDataPtr resourceWindow() const;
   // A view is bound.
   bool isDrawn() const { return resourceElement.get() != nullptr; }
   // Initialises every child, so the whole subtree.

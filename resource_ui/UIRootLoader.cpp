@@ -85,6 +85,12 @@ bool UIRootLoader::UIDataIsInDrawQueue(const std::shared_ptr<UIData>& data) cons
   return std::find(toDraw.begin(), toDraw.end(), data) != toDraw.end();
 }
 
+int32_t UIRootLoader::ChildrenDrawingCount(const std::shared_ptr<UIData>& window) const {
+  return static_cast<int32_t>(std::count_if(toDraw.begin(), toDraw.end(), [&window](const auto& r) {
+    return r && window && r->resourceWindow() == window;
+  }));
+}
+
 double UIRootLoader::DrawBudget(double smoothDeltaTime) {
   const double rate = smoothDeltaTime > 0.0 ? 1.0 / smoothDeltaTime : 1000.0;
   return std::clamp(rate, 50.0, 1000.0);

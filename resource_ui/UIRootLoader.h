@@ -68,6 +68,8 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   bool UIDataIsInDrawQueue(const std::shared_ptr<UIData>& data) const;
   // The number of queued records.
   int32_t ChildrenDrawingCount() const { return static_cast<int32_t>(toDraw.size()); }
+  // The number of queued records that lie in that window.
+  int32_t ChildrenDrawingCount(const std::shared_ptr<UIData>& window) const;
   // How many records one late step may draw at this smoothed frame time: about the frame
   // rate, from 50 to 1000.
   static double DrawBudget(double smoothDeltaTime);
