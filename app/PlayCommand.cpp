@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,9 +41,10 @@
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
-#include "ui/DialogLoading.h"
 #include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/EndSimulationDialog.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIScene.h"
 
@@ -194,6 +196,7 @@ PlayCommand::PlayCommand(CLI::App& app) {
   command_->add_option("--pointer", pointer_, "The pointer device the learner uses")
       ->check(CLI::IsMember({"touch", "mouse"}))
       ->capture_default_str();
+  command_->add_flag("--qa", qa_, "A QA launch: the scenes' staging versions and the QA marker");
   pictures_.AddOptions(*command_);
   command_->add_option("--language", language_, "The launch record's language")
       ->check(CLI::IsMember({"en_us", "es_mx", "en_za"}));
@@ -286,6 +289,27 @@ int PlayCommand::Run() {
   }
   return 2;
 }
+
+namespace {
+// The learner's end of a loaded scenario: the start button when the loading dialog offers
+// one, then Home. The confirmation takes the play's next answer, else "End".
+PlayReport::Json EndByHome(const std::function<void()>& step) {
+  PlayReport::Json end = PlayReport::Json::object();
+  if (UI::DialogLoading* loading = UI::DialogLoading::current();
+      loading != nullptr && loading->startSimShown() && loading->isShown()) {
+    loading->StartSimButtonClicked();
+    end["started"] = true;
+    step();
+  }
+  engine::Ref<UI::DialogAlert> alert = EndSimulationDialog::ShowReturnToMainUIAlert();
+  step();  // the presenter shows it and gives it the next answer
+  // No answer left for it: "End", the default.
+  if (alert && alert->isShown()) alert->AffirmativeButtonClicked();
+  end["asked"] = "Do you want to End Simulation?";
+  end["left"] = Loader::unloading();
+  return end;
+}
+}  // namespace
 
 int PlayCommand::Play() {
   const bool json = report_ == "json";
@@ -385,6 +409,7 @@ int PlayCommand::Play() {
   if (!language_.empty()) (*record)["language"] = language_;
   if (!region_.empty()) (*record)["region"] = region_;
   if (!measurementSystem_.empty()) (*record)["measurement_system"] = measurementSystem_;
+  if (qa_) (*record)["qa"] = true;
   if (ActivityController* activity = ActivityController::Instance())
     activity->StartApp(record->dump());
 
@@ -438,8 +463,8 @@ int PlayCommand::Play() {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
   if (finished) {
+    report["end"] = EndByHome([&lockstep] { lockstep.Step(); });
     // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
-    Loader::UnloadSim();
     for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
       lockstep.Step();
   }

@@ -42,6 +42,7 @@ class PlayCommand {
   std::string pointer_ = "touch";
   int frames_ = 200000;
   bool vr_ = false;
+  bool qa_ = false;
   PlayPictures pictures_;
   std::string language_, region_, measurementSystem_;
   std::vector<std::string> answers_;

@@ -8,7 +8,7 @@
 #include "engine/reflect/TypeName.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
-#include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::App {

@@ -12,7 +12,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "guides/ProcedureGuideWindowData.h"
-#include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogLoading.h"
 
 namespace Quorvanta::BotHands {
 

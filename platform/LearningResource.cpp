@@ -24,7 +24,7 @@
 #include "platform/SimpleAES.h"
 #include "platform/StringHelper.h"
 #include "platform/assets/AssetBridge.h"
-#include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::WebPlatform {

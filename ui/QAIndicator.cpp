@@ -5,7 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/ui/immediate/ImmediateGui.h"
 #include "navigation/Helpers.h"
 #include "platform/ActivityBridge.h"
 
@@ -27,6 +29,18 @@ QAIndicator* QAIndicator::Instance() {
 void QAIndicator::Start() {
   instance.Get() = this;
   text = GetComponent<engine::Text>();
+  engine::Ref<QAIndicator> self = this;
+  guiHook_ = std::make_shared<engine::Connection>(engine::ImmediateGui::AddDrawer([self] {
+    if (self && self->isActiveAndEnabled()) self->OnGUI();
+  }));
+}
+
+void QAIndicator::OnGUI() {
+  if (WebPlatform::ActivityBridge::productAppVersion() != -1 || VR::Helpers::isVR()) return;
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  engine::ImmediateGui::Label(engine::Rect(width / 2.0f, height - 50.0f, kLabelWidth, kLabelHeight),
+                              kLabel);
 }
 
 void QAIndicator::Setup() {

@@ -21,7 +21,7 @@
 #include "platform/SimpleAES.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "ui/dialogs/DialogAlert.h"
-#include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
@@ -203,6 +203,10 @@ TEST_F(LaunchTest, TheSceneIsStartedAndTheEndOfItsLoadEndsTheDialogOnce) {
     EXPECT_TRUE(resource->loaded) << "progress 1 ends the load even without done";
     EXPECT_EQ(dialog->startSimShown(), c.startButton) << c.mode << " '" << c.description << "'";
     EXPECT_EQ(dialog->isShown(), c.startButton);
+    if (c.startButton) {
+      EXPECT_FLOAT_EQ(dialog->progress(), 1.0f);
+      EXPECT_EQ(dialog->progressBarColor(), "Highlight 2");
+    }
     loader->onProgress(1.0f, true);
     EXPECT_EQ(loadedCalls, 1);
 

@@ -12,8 +12,8 @@
 #include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/canvas/Canvas.h"
-#include "ui/DialogLoading.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::UI {

@@ -32,6 +32,9 @@ class Transform;
 namespace Quorvanta::UI {
 
 class DialogLoading;
+class DialogProgress;
+class DialogProgressQuorvantaLogo;
+class DialogProgressWelcomeScreen;
 
 // The one place where dialogs are made: a dialog template is copied under the manager's
 // scene object (so the newest dialog is drawn on top), given its kind, initialised and
@@ -76,6 +79,37 @@ class DialogManager : public SingletonComponent<DialogManager> {
   static DialogLoading* ShowLoading(const std::string& scenario, const std::string& levelMode);
   // The loading dialog ShowLoading made last; none once that dialog is gone.
   static DialogLoading* LoadingDialog();
+
+  // ---- progress (made in DialogManagerProgress.cpp) ----
+  // Every progress dialog is shown modal.
+  static DialogProgress* ShowProgressLinear(const std::string& bodyText);
+  static DialogProgress* ShowProgressLinear(const std::string& bodyText,
+                                            const std::string& titleText, Icon icon,
+                                            bool startStationaryAtZero = false);
+  static DialogProgress* CreateProgressLinear();
+  static DialogProgress* ShowProgressCircular(const std::string& bodyText);
+  static DialogProgress* ShowProgressCircular(const std::string& bodyText,
+                                              const std::string& titleText, Icon icon,
+                                              bool startStationaryAtZero = false);
+  // From the dedicated "Dialogs/DialogProgress" template.
+  static DialogProgress* CreateProgressCircular();
+  static DialogProgressQuorvantaLogo* ShowProgressQuorvanta(const std::string& bodyText);
+  static DialogProgressQuorvantaLogo* ShowProgressQuorvanta(const std::string& bodyText,
+                                                            const std::string& titleText, Icon icon,
+                                                            bool animateInOut = false,
+                                                            bool startStationaryAtZero = true,
+                                                            float backgroundAlpha = 0.5f);
+  static DialogProgressQuorvantaLogo* CreateProgressQuorvanta(bool animateInOut = false);
+  static DialogProgressWelcomeScreen* ShowProgressWelcomeScreen(const std::string& bodyText,
+                                                                const std::string& titleText,
+                                                                Icon icon);
+  // An empty address starts no download and shows no picture; otherwise the picture is
+  // shown when it arrives, the dialog being shown at once.
+  static DialogProgressWelcomeScreen* ShowProgressWelcomeScreen(const std::string& bodyText,
+                                                                const std::string& titleText,
+                                                                Icon icon,
+                                                                const std::string& screenshotURL);
+  static DialogProgressWelcomeScreen* CreateProgressWelcomeScreen();
 
   // ---- lists ----
   static DialogSimpleList* ShowSimpleList(const Texts& options,

@@ -8,9 +8,12 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/events/GraphicRaycaster.h"
+#include "engine/ui/immediate/ImmediateGui.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "navigation/Helpers.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/QAIndicator.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/RectTransformExtension.h"
@@ -68,6 +71,11 @@ void Build() {
       engine::UIFactory::CreateUIObject("UIRootLoader", root->transform());
   RectTransformExtension::FillParent(Rect(authored));
   authored->AddComponent<ResourceUI::UIRootLoader>();
+
+  // The QA marker: its label stays off unless a VR QA launch pins it to the camera.
+  engine::SceneObject* qa = engine::UIFactory::CreateUIObject("QAIndicator", root->transform());
+  qa->AddComponent<engine::Text>()->enabled(false);
+  qa->AddComponent<QAIndicator>();
 }
 
 nlohmann::ordered_json Report() {
@@ -93,6 +101,15 @@ nlohmann::ordered_json Report() {
                        {"middle_center", Pair(sizes.middleCenter.x, sizes.middleCenter.y)},
                        {"middle_right", Pair(sizes.middleRight.x, sizes.middleRight.y)},
                        {"bottom", Pair(sizes.bottom.x, sizes.bottom.y)}};
+  nlohmann::ordered_json labels = nlohmann::ordered_json::array();
+  for (const engine::ImmediateLabel& label : engine::ImmediateGui::labels()) {
+    labels.push_back({{"text", label.text},
+                      {"x", label.rect.x},
+                      {"y", label.rect.y},
+                      {"width", label.rect.width},
+                      {"height", label.rect.height}});
+  }
+  screen["labels"] = labels;
   if (VR::Helpers::isVR()) {
     nlohmann::ordered_json wrist = nlohmann::ordered_json::object();
     wrist["alpha"] = main && main->canvasGroup.get() ? main->canvasGroup->alpha() : 0.0f;
@@ -122,6 +139,11 @@ void WriteText(const nlohmann::ordered_json& screen, std::ostream& out) {
   for (const auto& [name, size] : regions.items())
     out << " " << name << " " << pair(size) << ";";
   out << "\n";
+  const nlohmann::ordered_json labels = screen.value("labels", nlohmann::ordered_json::array());
+  for (const auto& label : labels)
+    out << "  Label: " << label.value("text", "") << " at " << label.value("x", 0.0f) << ", "
+        << label.value("y", 0.0f) << " (" << label.value("width", 0.0f) << " x "
+        << label.value("height", 0.0f) << ")\n";
   if (screen.contains("wrist_display")) {
     const auto& wrist = screen["wrist_display"];
     out << "  Wrist display: alpha " << wrist.value("alpha", 0.0f)

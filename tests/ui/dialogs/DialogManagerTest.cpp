@@ -6,7 +6,7 @@
 #include "engine/scene/Find.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "tests/ui/dialogs/DialogFixture.h"
-#include "ui/DialogLoading.h"
+#include "ui/dialogs/DialogLoading.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIManager.h"
 
