@@ -1,6 +1,5 @@
 #include "resource_ui/views/ResourceWindowData.h"
 
-#include "core/DBug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
@@ -8,6 +7,7 @@
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/IAssessable.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/dialogs/EndSimulationDialog.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -54,17 +54,11 @@ float ResourceWindowData::PercentComplete() const {
   return total > 0 ? static_cast<float>(answered) / static_cast<float>(total) : 0.0f;
 }
 
-std::function<void(bool)>& ResourceWindowData::endOfScenario() {
-  static std::function<void(bool)> show;
-  return show;
-}
-
 void ResourceWindowData::SubmitScore() {
-  const bool completed = PercentComplete() >= 1.0f;
-  if (endOfScenario()) {
-    endOfScenario()(completed);
+  if (PercentComplete() >= 1.0f) {
+    EndSimulationDialog::ShowCompletedScenarioAlert(true);
   } else {
-    DBUG(LogWarning("No end-of-scenario dialog to show"));
+    EndSimulationDialog::ShowReturnToMainUIAlert();
   }
 }
 

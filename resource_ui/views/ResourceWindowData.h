@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "resource_ui/IUIDataGroup.h"
@@ -27,15 +26,12 @@ class ResourceWindowData : public UIData, public IUIDataGroup {
   virtual float Score() const;
   // The share of answers that have a status; 0 without answers.
   virtual float PercentComplete() const;
-  // Asks to end the scenario: completed when every answer has a status.
+  // Asks to end the scenario: the completion alert when every answer has a status (it
+  // may be cancelled), else the question whether to end.
   virtual void SubmitScore();
   // Refreshes the view's footer; a plain window shows none.
   virtual void UpdateAttempt();
   int PageCount() const { return -1; }
-
-  // Where the end of the scenario is shown, with true when every answer has a status. The
-  // end-of-simulation dialogs take it over; without them nothing is shown.
-  static std::function<void(bool completed)>& endOfScenario();
 
   // Creates the view from the "ResourceUI/Window" builder under the content parent.
   void Draw() override;

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
@@ -24,6 +25,7 @@
 #include "resource_ui/views/ResourceWindowData.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -78,11 +80,10 @@ class ResourceWindowViewTest : public engine::testing::EngineTest {
     loader = canvas->sceneObject()->AddComponent<UIRootLoader>();
     window = std::make_shared<ResourceWindowData>("Manual");
     loader->sceneData.push_back(window);
-    ResourceWindowData::endOfScenario() = [this](bool completed) { ended.push_back(completed); };
+    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
     engine::Player::Run(1);
   }
   void TearDown() override {
-    ResourceWindowData::endOfScenario() = nullptr;
     AdminController::Instance()->adminEditMode(false);
     EngineTest::TearDown();
   }
@@ -101,40 +102,46 @@ class ResourceWindowViewTest : public engine::testing::EngineTest {
   engine::Canvas* canvas = nullptr;
   UIRootLoader* loader = nullptr;
   std::shared_ptr<ResourceWindowData> window;
-  std::vector<bool> ended;
 };
 
 TEST_F(ResourceWindowViewTest, TheWindowScoresTheQuestionsInsideIt) {
+  constexpr const char* kEnd = "Do you want to End Simulation?";
+  constexpr const char* kDone = "Congratulations!";
   struct Case {
     const char* name;
     std::vector<std::pair<float, std::vector<AnswerAttempt>>> questions;
     float score;
     float complete;
-    bool completed;
+    const char* alert;
   };
   const std::vector<Case> cases = {
       {"right, wrong, unanswered",
        {{1.0f, {Answered(true)}}, {2.0f, {Answered(false)}}, {1.0f, {Answered(std::nullopt)}}},
        0.25f,
        2.0f / 3.0f,
-       false},
-      {"all answered", {{1.0f, {Answered(true)}}, {3.0f, {Answered(false)}}}, 0.25f, 1.0f, true},
-      {"no questions", {}, 0.0f, 0.0f, false},
-      {"questions without answers", {{1.0f, {}}, {2.0f, {}}}, 0.0f, 0.0f, false},
-      {"answers worth no points", {{0.0f, {Answered(true)}}}, 0.0f, 1.0f, true},
+       kEnd},
+      {"all answered", {{1.0f, {Answered(true)}}, {3.0f, {Answered(false)}}}, 0.25f, 1.0f, kDone},
+      {"no questions", {}, 0.0f, 0.0f, kEnd},
+      {"questions without answers", {{1.0f, {}}, {2.0f, {}}}, 0.0f, 0.0f, kEnd},
+      {"answers worth no points", {{0.0f, {Answered(true)}}}, 0.0f, 1.0f, kDone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     window->childrenIDs.clear();
     window->ClearChildAssessables();
-    ended.clear();
     for (const auto& [points, answers] : c.questions)
       Add<Question>(points, answers);
     EXPECT_FLOAT_EQ(window->Score(), c.score);
     EXPECT_FLOAT_EQ(window->PercentComplete(), c.complete);
     EXPECT_FALSE(std::isnan(window->Score()));
     window->SubmitScore();
-    EXPECT_EQ(ended, std::vector<bool>{c.completed});
+    UI::DialogAlert* shown = nullptr;
+    for (UI::DialogAlert* alert : engine::FindObjectsOfType<UI::DialogAlert>()) {
+      if (alert->isShown()) shown = alert;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->titleText, c.alert);
+    shown->Hide();
   }
   EXPECT_EQ(window->PageCount(), -1);
 }
