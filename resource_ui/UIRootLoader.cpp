@@ -18,8 +18,10 @@
 #include "platform/ResourceData.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"
+#include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/WindowManager.h"
@@ -248,6 +250,27 @@ std::shared_ptr<WebPlatform::ResourceData> UIRootLoader::currentEditingResourceD
   return nullptr;
 }
 
+std::shared_ptr<ResourceBarData> UIRootLoader::AssembleResourceBar() {
+  auto bar = std::make_shared<ResourceBarData>("Resource Bar");
+  // Each button once by id: first the children of the stored bars, then every button.
+  const auto take = [&bar](const std::shared_ptr<UIData>& button) {
+    if (!button || std::find(bar->childrenIDs.begin(), bar->childrenIDs.end(), button->id) !=
+                       bar->childrenIDs.end())
+      return;
+    button->Initialize();
+    bar->childrenIDs.push_back(button->id);
+  };
+  for (const auto& stored : ListDataOfType(typeid(ResourceBarData))) {
+    for (const auto& child : stored->children())
+      take(child);
+  }
+  for (const auto& record : sceneData) {
+    if (std::dynamic_pointer_cast<ResourceBarButtonData>(record)) take(record);
+  }
+  ResourceBar::Instance()->Draw(sceneObject()->transform(), bar);
+  return bar;
+}
+
 void UIRootLoader::MergeOverrideUIData(std::string_view json, std::string_view documentId) {
   auto records = LoadUIDataFromJson(json, documentId);
   if (!records) return;
@@ -403,6 +426,7 @@ engine::Routine UIRootLoader::InitializeUI() {
     }
   }
   co_await LoadAuthoringData(actionObjects, targets);
+  AssembleResourceBar();
   while (!Globalization::GlobalizationController::Instance()->init) {
     co_await engine::Wait::NextFrame();
   }

@@ -18,6 +18,7 @@ class ResourceData;
 
 namespace Quorvanta::UI::ResourceUI {
 
+class ResourceBarData;
 class UIData;
 class UIView;
 
@@ -141,6 +142,8 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // Reads an override document into the override bags of the records with the same ids;
   // records of no known id are dropped, and of one id twice the later wins.
   void MergeOverrideUIData(std::string_view json, std::string_view documentId = {});
+  // A fresh bar record holding the stored buttons, each once, handed to the resource bar.
+  std::shared_ptr<ResourceBarData> AssembleResourceBar();
 
  private:
   std::shared_ptr<WebPlatform::ResourceData> editingDocument_;

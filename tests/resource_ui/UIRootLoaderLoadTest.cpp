@@ -14,9 +14,11 @@
 #include "platform/ResourceData.h"
 #include "platform/Scene.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarData.h"
 #include "tests/core/PlatformFixture.h"
 
 namespace Quorvanta::Tests {
@@ -119,6 +121,34 @@ TEST_F(UIRootLoaderLoadTest, FailedFetchesOfOverridesAnswersAndAuthoringDataDoNo
   EXPECT_TRUE(loader->actionObjectAdminDatas.empty());
   EXPECT_TRUE(loader->inspectionTargetAdminDatas.empty());
   EXPECT_GE(script->requests().size(), 4u) << "each document was asked for";
+}
+
+TEST_F(UIRootLoaderLoadTest, TheBarHoldsTheStoredBarsButtonsThenEveryOtherButtonOnce) {
+  using UI::ResourceUI::ResourceBar;
+  using UI::ResourceUI::ResourceBarButtonData;
+  using UI::ResourceUI::ResourceBarData;
+  ASSERT_TRUE(Load());
+  ASSERT_TRUE(ResourceBar::Instance()->barData());
+  EXPECT_TRUE(ResourceBar::Instance()->barData()->childrenIDs.empty())
+      << "no documents: no buttons";
+
+  auto stored = std::make_shared<ResourceBarData>("Stored bar");
+  stored->id = "bar";
+  stored->childrenIDs = {"wiring", "missing"};
+  const auto button = [](const std::string& id) {
+    auto made = std::make_shared<ResourceBarButtonData>(id);
+    made->id = id;
+    return made;
+  };
+  scene->resource_data = {Document(
+      "d1", "UIData",
+      UIDataFormat::WriteList({button("manual"), stored, button("wiring"), button("home")}))};
+  ASSERT_TRUE(Load());
+  const auto& bar = ResourceBar::Instance()->barData();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->label(), "Resource Bar");
+  EXPECT_EQ(bar->childrenIDs, (std::vector<std::string>{"wiring", "manual", "home"}));
+  EXPECT_EQ(loader->GetSceneData(bar->id), nullptr) << "the bar record is not stored";
 }
 
 }  // namespace
