@@ -9,8 +9,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/views/UIView.h"
@@ -267,6 +269,26 @@ TEST_F(UIRootLoaderTest, HiddenOrInactiveViewsAreNotMarked) {
   a->SetDirty();
   b->SetDirty();
   EXPECT_TRUE(UIRootLoader::toRebuild().empty());
+}
+
+TEST_F(UIRootLoaderTest, AnUnusableUIDimsInVROnly) {
+  struct Case {
+    bool vr;
+    bool interactable;
+    float alpha;
+  };
+  for (const Case& c :
+       {Case{false, false, 1.0f}, Case{true, false, 0.2f}, Case{true, true, 1.0f}}) {
+    SCOPED_TRACE(c.vr);
+    engine::Application::isVR(c.vr);
+    loader->IsInteractable(c.interactable);
+    auto* group = canvas->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->interactable(), c.interactable);
+    EXPECT_EQ(group->blocksRaycasts(), c.interactable);
+    EXPECT_FLOAT_EQ(group->alpha(), c.alpha);
+  }
+  engine::Application::isVR(false);
 }
 
 }  // namespace
