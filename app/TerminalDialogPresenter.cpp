@@ -30,6 +30,8 @@ void PrintLines(std::ostream& out, const std::string& text, const char* indent) 
 std::string Mark(bool on) {
   return on ? "[x]" : "[ ]";
 }
+
+TerminalDialogPresenter* attached = nullptr;
 }  // namespace
 
 TerminalDialogPresenter::TerminalDialogPresenter(std::ostream& out,
@@ -37,7 +39,16 @@ TerminalDialogPresenter::TerminalDialogPresenter(std::ostream& out,
                                                  std::istream* input)
     : out_(out), answers_(answers.begin(), answers.end()), input_(input) {}
 
+TerminalDialogPresenter::~TerminalDialogPresenter() {
+  if (attached == this) attached = nullptr;
+}
+
+TerminalDialogPresenter* TerminalDialogPresenter::Attached() {
+  return attached;
+}
+
 void TerminalDialogPresenter::Attach() {
+  attached = this;
   frameHook_ = engine::Player::AddService(engine::PlayerStage::Render,
                                           engine::Delegate<>([this] { PresentOpenDialogs(); }));
 }
@@ -96,7 +107,7 @@ void TerminalDialogPresenter::PresentOpenDialogs() {
     const bool answerable = !buttons.empty() || !RowsOf(*dialog).empty();
     std::string answer;
     while (answerable && dialog->isShown() && NextAnswer(answer)) {
-      if (!Answer(*dialog, buttons, answer)) break;
+      if (Answer(*dialog, buttons, answer) != Applied::kMore) break;
     }
   }
   UpdateSizes();
@@ -202,8 +213,9 @@ bool TerminalDialogPresenter::PressButton(UI::MaterialDialog& dialog,
   return true;
 }
 
-bool TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
-                                     const std::string& answer) {
+TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog,
+                                                                 const std::vector<Button>& buttons,
+                                                                 const std::string& answer) {
   // Prompt fields: "field=text" fills a text field, "field=yes" or "=no" a checkbox.
   if (auto* prompt = dynamic_cast<UI::DialogPrompt*>(&dialog)) {
     const size_t equals = answer.find('=');
@@ -217,7 +229,7 @@ bool TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vect
           out_ << "  " << text->label << ": [" << value << "]\n";
           if (!text->validationMessage().empty())
             out_ << "    ! " << text->validationMessage() << "\n";
-          return true;
+          return Applied::kMore;
         }
         if (auto* box = dynamic_cast<UI::DialogPromptCheckboxField*>(field.get());
             box && box->checkbox && box->checkbox->toggle &&
@@ -228,11 +240,11 @@ bool TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vect
                           engine::EqualsIgnoreCase(v, "x");
           box->checkbox->toggle->isOn(on);
           out_ << "  " << Mark(on) << " " << box->name << "\n";
-          return true;
+          return Applied::kMore;
         }
       }
       out_ << "  no field '" << name << "' on this prompt; it stays open\n";
-      return false;
+      return Applied::kNone;
     }
   }
   // A row: a simple list closes on it, checkbox and radio lists take more answers.
@@ -241,7 +253,7 @@ bool TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vect
       if (list->options[i] && Names(answer, i, list->options[i]->text())) {
         out_ << "  picked: " << list->options[i]->text() << "\n";
         list->options[i]->button->onClick.Invoke();
-        return false;
+        return Applied::kTaken;
       }
     }
   }
@@ -252,7 +264,7 @@ bool TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vect
       if (row && row->toggle && engine::EqualsIgnoreCase(answer, checks->options[i])) {
         row->toggle->isOn(!row->toggle->isOn());
         out_ << "  " << Mark(row->toggle->isOn()) << " " << checks->options[i] << "\n";
-        return true;
+        return Applied::kMore;
       }
     }
   }
@@ -261,15 +273,36 @@ bool TerminalDialogPresenter::Answer(UI::MaterialDialog& dialog, const std::vect
       if (engine::EqualsIgnoreCase(answer, radio->options[i])) {
         radio->OnItemClick(static_cast<int32_t>(i));
         out_ << "  (o) " << radio->options[i] << "\n";
-        return true;
+        return Applied::kMore;
       }
     }
   }
-  if (PressButton(dialog, buttons, answer)) return dialog.isShown();
+  if (PressButton(dialog, buttons, answer))
+    return dialog.isShown() ? Applied::kMore : Applied::kTaken;
   const bool rows = !RowsOf(dialog).empty() && buttons.empty();
   out_ << "  no " << (rows ? "row" : "button") << " '" << answer
        << "' on this dialog; it stays open\n";
-  return false;
+  return Applied::kNone;
+}
+
+bool TerminalDialogPresenter::AnswerShown(const std::string& answer, std::string& result) {
+  PresentOpenDialogs();
+  UI::MaterialDialog* dialog = nullptr;
+  for (auto record = records_.rbegin(); record != records_.rend() && !dialog; ++record) {
+    if (record->dialog && record->dialog->isShown()) dialog = record->dialog.get();
+  }
+  if (dialog == nullptr) {
+    result = "no dialog shows";
+    return false;
+  }
+  const std::string title = dialog->titleText;
+  if (Answer(*dialog, ButtonsOf(*dialog), Trim(answer)) == Applied::kNone) {
+    result = "nothing on '" + title + "' matches";
+    return false;
+  }
+  result = "answered '" + title + "'";
+  out_.flush();
+  return true;
 }
 
 void TerminalDialogPresenter::Remember(UI::MaterialDialog& dialog,

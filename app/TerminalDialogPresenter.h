@@ -25,6 +25,7 @@ namespace Quorvanta::App {
 class TerminalDialogPresenter {
  public:
   TerminalDialogPresenter(std::ostream& out, std::vector<std::string> answers, std::istream* input);
+  ~TerminalDialogPresenter();
   TerminalDialogPresenter(const TerminalDialogPresenter&) = delete;
   TerminalDialogPresenter& operator=(const TerminalDialogPresenter&) = delete;
 
@@ -32,6 +33,11 @@ class TerminalDialogPresenter {
   void Attach();
   // Prints the dialogs shown since the last pass and answers them.
   void PresentOpenDialogs();
+  // Applies one answer to the newest dialog still shown, as a driver's answer would be.
+  // False, with the reason in `result`, when no dialog shows or nothing on it matches.
+  bool AnswerShown(const std::string& answer, std::string& result);
+  // The presenter attached to the frames, or null.
+  static TerminalDialogPresenter* Attached();
   // Every dialog shown, in order: kind, title, body, buttons or rows, modal, size.
   nlohmann::ordered_json Report() const;
 
@@ -51,9 +57,11 @@ class TerminalDialogPresenter {
   void PrintBody(const UI::MaterialDialog& dialog);
   void PrintButtons(const UI::MaterialDialog& dialog, const std::vector<Button>& buttons);
   bool NextAnswer(std::string& answer);
-  // Applies one answer; true when the dialog takes another one afterwards.
-  bool Answer(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
-              const std::string& answer);
+  // What one answer did: fitted nothing, was taken, or was taken and the dialog waits for
+  // another one.
+  enum class Applied { kNone, kTaken, kMore };
+  Applied Answer(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
+                 const std::string& answer);
   bool PressButton(UI::MaterialDialog& dialog, const std::vector<Button>& buttons,
                    const std::string& answer);
   void Remember(UI::MaterialDialog& dialog, const std::vector<Button>& buttons);

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+namespace engine {
+class Transform;
+}
+
 #include "core/SingletonComponent.h"
 #include "engine/core/Ref.h"
 
@@ -22,6 +26,9 @@ class ResourceBar : public AutoGenerateSingleton<ResourceBar> {
   // Forgets the drawn view and the bar record of the current load, so that the next load
   // draws a new bar. Acts on the existing bar only: none is created to be reset.
   static void Reset();
+  // Keeps the bar record of this load, to be drawn under `contentParent`.
+  void Draw(engine::Transform* contentParent, std::shared_ptr<ResourceBarData> data);
+  const std::shared_ptr<ResourceBarData>& barData() const { return resourceBarData; }
 
  private:
   // The bar record of the current load; the emulation bot reads it by this name.

@@ -6,11 +6,14 @@
 #include "core/AdminController.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Strings.h"
+#include "engine/core/Transform.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/IAssessable.h"
+#include "resource_ui/views/ResourceWindowData.h"
+#include "resource_ui/views/ResourceWindowView.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -47,7 +50,33 @@ UIData::UIData(const std::string& text) : UIData() {
 }
 
 UIData::UIData(const UIData& data)
-    : id(data.id), childrenIDs(data.childrenIDs), propertyData(data.propertyData) {}
+    : std::enable_shared_from_this<UIData>(),
+      id(data.id),
+      childrenIDs(data.childrenIDs),
+      propertyData(data.propertyData) {}
+
+void UIData::Draw(engine::Transform* parent, bool immediate) {
+  contentParent = parent;
+  if (immediate) {
+    Draw();
+  } else if (UIRootLoader* loader = UIRootLoader::Instance()) {
+    if (auto self = weak_from_this().lock()) loader->AddToDrawQueue(self);
+  }
+  // The window this record lies in covers its content while records are queued.
+  if (auto window = std::dynamic_pointer_cast<ResourceWindowData>(resourceWindow())) {
+    if (ResourceWindowView* view = window->windowView()) view->LoadingScreen();
+  }
+}
+
+UIDataPtr UIData::resourceWindow() const {
+  std::vector<const UIData*> seen{this};
+  for (UIDataPtr up = parent(); up; up = up->parent()) {
+    if (std::find(seen.begin(), seen.end(), up.get()) != seen.end()) break;
+    if (std::dynamic_pointer_cast<ResourceWindowData>(up)) return up;
+    seen.push_back(up.get());
+  }
+  return nullptr;
+}
 
 std::string UIData::label() const {
   std::string text = "Label";

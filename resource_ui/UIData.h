@@ -6,7 +6,12 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "resource_ui/PropertyData.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace Quorvanta::WebPlatform {
 class ResourceData;
@@ -18,12 +23,13 @@ class IAssessable;
 class IUIDataGroup;
 class UIData;
 class UIRootLoader;
+class UIView;
 using UIDataPtr = std::shared_ptr<UIData>;
 
 // One record of the authored in-scene UI: an id, the ids of its children in display
 // order, the base bag stored with the scene and the scenario override bag. Records are
 // joined into a tree through the loader's list.
-class UIData {
+class UIData : public std::enable_shared_from_this<UIData> {
  public:
   // A fresh GUID id.
   UIData();
@@ -39,6 +45,15 @@ class UIData {
   virtual std::string label() const;
   virtual void label(const std::string& text);
   virtual bool isHidden() const;
+  // Creates this record's view under `contentParent` and binds it; kinds override it.
+  virtual void Draw() {}
+  // Remembers where the view goes, then draws at once or through the loader's draw queue,
+  // which skips a record already queued or drawn.
+  void Draw(engine::Transform* parent, bool immediate);
+  // The nearest ancestor (not this record) that is a resource window, or null.
+  UIDataPtr resourceWindow() const;
+  // A view is bound.
+  bool isDrawn() const { return resourceElement.get() != nullptr; }
   // Initialises every child, so the whole subtree.
   virtual void Initialize();
   virtual void AddChild(const UIData& child);
@@ -113,6 +128,10 @@ class UIData {
                                                const std::string& answer);
 
   std::shared_ptr<WebPlatform::ResourceData> parentResourceData;
+  // The view drawn for this record, bound by the kind's Draw.
+  engine::Ref<UIView> resourceElement;
+  // The UI node under which the view is placed.
+  engine::Ref<engine::Transform> contentParent;
   std::string id;
   std::vector<std::string> childrenIDs;
   PropertyBag propertyData;

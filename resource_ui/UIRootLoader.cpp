@@ -1,20 +1,30 @@
 #include "resource_ui/UIRootLoader.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/ActivityController.h"
 #include "core/DBug.h"
 #include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "platform/LearningResource.h"
+#include "platform/ResourceData.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"
+#include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/bar/ResourceBarData.h"
+#include "resource_ui/views/UIView.h"
 #include "ui/localization/GlobalizationController.h"
+#include "ui/shell/WindowManager.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -26,6 +36,153 @@ QV_REGISTER_TYPES(UIRootLoader) {
 }
 
 void UIRootLoader::ToggleResourceButtonByID(std::string /*id*/) {}
+
+namespace {
+std::vector<UIView*>& RebuildList() {
+  static std::vector<UIView*> list;
+  return list;
+}
+
+// Hands `onText` the document's text once: on a failed fetch the empty text, so that a
+// document that cannot be fetched counts as none and the load goes on.
+void FetchText(const std::shared_ptr<WebPlatform::ResourceData>& document,
+               std::function<void(std::string)> onText) {
+  auto handled = std::make_shared<bool>(false);
+  auto once = [handled, onText](std::string text) {
+    if (*handled) return;
+    *handled = true;
+    onText(std::move(text));
+  };
+  const std::string id = document->id;
+  WebPlatform::ResourceDataExtensions::GetJsonData(
+      document, [once](std::string text) { once(std::move(text)); }, {},
+      [once, id](std::string error) {
+        if (error.empty()) return;
+        DBUG(LogWarning("UI document \"" + id + "\" not fetched: " + error));
+        once({});
+      });
+}
+
+std::shared_ptr<WebPlatform::ResourceData> FirstOf(
+    const std::vector<std::shared_ptr<WebPlatform::ResourceData>>& documents) {
+  return documents.empty() ? nullptr : documents.front();
+}
+
+// Runs one layout step of one view; a step that throws is dropped so the pass goes on.
+template <class Step>
+void Guarded(UIView* view, Step step) {
+  try {
+    (view->*step)();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): one view's fault must not stop the pass
+  }
+}
+}  // namespace
+
+void UIRootLoader::AddToDrawQueue(const std::shared_ptr<UIData>& data) {
+  if (!data || data->isDrawn() || UIDataIsInDrawQueue(data)) return;
+  toDraw.push_back(data);
+}
+
+bool UIRootLoader::UIDataIsInDrawQueue(const std::shared_ptr<UIData>& data) const {
+  return std::find(toDraw.begin(), toDraw.end(), data) != toDraw.end();
+}
+
+int32_t UIRootLoader::ChildrenDrawingCount(const std::shared_ptr<UIData>& window) const {
+  return static_cast<int32_t>(std::count_if(toDraw.begin(), toDraw.end(), [&window](const auto& r) {
+    return r && window && r->resourceWindow() == window;
+  }));
+}
+
+double UIRootLoader::DrawBudget(double smoothDeltaTime) {
+  const double rate = smoothDeltaTime > 0.0 ? 1.0 / smoothDeltaTime : 1000.0;
+  return std::clamp(rate, 50.0, 1000.0);
+}
+
+const std::vector<UIView*>& UIRootLoader::toRebuild() {
+  return RebuildList();
+}
+
+void UIRootLoader::MarkUIViewForRebuild(UIView* view) {
+  auto& list = RebuildList();
+  if (view != nullptr && std::find(list.begin(), list.end(), view) == list.end())
+    list.push_back(view);
+}
+
+void UIRootLoader::RemoveUIViewForRebuild(UIView* view) {
+  auto& list = RebuildList();
+  list.erase(std::remove(list.begin(), list.end(), view), list.end());
+}
+
+void UIRootLoader::RegisterResourceElement(UIView* view) {
+  if (view == nullptr) return;
+  for (const auto& known : resourceElements) {
+    if (known.get() == view) return;
+  }
+  resourceElements.emplace_back(view);
+}
+
+void UIRootLoader::DeregisterResourceElement(UIView* view) {
+  std::erase_if(resourceElements,
+                [view](const engine::Ref<UIView>& known) { return known.get() == view || !known; });
+}
+
+UIView* UIRootLoader::GetResourceElementById(const std::string& id) const {
+  for (const auto& view : resourceElements) {
+    if (view && view->data && view->data->id == id) return view.get();
+  }
+  return nullptr;
+}
+
+void UIRootLoader::LateUpdate() {
+  DrawQueue();
+  if (!RebuildList().empty()) LayoutPass();
+  RebuildList().clear();
+}
+
+void UIRootLoader::DrawQueue() {
+  // The queue shortens by one as the counter grows by one, so a queue that nothing joins
+  // drains at half its length a frame, never more than the budget.
+  for (double counter = 0.0;; counter += 1.0) {
+    const double budget = DrawBudget(engine::Time::smoothDeltaTime());
+    if (!(std::min(budget, static_cast<double>(toDraw.size())) > counter)) break;
+    std::shared_ptr<UIData> record = toDraw.front();
+    try {
+      record->Draw();
+    } catch (const std::exception& error) {
+      DBUG(LogWarning("UI record \"" + record->id + "\" not drawn: " + error.what()));
+    } catch (...) {
+      DBUG(LogWarning("UI record \"" + record->id + "\" not drawn"));
+    }
+    if (!toDraw.empty()) toDraw.erase(toDraw.begin());
+  }
+}
+
+void UIRootLoader::LayoutPass() {
+  // Deepest first, equal depths in marking order; the order stays fixed for the pass.
+  struct Entry {
+    int depth;
+    UIView* view;
+  };
+  std::vector<Entry> order;
+  for (UIView* view : RebuildList())
+    order.push_back({view->layoutPriority(), view});
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+  // A view destroyed by an earlier step leaves the rebuild list; skip it then.
+  const auto alive = [](UIView* view) {
+    const auto& list = RebuildList();
+    return std::find(list.begin(), list.end(), view) != list.end();
+  };
+  for (const Entry& e : order)
+    if (alive(e.view)) Guarded(e.view, &UIView::CalculateLayoutInputHorizontal);
+  for (auto e = order.rbegin(); e != order.rend(); ++e)
+    if (alive(e->view)) Guarded(e->view, &UIView::SetLayoutHorizontal);
+  for (const Entry& e : order)
+    if (alive(e.view)) Guarded(e.view, &UIView::CalculateLayoutInputVertical);
+  for (auto e = order.rbegin(); e != order.rend(); ++e)
+    if (alive(e->view)) Guarded(e->view, &UIView::SetLayoutVertical);
+  if (WindowManager* windows = WindowManager::Instance()) windows->SetLayout(false);
+}
 
 std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const {
   for (const auto& record : sceneData) {
@@ -82,6 +239,76 @@ std::optional<std::vector<std::shared_ptr<UIData>>> UIRootLoader::LoadUIDataFrom
     DBUG(LogWarning("UI document \"" + std::string(documentId) + "\" not read: " + error));
   }
   return records;
+}
+
+std::shared_ptr<WebPlatform::ResourceData> UIRootLoader::currentEditingResourceData() const {
+  if (editingDocument_) return editingDocument_;
+  if (Json::JsonLoaderObject* sceneLoader = Json::JsonLoaderObject::Instance()) {
+    if (auto scene = sceneLoader->getScene())
+      return FirstOf(scene->GetResourceDataOfType("UIData"));
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ResourceBarData> UIRootLoader::AssembleResourceBar() {
+  auto bar = std::make_shared<ResourceBarData>("Resource Bar");
+  // Each button once by id: first the children of the stored bars, then every button.
+  const auto take = [&bar](const std::shared_ptr<UIData>& button) {
+    if (!button || std::find(bar->childrenIDs.begin(), bar->childrenIDs.end(), button->id) !=
+                       bar->childrenIDs.end())
+      return;
+    button->Initialize();
+    bar->childrenIDs.push_back(button->id);
+  };
+  for (const auto& stored : ListDataOfType(typeid(ResourceBarData))) {
+    for (const auto& child : stored->children())
+      take(child);
+  }
+  for (const auto& record : sceneData) {
+    if (std::dynamic_pointer_cast<ResourceBarButtonData>(record)) take(record);
+  }
+  ResourceBar::Instance()->Draw(sceneObject()->transform(), bar);
+  return bar;
+}
+
+void UIRootLoader::MergeOverrideUIData(std::string_view json, std::string_view documentId) {
+  auto records = LoadUIDataFromJson(json, documentId);
+  if (!records) return;
+  for (const auto& record : *records) {
+    if (!record) continue;
+    if (auto known = GetSceneData(record->id)) known->overridePropertyData = record->propertyData;
+  }
+}
+
+engine::Routine UIRootLoader::LoadAuthoringData(
+    std::shared_ptr<WebPlatform::ResourceData> actionObjects,
+    std::shared_ptr<WebPlatform::ResourceData> targets) {
+  engine::Ref<UIRootLoader> self(this);
+  // A missing, empty or unreadable text leaves a list as it is.
+  if (actionObjects) {
+    auto handled = std::make_shared<bool>(false);
+    FetchText(actionObjects, [self, handled](std::string text) {
+      *handled = true;
+      if (!self || text.empty()) return;
+      if (auto read = UIDataFormat::ReadActionObjectAdminData(text))
+        self->actionObjectAdminDatas = std::move(*read);
+    });
+    while (!*handled) {
+      co_await engine::Wait::NextFrame();
+    }
+  }
+  if (targets) {
+    auto handled = std::make_shared<bool>(false);
+    FetchText(targets, [self, handled](std::string text) {
+      *handled = true;
+      if (!self || text.empty()) return;
+      if (auto read = UIDataFormat::ReadInspectionTargetAdminData(text))
+        self->inspectionTargetAdminDatas = std::move(*read);
+    });
+    while (!*handled) {
+      co_await engine::Wait::NextFrame();
+    }
+  }
 }
 
 void UIRootLoader::IsInteractable(bool interactable) {
@@ -144,6 +371,62 @@ engine::Routine UIRootLoader::InitializeUI() {
   for (auto& records : *read) {
     sceneData.insert(sceneData.end(), records.begin(), records.end());
   }
+
+  const std::shared_ptr<WebPlatform::LearningResource> resource =
+      ActivityController::currentLearningResource();
+  std::shared_ptr<WebPlatform::ResourceData> overrides;
+  std::shared_ptr<WebPlatform::ResourceData> answerKey;
+  if (resource) {
+    overrides = FirstOf(resource->GetResourceDataOfType("UIData"));
+    answerKey = FirstOf(resource->GetResourceDataOfType("AnswerKey"));
+  }
+  // The scenario's overrides of the scene records.
+  overrideUIDataLoaded = false;
+  if (const auto& document = overrides) {
+    const std::string id = document->id;
+    FetchText(document, [self, id](std::string text) {
+      if (!self) return;
+      if (!text.empty()) self->MergeOverrideUIData(text, id);
+      self->overrideUIDataLoaded = true;
+    });
+  } else {
+    overrideUIDataLoaded = true;
+  }
+  while (!overrideUIDataLoaded) {
+    co_await engine::Wait::NextFrame();
+  }
+
+  // The answer key: a text that does not read leaves the answers as they are.
+  if (const auto& document = answerKey) {
+    auto handled = std::make_shared<bool>(false);
+    const std::string id = document->id;
+    FetchText(document, [self, handled, id](std::string text) {
+      *handled = true;
+      if (!self || text.empty()) return;
+      std::string error;
+      if (auto read = UIDataFormat::ReadAnswerKey(text, &error)) {
+        self->answers = std::move(*read);
+      } else {
+        DBUG(LogWarning("Answer key \"" + id + "\" not read: " + error));
+      }
+    });
+    while (!*handled) {
+      co_await engine::Wait::NextFrame();
+    }
+  }
+
+  // The authoring data of the scene. The documents are looked up before the co_await:
+  // g++ 12 mis-evaluates conditional operands inside it.
+  std::shared_ptr<WebPlatform::ResourceData> actionObjects;
+  std::shared_ptr<WebPlatform::ResourceData> targets;
+  if (Json::JsonLoaderObject* sceneLoader = Json::JsonLoaderObject::Instance()) {
+    if (auto scene = sceneLoader->getScene()) {
+      actionObjects = FirstOf(scene->GetResourceDataOfType("ActionObjectAdminData"));
+      targets = FirstOf(scene->GetResourceDataOfType("InspectionTargetAdminData"));
+    }
+  }
+  co_await LoadAuthoringData(actionObjects, targets);
+  AssembleResourceBar();
   while (!Globalization::GlobalizationController::Instance()->init) {
     co_await engine::Wait::NextFrame();
   }

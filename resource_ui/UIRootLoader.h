@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
+#include "resource_ui/UIDataFormat.h"
 #include "ui/style/OptionData.h"
 
 namespace Quorvanta::WebPlatform {
@@ -23,7 +24,9 @@ class DialogSimpleList;
 
 namespace Quorvanta::UI::ResourceUI {
 
+class ResourceBarData;
 class UIData;
+class UIView;
 
 // Owns the authored in-scene UI of the running scenario, on the canvas that holds it. A
 // scene singleton: found, never created. So far it fetches the scene's UI documents and
@@ -42,6 +45,12 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   bool welcomeScreenCompleted = false;
   // Scene documents not yet read.
   int32_t sceneUIDataLoading = 0;
+  // The override document has been merged, or there is none.
+  bool overrideUIDataLoaded = false;
+  // The answer key and the authoring data of the scenario.
+  std::vector<AnswerKey> answers;
+  std::vector<ActionObjectAdminData> actionObjectAdminDatas;
+  std::vector<InspectionTargetAdminData> inspectionTargetAdminDatas;
 
   // Clears `init`, starts the load of the authored UI and reloads the translations.
   // Called by the scenario loader in its UI stage.
@@ -70,10 +79,67 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // The popup shown last in this world.
   static std::optional<ActionObjectPopup>& shownActionObjectPopup();
 
+  // The draw queue: records waiting for their view, each at most once, in queue order.
+  std::vector<std::shared_ptr<UIData>> toDraw;
+  // The drawn views, each at most once, in registration order.
+  std::vector<engine::Ref<UIView>> resourceElements;
+
+  // Queues the record unless it is queued or drawn already.
+  void AddToDrawQueue(const std::shared_ptr<UIData>& data);
+  bool UIDataIsInDrawQueue(const std::shared_ptr<UIData>& data) const;
+  // The number of queued records.
+  int32_t ChildrenDrawingCount() const { return static_cast<int32_t>(toDraw.size()); }
+  // The number of queued records that lie in that window.
+  int32_t ChildrenDrawingCount(const std::shared_ptr<UIData>& window) const;
+  // How many records one late step may draw at this smoothed frame time: about the frame
+  // rate, from 50 to 1000.
+  static double DrawBudget(double smoothDeltaTime);
+
+  // The views marked for the next layout pass, for the whole program, in marking order.
+  static const std::vector<UIView*>& toRebuild();
+  static void MarkUIViewForRebuild(UIView* view);
+  static void RemoveUIViewForRebuild(UIView* view);
+
+  void RegisterResourceElement(UIView* view);
+  void DeregisterResourceElement(UIView* view);
+  // The first registered view of a record with the id, or null.
+  UIView* GetResourceElementById(const std::string& id) const;
+  template <class T>
+  T* GetResourceElementById(const std::string& id) const {
+    return dynamic_cast<T*>(GetResourceElementById(id));
+  }
+  // The registered views that are a T, in registry order.
+  template <class T>
+  std::vector<T*> GetResourceElementsOfType() const {
+    std::vector<T*> result;
+    for (const auto& view : resourceElements) {
+      if (auto* typed = dynamic_cast<T*>(view.get())) result.push_back(typed);
+    }
+    return result;
+  }
+  template <class T>
+  std::vector<UIView*> ListElementsOfType() const {
+    std::vector<UIView*> result;
+    for (T* view : GetResourceElementsOfType<T>())
+      result.push_back(view);
+    return result;
+  }
+
+  // Each late step: draws queued records within the budget, then lays out the views
+  // marked dirty and re-docks the windows; the marks are dropped afterwards.
+  void LateUpdate() override;
+  void DrawQueue();
+  static void LayoutPass();
+
   // The records of the authored UI, flat; joined into a tree by their child ids.
   std::vector<std::shared_ptr<UIData>> sceneData;
   // Edits go to the scenario's override bags instead of the scene's base bags.
   bool saveDataToOverride = false;
+  // The scene document that receives new records: the one chosen, else the scene's first.
+  std::shared_ptr<WebPlatform::ResourceData> currentEditingResourceData() const;
+  void currentEditingResourceData(std::shared_ptr<WebPlatform::ResourceData> document) {
+    editingDocument_ = std::move(document);
+  }
 
   // The first record with the id, or null.
   std::shared_ptr<UIData> GetSceneData(const std::string& id) const;
@@ -93,9 +159,17 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // logged with `documentId`).
   static std::optional<std::vector<std::shared_ptr<UIData>>> LoadUIDataFromJson(
       std::string_view json, std::string_view documentId = {});
+  // Reads an override document into the override bags of the records with the same ids;
+  // records of no known id are dropped, and of one id twice the later wins.
+  void MergeOverrideUIData(std::string_view json, std::string_view documentId = {});
+  // A fresh bar record holding the stored buttons, each once, handed to the resource bar.
+  std::shared_ptr<ResourceBarData> AssembleResourceBar();
 
  private:
+  std::shared_ptr<WebPlatform::ResourceData> editingDocument_;
   engine::Routine InitializeUI();
+  engine::Routine LoadAuthoringData(std::shared_ptr<WebPlatform::ResourceData> actionObjects,
+                                    std::shared_ptr<WebPlatform::ResourceData> targets);
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LearnerSteps.h"
 #include "app/TerminalDialogPresenter.h"
 #include "engine/runtime/Player.h"
 #include "tests/engine/core/EngineTest.h"
@@ -183,6 +184,56 @@ TEST_F(TerminalDialogPresenterTest, TheReportListsEveryDialogWithItsLaidOutSize)
   EXPECT_EQ(report[1]["kind"], "simple_list");
   EXPECT_EQ(report[1]["rows"], (nlohmann::ordered_json{"Copy"}));
   EXPECT_EQ(report[1]["modal"], false);
+}
+
+// The learner's answer step goes through the attached presenter to the newest dialog.
+TEST_F(TerminalDialogPresenterTest, LearnerAnswerStepPressesAButtonOrRowOfTheNewestDialog) {
+  const App::LearnerSteps::Kind* kind = App::LearnerSteps::Find("answer");
+  ASSERT_NE(kind, nullptr);
+  App::LearnerContext context;
+  context.frame = [] { engine::Player::Frame(); };
+  const auto run = [&](const nlohmann::ordered_json& argument) {
+    return kind->run(argument, {{"answer", argument}}, context);
+  };
+  EXPECT_FALSE(run("Retry").ok) << "no presenter attached";
+
+  TerminalDialogPresenter presenter(out, {}, nullptr);
+  presenter.Attach();
+  const App::LearnerOutcome none = run("Retry");
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.result, "no dialog shows");
+
+  struct Case {
+    nlohmann::ordered_json answer;
+    bool ok;
+    std::vector<std::string> pressed;
+  };
+  const std::vector<Case> cases = {
+      {"return home", true, {"Return Home"}},
+      {1, true, {"Retry"}},
+      {"Cancel", false, {}},
+      {3, false, {}},
+      {true, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.dump());
+    pressed.clear();
+    DialogAlert* alert = OpenAlert();
+    const App::LearnerOutcome outcome = run(c.answer);
+    EXPECT_EQ(outcome.ok, c.ok) << outcome.result;
+    EXPECT_EQ(pressed, c.pressed);
+    EXPECT_EQ(alert->isShown(), !c.ok);
+    if (alert->isShown()) alert->Hide();
+  }
+
+  // A row of a list opened above an alert: the newest dialog takes the answer.
+  OpenAlert();
+  std::vector<int32_t> rows;
+  DialogManager::ShowSimpleList({"Copy", "Paste"}, [&](int32_t i) { rows.push_back(i); });
+  pressed.clear();
+  EXPECT_TRUE(run("paste").ok);
+  EXPECT_EQ(rows, std::vector<int32_t>{1});
+  EXPECT_TRUE(pressed.empty()) << "the alert below keeps its buttons";
 }
 
 }  // namespace

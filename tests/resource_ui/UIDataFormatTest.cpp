@@ -151,7 +151,7 @@ TEST_F(UIDataFormatTest, BadDocumentsYieldNoList) {
       {"root object", record},
       {"record not an object", "[" + record + ",5]"},
       {"unknown property kind", property("WirePropertyData", "1")},
-      {"unknown record kind", "[{\"$type\":\"" + Tagged("ResourceWindowData") + "\"}]"},
+      {"unknown record kind", "[{\"$type\":\"" + Tagged("WireGaugeChartData") + "\"}]"},
       {"property tag where a record is expected",
        "[{\"$type\":\"" + Tagged("IntPropertyData") + "\"}]"},
       {"record tag where a property is expected", property("UIData", "1")},

@@ -4,28 +4,10 @@
 
 #include "core/EventManager.h"
 #include "engine/core/SceneObject.h"
-#include "navigation/FirstPersonController.h"
+#include "navigation/inspection/FirstPersonController.h"
 #include "ui/dialogs/KeyboardFocus.h"
 
 namespace Quorvanta::UI {
-
-namespace {
-// Hands the focus to the walking controller through its focus members; a controller
-// built without them has nothing to stop.
-template <class Controller>
-void TellWalkingController(Controller* controller, engine::SceneObject* control, bool focused) {
-  if constexpr (requires {
-                  controller->hasControlFocus = control;
-                  controller->loseControlFocus(control);
-                }) {
-    if (focused) {
-      controller->hasControlFocus = control;
-    } else {
-      controller->loseControlFocus(control);
-    }
-  }
-}
-}  // namespace
 
 void ControlFocus::Report(engine::SceneObject* control, bool focused) {
   if (control == nullptr) return;
@@ -34,8 +16,14 @@ void ControlFocus::Report(engine::SceneObject* control, bool focused) {
   } else {
     KeyboardFocus::Lose(control);
   }
-  if (auto* walker = ViewHandling::FirstPersonController::Instance())
-    TellWalkingController(walker, control, focused);
+  // Typing into the control must not walk the rig.
+  if (auto* walker = ViewHandling::FirstPersonController::Instance()) {
+    if (focused) {
+      walker->setKeyBoardFocus(control);
+    } else {
+      walker->loseKeyboardFocus(control);
+    }
+  }
   EventManager* events = EventManager::Instance();
   if (events == nullptr) return;
   events->TriggerEvent(std::to_string(control->GetInstanceID()), focused ? kGained : kLost);

@@ -1,0 +1,164 @@
+#include "resource_ui/views/UIView.h"
+
+#include <set>
+
+#include "core/AdminController.h"
+#include "core/DBug.h"
+#include "core/SystemModule.h"
+#include "engine/core/RefRemap.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/views/IUIViewGroup.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+QV_REGISTER_TYPES(UIView) {
+  engine::RegisterClass<UIView>("Quorvanta.UI.ResourceUI.UIView", kSystemModule, registry);
+}
+
+namespace {
+bool AdminEditMode() {
+  AdminController* admin = AdminController::Instance();
+  return admin != nullptr && admin->adminEditMode();
+}
+}  // namespace
+
+void UIView::Draw(std::shared_ptr<UIData> record) {
+  data = std::move(record);
+  auto* group = GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) group = sceneObject()->AddComponent<engine::CanvasGroup>();
+  canvasGroup_ = group;
+  if (UIRootLoader* loader = UIRootLoader::Instance()) loader->RegisterResourceElement(this);
+  if (editModeListener_.empty()) {
+    // Bound to this view: the subscription ends when the view is destroyed.
+    editModeListener_ = engine::Delegate<bool>(this, [this](bool on) { OnAdminEditMode(on); });
+    AdminController::Instance()->onAdminEditMode.AddListener(editModeListener_);
+  }
+  SetHidden();
+}
+
+void UIView::SetLabel() {
+  if (!data) return;
+  sceneObject()->name(data->label() + " (Quorvanta.UI.ResourceUI." + UIDataFormat::KindName(*data) +
+                      ")");
+  SetUIViewGroupDirty();
+  SetDirty();
+}
+
+void UIView::SetLocked() {
+  if (data && canvasGroup_) canvasGroup_->interactable(!data->isAnswerDependentLocked);
+}
+
+void UIView::Delete() {
+  ResourceElementBaseExtensions::Delete(data);
+  if (UIRootLoader* loader = UIRootLoader::Instance()) loader->DeregisterResourceElement(this);
+  StopListeningToEditMode();
+}
+
+void UIView::OnAdminEditMode(bool adminEditMode) {
+  if (!data) return;
+  sceneObject()->SetActive(adminEditMode || !data->hidden());
+  SetDirty();
+}
+
+std::vector<UIView*> UIView::activeChildren() const {
+  std::vector<UIView*> result;
+  const bool editing = AdminEditMode();
+  for (UIView* child : children()) {
+    if (editing || (child->data && !child->data->isHidden())) result.push_back(child);
+  }
+  return result;
+}
+
+IUIViewGroup* UIView::uiViewGroup() const {
+  return ResourceElementBaseExtensions::GetUIViewGroupInParent(this);
+}
+
+void UIView::SetUIViewGroupDirty() {
+  std::set<const UIView*> seen{this};
+  for (IUIViewGroup* group = uiViewGroup(); group != nullptr;) {
+    group->SetDirty();
+    UIView* view = group->resourceElement();
+    if (view == nullptr || !seen.insert(view).second) break;
+    group = view->uiViewGroup();
+  }
+}
+
+void UIView::SetActiveChildrenDirtyRecursively() {
+  SetDirty();
+  for (UIView* child : ResourceElementBaseExtensions::GetActiveChildrenUIViewsRecursively(this))
+    child->SetDirty();
+}
+
+void UIView::StopListeningToEditMode() {
+  if (editModeListener_.empty()) return;
+  if (AdminController* admin = AdminController::Instance())
+    admin->onAdminEditMode.RemoveListener(editModeListener_);
+  editModeListener_ = nullptr;
+}
+
+void UIView::SetHidden() {
+  if (!data) return;
+  if (canvasGroup_) canvasGroup_->alpha(data->hidden() ? 0.5f : 1.0f);
+  sceneObject()->SetActive(!data->isHidden() || AdminEditMode());
+  SetDirty();
+}
+
+UIView* UIView::parent() const {
+  if (!data) return nullptr;
+  auto up = data->parent();
+  return up ? up->resourceElement.get() : nullptr;
+}
+
+std::vector<UIView*> UIView::children() const {
+  std::vector<UIView*> result;
+  if (!data) return result;
+  for (const auto& child : data->children()) {
+    if (child && child->isDrawn()) result.push_back(child->resourceElement.get());
+  }
+  return result;
+}
+
+int UIView::layoutPriority() const {
+  std::set<const UIView*> seen{this};
+  int depth = 0;
+  for (const UIView* up = parent(); up != nullptr; up = up->parent()) {
+    if (!seen.insert(up).second) {
+      static bool logged = false;
+      if (!logged) {
+        logged = true;
+        DBUG(LogWarning("UI records \"" + (data ? data->id : std::string()) +
+                        "\" and its parents form a loop; its depth stops there"));
+      }
+      break;
+    }
+    ++depth;
+  }
+  return depth;
+}
+
+void UIView::SetDirty() {
+  if (!data || data->isHidden() || !sceneObject()->activeInHierarchy()) return;
+  UIRootLoader::MarkUIViewForRebuild(this);
+}
+
+void UIView::RemapRefs(const engine::RefRemap& remap) {
+  UIBehaviour::RemapRefs(remap);
+  remap(contentParent);
+  remap(canvasGroup_);
+}
+
+void UIView::OnDestroy() {
+  // The edit-mode listener is bound to this view and ends with it.
+  UIRootLoader::RemoveUIViewForRebuild(this);
+  if (UIRootLoader* loader = UIRootLoader::Instance()) loader->DeregisterResourceElement(this);
+  if (data && data->resourceElement.get() == this) data->resourceElement.reset();
+}
+
+}  // namespace Quorvanta::UI::ResourceUI

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+
+namespace engine {
+class Transform;
+}  // namespace engine
+
+namespace Quorvanta::UI::ResourceUI {
+
+class IUIViewGroup;
+class UIData;
+
+// The view of one drawn record of the authored UI: the base of every view kind. It binds
+// to its record and the loader's registry of drawn views, applies the record's hidden
+// state, and takes part in the loader's once-a-frame layout pass while marked dirty.
+class UIView : public engine::UIBehaviour {
+ public:
+  QV_CLONEABLE(UIView)
+
+  // The record this view shows; set by Draw.
+  std::shared_ptr<UIData> data;
+  // Where the views of child records are placed.
+  engine::Ref<engine::Transform> contentParent;
+
+  virtual engine::CanvasGroup* canvasGroup() const { return canvasGroup_.get(); }
+  void canvasGroup(engine::CanvasGroup* group) { canvasGroup_ = group; }
+  virtual float minWidth() const { return minWidth_; }
+  virtual void minWidth(float value) { minWidth_ = value; }
+  virtual float minHeight() const { return minHeight_; }
+  virtual void minHeight(float value) { minHeight_ = value; }
+
+  // Binds the record, takes (or adds) the group fader, registers with the loader and
+  // applies the hidden state. Kinds call it first, then set up their own parts.
+  virtual void Draw(std::shared_ptr<UIData> record);
+  // Fader alpha 0.5 for a record hidden itself; the object is active unless the record
+  // (or an ancestor) is hidden, or in admin edit mode; then marks dirty.
+  virtual void SetHidden();
+  // Names the object "<label> (<record kind's full name>)" and marks the enclosing groups
+  // and the view dirty.
+  virtual void SetLabel();
+  virtual void SetIcon() {}
+  // The fader takes clicks unless the record is locked by an answer.
+  virtual void SetLocked();
+  // Deletes the record's subtree with its views and leaves the loader.
+  virtual void Delete();
+  // In edit mode the view shows even when its record is hidden itself.
+  virtual void OnAdminEditMode(bool adminEditMode);
+
+  // The child views whose records are not hidden; every child view in edit mode.
+  std::vector<UIView*> activeChildren() const;
+  IUIViewGroup* uiViewGroup() const;
+  // Marks every enclosing view group dirty, innermost first.
+  void SetUIViewGroupDirty();
+  // Marks the view and its active descendants dirty.
+  void SetActiveChildrenDirtyRecursively();
+
+  // The view of the record's parent record, or null.
+  UIView* parent() const;
+  // The views of the child records, in child order; records without a view are skipped.
+  std::vector<UIView*> children() const;
+  // The number of ancestor views; a loop of records stops at a view already counted.
+  int layoutPriority() const;
+
+  // The four layout steps of the pass: sizes deepest first, placing shallowest first.
+  virtual void CalculateLayoutInputHorizontal() {}
+  virtual void SetLayoutHorizontal() {}
+  virtual void CalculateLayoutInputVertical() {}
+  virtual void SetLayoutVertical() {}
+  // Queues the view for the next layout pass when it has a record that is not hidden and
+  // its object is active in the scene.
+  virtual void SetDirty();
+
+  void RemapRefs(const engine::RefRemap& remap) override;
+
+ protected:
+  // A destroyed view leaves the registry and the rebuild list.
+  void OnDestroy() override;
+
+ private:
+  void StopListeningToEditMode();
+
+  engine::Ref<engine::CanvasGroup> canvasGroup_;
+  engine::Delegate<bool> editModeListener_;
+  float minWidth_ = 0.0f;
+  float minHeight_ = 0.0f;
+};
+
+}  // namespace Quorvanta::UI::ResourceUI

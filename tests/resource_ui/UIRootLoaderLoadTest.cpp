@@ -1,0 +1,155 @@
+// The loader's load of the scenario's authored UI: scene documents, overrides, the answer
+// key and the authoring data.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ActivityController.h"
+#include "core/JsonLoaderObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/runtime/Player.h"
+#include "platform/LearningResource.h"
+#include "platform/ResourceData.h"
+#include "platform/Scene.h"
+#include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/ResourceBar.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarData.h"
+#include "tests/core/PlatformFixture.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using UI::ResourceUI::UIData;
+using UI::ResourceUI::UIDataFormat;
+using UI::ResourceUI::UIRootLoader;
+using WebPlatform::ResourceData;
+
+std::shared_ptr<UIData> Record(const std::string& id, const std::string& label) {
+  auto record = std::make_shared<UIData>(label);
+  record->id = id;
+  return record;
+}
+
+// A document of that type; `received` false leaves its text to a fetch, which the scripted
+// platform here fails.
+std::shared_ptr<ResourceData> Document(const std::string& id, const std::string& type,
+                                       const std::string& text, bool received = true) {
+  auto document = std::make_shared<ResourceData>(type, text);
+  document->id = id;
+  document->jsonDataReceived = received;
+  return document;
+}
+
+class UIRootLoaderLoadTest : public PlatformFixture {
+ protected:
+  void SetUp() override {
+    PlatformFixture::SetUp();
+    scene = std::make_shared<WebPlatform::Scene>();
+    engine::SceneObject::Create("SceneLoader")->AddComponent<Json::JsonLoaderObject>()->scene =
+        scene;
+    resource = std::make_shared<WebPlatform::LearningResource>();
+    ActivityController::currentLearningResource() = resource;
+    loader = engine::SceneObject::Create("Canvas")->AddComponent<UIRootLoader>();
+  }
+  void TearDown() override {
+    ActivityController::currentLearningResource() = nullptr;
+    PlatformFixture::TearDown();
+  }
+  // Loads and runs frames until the loader is ready (at most 120).
+  bool Load() {
+    loader->OnLevelLoad();
+    for (int i = 0; i < 120 && !loader->init; ++i)
+      engine::Player::Frame();
+    return loader->init;
+  }
+  std::shared_ptr<WebPlatform::Scene> scene;
+  std::shared_ptr<WebPlatform::LearningResource> resource;
+  UIRootLoader* loader = nullptr;
+};
+
+TEST_F(UIRootLoaderLoadTest, DocumentsLoadInOrderAndTheOverridesMergeIntoTheirRecords) {
+  auto first =
+      Document("d1", "UIData", UIDataFormat::WriteList({Record("r1", "One"), Record("r2", "Two")}));
+  auto second = Document("d2", "UIData", UIDataFormat::WriteList({Record("r3", "Three")}));
+  auto unreadable = Document("d3", "UIData", "not a record list");
+  scene->resource_data = {first, second, unreadable};
+  // Overrides: a record of the later document, an unknown record, and one id twice.
+  resource->resource_data = {
+      Document("o1", "UIData",
+               UIDataFormat::WriteList({Record("r3", "Three (override)"), Record("gone", "X"),
+                                        Record("r1", "One early"), Record("r1", "One late")})),
+      Document("k1", "AnswerKey", R"({"answers":[{"id":"q1","answer":"A"}]})")};
+  scene->resource_data.push_back(Document(
+      "a1", "ActionObjectAdminData",
+      UIDataFormat::WriteActionObjectAdminData({UI::ResourceUI::ActionObjectAdminData("door")})));
+
+  ASSERT_TRUE(Load());
+  ASSERT_EQ(loader->sceneData.size(), 3u);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"r1", "d1"}, {"r2", "d1"}, {"r3", "d2"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(loader->sceneData[i]->id, expected[i].first);
+    ASSERT_TRUE(loader->sceneData[i]->parentResourceData);
+    EXPECT_EQ(loader->sceneData[i]->parentResourceData->id, expected[i].second);
+  }
+  EXPECT_EQ(loader->GetSceneData("r3")->label(), "Three (override)");
+  EXPECT_EQ(loader->GetSceneData("r1")->label(), "One late");
+  EXPECT_TRUE(loader->GetSceneData("r2")->overridePropertyData.empty());
+  EXPECT_EQ(loader->GetSceneData("gone"), nullptr);
+  EXPECT_EQ(loader->answers, (std::vector<UI::ResourceUI::AnswerKey>{{"q1", "A"}}));
+  ASSERT_EQ(loader->actionObjectAdminDatas.size(), 1u);
+  EXPECT_EQ(loader->actionObjectAdminDatas[0].actionID, "door");
+  EXPECT_TRUE(loader->overrideUIDataLoaded);
+}
+
+TEST_F(UIRootLoaderLoadTest, FailedFetchesOfOverridesAnswersAndAuthoringDataDoNotHoldTheLoad) {
+  scene->resource_data = {Document("d1", "UIData", UIDataFormat::WriteList({Record("r1", "One")})),
+                          Document("a1", "ActionObjectAdminData", "", false),
+                          Document("t1", "InspectionTargetAdminData", "", false)};
+  resource->resource_data = {Document("o1", "UIData", "", false),
+                             Document("k1", "AnswerKey", "", false)};
+  loader->answers = {{"kept", "B"}};
+  ASSERT_TRUE(Load()) << "a document that cannot be fetched counts as none";
+  ASSERT_EQ(loader->sceneData.size(), 1u);
+  EXPECT_TRUE(loader->sceneData[0]->overridePropertyData.empty());
+  EXPECT_EQ(loader->answers, (std::vector<UI::ResourceUI::AnswerKey>{{"kept", "B"}}));
+  EXPECT_TRUE(loader->actionObjectAdminDatas.empty());
+  EXPECT_TRUE(loader->inspectionTargetAdminDatas.empty());
+  EXPECT_GE(script->requests().size(), 4u) << "each document was asked for";
+}
+
+TEST_F(UIRootLoaderLoadTest, TheBarHoldsTheStoredBarsButtonsThenEveryOtherButtonOnce) {
+  using UI::ResourceUI::ResourceBar;
+  using UI::ResourceUI::ResourceBarButtonData;
+  using UI::ResourceUI::ResourceBarData;
+  ASSERT_TRUE(Load());
+  ASSERT_TRUE(ResourceBar::Instance()->barData());
+  EXPECT_TRUE(ResourceBar::Instance()->barData()->childrenIDs.empty())
+      << "no documents: no buttons";
+
+  auto stored = std::make_shared<ResourceBarData>("Stored bar");
+  stored->id = "bar";
+  stored->childrenIDs = {"wiring", "missing"};
+  const auto button = [](const std::string& id) {
+    auto made = std::make_shared<ResourceBarButtonData>(id);
+    made->id = id;
+    return made;
+  };
+  scene->resource_data = {Document(
+      "d1", "UIData",
+      UIDataFormat::WriteList({button("manual"), stored, button("wiring"), button("home")}))};
+  ASSERT_TRUE(Load());
+  const auto& bar = ResourceBar::Instance()->barData();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->label(), "Resource Bar");
+  EXPECT_EQ(bar->childrenIDs, (std::vector<std::string>{"wiring", "manual", "home"}));
+  EXPECT_EQ(loader->GetSceneData(bar->id), nullptr) << "the bar record is not stored";
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
