@@ -6,6 +6,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/Manometer.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
 #include "instruments/Multimeter.h"
@@ -144,6 +145,21 @@ void RegisterTools(engine::Registry& r) {
       .Method("ShowProbes", &MM::ShowProbes)
       .Method("HideProbes", &MM::HideProbes)
       .Method("ChangeSetting", static_cast<void (MM::*)(const std::string&)>(&MM::ChangeSetting));
+  using MN = Manometer;
+  engine::RegisterClass<MN>("Manometer", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("display", &MN::display)
+      .Field("infoDisplay", &MN::infoDisplay)
+      .Field("decimalPlaces", &MN::decimalPlaces)
+      .Field("isResnet", &MN::isResnet)
+      .Field("outdoorLocale", &MN::outdoorLocale)
+      .Field("basePressureLocale", &MN::basePressureLocale)
+      .Field("mainbodyLocale", &MN::mainbodyLocale)
+      .Field("mainbodyAirflowLocale", &MN::mainbodyAirflowLocale)
+      .Field("groundFloorHeight", &MN::groundFloorHeight)
+      .Field("topFloorHeight", &MN::topFloorHeight)
+      .Field("stackEffect", &MN::stackEffect)
+      .Method("UpdateReading", &MN::UpdateReading);
 }
 
 void RegisterPoints(engine::Registry& r) {

@@ -5,6 +5,7 @@
 #include "electrical/model/Locale.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/Manometer.h"
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
@@ -30,6 +31,12 @@ const char* StateName(Probe::State state) {
 }  // namespace
 
 std::string InstrumentsReport::Display(const Tool* tool) {
+  if (const auto* gauge = dynamic_cast<const Manometer*>(tool)) {
+    // A house-pressure manometer shows its second panel as well.
+    std::string text = gauge->display ? gauge->display->text : "";
+    if (gauge->isResnet && gauge->infoDisplay) text += " | " + gauge->infoDisplay->text;
+    return text;
+  }
   if (const auto* meter = dynamic_cast<const Multimeter*>(tool))
     return meter->DisplayText ? meter->DisplayText->text() : "";
   if (const auto* probeTool = dynamic_cast<const ProbeTool*>(tool))
