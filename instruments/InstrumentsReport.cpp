@@ -9,6 +9,7 @@
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
+#include "instruments/ResnetManometer.h"
 #include "instruments/ToolManager.h"
 #include "ui/controls/WorldSpaceText.h"
 
@@ -35,6 +36,20 @@ std::string InstrumentsReport::Display(const Tool* tool) {
     // A house-pressure manometer shows its second panel as well.
     std::string text = gauge->display ? gauge->display->text : "";
     if (gauge->isResnet && gauge->infoDisplay) text += " | " + gauge->infoDisplay->text;
+    return text;
+  }
+  if (const auto* gauges = dynamic_cast<const ResnetManometer*>(tool)) {
+    // Every channel of the gauges on show, left first.
+    std::string text;
+    auto add = [&text](const engine::Ref<engine::SceneObject>& gauge,
+                       const engine::Ref<WorldSpaceText>& display) {
+      if (!gauge || !gauge->activeInHierarchy() || !display) return;
+      text += (text.empty() ? "" : " | ") + display->text;
+    };
+    add(gauges->manometerLeft, gauges->displayLeftA);
+    add(gauges->manometerLeft, gauges->displayLeftB);
+    add(gauges->manometerRight, gauges->displayRightA);
+    add(gauges->manometerRight, gauges->displayRightB);
     return text;
   }
   if (const auto* meter = dynamic_cast<const Multimeter*>(tool))
