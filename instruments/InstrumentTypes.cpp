@@ -7,10 +7,12 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/DifferentialThermometer.h"
 #include "instruments/Manometer.h"
 #include "instruments/ManometerController.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
+#include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
@@ -163,6 +165,12 @@ void RegisterTools(engine::Registry& r) {
       .Field("topFloorHeight", &MN::topFloorHeight)
       .Field("stackEffect", &MN::stackEffect)
       .Method("UpdateReading", &MN::UpdateReading);
+  using DT = DifferentialThermometer;
+  engine::RegisterClass<DT>("DifferentialThermometer", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("ductProbes", &DT::ductProbes)
+      .Field("display", &DT::display);
+  engine::RegisterClass<Megohmeter>("Megohmeter", kSystemModule, r).Base<ProbeTool>();
   using LM = ConvertLegacy::ManometerController;
   engine::RegisterClass<LM>("ConvertLegacy.ManometerController", kSystemModule, r)
       .Base<engine::Behaviour>()

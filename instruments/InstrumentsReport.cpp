@@ -5,7 +5,9 @@
 #include "electrical/model/Locale.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/DifferentialThermometer.h"
 #include "instruments/Manometer.h"
+#include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
@@ -52,6 +54,10 @@ std::string InstrumentsReport::Display(const Tool* tool) {
     add(gauges->manometerRight, gauges->displayRightB);
     return text;
   }
+  if (const auto* thermometer = dynamic_cast<const DifferentialThermometer*>(tool))
+    return thermometer->display ? thermometer->display->text : "";
+  if (const auto* megohms = dynamic_cast<const Megohmeter*>(tool))
+    return megohms->DisplayText() ? megohms->DisplayText()->text() : "";
   if (const auto* meter = dynamic_cast<const Multimeter*>(tool))
     return meter->DisplayText ? meter->DisplayText->text() : "";
   if (const auto* probeTool = dynamic_cast<const ProbeTool*>(tool))
