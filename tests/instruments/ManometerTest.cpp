@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "electrical/links/LinkToProperty.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "instruments/InstrumentsReport.h"
 #include "instruments/Manometer.h"
@@ -30,6 +31,7 @@ class ManometerTest : public InstrumentTest {
     Definition d;
     d.Node("Locale", "Outdoors").Node("Locale", "Mainbody").Node("Locale", "Stack");
     d.Node("Locale", "Attic").Node("Locale", "Basement").Resistor("Window", windowOhms);
+    d.Resistor("Attic hatch", 1e6f);
     Build(d);
   }
   void SetProperty(const std::vector<int32_t>& path, Measurable kind, float value) {
@@ -187,6 +189,39 @@ TEST_F(ManometerTest, AnOpenWindowReadsZeroAndKeepsTheExtremes) {
     EXPECT_FLOAT_EQ(gauge->minVal(), c.open ? 0.0f : -4.0f) << c.windowOhms;
     // The second panel updates either way.
     EXPECT_NE(Shown(gauge->infoDisplay.get()).find("Reference: Attic"), std::string::npos);
+    engine::Object::DestroyImmediate(gauge->sceneObject());
+  }
+}
+
+TEST_F(ManometerTest, TheRoamingSensorStandsInForTheInputHose) {
+  // The zone point of the basement carries the basement's airflow node as a property
+  // link; where that node leads decides what the input reads.
+  struct Case {
+    std::vector<int32_t> airflow;
+    std::string text;
+  };
+  for (const Case& c : {Case{{6, 0}, "-6.0"},     // no open path: the zone's own pressure
+                        Case{{5, 0}, "-4.0"},     // open to the outdoors: the input reads 0
+                        Case{{5, 1}, "-1.0"}}) {  // joined to the main body: its pressure
+    BuildHouse(1e6f);
+    SetProperty({1}, Measurable::pressure, 3.0f);
+    SetProperty({3}, Measurable::pressure, 4.0f);
+    SetProperty({4}, Measurable::pressure, -2.0f);
+    Manometer* gauge = MakeManometer(true);
+    EXPECT_TRUE(gauge->probes[2]->alwaysProbing);
+    Hose(gauge, 0, {3});
+    MeasurementAction* zone = Point("Basement zone", At({4}), MT::Refrigerant_Pressure);
+    auto* airflow = zone->sceneObject()->AddComponent<Electrical::LinkToProperty>();
+    airflow->supressRelinking = true;
+    airflow->SetLocale(At(c.airflow));
+    gauge->probes[2]->AttachToObject(zone->sceneObject(), false);
+    gauge->UpdateReading();
+    EXPECT_EQ(Shown(gauge->display.get()), c.text) << c.text;
+    EXPECT_NE(Shown(gauge->infoDisplay.get()).find("Input: </color>Basement"), std::string::npos);
+    // The zone stays after the sensor leaves it.
+    gauge->probes[2]->ResetProbe();
+    gauge->UpdateReading();
+    EXPECT_EQ(Shown(gauge->display.get()), c.text) << c.text;
     engine::Object::DestroyImmediate(gauge->sceneObject());
   }
 }
