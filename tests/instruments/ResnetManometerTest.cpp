@@ -195,5 +195,27 @@ TEST_F(ResnetManometerTest, PressuresFallBackToTheMainBodyThenToTheLeftGauge) {
   EXPECT_EQ(InstrumentsReport::Display(gauges), "0 Pa | 0 CFM");
 }
 
+TEST_F(ResnetManometerTest, ATriggerStateChangeUpdatesTheSetUpATenthOfASecondLater) {
+  std::vector<std::shared_ptr<InteractionSystem::InteractionState>> entered;
+  for (const char* id : {"BlowerDoorTrigger", "DuctBlasterTrigger"}) {
+    auto* trigger =
+        engine::SceneObject::Create(id)->AddComponent<InteractionSystem::ActionObject>();
+    trigger->id = id;
+    for (const char* name : {"TurnOn", "TurnOff"}) {
+      trigger->states.push_back(std::make_shared<InteractionSystem::InteractionState>(name));
+    }
+    entered.push_back(trigger->states[0]);
+  }
+  blaster->SetActive(false);
+  ToolManager::OpenTool("Resnet");
+  EXPECT_FALSE(gauges->manometerLeft->activeSelf());
+  // The duct blaster is set up and its trigger turns on.
+  blaster->SetActive(true);
+  entered[1]->Enter();
+  EXPECT_FALSE(gauges->manometerLeft->activeSelf()) << "not at once";
+  EXPECT_TRUE(engine::Player::RunUntil([this] { return gauges->manometerLeft->activeSelf(); }, 60));
+  EXPECT_EQ(states.back(), "Blow");
+}
+
 }  // namespace
 }  // namespace Quorvanta::Instruments::testing
