@@ -5,12 +5,18 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/DifferentialThermometer.h"
+#include "instruments/Manometer.h"
+#include "instruments/ManometerController.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
+#include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
+#include "instruments/ResnetManometer.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolAction.h"
 #include "ui/controls/WorldSpaceText.h"
@@ -144,6 +150,78 @@ void RegisterTools(engine::Registry& r) {
       .Method("ShowProbes", &MM::ShowProbes)
       .Method("HideProbes", &MM::HideProbes)
       .Method("ChangeSetting", static_cast<void (MM::*)(const std::string&)>(&MM::ChangeSetting));
+  using MN = Manometer;
+  engine::RegisterClass<MN>("Manometer", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("display", &MN::display)
+      .Field("infoDisplay", &MN::infoDisplay)
+      .Field("decimalPlaces", &MN::decimalPlaces)
+      .Field("isResnet", &MN::isResnet)
+      .Field("outdoorLocale", &MN::outdoorLocale)
+      .Field("basePressureLocale", &MN::basePressureLocale)
+      .Field("mainbodyLocale", &MN::mainbodyLocale)
+      .Field("mainbodyAirflowLocale", &MN::mainbodyAirflowLocale)
+      .Field("groundFloorHeight", &MN::groundFloorHeight)
+      .Field("topFloorHeight", &MN::topFloorHeight)
+      .Field("stackEffect", &MN::stackEffect)
+      .Method("UpdateReading", &MN::UpdateReading);
+  using DT = DifferentialThermometer;
+  engine::RegisterClass<DT>("DifferentialThermometer", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("ductProbes", &DT::ductProbes)
+      .Field("display", &DT::display);
+  engine::RegisterClass<Megohmeter>("Megohmeter", kSystemModule, r).Base<ProbeTool>();
+  using LM = ConvertLegacy::ManometerController;
+  engine::RegisterClass<LM>("ConvertLegacy.ManometerController", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("windowsClosed", &LM::windowsClosed)
+      .Field("doorsInteriorOpen", &LM::doorsInteriorOpen)
+      .Field("doorsExteriorClosed", &LM::doorsExteriorClosed)
+      .Field("airinfilReading", &LM::airinfilReading)
+      .Field("totalReading", &LM::totalReading)
+      .Field("outsideReading", &LM::outsideReading)
+      .Field("adjustmentFactor", &LM::adjustmentFactor)
+      .Field("adjustmentFactor2", &LM::adjustmentFactor2)
+      .Field("windowsList", &LM::windowsList)
+      .Field("interiorDoorsList", &LM::interiorDoorsList)
+      .Field("exteriorDoorsList", &LM::exteriorDoorsList)
+      .Field("blowerDoor", &LM::blowerDoor)
+      .Field("ductBlasterObject", &LM::ductBlasterObject)
+      .Field("manometerLeft", &LM::manometerLeft)
+      .Field("manometerRight", &LM::manometerRight)
+      .Field("airLeakageInfiltration", &LM::airLeakageInfiltration)
+      .Field("ductLeakageTotal", &LM::ductLeakageTotal)
+      .Field("ductLeakageOutside", &LM::ductLeakageOutside)
+      .Field("toolDistance", &LM::toolDistance)
+      .Field("currentMode", &LM::currentMode)
+      .Field("modeLeft", &LM::modeLeft)
+      .Field("modeRight", &LM::modeRight)
+      .Field("valueLeft", &LM::valueLeft)
+      .Field("valueRight", &LM::valueRight)
+      .Field("mainCamera", &LM::mainCamera)
+      .Field("updatedMaterial", &LM::updatedMaterial)
+      .Method("UpdateManometer", &LM::UpdateManometer)
+      .Method("readingSwitch", &LM::readingSwitch)
+      .Method("checkDoorsWindows", &LM::checkDoorsWindows);
+  using RM = ResnetManometer;
+  engine::RegisterClass<RM>("ResnetManometer", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("manometerRight", &RM::manometerRight)
+      .Field("manometerLeft", &RM::manometerLeft)
+      .Field("displayLeftA", &RM::displayLeftA)
+      .Field("displayLeftB", &RM::displayLeftB)
+      .Field("displayRightA", &RM::displayRightA)
+      .Field("displayRightB", &RM::displayRightB)
+      .Field("outdoorLocale", &RM::outdoorLocale)
+      .Field("mainbodyPsiLocale", &RM::mainbodyPsiLocale)
+      .Field("mainbodyCFMLocale", &RM::mainbodyCFMLocale)
+      .Field("ductingPsiLocale", &RM::ductingPsiLocale)
+      .Field("ductingCFMLocale", &RM::ductingCFMLocale)
+      .Field("blowerDoor", &RM::blowerDoor)
+      .Field("ductBlaster", &RM::ductBlaster)
+      .Method("UpdateManometer", &RM::UpdateManometer)
+      .Method("InitializeResnetManometer", &RM::InitializeResnetManometer)
+      .Method("RestoreProbeTypes", &RM::RestoreProbeTypes);
 }
 
 void RegisterPoints(engine::Registry& r) {

@@ -5,9 +5,13 @@
 #include "electrical/model/Locale.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/DifferentialThermometer.h"
+#include "instruments/Manometer.h"
+#include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
+#include "instruments/ResnetManometer.h"
 #include "instruments/ToolManager.h"
 #include "ui/controls/WorldSpaceText.h"
 
@@ -30,6 +34,30 @@ const char* StateName(Probe::State state) {
 }  // namespace
 
 std::string InstrumentsReport::Display(const Tool* tool) {
+  if (const auto* gauge = dynamic_cast<const Manometer*>(tool)) {
+    // A house-pressure manometer shows its second panel as well.
+    std::string text = gauge->display ? gauge->display->text : "";
+    if (gauge->isResnet && gauge->infoDisplay) text += " | " + gauge->infoDisplay->text;
+    return text;
+  }
+  if (const auto* gauges = dynamic_cast<const ResnetManometer*>(tool)) {
+    // Every channel of the gauges on show, left first.
+    std::string text;
+    auto add = [&text](const engine::Ref<engine::SceneObject>& gauge,
+                       const engine::Ref<WorldSpaceText>& display) {
+      if (!gauge || !gauge->activeInHierarchy() || !display) return;
+      text += (text.empty() ? "" : " | ") + display->text;
+    };
+    add(gauges->manometerLeft, gauges->displayLeftA);
+    add(gauges->manometerLeft, gauges->displayLeftB);
+    add(gauges->manometerRight, gauges->displayRightA);
+    add(gauges->manometerRight, gauges->displayRightB);
+    return text;
+  }
+  if (const auto* thermometer = dynamic_cast<const DifferentialThermometer*>(tool))
+    return thermometer->display ? thermometer->display->text : "";
+  if (const auto* megohms = dynamic_cast<const Megohmeter*>(tool))
+    return megohms->DisplayText() ? megohms->DisplayText()->text() : "";
   if (const auto* meter = dynamic_cast<const Multimeter*>(tool))
     return meter->DisplayText ? meter->DisplayText->text() : "";
   if (const auto* probeTool = dynamic_cast<const ProbeTool*>(tool))
