@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "app/Learner.h"
+#include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
 #include "app/PlayCommand.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "interaction/InteractionManager.h"
+#include "interaction/MouseWrapper.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
@@ -134,6 +137,60 @@ TEST_F(LearnerTest, AWaitRunsFramesForItsSecondsAndRefusesBadValues) {
     EXPECT_FALSE(entries[i]["ok"].get<bool>()) << entries[i].dump();
 }
 
+// A click presses on the frame after placing the pointer and releases on the next; a drag
+// presses, moves to its end 0.1 s later and releases (or keeps pressing) 0.2 s after that.
+TEST_F(LearnerTest, ClicksAndDragsWriteThePointerAsAutomatedPlayersDo) {
+  using InteractionSystem::MouseWrapper;
+  struct Seen {
+    double time;
+    engine::Vector3 position;
+    float pressure;
+  };
+  std::vector<Seen> seen;
+  App::LearnerContext context;
+  context.frame = [&seen] {
+    seen.push_back({engine::Time::timeAsDouble(), MouseWrapper::mousePosition(),
+                    MouseWrapper::mousePressure()});
+    engine::Player::Frame();
+  };
+  const engine::Vector3 from(100.0f, 200.0f, 0.0f);
+  const engine::Vector3 to(300.0f, 50.0f, 0.0f);
+  App::LearnerPointer::Click(from, context);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0].position, from);
+  EXPECT_FLOAT_EQ(seen[0].pressure, 0.0f);
+  EXPECT_FLOAT_EQ(seen[1].pressure, 1.0f);
+  EXPECT_FLOAT_EQ(seen[2].pressure, 0.0f);
+  EXPECT_FALSE(MouseWrapper::playbackTesting()) << "the pointer goes back to the platform";
+
+  for (const bool keepPressing : {false, true}) {
+    SCOPED_TRACE(keepPressing);
+    seen.clear();
+    App::LearnerPointer::Drag(from, to, keepPressing, context);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_FLOAT_EQ(seen[0].pressure, 0.0f);
+    const double pressed = seen[1].time;
+    double moved = -1.0;
+    double released = -1.0;
+    for (const Seen& frame : seen) {
+      EXPECT_TRUE(frame.position == from || frame.position == to);
+      if (moved < 0.0 && frame.position == to) moved = frame.time;
+      if (frame.time > pressed && released < 0.0 && frame.pressure == 0.0f) released = frame.time;
+    }
+    EXPECT_NEAR(moved - pressed, 0.1, 0.02);
+    if (keepPressing) {
+      EXPECT_LT(released, 0.0);
+      EXPECT_FLOAT_EQ(MouseWrapper::mousePressure(), 1.0f);
+      EXPECT_TRUE(MouseWrapper::playbackTesting());
+      App::LearnerPointer::Release(context);
+    } else {
+      EXPECT_NEAR(released - moved, 0.2, 0.02);
+    }
+    EXPECT_FALSE(MouseWrapper::playbackTesting());
+    EXPECT_FLOAT_EQ(MouseWrapper::mousePressure(), 0.0f);
+  }
+}
+
 // The sample's learner opens the door panel and replaces the pressure switch with either
 // device; both report forms show it, and the fault clears.
 TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
@@ -155,6 +212,8 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     EXPECT_EQ(states.at("/Furnace/Door panel"), "Open");
     EXPECT_EQ(states.at("/Furnace/Pressure switch link"), "Replace");
     EXPECT_EQ(states.at("/Furnace/Burner box/Flame indicator"), "Lit");
+    // The touch flag follows the device made; the load leaves it so.
+    EXPECT_EQ(InteractionSystem::InteractionManager::isTouch(), std::string(pointer) == "touch");
 
     SetUp();
     const std::string plain = Play({"--pointer", pointer}, &exitCode);
@@ -189,7 +248,7 @@ TEST_F(LearnerTest, StepsThatFindOrChangeNothingFailAlone) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   const std::string file = Write("learner.json", R"({"steps": [
     {"click": "/Furnace/No such part"},
-    {"click": "/Furnace/Blower"},
+    {"click": "/Electrical system"},
     {"click": "Furnace/Pressure switch link"},
     {"click": "/Furnace/Pressure switch link"},
     {"turn": "/Furnace/Door panel"},
