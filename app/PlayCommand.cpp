@@ -15,6 +15,7 @@
 
 #include "app/Learner.h"
 #include "app/LearnerSteps.h"
+#include "app/NavigationReport.h"
 #include "app/PlayReport.h"
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
@@ -202,6 +203,8 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->add_option("--measurement-system", measurementSystem_,
                    "The launch record's measurement system")
       ->check(CLI::IsMember({"Imperial", "Metric"}));
+  command_->add_option("--goto", goto_,
+                       "After the load, fly the camera to the inspection target of this name");
 }
 
 bool PlayCommand::selected() const {
@@ -405,6 +408,14 @@ int PlayCommand::Play() {
   if (finished) progress.Finish();
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
   const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
+  bool reached = true;
+  if (finished) {
+    NavigationReport::Watch();
+    if (!goto_.empty()) {
+      reached = NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
+      if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
+    }
+  }
   Json learnerReport = Json::array();
   if (finished && learnerSteps && alerted() == nullptr) {
     LearnerContext context;
@@ -417,6 +428,7 @@ int PlayCommand::Play() {
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
   report["screen"] = UI::MainUIScene::Report();
   report["learner"] = learnerReport;
+  report["navigation"] = NavigationReport::Gather();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -432,12 +444,13 @@ int PlayCommand::Play() {
   } else {
     PlayReport::WriteText(report, std::cout);
     UI::MainUIScene::WriteText(report["screen"], std::cout);
+    NavigationReport::WriteText(report["navigation"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
   server.Stop();
   if (picturesCode != 0) return picturesCode;
-  return finished ? 0 : 1;
+  return finished && reached ? 0 : 1;
 }
 
 }  // namespace Quorvanta::App

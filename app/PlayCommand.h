@@ -43,6 +43,7 @@ class PlayCommand {
   bool vr_ = false;
   PlayPictures pictures_;
   std::string language_, region_, measurementSystem_;
+  std::string goto_;
 };
 
 }  // namespace Quorvanta::App

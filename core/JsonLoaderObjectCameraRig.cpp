@@ -24,12 +24,13 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/events/PhysicsRaycaster.h"
 #include "interaction/HighlightCamera.h"
-#include "navigation/FirstPersonController.h"
-#include "navigation/InspectionController.h"
-#include "navigation/InspectionTarget.h"
 #include "navigation/InspectorTargetEditCamera.h"
 #include "navigation/VrRigSetup.h"
+#include "navigation/inspection/FirstPersonController.h"
+#include "navigation/inspection/InspectionController.h"
+#include "navigation/inspection/InspectionTarget.h"
 
 namespace Quorvanta::Json {
 
@@ -168,6 +169,8 @@ void CreateInspector(const engine::Vector3& pos, const engine::Vector3& scale,
     inspection->RegisterTarget(target);
   }
 
+  // Pointer events reach the scene's colliders too (a target's click), under the UI.
+  cameraObject->AddComponent<engine::PhysicsRaycaster>();
   cameraObject->AddComponent<InteractionSystem::HighlightCamera>();
   cameraObject->SetActive(true);
 

@@ -14,6 +14,9 @@ struct ProjectLayers {
     engine::Layers::SetProjectLayer(13, "VrTeleportAllow");
     // 16 is the VR loading area's layer, kept out of scene lights while a bundle loads.
     engine::Layers::SetProjectLayer(16, "LoadingArea");
+    // Walls that silence (20) or dim (21) the sounds behind them.
+    engine::Layers::SetProjectLayer(20, "AudioOcclude");
+    engine::Layers::SetProjectLayer(21, "AudioAttenuate");
     engine::Layers::SetProjectLayer(24, "ProbeTools");
   }
 };

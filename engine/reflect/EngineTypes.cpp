@@ -30,6 +30,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Vignette.h"
 #include "engine/ui/rect/RectTransform.h"
 
 namespace engine {
@@ -116,6 +117,9 @@ void RegisterLights(Registry& registry) {
       .Value("OnAwake", ReflectionProbeRefreshMode::OnAwake)
       .Value("EveryFrame", ReflectionProbeRefreshMode::EveryFrame)
       .Value("ViaScripting", ReflectionProbeRefreshMode::ViaScripting);
+  RegisterClass<Vignette>("engine.Vignette", kModule, registry)
+      .Base<Behaviour>()
+      .Field("intensity", &Vignette::intensity);
   RegisterClass<ReflectionProbe>("engine.ReflectionProbe", kModule, registry)
       .Base<Behaviour>()
       .Field("mode", &ReflectionProbe::mode)
