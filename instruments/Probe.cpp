@@ -33,6 +33,7 @@
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
 #include "navigation/Helpers.h"
+#include "navigation/inspection/InspectionController.h"
 #include "platform/LearningResource.h"
 
 namespace Quorvanta::Instruments {
@@ -366,6 +367,8 @@ void Probe::BeginInteract(InteractionDevice* device) {
     device->snapFilter = ToString(measurementType);
     device->AddTrackedObject(this);
   }
+  // Carrying the probe moves the probe, not the inspection camera.
+  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
   if (initProbeDistance == 0.0f) {
     if (engine::Camera* camera = engine::Camera::main())
       initProbeDistance =
@@ -423,6 +426,7 @@ void Probe::EndInteract(InteractionDevice* device, int32_t success) {
     if (state != State::Snapped) EnterSnapped(device->snaps.front());
     EnterAttached();
   }
+  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
 }
 
 // --- Operations.
