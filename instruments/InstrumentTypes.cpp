@@ -4,7 +4,11 @@
 #include "core/SystemModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/text/Text.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
@@ -13,6 +17,8 @@
 #include "instruments/ProbeTool.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolAction.h"
+#include "instruments/WireMesh.h"
+#include "instruments/WireReference.h"
 #include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Instruments {
@@ -215,6 +221,76 @@ void RegisterPoints(engine::Registry& r) {
       .Field("toolName", &T::toolName);
 }
 
+void RegisterWires(engine::Registry& r) {
+  using WT = WireType;
+  engine::RegisterEnum<WT>("WireType", kSystemModule, r)
+      .Value("User_Set", WT::User_Set)
+      .Value("Hot_Main", WT::Hot_Main)
+      .Value("Hot_Alt", WT::Hot_Alt)
+      .Value("Neutral", WT::Neutral)
+      .Value("Ground_Shield", WT::Ground_Shield)
+      .Value("Ground_Bare", WT::Ground_Bare)
+      .Value("Traveller_Main", WT::Traveller_Main)
+      .Value("Traveller_Alt", WT::Traveller_Alt)
+      .Value("Traveller_Alt_2", WT::Traveller_Alt_2);
+  using V = WireMesh::WireSectionVariation;
+  engine::RegisterStruct<V>("WireMesh+WireSectionVariation", kSystemModule, r)
+      .Field("color", &V::color)
+      .Field("radiusMultiplier", &V::radiusMultiplier)
+      .Field("sectionStart", &V::sectionStart)
+      .Field("sectionEnd", &V::sectionEnd);
+  using A = WireAttachment;
+  engine::RegisterStruct<A>("WireAttachment", kSystemModule, r)
+      .Field("myWire", &A::myWire)
+      .Field("firstControlIndex", &A::firstControlIndex)
+      .Field("percent", &A::percent)
+      .Field("attachedItem", &A::attachedItem)
+      .Field("ForwardRotation", &A::ForwardRotation)
+      .Field("UpRotation", &A::UpRotation)
+      .Field("Expanded", &A::Expanded);
+  using W = WireMesh;
+  engine::RegisterClass<W>("WireMesh", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("wireType", &W::wireType)
+      .Field("shouldOverrideRegion", &W::shouldOverrideRegion)
+      .Field("overrideRegion", &W::overrideRegion)
+      .Field("controlPoints", &W::controlPoints)
+      .Field("segmentCount", &W::segmentCount)
+      .Field("sideCount", &W::sideCount)
+      .Field("radius", &W::radius)
+      .Field("color", &W::color)
+      .Field("metallic", &W::metallic)
+      .Field("smoothness", &W::smoothness)
+      .Field("profilePoints", &W::profilePoints)
+      .Field("twist", &W::twist)
+      .Field("vertexColors", &W::vertexColors)
+      .Field("s3Texture", &W::s3Texture)
+      .Field("textureRepeat", &W::textureRepeat)
+      .Field("addWireCaps", &W::addWireCaps)
+      .Field("wireMesh", &W::wireMesh)
+      .Field("addStrippedWireToStart", &W::addStrippedWireToStart)
+      .Field("addStrippedWireToEnd", &W::addStrippedWireToEnd)
+      .Field("strippedWireColor", &W::strippedWireColor)
+      .Field("stripLength", &W::stripLength)
+      .Field("sectionVariations", &W::sectionVariations)
+      .Field("alwaysDraw", &W::alwaysDraw)
+      .Field("time", &W::time)
+      .Field("inverted", &W::inverted)
+      .Field("colliderRadiusMultiplierSS", &W::colliderRadiusMultiplierSS)
+      .Field("colliderRadiusMultiplierVR", &W::colliderRadiusMultiplierVR)
+      .Field("myAttachments", &W::myAttachments)
+      .Field("useExistingMaterial", &W::useExistingMaterial)
+      .Method("DrawTube", &W::DrawTube)
+      .Method("SetMaterials", &W::SetMaterials)
+      .Method("ToggleUpdate", &W::ToggleUpdate)
+      .Method("SetAddStrippedWireToStart", &W::SetAddStrippedWireToStart)
+      .Method("SetAddStrippedWireToEnd", &W::SetAddStrippedWireToEnd);
+  using WR = WireReference;
+  engine::RegisterClass<WR>("WireReference", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("wires", &WR::wires);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Instruments
 
@@ -224,4 +300,5 @@ QV_REGISTER_TYPES(Instruments) {
   RegisterRecords(registry);
   RegisterTools(registry);
   RegisterPoints(registry);
+  RegisterWires(registry);
 }

@@ -2,7 +2,7 @@
 
 #include "core/JsonLoaderObject.h"
 #include "core/ObjectGuidManager.h"
-#include "core/WireMesh.h"
+#include "instruments/WireMesh.h"
 #include "electrical/SystemController.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
@@ -95,7 +95,7 @@ void Interaction::RemapRefs(const engine::RefRemap& remap) {
 void Interaction::Start() {
   if (!engine::Application::isPlaying()) return;
   isInteractiveWire =
-      GetComponent<WireMesh>() != nullptr && GetComponent<engine::MeshCollider>() != nullptr;
+      GetComponent<Instruments::WireMesh>() != nullptr && GetComponent<engine::MeshCollider>() != nullptr;
   Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::AO,
                                            engine::Bind(this, &Interaction::OnJsonLoad), {}, 1.0f);
   if (!deviceSnapPoints) deviceSnapPoints = DefaultSnapPoints();
