@@ -1,14 +1,26 @@
 #pragma once
 
 #include "core/SingletonComponent.h"
+#include "engine/math/Color.h"
 
 namespace Quorvanta::InteractionSystem {
 
-// Draws the highlight outlines for the camera on its object; the flat camera rig adds
-// one to its main camera. The drawing comes with the outline highlighter.
+// Highlight settings on the main camera; the flat camera rig adds one to its main
+// camera. At start the camera stops producing a depth texture, which nothing here
+// samples.
 class HighlightCamera : public SingletonComponent<HighlightCamera> {
  public:
   QV_CLONEABLE(HighlightCamera)
+
+  engine::Color highlightColor = engine::Color(0.97f, 0.58f, 0.11f, 1.0f);
+  engine::Color obscuredOutlineColor = engine::Color(0.97f, 0.58f, 0.11f, 0.2f);
+  engine::Color obscuredGeometryColor = engine::Color(1.0f, 0.74f, 0.36f, 1.0f);
+  float highlightThickness = 0.01f;
+  float wireHighlightThickness = 0.005f;
+  float mergeAngle = 69.0f;
+
+ protected:
+  void Start() override;
 };
 
 }  // namespace Quorvanta::InteractionSystem

@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -137,6 +138,12 @@ void RegisterLights(Registry& registry) {
       .Value("SolidColor", CameraClearFlags::SolidColor)
       .Value("Depth", CameraClearFlags::Depth)
       .Value("Nothing", CameraClearFlags::Nothing);
+  RegisterEnum<DepthTextureMode>("engine.DepthTextureMode", kModule, registry)
+      .Flags()
+      .Value("None", DepthTextureMode::None)
+      .Value("Depth", DepthTextureMode::Depth)
+      .Value("DepthNormals", DepthTextureMode::DepthNormals)
+      .Value("MotionVectors", DepthTextureMode::MotionVectors);
   RegisterClass<Camera>("engine.Camera", kModule, registry)
       .Base<Behaviour>()
       .Field("fieldOfView", &Camera::fieldOfView)
@@ -151,7 +158,13 @@ void RegisterLights(Registry& registry) {
       .Field("rect", &Camera::rect)
       .Field("useOcclusionCulling", &Camera::useOcclusionCulling)
       .Field("allowHDR", &Camera::allowHDR)
-      .Field("allowMSAA", &Camera::allowMSAA);
+      .Field("allowMSAA", &Camera::allowMSAA)
+      .Field("depthTextureMode", &Camera::depthTextureMode);
+  RegisterClass<BlurEffect>("engine.BlurEffect", kModule, registry)
+      .Base<Behaviour>()
+      .Field("iterations", &BlurEffect::iterations)
+      .Field("downsample", &BlurEffect::downsample)
+      .Field("blurSize", &BlurEffect::blurSize);
 }
 
 void RegisterPhysics(Registry& registry) {

@@ -6,6 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/RenderTexturePool.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/PerWorld.h"
 
@@ -185,6 +188,31 @@ void Camera::OnDisable() {
 void Camera::Render() {
   ++renderCount_;
   if (auto& hook = RenderHook()) hook(*this);
+  RunImageEffects();
+}
+
+void Camera::RunImageEffects() {
+  imageEffectSteps_.Clear();
+  std::vector<ImageEffect*> effects;
+  for (ImageEffect* effect : sceneObject()->GetComponents<ImageEffect>())
+    if (effect->isActiveAndEnabled() && effect->runsAfterRender()) effects.push_back(effect);
+  if (effects.empty()) return;
+  Graphics::RecordingScope scope(imageEffectSteps_);
+  const int width = pixelWidth();
+  const int height = pixelHeight();
+  RenderTexture* source = RenderTexturePool::GetTemporary(width, height, 24);
+  RenderStep picture;
+  picture.kind = RenderStep::Kind::CameraImage;
+  picture.target = source;
+  Graphics::Record(std::move(picture));
+  for (size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    RenderTexture* destination =
+        last ? targetTexture.get() : RenderTexturePool::GetTemporary(width, height, 24);
+    effects[i]->OnRenderImage(source, destination);
+    RenderTexturePool::ReleaseTemporary(source);
+    source = destination;
+  }
 }
 
 void Camera::SetRenderHook(std::function<void(Camera&)> hook) {
@@ -206,6 +234,7 @@ void Camera::CopyFrom(const Camera& other) {
   useOcclusionCulling = other.useOcclusionCulling;
   allowHDR = other.allowHDR;
   allowMSAA = other.allowMSAA;
+  depthTextureMode = other.depthTextureMode;
   aspect_ = other.aspect_;
   aspectSet_ = other.aspectSet_;
 }

@@ -11,11 +11,15 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+// The extra textures a camera produces for its shaders, as flags.
+enum class DepthTextureMode { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
 
 // A view into the scene: a pose (its object's transform, looking along its forward
 // axis), a perspective or orthographic projection and a viewport on the screen or on a
@@ -40,6 +44,7 @@ class Camera final : public Behaviour {
   bool useOcclusionCulling = true;
   bool allowHDR = true;
   bool allowMSAA = true;
+  DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
   // Width over height of the viewport unless set.
   float aspect() const;
@@ -75,9 +80,16 @@ class Camera final : public Behaviour {
   static std::vector<Camera*> allCameras();
   static int allCamerasCount();
 
-  // Renders now (through the renderer hook, when one is set); counted.
+  // Renders now (through the renderer hook, when one is set), then runs the image
+  // effects; counted.
   void Render();
   int renderCount() const { return renderCount_; }
+  // Runs the enabled image effects on this camera's object, in component order, each on
+  // the previous one's output: the picture goes into a work texture, each effect writes
+  // into the next (the last into the camera's target). Their steps replace
+  // imageEffectSteps(); with no effect the list is empty.
+  void RunImageEffects();
+  const CommandBuffer& imageEffectSteps() const { return imageEffectSteps_; }
   // The renderer that draws a camera's view; set by the renderer module.
   static void SetRenderHook(std::function<void(Camera&)> hook);
 
@@ -93,6 +105,7 @@ class Camera final : public Behaviour {
   float aspect_ = 1.0f;
   bool aspectSet_ = false;
   int renderCount_ = 0;
+  CommandBuffer imageEffectSteps_;
 };
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// Pixel layouts of a render texture.
+enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, R8 = 16 };
+
 // A texture that cameras render into. Its picture is the raster the renderer last wrote
 // (transparent black until then).
 class RenderTexture final : public Texture {
@@ -17,6 +20,7 @@ class RenderTexture final : public Texture {
 
   int depth() const { return depth_; }
   int antiAliasing = 1;
+  RenderTextureFormat format = RenderTextureFormat::ARGB32;
 
   // Allocates the picture; true when it exists afterwards.
   bool Create();
