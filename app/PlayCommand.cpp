@@ -40,9 +40,9 @@
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
-#include "ui/DialogAlert.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/DialogLoading.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIScene.h"
 

@@ -8,8 +8,8 @@
 #include "engine/reflect/TypeName.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
-#include "ui/DialogAlert.h"
-#include "ui/MaterialDialog.h"
+#include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/MaterialDialog.h"
 
 namespace Quorvanta::App {
 

@@ -12,7 +12,7 @@
 #include "platform/LearningResource.h"
 #include "platform/PlatformBridge.h"
 #include "platform/UserBridge.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 

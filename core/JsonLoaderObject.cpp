@@ -39,7 +39,7 @@
 #include "platform/assets/AssetBundlerSingleton.h"
 #include "platform/assets/AudioLoader.h"
 #include "resource_ui/UIRootLoader.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/QAIndicator.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIManager.h"

@@ -24,7 +24,7 @@
 #include "resource_ui/ClipboardWindowView.h"
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::Json {

@@ -4,14 +4,19 @@
 
 #include "core/ActivityController.h"
 #include "core/EventManager.h"
+#include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/PerWorld.h"
+#include "interaction/InteractionHighlight.h"
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
 #include "platform/LearningResource.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -21,6 +26,7 @@ ActionObject::ActionObject(const ActionObject& other)
       isHighlightAction(other.isHighlightAction),
       requiresConfirmation(other.requiresConfirmation),
       EventName(other.EventName),
+      highlights(other.highlights),
       isChallenge(other.isChallenge),
       isEvaluation(other.isEvaluation),
       activateChildrenOnFinish(other.activateChildrenOnFinish),
@@ -31,6 +37,12 @@ ActionObject::ActionObject(const ActionObject& other)
       GlowStates(other.GlowStates) {}
 
 ActionObject::~ActionObject() = default;
+
+void ActionObject::RemapRefs(const engine::RefRemap& remap) {
+  Interaction::RemapRefs(remap);
+  remap(highlights);
+  remap(governingParent);
+}
 
 void ActionObject::RaiseApp(const std::string& name) {
   if (auto* events = EventManager::Instance()) events->TriggerEvent(name);
@@ -151,12 +163,59 @@ void ActionObject::SetActionState() {
   StateChange(ActionState::Inactive);
 }
 
+void ActionObject::SetHighlightsActive(bool active) {
+  for (const auto& hint : highlights) {
+    if (!hint) continue;
+    if (active) {
+      hint->BeginBlink();
+    } else {
+      hint->EndBlink();
+    }
+  }
+}
+
 void ActionObject::ActivateChildren() {
   engine::Transform* own = transform();
   for (int32_t i = 0; i < own->childCount(); ++i) {
     engine::SceneObject* child = own->GetChild(i)->sceneObject();
     if (!child->activeSelf()) child->SetActive(true);
   }
+}
+
+namespace {
+engine::PerWorld<std::shared_ptr<TweenerItem>> tweenClipboard;
+}
+
+void ActionObject::ShowToast(const std::string& text) {
+  UI::DialogManager::ShowToast(text);
+}
+
+void ActionObject::ShowInfo(const std::string& text) {
+  UI::DialogManager::ShowAlert(
+      text, "Information",
+      UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::INFO_CIRCLE));
+}
+
+void ActionObject::CopyTween(const std::shared_ptr<TweenerItem>& newItem) {
+  tweenClipboard.Get() = newItem;
+}
+
+void ActionObject::ApplyTween(ActionObject* target) {
+  const std::shared_ptr<TweenerItem>& copied = tweenClipboard.Get();
+  if (target == nullptr || !copied) return;
+  auto item = std::make_shared<TweenerItem>();
+  item->Type = copied->Type;
+  item->CurveType = copied->CurveType;
+  item->target = copied->target;
+  item->start = copied->start;
+  item->end = copied->end;
+  item->current = copied->current;
+  item->name = copied->name;
+  item->transitionTime = copied->transitionTime;
+  item->delayTime = copied->delayTime;
+  item->isForward = copied->isForward;
+  item->revealed = copied->revealed;
+  target->tweenList.push_back(item);
 }
 
 void ActionObject::AddTween(const std::shared_ptr<TweenerItem>& newItem) {

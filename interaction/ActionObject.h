@@ -12,6 +12,8 @@
 
 namespace Quorvanta::InteractionSystem {
 
+class InteractionHighlight;
+
 enum class ActionState : int32_t {
   Inactive = -1,
   Active = 0,
@@ -37,6 +39,8 @@ class ActionObject : public Interaction {
   engine::Delegate<> action;
   bool requiresConfirmation = false;
   std::string EventName;
+  // The step's blinking hints.
+  std::vector<engine::Ref<InteractionHighlight>> highlights;
   bool isChallenge = false;
   bool isEvaluation = false;
   bool activateChildrenOnFinish = false;
@@ -69,12 +73,25 @@ class ActionObject : public Interaction {
   virtual void ToggleTrainer(bool trainerOn);
   void SetFX();
   void SetActionState();
+  // Starts (true) or stops (false) the blink of every hint of the step.
+  void SetHighlightsActive(bool active);
   void ActivateChildren();
   virtual void Skip() {}
+  // A short toast with the text.
+  void ShowToast(const std::string& text);
+  // An alert titled "Information" with the info-circle icon.
+  void ShowInfo(const std::string& text);
+  // Puts the record on the tween clipboard of the authoring tools.
+  static void CopyTween(const std::shared_ptr<TweenerItem>& newItem);
+  // Appends to the target's tweens a copy of the clipboard's kind, curve, target, start, end
+  // and current values, name, times, direction and revealed flag (colours, blend value,
+  // poses, quaternion flag and material settings stay behind).
+  static void ApplyTween(ActionObject* target);
   void AddTween(const std::shared_ptr<TweenerItem>& newItem);
   void RemoveTween(const std::shared_ptr<TweenerItem>& tween);
   // A group learns that one of its children finished (groups override it).
   virtual void ChildActionFinished(const std::string& stateName = "") { (void)stateName; }
+  void RemapRefs(const engine::RefRemap& remap) override;
 
  protected:
   void Start() override;

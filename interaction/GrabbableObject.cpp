@@ -6,14 +6,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
+#include "interaction/ActionBounds.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/InteractionArgs.h"
+#include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
 #include "navigation/VrRigSetup.h"
+#include "navigation/inspection/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -48,6 +52,7 @@ void GrabbableObject::OnGrab() {
     rigidBody_->useGravity = false;
     rigidBody_->velocity = engine::Vector3{};
   }
+  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
   grabbed_ = true;
   _triggeredTransitionCondtiion = StateTransitionCondition::PointerDown;
   Interact();
@@ -65,10 +70,31 @@ void GrabbableObject::OnUngrab() {
       rigidBody_->AddForce(velocity * VelocityMultiplier, engine::ForceMode::Impulse);
     }
   }
+  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
   if (auto* collider = GetComponent<engine::Collider>()) collider->isTrigger = false;
   grabbed_ = false;
   _triggeredTransitionCondtiion = StateTransitionCondition::PointerUp;
   Interact();
+}
+
+void GrabbableObject::OnTriggerEnter(engine::Collider& other) {
+  ActionObject::OnTriggerEnter(other);
+  const auto* bounds = other.GetComponent<ActionBounds>();
+  if (bounds == nullptr || !interactionConfiguration) return;
+  if (std::to_string(bounds->boundsId) == interactionConfiguration->placementFilter)
+    TransitionToState("On Finish");
+}
+
+engine::Routine GrabbableObject::StopIgnoreCollision(engine::SceneObject* go1,
+                                                     engine::SceneObject* go2) {
+  engine::Ref<engine::SceneObject> first(go1);
+  engine::Ref<engine::SceneObject> second(go2);
+  co_await engine::Wait::Seconds(0.5f);
+  if (!first || !second) co_return;
+  for (engine::Collider* a : first->GetComponents<engine::Collider>()) {
+    for (engine::Collider* b : second->GetComponents<engine::Collider>())
+      engine::Physics::IgnoreCollision(a, b, false);
+  }
 }
 
 void GrabbableObject::FixedUpdate() {

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Routine.h"
 #include "interaction/ActionObject.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -28,6 +29,12 @@ class GrabbableObject : public ActionObject {
   void BeginInteract(InteractionDevice* device) override;
   void EndInteract(InteractionDevice* device, int32_t success) override;
   void OnUngrab();
+  // A trigger contact with bounds whose id is the configuration's placement filter takes
+  // the object to its state "On Finish".
+  void OnTriggerEnter(engine::Collider& other) override;
+  // Waits half a second, then lets the colliders of the two objects collide again. Started
+  // as the routine "StopIgnoreCollision"; grabbing and releasing stop it.
+  engine::Routine StopIgnoreCollision(engine::SceneObject* go1, engine::SceneObject* go2);
 
   bool grabbed() const { return grabbed_; }
   bool hasBeenGrabbed() const { return hasBeenGrabbed_; }

@@ -24,7 +24,7 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
 #include "navigation/Helpers.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -256,12 +256,9 @@ void Interaction::DisplayAlert(const std::string& alertText) {
     const auto next = alertText.find(',', comma + 1);
     body = alertText.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
   }
-  UI::DialogAlert* alert = UI::DialogManager::CreateAlert();
-  if (alert == nullptr) return;
-  alert->Initialize(
-      body, {}, "OK", title,
-      UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::EXCLAMATION_TRIANGLE), {}, "");
-  alert->Show();
+  UI::DialogManager::ShowAlert(
+      body, title,
+      UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::EXCLAMATION_TRIANGLE));
 }
 
 void Interaction::SetMeshTransparency(float alpha) {

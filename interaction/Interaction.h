@@ -28,6 +28,9 @@ class Collider;
 namespace Quorvanta::VR {
 class InspectionTarget;
 }
+namespace Quorvanta::UI {
+class OptionData;
+}
 
 namespace Quorvanta::InteractionSystem {
 
@@ -115,9 +118,11 @@ class Interaction : public engine::Behaviour,
   // The authoring editor reset the component.
   void EditorReset();
   void SnapshotPoseAsStartingPose();
-  // Shows the options of a Dialog transition (the dialogs come with the UI shell); the
-  // state changes only when one is picked.
-  virtual void DisplayTransitionDialogue(const std::string& options) { (void)options; }
+  // Offers the comma-separated states as options (with "Teleport" to the object's
+  // inspection target in an assessment outside VR); picking one forces that state.
+  virtual void DisplayTransitionDialogue(const std::string& stateNames);
+  // The same with the current state's dialog options, at the object's position.
+  void DisplayStateTransitionDialog();
   // An alert with one OK button: "title,body" (further parts are dropped) or a body alone
   // under "Warning".
   void DisplayAlert(const std::string& alertText);
@@ -206,6 +211,10 @@ class Interaction : public engine::Behaviour,
   void Trigger(engine::Collider& other, StateTransitionCondition bounds,
                StateTransitionCondition player);
   void PrepareDropTarget(engine::Transform* target);
+  // Adds "Teleport" when the object has an inspection target, in an assessment, outside VR.
+  void AddTeleportOption(std::vector<std::shared_ptr<UI::OptionData>>& options);
+  void ShowOptions(std::vector<std::shared_ptr<UI::OptionData>> options,
+                   const engine::Vector3& position);
   void SetOwnColliderEnabled(bool enabled);
 
   // The record's shared handle (tween list or running pose parts), for tween updates that
@@ -213,6 +222,9 @@ class Interaction : public engine::Behaviour,
   std::weak_ptr<TweenerItem> Handle(const TweenerItem& item) const;
 
   bool readinessListening_ = false;
+  // Authoring faults of tween records are reported once per object.
+  bool blendWithoutMeshLogged_ = false;
+  bool colourPastMaterialsLogged_ = false;
   // The elementary tweens of the pose path played last.
   std::vector<std::shared_ptr<TweenerItem>> poseParts_;
 };

@@ -13,6 +13,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenType.h"
@@ -164,15 +165,19 @@ void Interaction::DoSingleTween(TweenerItem& item, bool isForward,
   if (item.Type == Type::Blend) {
     auto* skinned = GetComponent<engine::SkinnedMeshRenderer>();
     if (skinned == nullptr) {
-      engine::Log::Warning("A blend tween on " + name() + " has no skinned mesh to drive", this);
+      if (!blendWithoutMeshLogged_) {
+        blendWithoutMeshLogged_ = true;
+        engine::Log::Warning("A blend tween on " + name() + " has no skinned mesh to drive", this);
+      }
       return;
     }
+    // The id is not kept: stopping the key's tweens leaves a blend running.
     engine::Ref<engine::SkinnedMeshRenderer> target(skinned);
     StartTween<float>(this, skinned->GetBlendShapeWeight(0), item.endValue, item,
                       engine::Delegate<float>([target](float w) {
                         if (target) target->SetBlendShapeWeight(0, w);
                       }),
-                      tweenCallback);
+                      {});
     return;
   }
   if (item.Type == Type::Pose) {
@@ -293,14 +298,18 @@ void Interaction::DoSingleTween(TweenerItem& item, bool isForward,
       if (renderer == nullptr) return;
       const auto materials = renderer->materials();
       if (item.targetIndex < 0 || item.targetIndex >= static_cast<int32_t>(materials.size())) {
-        engine::Log::Warning("A colour tween on " + name() + " names a material it does not have",
-                             this);
+        if (!colourPastMaterialsLogged_) {
+          colourPastMaterialsLogged_ = true;
+          engine::Log::Warning("A colour tween on " + name() + " names a material it does not have",
+                               this);
+        }
         return;
       }
       engine::Material* material = materials[static_cast<size_t>(item.targetIndex)];
       if (material == nullptr) return;
       const std::string property = item.propertyName.empty() ? "_Color" : item.propertyName;
       if (property == "_EmissionColor") material->EnableKeyword("_EMISSION");
+      if (!item.propertyName.empty()) item.propertyNameID = engine::Shader::PropertyToID(property);
       const engine::Color from =
           item.alwaysStartFromCurrent ? material->GetColor(property) : item.startColor;
       engine::Ref<engine::Material> target(material);

@@ -10,7 +10,9 @@
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
+#include "interaction/AlignmentAction.h"
 #include "interaction/AnimatorHelper.h"
+#include "interaction/AttachPointMover.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/GrabbableConfiguration.h"
 #include "interaction/GrabbableObject.h"
@@ -21,6 +23,7 @@
 #include "interaction/LineGuide.h"
 #include "interaction/MouseFollow.h"
 #include "interaction/OutlineManager.h"
+#include "interaction/PlacementAction.h"
 #include "interaction/Rotator.h"
 #include "interaction/SimpleAction.h"
 #include "interaction/TriggerLoop.h"
@@ -265,6 +268,8 @@ void RegisterInteraction(engine::Registry& r) {
       .Method("DoBlendShape", &I::DoBlendShape)
       .Method("AssessmentActionComplete", &I::AssessmentActionComplete)
       .Method("DisplayAlert", &I::DisplayAlert)
+      .Method("DisplayTransitionDialogue", &I::DisplayTransitionDialogue)
+      .Method("DisplayStateTransitionDialog", &I::DisplayStateTransitionDialog)
       .Method("SetMeshTransparency", &I::SetMeshTransparency)
       .Property("tweenPosition", &I::tweenPosition, &I::tweenPosition)
       .Field("totalAnimationTime", &I::totalAnimationTime);
@@ -301,7 +306,9 @@ void RegisterActionObject(engine::Registry& r) {
       .Method("ResetAction", &A::ResetAction)
       .Method("ActivateChildren", &A::ActivateChildren)
       .Method("SetActionState", &A::SetActionState)
-      .Method("Skip", &A::Skip);
+      .Method("Skip", &A::Skip)
+      .Method("ShowToast", &A::ShowToast)
+      .Method("ShowInfo", &A::ShowInfo);
   engine::RegisterClass<SimpleAction>(kNs + "SimpleAction", kSystemModule, r)
       .Base<ActionObject>()
       .Field("isToggle", &SimpleAction::isToggle)
@@ -320,6 +327,39 @@ void RegisterActionObject(engine::Registry& r) {
       .Field("planeCollider", &WiringAction::planeCollider)
       .Field("inBounds", &WiringAction::inBounds)
       .Field("WireObject", &WiringAction::WireObject);
+  using P = PlacementAction;
+  engine::RegisterClass<P>(kNs + "PlacementAction", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("bound", &P::bound)
+      .Field("planeCollider", &P::planeCollider)
+      .Field("OnClickActions", &P::OnClickActions)
+      .Field("PlacementGuide", &P::PlacementGuide)
+      .Field("snapPosition", &P::snapPosition)
+      .Field("snapRotation", &P::snapRotation)
+      .Field("trackedObject", &P::trackedObject)
+      .Field("GrabHandle", &P::GrabHandle)
+      .Field("GrabOffset", &P::GrabOffset)
+      .Field("ReleaseOnUnuse", &P::ReleaseOnUnuse)
+      .Field("_grabbableConfiguration", &P::grabbableConfiguration)
+      .Method("SnapToStart", &P::SnapToStart)
+      .Method("OnPlaceActions", &P::OnPlaceActions)
+      .Method("StartPlacing", &P::StartPlacing)
+      .Method("HighlightCorrectActionBound", &P::HighlightCorrectActionBound);
+  using AA = AlignmentAction;
+  engine::RegisterEnum<AA::AxisType>(kNs + "AlignmentAction+AxisType", kSystemModule, r)
+      .Value("X", AA::AxisType::X)
+      .Value("Y", AA::AxisType::Y)
+      .Value("Z", AA::AxisType::Z)
+      .Value("Plane", AA::AxisType::Plane);
+  engine::RegisterClass<AA>(kNs + "AlignmentAction", kSystemModule, r)
+      .Base<ActionObject>()
+      .Field("AlignmentAxis", &AA::AlignmentAxis)
+      .Field("bound", &AA::bound)
+      .Field("rotationType", &AA::rotationType)
+      .Field("planeCollider", &AA::planeCollider)
+      .Field("OnClickActions", &AA::OnClickActions)
+      .Method("ConfirmAlignment", &AA::ConfirmAlignment)
+      .Method("CheckBounds", &AA::CheckBounds);
   engine::RegisterClass<GroupAction>(kNs + "GroupAction", kSystemModule, r)
       .Base<ActionObject>()
       .Field("ChildActions", &GroupAction::ChildActions)
@@ -347,11 +387,27 @@ void RegisterComponents(engine::Registry& r) {
       .Field("minSize", &H::minSize)
       .Field("maxSize", &H::maxSize)
       .Field("maxSizeAdditional", &H::maxSizeAdditional)
+      .Field("primitiveType", &H::primitiveType)
+      .Field("scale", &H::scale)
+      .Field("orientation", &H::orientation)
+      .Field("offset", &H::offset)
+      .Field("useArrowPointer", &H::useArrowPointer)
       .Field("delay", &H::delay)
+      .Field("showGizmo", &H::showGizmo)
+      .Field("matchCollider", &H::matchCollider)
+      .Field("colliderToMimic", &H::colliderToMimic)
       .Field("meshRenderer", &H::meshRenderer)
       .Method("BeginBlink", &H::BeginBlink)
       .Method("EndBlink", &H::EndBlink)
-      .Method("SetToDefault", &H::SetToDefault);
+      .Method("SetToDefault", &H::SetToDefault)
+      .Method("AdjustScale", &H::AdjustScale);
+  // Authored in the global namespace.
+  engine::RegisterClass<AttachPointMover>("AttachPointMover", m, r)
+      .Base<engine::Behaviour>()
+      .Field("interacton", &AttachPointMover::interacton)
+      .Field("end1", &AttachPointMover::end1)
+      .Field("end2", &AttachPointMover::end2)
+      .Field("rightHand", &AttachPointMover::rightHand);
   using AOC = ActionObjectController;
   engine::RegisterClass<AOC>(kNs + "ActionObjectController", m, r)
       .Base<engine::Behaviour>()

@@ -8,6 +8,8 @@
 #include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"
 #include "resource_ui/UIData.h"
@@ -80,6 +82,14 @@ std::optional<std::vector<std::shared_ptr<UIData>>> UIRootLoader::LoadUIDataFrom
     DBUG(LogWarning("UI document \"" + std::string(documentId) + "\" not read: " + error));
   }
   return records;
+}
+
+void UIRootLoader::IsInteractable(bool interactable) {
+  auto* group = GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) group = sceneObject()->AddComponent<engine::CanvasGroup>();
+  group->interactable(interactable);
+  group->blocksRaycasts(interactable);
+  if (engine::Application::isVR()) group->alpha(interactable ? 1.0f : 0.2f);
 }
 
 void UIRootLoader::OnLevelLoad() {

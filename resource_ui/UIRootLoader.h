@@ -8,10 +8,17 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::WebPlatform {
 class ResourceData;
+}
+
+namespace Quorvanta::UI {
+class DialogSimpleList;
 }
 
 namespace Quorvanta::UI::ResourceUI {
@@ -39,11 +46,29 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // Clears `init`, starts the load of the authored UI and reloads the translations.
   // Called by the scenario loader in its UI stage.
   void OnLevelLoad();
+  // Makes the whole authored UI usable or not: the loader's group fader takes the flag for
+  // interaction and pointer hits; in VR the UI also dims to alpha 0.2 while not usable.
+  // Dialogs call it with false when they show and true when they hide.
+  void IsInteractable(bool interactable);
   // Called when the scenario is left; there is nothing to do.
   void Unload() {}
   // Shows or hides the resource bar button of the scene UI record `id`; nothing happens
   // when no record has that id or the record has no button view (none is drawn yet).
   void ToggleResourceButtonByID(std::string id);
+
+  // The option popup of an action object as shown.
+  struct ActionObjectPopup {
+    std::string actionObjectId;
+    std::optional<engine::Vector3> position;
+    engine::Ref<UI::DialogSimpleList> list;
+  };
+  // Shows the options of an action object at a world position. Until the notification
+  // window exists the popup is a list dialog of the options; a pick runs the option.
+  static void ShowActionObjectDialogPopup(const std::string& actionObjectId,
+                                          UI::OptionDataList options,
+                                          std::optional<engine::Vector3> position = {});
+  // The popup shown last in this world.
+  static std::optional<ActionObjectPopup>& shownActionObjectPopup();
 
   // The records of the authored UI, flat; joined into a tree by their child ids.
   std::vector<std::shared_ptr<UIData>> sceneData;

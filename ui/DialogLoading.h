@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Texture2D.h"
-#include "ui/MaterialDialog.h"
+#include "ui/dialogs/MaterialDialog.h"
 
 namespace Quorvanta::UI {
 

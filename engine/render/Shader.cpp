@@ -97,6 +97,16 @@ void Shader::Register(ShaderDefinition definition) {
   r.definitions[definition.name] = std::move(definition);
 }
 
+int32_t Shader::PropertyToID(std::string_view name) {
+  static std::mutex mutex;
+  static std::map<std::string, int32_t, std::less<>> ids;
+  std::lock_guard lock(mutex);
+  if (auto found = ids.find(name); found != ids.end()) return found->second;
+  const auto id = static_cast<int32_t>(ids.size()) + 1;
+  ids.emplace(std::string(name), id);
+  return id;
+}
+
 bool Shader::Exists(std::string_view name) {
   auto& r = Registry();
   std::lock_guard lock(r.mutex);

@@ -43,6 +43,9 @@ class Shader final : public Object {
   static bool Exists(std::string_view name);
   // Adds (or replaces) a shader definition; survives Engine::Reset.
   static void Register(ShaderDefinition definition);
+  // The id of a property name: the same for the same name for the whole run, distinct for
+  // distinct names, never 0.
+  static int32_t PropertyToID(std::string_view name);
 
   bool isErrorShader() const { return name() == kErrorShaderName; }
   int32_t renderQueue() const { return definition_.renderQueue; }

@@ -6,7 +6,7 @@
 #include "app/TerminalDialogPresenter.h"
 #include "engine/runtime/Player.h"
 #include "tests/engine/core/EngineTest.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
 namespace {

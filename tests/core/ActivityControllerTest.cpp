@@ -12,7 +12,7 @@
 #include "platform/LearningResource.h"
 #include "platform/UserBridge.h"
 #include "tests/core/PlatformFixture.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::Tests {

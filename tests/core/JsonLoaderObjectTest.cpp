@@ -17,8 +17,8 @@
 #include "platform/ResourceData.h"
 #include "platform/Scene.h"
 #include "tests/core/PlatformFixture.h"
-#include "ui/DialogAlert.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Json {
 namespace {

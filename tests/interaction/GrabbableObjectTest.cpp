@@ -2,12 +2,17 @@
 
 #include <vector>
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "interaction/ActionBounds.h"
+#include "interaction/AttachPointMover.h"
 #include "interaction/GrabbableObject.h"
+#include "interaction/InteractionConfiguration.h"
 #include "navigation/VrRigSetup.h"
+#include "navigation/inspection/InspectionController.h"
 #include "tests/interaction/InteractionTestSupport.h"
 
 namespace Quorvanta::InteractionSystem::testing {
@@ -123,6 +128,76 @@ TEST_F(GrabbableObjectTest, InVrAnObjectLeftFarAwayComesBackToTheRig) {
   EXPECT_FLOAT_EQ(grabbable->transform()->position().y, 0.5f);
   EXPECT_FLOAT_EQ(body->velocity.x, 0.0f);
   engine::Application::isVR(false);
+}
+
+TEST_F(GrabbableObjectTest, WhileHeldTheCameraDoesNotOrbit) {
+  auto* camera =
+      engine::SceneObject::Create("Inspector")->AddComponent<ViewHandling::InspectionController>();
+  camera->AllowOrbiter = true;
+  grabbable->BeginInteract(&device);
+  EXPECT_FALSE(camera->AllowOrbiter);
+  grabbable->EndInteract(&device, 0);
+  EXPECT_TRUE(camera->AllowOrbiter);
+}
+
+TEST_F(GrabbableObjectTest, TouchingBoundsOfItsPlacementFilterFinishesTheObject) {
+  AddState(grabbable, "On Finish");
+  grabbable->interactionConfiguration = std::make_shared<InteractionConfiguration>();
+  grabbable->interactionConfiguration->placementFilter = "7";
+  struct Case {
+    int32_t boundsId;
+    const char* state;
+  };
+  for (const Case c : {Case{70, "Loose"}, Case{7, "On Finish"}}) {
+    SCOPED_TRACE(c.boundsId);
+    engine::SceneObject* socket = engine::SceneObject::Create("Socket");
+    auto* collider = socket->AddComponent<engine::BoxCollider>();
+    socket->AddComponent<ActionBounds>()->boundsId = c.boundsId;
+    grabbable->OnTriggerEnter(*collider);
+    EXPECT_EQ(grabbable->CurrentStateName, c.state);
+  }
+}
+
+TEST_F(GrabbableObjectTest, GrabbingStopsTheWaitThatLetsCollidersCollideAgain) {
+  engine::SceneObject* shelf = engine::SceneObject::Create("Shelf");
+  auto* shelfCollider = shelf->AddComponent<engine::BoxCollider>();
+  auto* own = grabbable->GetComponent<engine::Collider>();
+  for (const bool grabInBetween : {false, true}) {
+    SCOPED_TRACE(grabInBetween ? "grabbed" : "left alone");
+    engine::Physics::IgnoreCollision(own, shelfCollider, true);
+    grabbable->StartRoutine(grabbable->StopIgnoreCollision(grabbable->sceneObject(), shelf),
+                            "StopIgnoreCollision");
+    if (grabInBetween) grabbable->BeginInteract(&device);
+    engine::Player::Run(40);
+    EXPECT_EQ(engine::Physics::GetIgnoreCollision(own, shelfCollider), grabInBetween);
+    if (grabInBetween) grabbable->EndInteract(&device, 0);
+  }
+}
+
+TEST(AttachPointMoverTest, TheNearestPointOfASegmentStaysOnTheSegment) {
+  using V = engine::Vector3;
+  struct Case {
+    V point;
+    V nearest;
+  };
+  const V start(0, 0, 0);
+  const V end(2, 0, 0);
+  for (const Case c : {Case{V(1, 1, 0), V(1, 0, 0)}, Case{V(5, 1, 0), V(2, 0, 0)},
+                       Case{V(-3, 0, 2), V(0, 0, 0)}}) {
+    const V found = AttachPointMover::FindNearestPointOnLine(start, end, c.point);
+    EXPECT_NEAR(found.x, c.nearest.x, 1e-5f);
+    EXPECT_NEAR(found.y, c.nearest.y, 1e-5f);
+    EXPECT_NEAR(found.z, c.nearest.z, 1e-5f);
+  }
+  EXPECT_EQ(AttachPointMover::FindNearestPointOnLine(start, start, V(1, 1, 1)), start);
+}
+
+TEST_F(GrabbableObjectTest, AnAttachPointNamedRightIsTheRightHands) {
+  for (const char* name : {"Right", "Left"}) {
+    auto* mover = engine::SceneObject::Create(name)->AddComponent<AttachPointMover>();
+    engine::Player::Run(1);
+    EXPECT_EQ(mover->rightHand, std::string(name) == "Right");
+  }
 }
 
 }  // namespace

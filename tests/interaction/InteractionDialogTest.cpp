@@ -3,10 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "core/ActivityController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Application.h"
+#include "interaction/ActionObject.h"
+#include "navigation/TeleporterMenu.h"
+#include "navigation/inspection/InspectionController.h"
+#include "navigation/inspection/InspectionTarget.h"
+#include "platform/LearningResource.h"
+#include "resource_ui/UIRootLoader.h"
 #include "tests/interaction/InteractionTestSupport.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogSimpleList.h"
 
 namespace Quorvanta::InteractionSystem::testing {
 namespace {
@@ -18,8 +27,111 @@ class InteractionDialogTest : public InteractionTest {
     manager = engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
     UI::DialogManager::RegisterDefaultTemplates();
   }
+  void TearDown() override {
+    ActivityController::currentLearningResource() = nullptr;
+    engine::Application::isVR(false);
+    InteractionTest::TearDown();
+  }
+  static void Mode(const char* levelMode) {
+    auto resource = std::make_shared<WebPlatform::LearningResource>();
+    resource->level_mode = levelMode;
+    ActivityController::currentLearningResource() = resource;
+  }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    const auto& popup = UI::ResourceUI::UIRootLoader::shownActionObjectPopup();
+    if (!popup || !popup->list) return texts;
+    for (const auto& option : popup->list->optionDataList->options)
+      texts.push_back(option->text);
+    return texts;
+  }
+  // Clicks a row of the popup shown last; false when there is none open.
+  static bool Pick(int32_t index) {
+    const auto& popup = UI::ResourceUI::UIRootLoader::shownActionObjectPopup();
+    if (!popup || !popup->list || !popup->list->isShown()) return false;
+    popup->list->OnItemClick(index);
+    return true;
+  }
   UI::DialogManager* manager = nullptr;
 };
+
+using UI::ResourceUI::UIRootLoader;
+
+TEST_F(InteractionDialogTest, TeleportIsOfferedOnlyInAnAssessmentOutsideVrWithATarget) {
+  struct Case {
+    const char* mode;
+    bool vr;
+    bool target;
+    std::vector<std::string> options;
+  };
+  const std::vector<Case> cases = {
+      {"assessment", false, true, {"Open", "Closed", "Teleport"}},
+      {"training", false, true, {"Open", "Closed"}},
+      {"assessment", true, true, {"Open", "Closed"}},
+      {"assessment", false, false, {"Open", "Closed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.mode << (c.vr ? " vr" : "") << (c.target ? "" : " no target"));
+    Mode(c.mode);
+    engine::Application::isVR(c.vr);
+    Interaction* valve = Make("Valve");
+    valve->id = "valve";
+    valve->transform()->position(engine::Vector3(1, 2, 3));
+    valve->_triggeredTransitionPosition = engine::Vector3(4, 5, 6);
+    if (c.target)
+      valve->inspectionTarget =
+          engine::SceneObject::Create("Valve view")->AddComponent<ViewHandling::InspectionTarget>();
+    valve->DisplayTransitionDialogue("Open,Closed");
+    EXPECT_EQ(Shown(), c.options);
+    const auto& popup = UIRootLoader::shownActionObjectPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->actionObjectId, "valve");
+    EXPECT_EQ(popup->position->x, c.vr ? 4.0f : 1.0f) << "in VR where the controller let go";
+  }
+}
+
+TEST_F(InteractionDialogTest, PickingAnOptionForcesItsStateOrTeleports) {
+  Mode("assessment");
+  auto* camera =
+      engine::SceneObject::Create("Inspector")->AddComponent<ViewHandling::InspectionController>();
+  auto* view =
+      engine::SceneObject::Create("Valve view")->AddComponent<ViewHandling::InspectionTarget>();
+  camera->RegisterTarget(view);
+  auto* menu = engine::SceneObject::Create("Menu")->AddComponent<ViewHandling::TeleporterMenu>();
+  Interaction* valve = Make("Valve");
+  valve->inspectionTarget = view;
+  AddState(valve, "Closed");
+  AddState(valve, "Open");
+  valve->changeState("Closed");
+  valve->DisplayTransitionDialogue("Open,Closed");
+  // No transition leads from Closed to Open: the pick forces it.
+  ASSERT_TRUE(Pick(0));
+  EXPECT_EQ(valve->CurrentStateName, "Open");
+  EXPECT_FALSE(Pick(0));
+  valve->DisplayTransitionDialogue("Open,Closed");
+  ASSERT_TRUE(Pick(2));
+  EXPECT_EQ(camera->InspectorObject(), view);
+  EXPECT_EQ(menu->locationText, view->LocationName);
+  EXPECT_EQ(valve->CurrentStateName, "Open");
+}
+
+TEST_F(InteractionDialogTest, AStateDialogOffersTheCurrentStatesOptions) {
+  Interaction* breaker = Make("Breaker");
+  auto off = AddState(breaker, "Off");
+  AddState(breaker, "On");
+  AddState(breaker, "Tripped");
+  for (const char* name : {"On", "Tripped"}) {
+    InteractionStateTypeList::InteractionStateType type;
+    type.name = name;
+    off->DialogOptions.push_back(type);
+  }
+  breaker->changeState("Off");
+  breaker->DisplayStateTransitionDialog();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"On", "Tripped"}));
+  ASSERT_TRUE(Pick(1));
+  EXPECT_EQ(breaker->CurrentStateName, "Tripped");
+}
 
 TEST_F(InteractionDialogTest, AnAlertTextIsATitleAndABodyOrABodyAlone) {
   struct Case {
@@ -41,6 +153,19 @@ TEST_F(InteractionDialogTest, AnAlertTextIsATitleAndABodyOrABodyAlone) {
     EXPECT_EQ(alert->affirmativeButtonText, "OK");
     EXPECT_TRUE(alert->isShown());
   }
+}
+
+TEST_F(InteractionDialogTest, AStepShowsInformationAndToasts) {
+  auto* step = Make<ActionObject>("Gauge");
+  step->ShowInfo("Pressure is normal");
+  const auto alerts = manager->GetComponentsInChildren<UI::DialogAlert>(true);
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back()->titleText, "Information");
+  EXPECT_EQ(alerts.back()->bodyText, "Pressure is normal");
+  EXPECT_TRUE(alerts.back()->isShown());
+  step->ShowToast("Saved");
+  ASSERT_FALSE(UI::DialogManager::toasts().empty());
+  EXPECT_EQ(UI::DialogManager::toasts().back(), "Saved");
 }
 
 TEST_F(InteractionDialogTest, TransparencyBlendsTheMaterialAndKeepsItsColour) {

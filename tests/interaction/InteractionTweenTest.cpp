@@ -3,7 +3,14 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Player.h"
+#include "interaction/ActionObject.h"
+#include "interaction/PlacementAction.h"
 #include "interaction/TweenerItem.h"
 #include "tests/interaction/InteractionTestSupport.h"
 
@@ -105,6 +112,114 @@ TEST_F(InteractionTweenTest, StoppingAKeyEndsItsTweensWhereTheyAre) {
   EXPECT_EQ(cover->transform()->localPosition(), stopped);
   EXPECT_GT(stopped.y, 0.0f);
   EXPECT_LT(stopped.y, 10.0f);
+}
+
+TEST_F(InteractionTweenTest, APlacementObjectTurnsTheShortWayFromWhereItIs) {
+  auto* part = Make<PlacementAction>("Part");
+  part->transform()->localEulerAngles(V(0, 350, 0));
+  auto tween = std::make_shared<TweenerItem>(V(0, 200, 0), V(0, 10, 0), "On Finish", true, 0.5f,
+                                             Type::Rotation);
+  tween->alwaysStartFromCurrent = true;
+  part->tweenList.push_back(tween);
+  part->DoTweens("On Finish");
+  // Any frame of the turn stays within the 20 degrees between 350 and 10.
+  for (int frame = 0; frame < 32; ++frame) {
+    engine::Player::Run(1);
+    const float y = part->transform()->localEulerAngles().y;
+    EXPECT_TRUE(y >= 349.9f || y <= 10.1f) << y;
+  }
+  EXPECT_NEAR(part->transform()->localEulerAngles().y, 10.0f, 0.01f);
+}
+
+TEST_F(InteractionTweenTest, AColourPlaysFromItsStartToItsEndEitherWay) {
+  auto* renderer = cover->sceneObject()->AddComponent<engine::MeshRenderer>();
+  renderer->sharedMaterial(engine::Material::Create("Standard"));
+  const engine::Color red{1, 0, 0, 1};
+  const engine::Color blue{0, 0, 1, 1};
+  auto tween = std::make_shared<TweenerItem>(red, blue, "Glow", true, 0.25f);
+  tween->propertyName = "_EmissionColor";
+  tween->alwaysStartFromCurrent = false;
+  cover->tweenList.push_back(tween);
+  for (const bool forward : {true, false}) {
+    SCOPED_TRACE(forward ? "forward" : "backward");
+    renderer->material()->SetColor("_EmissionColor", engine::Color{0, 1, 0, 1});
+    cover->DoTweens("Glow", forward);
+    engine::Player::Run(1);
+    EXPECT_GT(renderer->material()->GetColor("_EmissionColor").r, 0.5f) << "starts from red";
+    Seconds(0.25f);
+    EXPECT_EQ(renderer->material()->GetColor("_EmissionColor"), blue);
+  }
+  EXPECT_TRUE(renderer->material()->IsKeywordEnabled("_EMISSION"));
+  EXPECT_EQ(tween->propertyNameID, engine::Shader::PropertyToID("_EmissionColor"));
+  EXPECT_NE(tween->propertyNameID, engine::Shader::PropertyToID("_Color"));
+}
+
+TEST_F(InteractionTweenTest, StoppingAKeyLeavesItsBlendRunning) {
+  auto* skinned = cover->sceneObject()->AddComponent<engine::SkinnedMeshRenderer>();
+  engine::Mesh* mesh = engine::Mesh::Create("Bellows");
+  mesh->vertices({V(0, 0, 0)});
+  mesh->AddBlendShapeFrame("Open", 100.0f, {V(0, 1, 0)});
+  skinned->sharedMesh(mesh);
+  auto blend = std::make_shared<TweenerItem>();
+  blend->Type = Type::Blend;
+  blend->name = "On Finish";
+  blend->endValue = 100.0f;
+  blend->transitionTime = 0.5f;
+  cover->tweenList.push_back(blend);
+  cover->DoTweens("On Finish");
+  Seconds(0.1f);
+  cover->stopTweens("On Finish");
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(skinned->GetBlendShapeWeight(0), 100.0f);
+}
+
+TEST_F(InteractionTweenTest, RecordsThatNameWhatTheObjectLacksAreSkippedAndLoggedOnce) {
+  auto blend = std::make_shared<TweenerItem>();
+  blend->Type = Type::Blend;
+  blend->name = "On Finish";
+  cover->tweenList.push_back(blend);
+  auto* renderer = cover->sceneObject()->AddComponent<engine::MeshRenderer>();
+  renderer->sharedMaterial(engine::Material::Create("Standard"));
+  auto colour = std::make_shared<TweenerItem>(engine::Color{1, 0, 0, 1}, engine::Color{0, 0, 1, 1},
+                                              "On Finish", true, 0.25f);
+  colour->targetIndex = 3;
+  cover->tweenList.push_back(colour);
+  const auto moved = Add(Type::Position, V(0, 0, 0), V(0, 1, 0), 0.25f);
+  for (int play = 0; play < 3; ++play) {
+    cover->DoTweens("On Finish");
+    Seconds(0.25f);
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has no skinned mesh"), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "names a material it does not have"), 1u);
+  EXPECT_EQ(colour->id, 0) << "nothing played";
+  // The other records still play.
+  ExpectNear(cover->transform()->localPosition(), V(0, 1, 0));
+  (void)moved;
+}
+
+TEST_F(InteractionTweenTest, TheClipboardCopiesTheMotionOfARecordButNotItsLook) {
+  auto copied =
+      std::make_shared<TweenerItem>(V(1, 0, 0), V(2, 0, 0), "Open", false, 0.75f, Type::RotateBy);
+  copied->delayTime = 0.5f;
+  copied->endColor = engine::Color{1, 0, 0, 1};
+  copied->endValue = 40.0f;
+  copied->useQuaternions = true;
+  ActionObject::CopyTween(copied);
+  auto* target = Make<ActionObject>("Lid");
+  ActionObject::ApplyTween(target);
+  ASSERT_EQ(target->tweenList.size(), 1u);
+  const TweenerItem& pasted = *target->tweenList[0];
+  EXPECT_NE(&pasted, copied.get());
+  EXPECT_EQ(pasted.Type, Type::RotateBy);
+  EXPECT_EQ(pasted.name, "Open");
+  EXPECT_EQ(pasted.start, V(1, 0, 0));
+  EXPECT_EQ(pasted.end, V(2, 0, 0));
+  EXPECT_FLOAT_EQ(pasted.transitionTime, 0.75f);
+  EXPECT_FLOAT_EQ(pasted.delayTime, 0.5f);
+  EXPECT_FALSE(pasted.isForward);
+  EXPECT_EQ(pasted.endColor, TweenerItem().endColor);
+  EXPECT_FLOAT_EQ(pasted.endValue, 0.0f);
+  EXPECT_FALSE(pasted.useQuaternions);
 }
 
 TEST_F(InteractionTweenTest, TheTimeUntilARecordRuns) {

@@ -20,9 +20,9 @@
 #include "platform/Scene.h"
 #include "platform/SimpleAES.h"
 #include "tests/platform/PlatformTestSupport.h"
-#include "ui/DialogAlert.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/DialogLoading.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/SceneBundleLoader.h"
 #include "tests/core/PlatformFixture.h"
 #include "tests/support/TempDir.h"
-#include "ui/DialogAlert.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
 namespace {

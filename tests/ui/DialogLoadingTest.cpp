@@ -11,7 +11,7 @@
 #include "engine/runtime/Time.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/DialogLoading.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::Tests {

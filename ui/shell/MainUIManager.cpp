@@ -18,7 +18,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "navigation/Helpers.h"
 #include "navigation/VrRigSetup.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/shell/IPortalHandTrigger.h"
 #include "ui/shell/LateParentTo.h"
 #include "ui/shell/RectTransformExtension.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "navigation/Helpers.h"
 #include "resource_ui/UIRootLoader.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/shell/WindowManager.h"

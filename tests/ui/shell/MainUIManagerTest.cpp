@@ -14,7 +14,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "tests/engine/core/EngineTest.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/shell/IPortalHandTrigger.h"
 #include "ui/shell/MainUIManager.h"
 

@@ -9,7 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "resource_ui/UIRootLoader.h"
 #include "tests/engine/core/EngineTest.h"
-#include "ui/DialogManager.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/MainUIScene.h"
 #include "ui/shell/WindowManager.h"

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/Delegate.h"
-#include "ui/MaterialDialog.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/text/Text.h"
+#include "ui/dialogs/MaterialDialog.h"
 #include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI {
@@ -14,8 +16,12 @@ class DialogAlert : public MaterialDialog {
  public:
   using MaterialDialog::Initialize;
 
+  static constexpr const char* kBodyTemplate = "Dialogs/DialogAlertText";
+
   // The body, shown unchanged (callers translate it).
   std::string bodyText;
+  // The text part made from kBodyTemplate inside the scroll content.
+  engine::Ref<engine::Text> bodyTextPart;
 
   // Title, icon, the affirmative and dismissive buttons and the body; then the base
   // Initialize, which leaves the alert hidden. Every argument may be empty.
@@ -29,6 +35,11 @@ class DialogAlert : public MaterialDialog {
                   std::shared_ptr<ImageData> iconValue, engine::Delegate<> onDismissiveClicked,
                   const std::string& dismissiveText, engine::Delegate<> onNeutralClicked,
                   const std::string& neutralText);
+
+  void CalculateLayoutInputHorizontal() override;
+  void SetLayoutHorizontal() override;
+  void CalculateLayoutInputVertical() override;
+  void SetLayoutVertical() override;
 };
 
 }  // namespace Quorvanta::UI

@@ -1,7 +1,9 @@
-#include "ui/DialogAlert.h"
+#include "ui/dialogs/DialogAlert.h"
 
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/DialogTemplates.h"
 
 namespace Quorvanta::UI {
 
@@ -33,7 +35,35 @@ void DialogAlert::Initialize(const std::string& body, engine::Delegate<> onAffir
   SetButtons(std::move(onAffirmativeClicked), affirmativeText, std::move(onDismissiveClicked),
              dismissiveText, std::move(onNeutralClicked), neutralText);
   bodyText = body;
+  if (!bodyTextPart) {
+    if (engine::SceneObject* made = DialogTemplates::Make(kBodyTemplate, contentParent())) {
+      bodyTextPart = made->GetComponent<engine::Text>();
+      if (!bodyTextPart) bodyTextPart = made->GetComponentInChildren<engine::Text>(true);
+    }
+  }
+  if (bodyTextPart) bodyTextPart->text(body);
   MaterialDialog::Initialize(0.5f);
+}
+
+void DialogAlert::CalculateLayoutInputHorizontal() {
+  contentWidth += (bodyTextPart ? bodyTextPart->preferredWidth() : 0.0f) + 10.0f;
+  MaterialDialog::CalculateLayoutInputHorizontal();
+}
+
+void DialogAlert::SetLayoutHorizontal() {
+  if (engine::RectTransform* rect =
+          bodyTextPart ? DialogLayout::Rect(bodyTextPart->sceneObject()) : nullptr)
+    DialogLayout::Stretch(*rect, rect->offsetMin().x, 5, rect->offsetMax().x, -5);
+  MaterialDialog::SetLayoutHorizontal();
+}
+
+void DialogAlert::CalculateLayoutInputVertical() {
+  contentHeight += (bodyTextPart ? bodyTextPart->preferredHeight() : 0.0f) + 10.0f;
+  MaterialDialog::CalculateLayoutInputVertical();
+}
+
+void DialogAlert::SetLayoutVertical() {
+  MaterialDialog::SetLayoutVertical();
 }
 
 }  // namespace Quorvanta::UI

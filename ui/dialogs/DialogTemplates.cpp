@@ -1,0 +1,125 @@
+#include "ui/dialogs/DialogTemplates.h"
+
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/runtime/PerWorld.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/Text.h"
+#include "ui/dialogs/DialogAnimator.h"
+#include "ui/dialogs/DialogPickers.h"
+#include "ui/style/FontIcon.h"
+
+namespace Quorvanta::UI::DialogTemplates {
+
+namespace {
+using engine::SceneObject;
+using engine::UIFactory::CreateUIObject;
+
+engine::Text* AddText(SceneObject* object, const std::string& text) {
+  auto* label = object->AddComponent<engine::Text>();
+  label->fontSize(14.0f);
+  label->text(text);
+  return label;
+}
+
+SceneObject* TextChild(SceneObject& root, const char* name, bool active = true) {
+  SceneObject* child = CreateUIObject(name, root.transform());
+  AddText(child, "");
+  child->SetActive(active);
+  return child;
+}
+
+void BuildToggleRow(SceneObject& root) {
+  TextChild(root, "Label");
+  engine::Toggle* toggle = engine::UIFactory::CreateToggle(root.transform(), "Toggle", "");
+  toggle->SetIsOnWithoutNotify(false);
+}
+
+void Register(const char* path, std::function<void(SceneObject&)> builder) {
+  if (!engine::Resources::HasTemplate(path)) engine::RegisterUITemplate(path, std::move(builder));
+}
+
+struct Failures {
+  std::set<std::string> paths;
+};
+engine::PerWorld<Failures> failures;
+}  // namespace
+
+void BuildDialogParts(SceneObject& root, std::initializer_list<const char*> bodyParts) {
+  engine::Transform* parent = root.transform();
+  SceneObject* iconObject = CreateUIObject("Icon", parent);
+  iconObject->AddComponent<FontIcon>();
+  engine::Text* title = AddText(CreateUIObject("Title", parent), "");
+  title->fontSize(18.0f);
+  engine::UIFactory::CreateButton(parent, "Close", "x");
+  for (const char* name : bodyParts)
+    CreateUIObject(name, parent);
+  engine::UIFactory::CreateScrollView(parent, "ScrollView");
+  SceneObject* buttons = CreateUIObject("Buttons", parent);
+  for (const char* name : {"Affirmative", "Dismissive", "Neutral"})
+    engine::UIFactory::CreateButton(buttons->transform(), name, "");
+}
+
+void RegisterDefaults() {
+  Register(kDialog, [](SceneObject& root) { BuildDialogParts(root); });
+  Register(kAlertText, [](SceneObject& root) { AddText(&root, ""); });
+  Register(kInputField, [](SceneObject& root) {
+    TextChild(root, "Label");
+    engine::UIFactory::CreateInputField(root.transform(), "Content");
+    engine::Text* line = AddText(CreateUIObject("Validation", root.transform()), "");
+    line->fontSize(12.0f);
+    line->sceneObject()->SetActive(false);
+  });
+  Register(kSimpleOption, [](SceneObject& root) {
+    root.AddComponent<engine::Image>();
+    root.AddComponent<engine::Button>();
+    SceneObject* glyph = CreateUIObject("FontIcon", root.transform());
+    glyph->AddComponent<FontIcon>();
+    glyph->SetActive(false);
+    TextChild(root, "Text");
+  });
+  Register(kCheckboxOption, BuildToggleRow);
+  Register(kRadioOption, BuildToggleRow);
+  Register(kTimePicker, [](SceneObject& root) {
+    BuildDialogParts(root);
+    root.AddComponent<DialogTimePicker>();
+  });
+  Register(kDatePicker, [](SceneObject& root) {
+    BuildDialogParts(root);
+    root.AddComponent<DialogDatePicker>();
+  });
+  DialogAnimator::RegisterDefaultTemplate();
+}
+
+SceneObject* Make(std::string_view path, SceneObject* parent) {
+  RegisterDefaults();
+  const std::string key(path);
+  std::string error;
+  SceneObject* original = engine::Resources::HasTemplate(path)
+                              ? engine::Resources::LoadTemplate(path, &error)
+                              : nullptr;
+  SceneObject* copy =
+      original ? engine::Instantiate(original, parent ? parent->transform() : nullptr, false)
+               : nullptr;
+  if (copy == nullptr) {
+    if (failures->paths.insert(key).second)
+      engine::Log::Warning("The dialog template '" + key + "' cannot be made");
+    return nullptr;
+  }
+  const size_t slash = key.find_last_of('/');
+  copy->name(slash == std::string::npos ? key : key.substr(slash + 1));
+  return copy;
+}
+
+}  // namespace Quorvanta::UI::DialogTemplates
