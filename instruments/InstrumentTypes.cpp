@@ -18,6 +18,7 @@
 #include "instruments/Tool.h"
 #include "instruments/ToolAction.h"
 #include "instruments/WireMesh.h"
+#include "instruments/WirePlacementAction.h"
 #include "instruments/WireReference.h"
 #include "ui/controls/WorldSpaceText.h"
 
@@ -289,6 +290,13 @@ void RegisterWires(engine::Registry& r) {
   engine::RegisterClass<WR>("WireReference", kSystemModule, r)
       .Base<engine::Behaviour>()
       .Field("wires", &WR::wires);
+  using WP = WirePlacementAction;
+  engine::RegisterClass<WP>("WirePlacementAction", kSystemModule, r)
+      .Base<InteractionSystem::PlacementAction>()
+      .Field("anchoredNodes", &WP::anchoredNodes)
+      .Field("mouseNode", &WP::mouseNode)
+      .Field("guideNodes", &WP::guideNodes)
+      .Field("snapTweenTime", &WP::snapTweenTime);
 }
 
 }  // namespace

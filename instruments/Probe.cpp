@@ -26,6 +26,7 @@
 #include "engine/runtime/Time.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/ProbeTool.h"
+#include "instruments/WireReference.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
@@ -239,7 +240,10 @@ void Probe::Start() {
   }
 }
 
-void Probe::OnEnable() {}
+void Probe::OnEnable() {
+  // The leads settle with the probe when it shows up.
+  WireReference::SetWiresMoving(this, true, 0.5f);
+}
 
 void Probe::Init() {
   if (std::find(allowedMeasurementTypes.begin(), allowedMeasurementTypes.end(), measurementType) ==
@@ -292,6 +296,7 @@ void Probe::SetLayerOfProbe(int32_t layer) {
 
 void Probe::EnterOnTool() {
   state = State::OnTool;
+  WireReference::SetWiresMoving(this, false, 0.0f);
   onReset.Invoke();
   SetLayerOfProbe(engine::Layers::NameToLayer(VR::Helpers::isVR() ? "Default" : "ProbeTools"));
   currentMP(std::nullopt);
@@ -310,6 +315,7 @@ void Probe::ExitOnTool() {
 
 void Probe::EnterProbing() {
   state = State::Probing;
+  WireReference::SetWiresMoving(this, true, -1.0f);
   onProbing.Invoke();
 }
 
