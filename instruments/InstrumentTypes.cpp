@@ -17,6 +17,7 @@
 #include "instruments/ProbeTool.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolAction.h"
+#include "instruments/WireDrawingPenNib.h"
 #include "instruments/WireMesh.h"
 #include "instruments/WirePlacementAction.h"
 #include "instruments/WireReference.h"
@@ -297,6 +298,20 @@ void RegisterWires(engine::Registry& r) {
       .Field("mouseNode", &WP::mouseNode)
       .Field("guideNodes", &WP::guideNodes)
       .Field("snapTweenTime", &WP::snapTweenTime);
+  using PN = WireDrawingPenNib;
+  engine::RegisterClass<PN>("WireDrawingPenNib", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("drugPoints", &PN::drugPoints)
+      .Field("drawnWire", &PN::drawnWire)
+      .Field("size", &PN::size)
+      .Field("tolerance", &PN::tolerance)
+      .Field("isDrawing", &PN::isDrawing)
+      .Field("lineDrawingMode", &PN::lineDrawingMode)
+      .Field("lineStartPoint", &PN::lineStartPoint)
+      .Field("lineEndPoint", &PN::lineEndPoint)
+      .Method("PreviewWire", &PN::PreviewWire)
+      .Method("CommitWire", &PN::CommitWire)
+      .Method("DeleteWire", &PN::DeleteWire);
 }
 
 }  // namespace
