@@ -10,6 +10,7 @@
 #include "instruments/WireMesh.h"
 #include "instruments/WirePlacementAction.h"
 #include "instruments/WireReference.h"
+#include "interaction/Interaction.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Instruments::testing {
@@ -150,6 +151,23 @@ TEST_F(WirePlacementTest, ReferencesListWiresOnceAndStartAndStopTheirAnimation) 
   wire->sceneObject()->SetActive(false);
   reference->SetWiresMoving(true, -1.0f);
   EXPECT_FALSE(wire->animating()) << "an inactive wire does not animate";
+}
+
+// Holding an interactive object animates the wires under it until it is let go.
+TEST_F(WirePlacementTest, HoldingAnObjectMovesItsWires) {
+  Make(2, 2);
+  engine::SceneObject* plug = engine::SceneObject::Create("Plug");
+  auto* interaction = plug->AddComponent<InteractionSystem::Interaction>();
+  wire->controlPoints[1]->SetParent(plug->transform());
+  wire->OnJsonLoad();
+  ASSERT_NE(plug->GetComponent<WireReference>(), nullptr);
+  interaction->BeginInteract(nullptr);
+  EXPECT_TRUE(wire->animating());
+  plug->transform()->position({0, 2, 0});
+  engine::Player::Frame();
+  EXPECT_NEAR(wire->curvePoints().back().y, 2.0f, 1e-5f) << "the tube follows";
+  interaction->EndInteract(nullptr, -1);
+  EXPECT_FALSE(wire->animating());
 }
 
 }  // namespace
