@@ -31,6 +31,7 @@
 #include "navigation/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "instruments/InstrumentsReport.h"
+#include "instruments/WiresReport.h"
 #include "platform/Scene.h"
 #include "platform/assets/AudioLoader.h"
 #include "resource_ui/UIData.h"
@@ -231,6 +232,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
   report["steps"] = InteractionSystem::InteractionReport::Steps();
   report["assessment"] = InteractionSystem::InteractionReport::Assessment();
   report["instruments"] = Instruments::InstrumentsReport::Gather();
+  report["wires"] = Instruments::WiresReport::Gather();
   // The readings re-trace the sources first, so the model below shows their currents too.
   report["readings"] = Readings();
   report["model"] = Model();
@@ -307,6 +309,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   if (report.contains("learner")) Learner::WriteText(report["learner"], out);
   if (report.contains("instruments"))
     Instruments::InstrumentsReport::WriteText(report["instruments"], out);
+  if (report.contains("wires")) Instruments::WiresReport::WriteText(report["wires"], out);
   const Json steps = report.value("steps", Json::array());
   if (!steps.empty()) {
     out << "Steps:\n";
