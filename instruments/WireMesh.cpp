@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/ActivityController.h"
-#include "core/DBug.h"
 #include "core/JsonLoaderObject.h"
 #include "core/SceneObjectExtension.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -216,7 +216,7 @@ void WireMesh::SetMaterials() {
         if (renderer != nullptr)
           WebPlatform::TextureLoader::GrabTexture(nullptr, renderer, color, *path, 0, {});
       } else {
-        DBug::LogWarning("wire texture path refused: " + s3Texture, this, Keys::WireMesh);
+        engine::Log::Warning("wire texture path refused: " + s3Texture, this);
       }
     }
     if (renderer != nullptr) renderer->sharedMaterial(solidMaterial_.get());
@@ -368,10 +368,10 @@ void WireMesh::ClampCounts() {
   const int32_t segments = std::clamp(segmentCount, kMinSegments, kMaxSegments);
   const int32_t sides = std::clamp(sideCount, kMinSides, kMaxSides);
   if (segments != segmentCount || sides != sideCount) {
-    DBug::LogWarning("wire " + name() + ": segmentCount " + std::to_string(segmentCount) +
-                         " and sideCount " + std::to_string(sideCount) + " clamped to " +
-                         std::to_string(segments) + " and " + std::to_string(sides),
-                     this, Keys::WireMesh);
+    engine::Log::Warning("wire " + name() + ": segmentCount " + std::to_string(segmentCount) +
+                             " and sideCount " + std::to_string(sideCount) + " clamped to " +
+                             std::to_string(segments) + " and " + std::to_string(sides),
+                         this);
     segmentCount = segments;
     sideCount = sides;
   }

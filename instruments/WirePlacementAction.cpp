@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/DBug.h"
 #include "core/SceneObjectExtension.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -29,7 +29,7 @@ void WirePlacementAction::Interact() {
 void WirePlacementAction::InitPlacementAction(const std::string& eventName) {
   engine::Transform* mouse = mouseNode.get();
   if (mouse == nullptr) {
-    DBug::LogWarning("wire placement " + name() + " has no mouse node", this, Keys::WireMesh);
+    engine::Log::Warning("wire placement " + name() + " has no mouse node", this);
     return;
   }
   trackedObject = mouse->sceneObject();
@@ -90,10 +90,11 @@ void WirePlacementAction::OnPlaceActions() {
   const bool guidesMissing = guideNodes.empty() || std::any_of(guideNodes.begin(), guideNodes.end(),
                                                                [](const auto& g) { return !g; });
   if (wire == nullptr || wire->controlPoints.size() < 2 || guidesMissing || !mouseNode) {
-    DBug::LogWarning("wire placement " + name() +
-                         " cannot seat its wire: it needs a wire of two or more control points, "
-                         "a mouse node and every guide node",
-                     this, Keys::WireMesh);
+    engine::Log::Warning(
+        "wire placement " + name() +
+            " cannot seat its wire: it needs a wire of two or more control points, "
+            "a mouse node and every guide node",
+        this);
     return;
   }
   auto& points = wire->controlPoints;
