@@ -21,8 +21,11 @@ void WireReference::SetWiresMoving(bool moving, float seconds) {
     if (wire == nullptr) continue;
     if (moving && wire->sceneObject()->activeInHierarchy())
       wire->StartRoutine(wire->AnimateRoutine(seconds), "AnimateRoutine");
-    else
+    else {
+      // A movement may end before the frame's redraw: the tube catches the final pose.
+      if (wire->animating()) wire->RunUpdate();
       wire->ToggleUpdate(false);
+    }
   }
 }
 

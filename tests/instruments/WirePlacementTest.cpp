@@ -170,5 +170,25 @@ TEST_F(WirePlacementTest, HoldingAnObjectMovesItsWires) {
   EXPECT_FALSE(wire->animating());
 }
 
+// A tween of an object with wires animates them for its time and stops them at its end.
+TEST_F(WirePlacementTest, ATweenMovesTheWiresOfItsObjectUntilItEnds) {
+  Make(2, 2);
+  engine::SceneObject* plug = engine::SceneObject::Create("Plug");
+  auto* interaction = plug->AddComponent<InteractionSystem::Interaction>();
+  wire->controlPoints[1]->SetParent(plug->transform());
+  wire->OnJsonLoad();
+  auto tween = std::make_shared<InteractionSystem::TweenerItem>();
+  tween->name = "Lift";
+  tween->start = plug->transform()->localPosition();
+  tween->end = {0, 1, 0};
+  tween->transitionTime = 0.1f;
+  interaction->tweenList.push_back(tween);
+  interaction->DoTweens("Lift");
+  EXPECT_TRUE(wire->animating());
+  for (int i = 0; i < 30; ++i) engine::Player::Frame();
+  EXPECT_FALSE(wire->animating());
+  EXPECT_NEAR(wire->curvePoints().back().y, 1.0f, 1e-4f) << "the tube followed to the end";
+}
+
 }  // namespace
 }  // namespace Quorvanta::Instruments::testing
