@@ -32,6 +32,7 @@
 #include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/LearningResource.h"
 #include "instruments/InstrumentsReport.h"
+#include "instruments/WiresReport.h"
 #include "platform/Scene.h"
 #include "platform/assets/AudioLoader.h"
 #include "resource_ui/UIData.h"
@@ -232,6 +233,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
   report["steps"] = InteractionSystem::InteractionReport::Steps();
   report["assessment"] = InteractionSystem::InteractionReport::Assessment();
   report["instruments"] = Instruments::InstrumentsReport::Gather();
+  report["wires"] = Instruments::WiresReport::Gather();
   // The readings re-trace the sources first, so the model below shows their currents too.
   report["readings"] = Readings();
   report["model"] = Model();
@@ -308,6 +310,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   if (report.contains("learner")) Learner::WriteText(report["learner"], out);
   if (report.contains("instruments"))
     Instruments::InstrumentsReport::WriteText(report["instruments"], out);
+  if (report.contains("wires")) Instruments::WiresReport::WriteText(report["wires"], out);
   const Json steps = report.value("steps", Json::array());
   if (!steps.empty()) {
     out << "Steps:\n";

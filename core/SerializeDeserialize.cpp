@@ -17,7 +17,7 @@
 #include "core/SceneSerializerContract.h"
 #include "core/SerializedScene.h"
 #include "core/TransformConverter.h"
-#include "core/WireMesh.h"
+#include "instruments/WireMesh.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/AttributeSet.h"
 #include "engine/reflect/Registry.h"
@@ -174,7 +174,7 @@ void SerializeDeserialize::CleanStaticVars() {
   if (!old->goByID.empty() || !old->componentByID.empty()) {
     engine::Workers::executor().Submit([old = std::move(old)]() mutable { old.reset(); });
   }
-  WireMesh::vertexColorMats.clear();
+  Instruments::WireMesh::vertexColorMats.clear();
 }
 
 bool SerializeDeserialize::ShouldIgnore(const engine::TypeInfo* type, const engine::Object* obj) {

@@ -4,8 +4,12 @@
 #include "core/SystemModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/text/Text.h"
 #include "instruments/DifferentialThermometer.h"
 #include "instruments/Manometer.h"
@@ -19,6 +23,10 @@
 #include "instruments/ResnetManometer.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolAction.h"
+#include "instruments/WireDrawingPenNib.h"
+#include "instruments/WireMesh.h"
+#include "instruments/WirePlacementAction.h"
+#include "instruments/WireReference.h"
 #include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Instruments {
@@ -293,6 +301,97 @@ void RegisterPoints(engine::Registry& r) {
       .Field("toolName", &T::toolName);
 }
 
+void RegisterWires(engine::Registry& r) {
+  using WT = WireType;
+  engine::RegisterEnum<WT>("WireType", kSystemModule, r)
+      .Value("User_Set", WT::User_Set)
+      .Value("Hot_Main", WT::Hot_Main)
+      .Value("Hot_Alt", WT::Hot_Alt)
+      .Value("Neutral", WT::Neutral)
+      .Value("Ground_Shield", WT::Ground_Shield)
+      .Value("Ground_Bare", WT::Ground_Bare)
+      .Value("Traveller_Main", WT::Traveller_Main)
+      .Value("Traveller_Alt", WT::Traveller_Alt)
+      .Value("Traveller_Alt_2", WT::Traveller_Alt_2);
+  using V = WireMesh::WireSectionVariation;
+  engine::RegisterStruct<V>("WireMesh+WireSectionVariation", kSystemModule, r)
+      .Field("color", &V::color)
+      .Field("radiusMultiplier", &V::radiusMultiplier)
+      .Field("sectionStart", &V::sectionStart)
+      .Field("sectionEnd", &V::sectionEnd);
+  using A = WireAttachment;
+  engine::RegisterStruct<A>("WireAttachment", kSystemModule, r)
+      .Field("myWire", &A::myWire)
+      .Field("firstControlIndex", &A::firstControlIndex)
+      .Field("percent", &A::percent)
+      .Field("attachedItem", &A::attachedItem)
+      .Field("ForwardRotation", &A::ForwardRotation)
+      .Field("UpRotation", &A::UpRotation)
+      .Field("Expanded", &A::Expanded);
+  using W = WireMesh;
+  engine::RegisterClass<W>("WireMesh", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("wireType", &W::wireType)
+      .Field("shouldOverrideRegion", &W::shouldOverrideRegion)
+      .Field("overrideRegion", &W::overrideRegion)
+      .Field("controlPoints", &W::controlPoints)
+      .Field("segmentCount", &W::segmentCount)
+      .Field("sideCount", &W::sideCount)
+      .Field("radius", &W::radius)
+      .Field("color", &W::color)
+      .Field("metallic", &W::metallic)
+      .Field("smoothness", &W::smoothness)
+      .Field("profilePoints", &W::profilePoints)
+      .Field("twist", &W::twist)
+      .Field("vertexColors", &W::vertexColors)
+      .Field("s3Texture", &W::s3Texture)
+      .Field("textureRepeat", &W::textureRepeat)
+      .Field("addWireCaps", &W::addWireCaps)
+      .Field("wireMesh", &W::wireMesh)
+      .Field("addStrippedWireToStart", &W::addStrippedWireToStart)
+      .Field("addStrippedWireToEnd", &W::addStrippedWireToEnd)
+      .Field("strippedWireColor", &W::strippedWireColor)
+      .Field("stripLength", &W::stripLength)
+      .Field("sectionVariations", &W::sectionVariations)
+      .Field("alwaysDraw", &W::alwaysDraw)
+      .Field("time", &W::time)
+      .Field("inverted", &W::inverted)
+      .Field("colliderRadiusMultiplierSS", &W::colliderRadiusMultiplierSS)
+      .Field("colliderRadiusMultiplierVR", &W::colliderRadiusMultiplierVR)
+      .Field("myAttachments", &W::myAttachments)
+      .Field("useExistingMaterial", &W::useExistingMaterial)
+      .Method("DrawTube", &W::DrawTube)
+      .Method("SetMaterials", &W::SetMaterials)
+      .Method("ToggleUpdate", &W::ToggleUpdate)
+      .Method("SetAddStrippedWireToStart", &W::SetAddStrippedWireToStart)
+      .Method("SetAddStrippedWireToEnd", &W::SetAddStrippedWireToEnd);
+  using WR = WireReference;
+  engine::RegisterClass<WR>("WireReference", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("wires", &WR::wires);
+  using WP = WirePlacementAction;
+  engine::RegisterClass<WP>("WirePlacementAction", kSystemModule, r)
+      .Base<InteractionSystem::PlacementAction>()
+      .Field("anchoredNodes", &WP::anchoredNodes)
+      .Field("mouseNode", &WP::mouseNode)
+      .Field("guideNodes", &WP::guideNodes)
+      .Field("snapTweenTime", &WP::snapTweenTime);
+  using PN = WireDrawingPenNib;
+  engine::RegisterClass<PN>("WireDrawingPenNib", kSystemModule, r)
+      .Base<engine::Behaviour>()
+      .Field("drugPoints", &PN::drugPoints)
+      .Field("drawnWire", &PN::drawnWire)
+      .Field("size", &PN::size)
+      .Field("tolerance", &PN::tolerance)
+      .Field("isDrawing", &PN::isDrawing)
+      .Field("lineDrawingMode", &PN::lineDrawingMode)
+      .Field("lineStartPoint", &PN::lineStartPoint)
+      .Field("lineEndPoint", &PN::lineEndPoint)
+      .Method("PreviewWire", &PN::PreviewWire)
+      .Method("CommitWire", &PN::CommitWire)
+      .Method("DeleteWire", &PN::DeleteWire);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Instruments
 
@@ -302,4 +401,5 @@ QV_REGISTER_TYPES(Instruments) {
   RegisterRecords(registry);
   RegisterTools(registry);
   RegisterPoints(registry);
+  RegisterWires(registry);
 }

@@ -26,6 +26,7 @@
 #include "engine/runtime/Time.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/ProbeTool.h"
+#include "instruments/WireReference.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
@@ -33,6 +34,7 @@
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
 #include "navigation/Helpers.h"
+#include "navigation/inspection/InspectionController.h"
 #include "platform/LearningResource.h"
 
 namespace Quorvanta::Instruments {
@@ -238,7 +240,10 @@ void Probe::Start() {
   }
 }
 
-void Probe::OnEnable() {}
+void Probe::OnEnable() {
+  // The leads settle with the probe when it shows up.
+  WireReference::SetWiresMoving(this, true, 0.5f);
+}
 
 void Probe::Init() {
   if (std::find(allowedMeasurementTypes.begin(), allowedMeasurementTypes.end(), measurementType) ==
@@ -291,6 +296,7 @@ void Probe::SetLayerOfProbe(int32_t layer) {
 
 void Probe::EnterOnTool() {
   state = State::OnTool;
+  WireReference::SetWiresMoving(this, false, 0.0f);
   onReset.Invoke();
   SetLayerOfProbe(engine::Layers::NameToLayer(VR::Helpers::isVR() ? "Default" : "ProbeTools"));
   currentMP(std::nullopt);
@@ -309,6 +315,7 @@ void Probe::ExitOnTool() {
 
 void Probe::EnterProbing() {
   state = State::Probing;
+  WireReference::SetWiresMoving(this, true, -1.0f);
   onProbing.Invoke();
 }
 
@@ -366,6 +373,8 @@ void Probe::BeginInteract(InteractionDevice* device) {
     device->snapFilter = ToString(measurementType);
     device->AddTrackedObject(this);
   }
+  // Carrying the probe moves the probe, not the inspection camera.
+  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
   if (initProbeDistance == 0.0f) {
     if (engine::Camera* camera = engine::Camera::main())
       initProbeDistance =
@@ -423,6 +432,7 @@ void Probe::EndInteract(InteractionDevice* device, int32_t success) {
     if (state != State::Snapped) EnterSnapped(device->snaps.front());
     EnterAttached();
   }
+  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
 }
 
 // --- Operations.

@@ -23,6 +23,7 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/OutlineManager.h"
 #include "navigation/Helpers.h"
+#include "navigation/inspection/InspectionController.h"
 
 namespace Quorvanta::Instruments {
 
@@ -201,6 +202,8 @@ bool Tool::Highlight(InteractionDevice* device, bool on) {
 void Tool::BeginInteract(InteractionDevice* device) {
   if (device == nullptr) return;
   device->snapFilter = toolName;
+  // Dragging the tool moves the tool, not the inspection camera.
+  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
   device->AddTrackedObject(this);
 }
 
@@ -212,6 +215,7 @@ void Tool::UpdateInteract(InteractionDevice* device, int32_t interactionIndex, f
 
 void Tool::EndInteract(InteractionDevice* device, int32_t success) {
   (void)success;
+  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
   if (device != nullptr) device->RemoveTrackedObject(this);
 }
 

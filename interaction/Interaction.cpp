@@ -2,7 +2,6 @@
 
 #include "core/JsonLoaderObject.h"
 #include "core/ObjectGuidManager.h"
-#include "core/WireMesh.h"
 #include "electrical/SystemController.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
@@ -15,6 +14,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
+#include "instruments/WireMesh.h"
+#include "instruments/WireReference.h"
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
@@ -94,8 +95,8 @@ void Interaction::RemapRefs(const engine::RefRemap& remap) {
 
 void Interaction::Start() {
   if (!engine::Application::isPlaying()) return;
-  isInteractiveWire =
-      GetComponent<WireMesh>() != nullptr && GetComponent<engine::MeshCollider>() != nullptr;
+  isInteractiveWire = GetComponent<Instruments::WireMesh>() != nullptr &&
+                      GetComponent<engine::MeshCollider>() != nullptr;
   Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::AO,
                                            engine::Bind(this, &Interaction::OnJsonLoad), {}, 1.0f);
   if (!deviceSnapPoints) deviceSnapPoints = DefaultSnapPoints();
@@ -433,6 +434,8 @@ void Interaction::SetOwnColliderEnabled(bool enabled) {
 void Interaction::BeginInteract(InteractionDevice* device) {
   if (auto* dropTarget = dynamic_cast<IInteractable*>(placement.get()))
     InteractionManager::RegisterInteraction(dropTarget);
+  // The wires hanging under the object follow it while it is held.
+  Instruments::WireReference::SetWiresMoving(this, true, -1.0f);
   if (device != nullptr) oldSnapFilter = device->snapFilter;
   startState = CurrentStateName;
   _triggeredTransitionCondtiion = Condition::PointerDown;
@@ -467,6 +470,7 @@ void Interaction::UpdateInteract(InteractionDevice* /*device*/, int32_t interact
 }
 
 void Interaction::EndInteract(InteractionDevice* device, int32_t success) {
+  Instruments::WireReference::SetWiresMoving(this, false, 0.0f);
   SetOwnColliderEnabled(true);
   if (device != nullptr) {
     const bool keepFilter = InteractionManager::isTouch() && !device->trackedObjects.empty();

@@ -17,6 +17,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenType.h"
+#include "instruments/WireReference.h"
 #include "interaction/Interaction.h"
 #include "interaction/KindOf.h"
 
@@ -179,6 +180,14 @@ void Interaction::DoSingleTween(TweenerItem& item, bool isForward,
                       }),
                       {});
     return;
+  }
+  // The wires under the moving object follow it for the tween's time, then rest.
+  if (auto* wires = animated->sceneObject()->GetComponent<Instruments::WireReference>()) {
+    wires->SetWiresMoving(true, item.transitionTime + item.delayTime);
+    const engine::Ref<Instruments::WireReference> moving(wires);
+    tweenCallback = Then(tweenCallback, engine::Delegate<>(this, [moving] {
+                           if (moving) moving->SetWiresMoving(false, 0.0f);
+                         }));
   }
   if (item.Type == Type::Pose) {
     if (!item.HasValidPosePath()) {

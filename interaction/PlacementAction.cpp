@@ -10,6 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/runtime/Application.h"
 #include "engine/tween/TweenManager.h"
+#include "instruments/WireReference.h"
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/InteractionArgs.h"
@@ -163,6 +164,7 @@ void PlacementAction::OnDisable() {
 void PlacementAction::BeginInteract(InteractionDevice* device) {
   SetTargetFilter();
   if (device != nullptr) device->snapFilter = filter;
+  Instruments::WireReference::SetWiresMoving(this, true, -1.0f);
   StartPlacing();
   if (device != nullptr) device->AddTrackedObject(this);
 }
@@ -232,6 +234,8 @@ void PlacementAction::SnapToStart() {
   spec.onUpdate = engine::Delegate<engine::Vector3>(
       this, [this](engine::Vector3 value) { transform()->position(value); });
   spec.owner = this;
+  spec.onComplete = engine::Delegate<>(
+      this, [this] { Instruments::WireReference::SetWiresMoving(this, false, 0.0f); });
   sendBackTween = engine::TweenManager::Instance().Start(std::move(spec));
   transform()->eulerAngles(startRotation);
 }

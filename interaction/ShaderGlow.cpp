@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/SystemModule.h"
-#include "core/WireMesh.h"
+#include "instruments/WireMesh.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
@@ -100,7 +100,7 @@ void ShaderGlow::Awake() {
 }
 
 void ShaderGlow::Start() {
-  if (sceneObject()->GetComponent<WireMesh>()) {
+  if (sceneObject()->GetComponent<Instruments::WireMesh>()) {
     isWire = true;
     engine::Material* material = engine::Material::Create("Standard");
     material->name("testShader");
@@ -153,7 +153,7 @@ void ShaderGlow::MakeChildCopy() {
     const auto components = t->sceneObject()->components();
     for (engine::Component* c : components) {
       if (dynamic_cast<engine::Transform*>(c) || dynamic_cast<engine::Renderer*>(c) ||
-          dynamic_cast<engine::MeshFilter*>(c) || dynamic_cast<WireMesh*>(c))
+          dynamic_cast<engine::MeshFilter*>(c) || dynamic_cast<Instruments::WireMesh*>(c))
         continue;
       engine::Object::DestroyImmediate(c);
     }

@@ -15,7 +15,7 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/events/EventHandlers.h"
 
-namespace Quorvanta {
+namespace Quorvanta::Instruments {
 class WireMesh;
 }
 

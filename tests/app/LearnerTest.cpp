@@ -203,11 +203,21 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     ASSERT_EQ(exitCode, 0) << text;
     const Json report = Json::parse(text);
     const Json& learner = report["learner"];
-    ASSERT_EQ(learner.size(), 3u) << learner.dump();
+    ASSERT_EQ(learner.size(), 8u) << learner.dump();
     EXPECT_EQ(learner[0], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
                                            "ok":true,"result":"Closed -> Open"})"));
-    EXPECT_EQ(learner[1]["result"], "Stuck -> Replace");
-    EXPECT_TRUE(learner[2]["ok"].get<bool>());
+    // Open switch: the supply across it; replaced: no drop left.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"click", "Closed -> Open"},    {"open_tool", "open"},
+        {"drag_probe", "on Terminal 1 (T0)"}, {"drag_probe", "on Terminal 2 (T1)"},
+        {"read", "24V"},                {"click", "Stuck -> Replace"},
+        {"wait", "waited 3 s"},         {"read", "0V"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(learner[i]["kind"], expected[i].first);
+      EXPECT_EQ(learner[i]["result"], expected[i].second);
+      EXPECT_TRUE(learner[i]["ok"].get<bool>());
+    }
     const auto states = States(report);
     EXPECT_EQ(states.at("/Furnace/Door panel"), "Open");
     EXPECT_EQ(states.at("/Furnace/Pressure switch link"), "Replace");
@@ -218,9 +228,11 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     SetUp();
     const std::string plain = Play({"--pointer", pointer}, &exitCode);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_NE(plain.find("Learner:\n  click /Furnace/Door panel: ok, Closed -> Open\n"
-                         "  click /Furnace/Pressure switch link: ok, Stuck -> Replace\n"
-                         "  wait: ok, waited 3 s\n"),
+    EXPECT_NE(plain.find("Learner:\n  click /Furnace/Door panel: ok, Closed -> Open\n"),
+              std::string::npos)
+        << plain;
+    EXPECT_NE(plain.find("  click /Furnace/Pressure switch link: ok, Stuck -> Replace\n"
+                         "  wait: ok, waited 3 s\n  read Multimeter: ok, 0V\n"),
               std::string::npos)
         << plain;
   }
@@ -281,10 +293,11 @@ TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   int exitCode = -1;
   const Json vr = Json::parse(Play({"--report", "json", "--vr"}, &exitCode));
   EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(vr["learner"].size(), 3u);
+  ASSERT_EQ(vr["learner"].size(), 8u);
   EXPECT_EQ(vr["learner"][0]["result"], "skipped: no screen pointer in VR");
   EXPECT_FALSE(vr["learner"][0]["ok"].get<bool>());
-  EXPECT_TRUE(vr["learner"][2]["ok"].get<bool>());
+  EXPECT_EQ(vr["learner"][5]["result"], "skipped: no screen pointer in VR");
+  EXPECT_TRUE(vr["learner"][6]["ok"].get<bool>());
 
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--learner", "none"},

@@ -9,7 +9,7 @@
 #include "core/ParticleSystemConverter.h"
 #include "core/SceneObjectConverter.h"
 #include "core/TransformConverter.h"
-#include "core/WireMesh.h"
+#include "instruments/WireMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Material.h"
@@ -158,7 +158,8 @@ TEST_F(SceneFormat, CleanStaticVarsStartsTheIdStateAfresh) {
   SD::SerializeObjects({a}, "first");
   EXPECT_EQ(SD::currentTransformId(), 2);
   SD::CurrentScene("Old");
-  Quorvanta::WireMesh::vertexColorMats.emplace_back(engine::Material::Create("Standard"));
+  Quorvanta::Instruments::WireMesh::vertexColorMats.push_back(
+      {0.5f, 0.0f, engine::Material::Create("Standard")});
   SD::EngineEventPostList().emplace_back();
 
   SD::CleanStaticVars();
@@ -167,7 +168,7 @@ TEST_F(SceneFormat, CleanStaticVarsStartsTheIdStateAfresh) {
   EXPECT_TRUE(SD::transformByID().empty());
   EXPECT_TRUE(SD::idByTransform().empty());
   EXPECT_TRUE(SD::EngineEventPostList().empty());
-  EXPECT_TRUE(Quorvanta::WireMesh::vertexColorMats.empty());
+  EXPECT_TRUE(Quorvanta::Instruments::WireMesh::vertexColorMats.empty());
   EXPECT_TRUE(SD::CurrentScene().empty());
 
   // The next transform written gets transform id 0.
