@@ -39,8 +39,8 @@
 #include "platform/assets/AssetBundlerSingleton.h"
 #include "platform/assets/AudioLoader.h"
 #include "resource_ui/UIRootLoader.h"
-#include "ui/dialogs/DialogManager.h"
 #include "ui/QAIndicator.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/MainUIManager.h"
 

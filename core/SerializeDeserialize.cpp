@@ -17,7 +17,6 @@
 #include "core/SceneSerializerContract.h"
 #include "core/SerializedScene.h"
 #include "core/TransformConverter.h"
-#include "instruments/WireMesh.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/AttributeSet.h"
 #include "engine/reflect/Registry.h"
@@ -33,6 +32,7 @@
 #include "engine/serial/ObjectReader.h"
 #include "engine/serial/ObjectWriter.h"
 #include "engine/serial/ValueConverters.h"
+#include "instruments/WireMesh.h"
 
 namespace Quorvanta {
 

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "core/SystemModule.h"
-#include "instruments/WireMesh.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
@@ -14,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
+#include "instruments/WireMesh.h"
 #include "interaction/EffectShaders.h"
 
 namespace Quorvanta::InteractionSystem {

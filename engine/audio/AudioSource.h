@@ -37,7 +37,8 @@ class AudioSource final : public Behaviour {
   void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
   // Plays `clip` once at a world position from a new object "One shot audio", which is
   // destroyed when the clip ends. Null for no clip.
-  static AudioSource* PlayClipAtPoint(AudioClip* clip, const Vector3& position, float volume = 1.0f);
+  static AudioSource* PlayClipAtPoint(AudioClip* clip, const Vector3& position,
+                                      float volume = 1.0f);
   void Stop();
   void Pause();
   void UnPause();

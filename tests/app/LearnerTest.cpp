@@ -208,10 +208,14 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
                                            "ok":true,"result":"Closed -> Open"})"));
     // Open switch: the supply across it; replaced: no drop left.
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"click", "Closed -> Open"},    {"open_tool", "open"},
-        {"drag_probe", "on Terminal 1 (T0)"}, {"drag_probe", "on Terminal 2 (T1)"},
-        {"read", "24V"},                {"click", "Stuck -> Replace"},
-        {"wait", "waited 3 s"},         {"read", "0V"}};
+        {"click", "Closed -> Open"},
+        {"open_tool", "open"},
+        {"drag_probe", "on Terminal 1 (T0)"},
+        {"drag_probe", "on Terminal 2 (T1)"},
+        {"read", "24V"},
+        {"click", "Stuck -> Replace"},
+        {"wait", "waited 3 s"},
+        {"read", "0V"}};
     for (size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(learner[i]["kind"], expected[i].first);

@@ -185,7 +185,8 @@ TEST_F(WirePlacementTest, ATweenMovesTheWiresOfItsObjectUntilItEnds) {
   interaction->tweenList.push_back(tween);
   interaction->DoTweens("Lift");
   EXPECT_TRUE(wire->animating());
-  for (int i = 0; i < 30; ++i) engine::Player::Frame();
+  for (int i = 0; i < 30; ++i)
+    engine::Player::Frame();
   EXPECT_FALSE(wire->animating());
   EXPECT_NEAR(wire->curvePoints().back().y, 1.0f, 1e-4f) << "the tube followed to the end";
 }
