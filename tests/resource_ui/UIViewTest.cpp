@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/AdminController.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Player.h"
@@ -153,8 +154,9 @@ TEST_F(UIViewTest, DeletingASubtreeTakesItsRecordsViewsAndIdsAway) {
   UIView* branchView = Drawn(branch);
   UIView* leafView = Drawn(leaf);
   Drawn(other);
-  engine::SceneObject* branchObject = branchView->sceneObject();
-  engine::SceneObject* leafObject = leafView->sceneObject();
+  // Handles, since the objects are freed by the frame that destroys them.
+  const engine::Ref<engine::SceneObject> branchObject = branchView->sceneObject();
+  const engine::Ref<engine::SceneObject> leafObject = leafView->sceneObject();
   int heard = 0;
   AdminController::Instance()->onAdminEditMode.AddListener([&heard](bool) { ++heard; });
   branchView->Delete();
@@ -162,8 +164,8 @@ TEST_F(UIViewTest, DeletingASubtreeTakesItsRecordsViewsAndIdsAway) {
   EXPECT_EQ(root->childrenIDs, std::vector<std::string>{other->id});
   EXPECT_EQ(loader->sceneData.size(), 2u);
   EXPECT_EQ(loader->GetSceneData(leaf->id), nullptr);
-  EXPECT_FALSE(branchObject->alive());
-  EXPECT_FALSE(leafObject->alive());
+  EXPECT_EQ(branchObject.get(), nullptr);
+  EXPECT_EQ(leafObject.get(), nullptr);
   EXPECT_EQ(loader->GetResourceElementById(branch->id), nullptr);
   EXPECT_EQ(loader->GetResourceElementById(leaf->id), nullptr);
   AdminController::Instance()->SetAdminMode(true);
