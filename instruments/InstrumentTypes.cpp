@@ -16,6 +16,7 @@
 #include "instruments/ManometerController.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
+#include "instruments/MeasurementLineAction.h"
 #include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
@@ -287,6 +288,33 @@ void RegisterPoints(engine::Registry& r) {
       .Method("CreateNearbyMeasurements", &MA::CreateNearbyMeasurements)
       .Method("DoStart", &MA::DoStart)
       .Method("CorrectMark", &MA::CorrectMark);
+  using LA = MeasurementLineAction;
+  engine::RegisterClass<LA>("MeasurementLineAction", kSystemModule, r)
+      .Base<MA>()
+      .Field("previewMeasurementSystem", &LA::previewMeasurementSystem)
+      .Field("feetOut", &LA::feetOut)
+      .Field("inchesAtEnd", &LA::inchesAtEnd)
+      .Field("metersOut", &LA::metersOut)
+      .Field("decimetersAtEnd", &LA::decimetersAtEnd)
+      .Field("engineUnitsPerMeter", &LA::engineUnitsPerMeter)
+      .Field("engineUnitsPerFoot", &LA::engineUnitsPerFoot)
+      .Field("VrInteractionDistance", &LA::VrInteractionDistance)
+      .Field("drawMark", &LA::drawMark)
+      .Field("writeReading", &LA::writeReading)
+      .Field("resetDelay", &LA::resetDelay)
+      .Field("textScale", &LA::textScale)
+      .Field("answerFeetImperial", &LA::answerFeetImperial)
+      .Field("answerInchesImperial", &LA::answerInchesImperial)
+      .Field("answerMetersMetric", &LA::answerMetersMetric)
+      .Field("answerDecimetersMetric", &LA::answerDecimetersMetric)
+      .Method("SetCurAnswer", &LA::SetCurAnswer)
+      .Method("DisableTool", &LA::DisableTool)
+      .Method("UpdateAnswerFromChildObject", &LA::UpdateAnswerFromChildObject)
+      .Method("ConvertFromImperialSideToMetric", &LA::ConvertFromImperialSideToMetric)
+      .Method("ConvertFromMetricSideToImperial", &LA::ConvertFromMetricSideToImperial)
+      .Method("SetCorrectDetent", &LA::SetCorrectDetent)
+      .Method("UpdateAnswerMetric", &LA::UpdateAnswerMetric)
+      .Method("UpdateAnswerImperial", &LA::UpdateAnswerImperial);
   using G = MeasurementGroupAction;
   engine::RegisterClass<G>("MeasurementGroupAction", kSystemModule, r)
       .Base<InteractionSystem::GroupAction>()
