@@ -16,6 +16,7 @@
 #include "instruments/ManometerController.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
+#include "instruments/MeasurementLine.h"
 #include "instruments/MeasurementLineAction.h"
 #include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
@@ -315,6 +316,44 @@ void RegisterPoints(engine::Registry& r) {
       .Method("SetCorrectDetent", &LA::SetCorrectDetent)
       .Method("UpdateAnswerMetric", &LA::UpdateAnswerMetric)
       .Method("UpdateAnswerImperial", &LA::UpdateAnswerImperial);
+  using ML = MeasurementLine;
+  engine::RegisterClass<ML>("MeasurementLine", kSystemModule, r)
+      .Field("startPoint", &ML::startPoint)
+      .Field("endPoint", &ML::endPoint)
+      .Field("lineWidth", &ML::lineWidth)
+      .Field("endThickness", &ML::endThickness)
+      .Field("CustomEndThickness", &ML::CustomEndThickness)
+      .Field("endLength", &ML::endLength)
+      .Field("lineColor", &ML::lineColor)
+      .Field("drawStartPoint", &ML::drawStartPoint)
+      .Field("drawEndPoint", &ML::drawEndPoint)
+      .Field("inchesPerEngineUnit", &ML::inchesPerEngineUnit)
+      .Field("measurementAccuracy", &ML::measurementAccuracy)
+      .Field("customText", &ML::customText)
+      .Field("displayText", &ML::displayText)
+      .Field("textPlacement", &ML::textPlacement)
+      .Field("XUp", &ML::XUp)
+      .Field("YUp", &ML::YUp)
+      .Field("ZUp", &ML::ZUp)
+      .Field("concatLabel", &ML::concatLabel)
+      .Field("positionOffset", &ML::positionOffset)
+      .Field("labelRotation", &ML::labelRotation)
+      .Field("fontSize", &ML::fontSize)
+      .Field("fontScale", &ML::fontScale)
+      .Field("fontColor", &ML::fontColor)
+      .Field("useLineRenderer", &ML::useLineRenderer)
+      .Field("lineRenderer", &ML::lineRenderer)
+      .Field("startCapLine", &ML::startCapLine)
+      .Field("endCapLine", &ML::endCapLine)
+      .Field("worldText", &ML::worldText)
+      .Field("alwaysFaceCamera", &ML::alwaysFaceCamera)
+      .Field("CapRotation", &ML::CapRotation)
+      .Field("EndCapsVertical", &ML::EndCapsVertical)
+      .Method("CreateLineRenderer", &ML::CreateLineRenderer)
+      .Method("UpdateLineRender", &ML::UpdateLineRender)
+      .Method("UpdateCapLines", &ML::UpdateCapLines)
+      .Method("RotateChildText", &ML::RotateChildText)
+      .Method("DestroyLineRenderer", &ML::DestroyLineRenderer);
   using G = MeasurementGroupAction;
   engine::RegisterClass<G>("MeasurementGroupAction", kSystemModule, r)
       .Base<InteractionSystem::GroupAction>()
