@@ -19,6 +19,11 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasScaler.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "instruments/MeasurementGroupAction.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
@@ -85,6 +90,8 @@ void MeasurementLineAction::RemapRefs(const engine::RefRemap& remap) {
   remap(MAs);
   remap(probeAttachedToOther_);
   remap(measuringTape);
+  remap(ui);
+  remap(textComp);
 }
 
 float MeasurementLineAction::EngineUnitsPerSelectedUnit() const {
@@ -263,6 +270,40 @@ void MeasurementLineAction::MakeMark(MeasurementAction* detent) {
   const engine::Vector3 centre = mark->transform()->position();
   const engine::Vector3 along = mark->transform()->forward() * lineHalfLength_;
   line->SetPositions({centre + along, centre - along});
+  if (writeReading) {
+    engine::Text* reading = MakeText(mark->transform());
+    if (reading != nullptr && measuringTape) reading->text(measuringTape->GetCurrentReading());
+  }
+}
+
+engine::Text* MeasurementLineAction::MakeText(engine::Transform* mark) {
+  engine::SceneObject* canvasObject = engine::UIFactory::CreateUIObject("Canvas", mark);
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  canvas->renderMode(engine::RenderMode::WorldSpace);
+  canvasObject->AddComponent<engine::CanvasScaler>()->dynamicPixelsPerUnit = 10.0f;
+  canvasObject->transform()->localScale(textScale);
+  canvasObject->transform()->localEulerAngles(engine::Vector3(90.0f, -90.0f, 180.0f));
+  canvasObject->transform()->localPosition(engine::Vector3::zero);
+  ui = canvasObject;
+
+  engine::SceneObject* labelObject =
+      engine::UIFactory::CreateUIObject("Text", canvasObject->transform());
+  labelObject->transform()->localScale(engine::Vector3(0.2f, 0.2f, 1.0f));
+  labelObject->transform()->localPosition(engine::Vector3(0.0f, -1.7f, 0.0f));
+  auto* label = labelObject->AddComponent<engine::Text>();
+  label->font = "Fonts & Materials/ChalkFontNumbers";
+  label->fontSize(10.0f);
+  label->color(lineColor_);
+  label->enableWordWrapping = false;
+  label->overflowMode = engine::TextOverflowMode::Overflow;
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(labelObject->transform())) {
+    rect->anchorMin(engine::Vector2(0.5f, 0.5f));
+    rect->anchorMax(engine::Vector2(0.5f, 0.5f));
+    rect->pivot(engine::Vector2(0.5f, 0.5f));
+  }
+  textComp = label;
+  return label;
 }
 
 std::string MeasurementLineAction::GetCurAnswer() const {

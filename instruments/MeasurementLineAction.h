@@ -15,6 +15,7 @@
 #include "instruments/MeasurementAction.h"
 
 namespace engine {
+class Text;
 class Texture2D;
 class Transform;
 }  // namespace engine
@@ -65,6 +66,8 @@ class MeasurementLineAction : public MeasurementAction {
   // A probe was let go on `detent`: only an active detent completes the step.
   void ProbePlaced(MeasurementAction* detent);
   void MakeMark(MeasurementAction* detent);
+  // The reading written in chalk under the mark; returns the text component.
+  engine::Text* MakeText(engine::Transform* mark);
   void DisableTool();
   void UpdateAnswerFromChildObject();
   void ConvertFromImperialSideToMetric();
@@ -101,6 +104,8 @@ class MeasurementLineAction : public MeasurementAction {
   engine::Ref<Probe> probeAttachedToOther_;
   engine::Ref<engine::Texture2D> chalkTexture_;
   engine::Ref<ProbeTool> measuringTape;
+  engine::Ref<engine::SceneObject> ui;
+  engine::Ref<engine::Text> textComp;
   engine::Delegate<> disableTool_;
   float lineWidth_ = 0.02f;
   float lineHalfLength_ = 0.1f;

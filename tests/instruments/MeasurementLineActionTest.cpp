@@ -7,6 +7,7 @@
 #include "core/ActivityController.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/text/Text.h"
 #include "instruments/MeasurementGroupAction.h"
 #include "instruments/MeasurementLineAction.h"
 #include "interaction/ActionObjectController.h"
@@ -164,6 +165,40 @@ TEST_F(MeasurementLineActionTest, OnlyTheActiveDetentCompletesTheStepAndLeavesAM
   EXPECT_NEAR((chalk->GetPosition(0) - chalk->GetPosition(1)).magnitude(), 0.2f, 1e-5f);
   EXPECT_NEAR((mark->transform()->position() - right->transform()->position()).magnitude(), 0.0f,
               1e-5f);
+}
+
+TEST_F(MeasurementLineActionTest, AFinishedMeasureWritesTheReadingThenPutsTheTapeAway) {
+  MeasurementLineAction* line = Line(3, 6);
+  line->writeReading = true;
+  line->resetDelay = 0.2f;
+  auto* tape = engine::SceneObject::Create("Tape")->AddComponent<ProbeTool>();
+  tape->toolName = "Tape";
+  Probe* hook = AddProbe(tape, "Hook", MT::Length);
+  Probe* end = AddProbe(tape, "End", MT::Length);
+  tape->probes = {hook, end};
+  engine::Player::Run(1);
+  Load(tape);
+  ToolManager::OpenTool("Tape");
+  ASSERT_EQ(ToolManager::ActiveTool(), tape);
+
+  line->ProbeAttached(hook, true);
+  line->SetCorrectDetent(4);
+  MeasurementAction* right = line->detents()[4].get();
+  Drag(end, right);
+  EXPECT_EQ(right->probeAttached.get(), end);
+  EXPECT_EQ(line->probeAttachedToOther(), end);
+  engine::SceneObject* mark = engine::SceneObject::Find("tape_mark");
+  ASSERT_NE(mark, nullptr);
+  auto* reading = mark->GetComponentInChildren<engine::Text>(true);
+  ASSERT_NE(reading, nullptr);
+  EXPECT_EQ(reading->text(), tape->GetCurrentReading());
+  EXPECT_EQ(reading->font, "Fonts & Materials/ChalkFontNumbers");
+
+  engine::Player::Run(2);
+  EXPECT_TRUE(tape->sceneObject()->activeSelf()) << "put away only after the reset delay";
+  EXPECT_TRUE(engine::Player::RunUntil([tape] { return !tape->sceneObject()->activeSelf(); }, 120));
+  EXPECT_EQ(end->state, Probe::State::OnTool);
+  EXPECT_EQ(end->onFinishReset.listenerCount(), 0u) << "the put-away runs once";
 }
 
 TEST_F(MeasurementLineActionTest, TheAnswerNamesTheDetentOfTheAuthoredLength) {
