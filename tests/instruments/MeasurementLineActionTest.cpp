@@ -7,6 +7,9 @@
 #include "core/ActivityController.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/text/Text.h"
 #include "instruments/MeasurementGroupAction.h"
 #include "instruments/MeasurementLineAction.h"
@@ -163,6 +166,12 @@ TEST_F(MeasurementLineActionTest, OnlyTheActiveDetentCompletesTheStepAndLeavesAM
   ASSERT_NE(chalk, nullptr);
   ASSERT_EQ(chalk->positionCount(), 2);
   EXPECT_NEAR((chalk->GetPosition(0) - chalk->GetPosition(1)).magnitude(), 0.2f, 1e-5f);
+  ASSERT_NE(chalk->sharedMaterial(), nullptr);
+  EXPECT_EQ(chalk->sharedMaterial()->mainTexture(), line->chalkTexture());
+  EXPECT_EQ(chalk->sharedMaterial()->shader()->name(), "UnlitAlpha");
+  ASSERT_NE(line->chalkTexture(), nullptr);
+  EXPECT_EQ(line->chalkTexture()->width(), 16);
+  EXPECT_EQ(line->chalkTexture()->height(), 4);
   EXPECT_NEAR((mark->transform()->position() - right->transform()->position()).magnitude(), 0.0f,
               1e-5f);
 }
