@@ -16,6 +16,8 @@
 #include "instruments/ManometerController.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
+#include "instruments/MeasurementLine.h"
+#include "instruments/MeasurementLineAction.h"
 #include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
@@ -287,6 +289,71 @@ void RegisterPoints(engine::Registry& r) {
       .Method("CreateNearbyMeasurements", &MA::CreateNearbyMeasurements)
       .Method("DoStart", &MA::DoStart)
       .Method("CorrectMark", &MA::CorrectMark);
+  using LA = MeasurementLineAction;
+  engine::RegisterClass<LA>("MeasurementLineAction", kSystemModule, r)
+      .Base<MA>()
+      .Field("previewMeasurementSystem", &LA::previewMeasurementSystem)
+      .Field("feetOut", &LA::feetOut)
+      .Field("inchesAtEnd", &LA::inchesAtEnd)
+      .Field("metersOut", &LA::metersOut)
+      .Field("decimetersAtEnd", &LA::decimetersAtEnd)
+      .Field("engineUnitsPerMeter", &LA::engineUnitsPerMeter)
+      .Field("engineUnitsPerFoot", &LA::engineUnitsPerFoot)
+      .Field("VrInteractionDistance", &LA::VrInteractionDistance)
+      .Field("drawMark", &LA::drawMark)
+      .Field("writeReading", &LA::writeReading)
+      .Field("resetDelay", &LA::resetDelay)
+      .Field("textScale", &LA::textScale)
+      .Field("answerFeetImperial", &LA::answerFeetImperial)
+      .Field("answerInchesImperial", &LA::answerInchesImperial)
+      .Field("answerMetersMetric", &LA::answerMetersMetric)
+      .Field("answerDecimetersMetric", &LA::answerDecimetersMetric)
+      .Method("SetCurAnswer", &LA::SetCurAnswer)
+      .Method("DisableTool", &LA::DisableTool)
+      .Method("UpdateAnswerFromChildObject", &LA::UpdateAnswerFromChildObject)
+      .Method("ConvertFromImperialSideToMetric", &LA::ConvertFromImperialSideToMetric)
+      .Method("ConvertFromMetricSideToImperial", &LA::ConvertFromMetricSideToImperial)
+      .Method("SetCorrectDetent", &LA::SetCorrectDetent)
+      .Method("UpdateAnswerMetric", &LA::UpdateAnswerMetric)
+      .Method("UpdateAnswerImperial", &LA::UpdateAnswerImperial);
+  using ML = MeasurementLine;
+  engine::RegisterClass<ML>("MeasurementLine", kSystemModule, r)
+      .Field("startPoint", &ML::startPoint)
+      .Field("endPoint", &ML::endPoint)
+      .Field("lineWidth", &ML::lineWidth)
+      .Field("endThickness", &ML::endThickness)
+      .Field("CustomEndThickness", &ML::CustomEndThickness)
+      .Field("endLength", &ML::endLength)
+      .Field("lineColor", &ML::lineColor)
+      .Field("drawStartPoint", &ML::drawStartPoint)
+      .Field("drawEndPoint", &ML::drawEndPoint)
+      .Field("inchesPerEngineUnit", &ML::inchesPerEngineUnit)
+      .Field("measurementAccuracy", &ML::measurementAccuracy)
+      .Field("customText", &ML::customText)
+      .Field("displayText", &ML::displayText)
+      .Field("textPlacement", &ML::textPlacement)
+      .Field("XUp", &ML::XUp)
+      .Field("YUp", &ML::YUp)
+      .Field("ZUp", &ML::ZUp)
+      .Field("concatLabel", &ML::concatLabel)
+      .Field("positionOffset", &ML::positionOffset)
+      .Field("labelRotation", &ML::labelRotation)
+      .Field("fontSize", &ML::fontSize)
+      .Field("fontScale", &ML::fontScale)
+      .Field("fontColor", &ML::fontColor)
+      .Field("useLineRenderer", &ML::useLineRenderer)
+      .Field("lineRenderer", &ML::lineRenderer)
+      .Field("startCapLine", &ML::startCapLine)
+      .Field("endCapLine", &ML::endCapLine)
+      .Field("worldText", &ML::worldText)
+      .Field("alwaysFaceCamera", &ML::alwaysFaceCamera)
+      .Field("CapRotation", &ML::CapRotation)
+      .Field("EndCapsVertical", &ML::EndCapsVertical)
+      .Method("CreateLineRenderer", &ML::CreateLineRenderer)
+      .Method("UpdateLineRender", &ML::UpdateLineRender)
+      .Method("UpdateCapLines", &ML::UpdateCapLines)
+      .Method("RotateChildText", &ML::RotateChildText)
+      .Method("DestroyLineRenderer", &ML::DestroyLineRenderer);
   using G = MeasurementGroupAction;
   engine::RegisterClass<G>("MeasurementGroupAction", kSystemModule, r)
       .Base<InteractionSystem::GroupAction>()
