@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/JsonLoaderObject.h"
+#include "core/LoadingBucket.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -12,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Player.h"
 #include "instruments/WireMesh.h"
 #include "instruments/WireReference.h"
 #include "interaction/SimpleAction.h"
@@ -346,6 +349,25 @@ TEST_F(WireMeshTest, ABuildPlacesAttachmentsAtTheirPointOfTheCurve) {
   // The second curve runs straight from x 1 to x 2.
   EXPECT_LT(Vector3::Distance(clip->transform()->position(), {1.5f, 0, 0}), 1e-4f);
   EXPECT_LT(Vector3::Distance(clip->transform()->forward(), {1, 0, 0}), 1e-4f);
+}
+
+// The first build waits for the wire stage of the load; a wire destroyed before the stage
+// runs is left out of it.
+TEST_F(WireMeshTest, TheQueuedFirstBuildSkipsAWireDestroyedBeforeItsStage) {
+  Json::JsonLoaderObject::loadingBuckets().clear();
+  WireMesh* kept = Make(2, false);
+  WireMesh* gone = Make(2, false);
+  engine::Player::Frame();  // start steps queue both builds
+  auto& actions =
+      Json::JsonLoaderObject::loadingBuckets().at(Json::LoadingBucket::Bucket::Wire)->actions;
+  ASSERT_EQ(actions.size(), 2u);
+  engine::Object::DestroyImmediate(gone->sceneObject());
+  EXPECT_TRUE(actions[0].action.valid());
+  EXPECT_FALSE(actions[1].action.valid());
+  for (auto& action : actions)
+    action.InvokeAction();
+  EXPECT_TRUE(kept->initialised());
+  Json::JsonLoaderObject::loadingBuckets().clear();
 }
 
 }  // namespace
