@@ -111,8 +111,9 @@ void WireMesh::Start() {
   static_ = sceneObject()->isStatic;
   shouldOverrideRegion = false;
   if (engine::Application::isPlaying()) {
+    // Bound to the wire: a wire destroyed before its stage runs is skipped.
     Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::Wire,
-                                             engine::Delegate<>([this] { OnJsonLoad(); }));
+                                             engine::Delegate<>(this, [this] { OnJsonLoad(); }));
   } else if (!initialised_) {
     OnJsonLoad();
   }

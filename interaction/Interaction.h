@@ -175,6 +175,9 @@ class Interaction : public engine::Behaviour,
   virtual void stopTweens(const std::string& name);
   // Plays one record in a direction; the callback runs when it ends.
   virtual void DoSingleTween(TweenerItem& item, bool isForward, engine::Delegate<> tweenCallback);
+  // When `trans` carries a wire reference: its wires move for `time` seconds and
+  // `ourCallback` gets a last step that stops them again.
+  void CheckWireReferences(engine::Transform* trans, engine::Delegate<>& ourCallback, float time);
   // Tweens blend shape 0 of the object's skinned mesh to the weight over one second.
   void DoBlendShape(float animationCurvePosition);
   // Start angles brought within 180 degrees of the end angles, per component.

@@ -145,6 +145,17 @@ float Interaction::timeUntilTween(float animationTime, const TweenerItem& item) 
   return animationTime - end;
 }
 
+void Interaction::CheckWireReferences(engine::Transform* trans, engine::Delegate<>& ourCallback,
+                                      float time) {
+  auto* wires = trans ? trans->sceneObject()->GetComponent<Instruments::WireReference>() : nullptr;
+  if (!wires) return;
+  wires->SetWiresMoving(true, time);
+  const engine::Ref<Instruments::WireReference> moving(wires);
+  ourCallback = Then(ourCallback, engine::Delegate<>(this, [moving] {
+                       if (moving) moving->SetWiresMoving(false, 0.0f);
+                     }));
+}
+
 void Interaction::DoBlendShape(float animationCurvePosition) {
   auto* skinned = GetComponent<engine::SkinnedMeshRenderer>();
   if (skinned == nullptr) return;
@@ -182,13 +193,7 @@ void Interaction::DoSingleTween(TweenerItem& item, bool isForward,
     return;
   }
   // The wires under the moving object follow it for the tween's time, then rest.
-  if (auto* wires = animated->sceneObject()->GetComponent<Instruments::WireReference>()) {
-    wires->SetWiresMoving(true, item.transitionTime + item.delayTime);
-    const engine::Ref<Instruments::WireReference> moving(wires);
-    tweenCallback = Then(tweenCallback, engine::Delegate<>(this, [moving] {
-                           if (moving) moving->SetWiresMoving(false, 0.0f);
-                         }));
-  }
+  CheckWireReferences(animated, tweenCallback, item.transitionTime + item.delayTime);
   if (item.Type == Type::Pose) {
     if (!item.HasValidPosePath()) {
       engine::Log::Warning("A pose tween on " + name() + " has no usable pose path", this);

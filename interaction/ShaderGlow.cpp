@@ -6,15 +6,19 @@
 
 #include "core/SystemModule.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/immediate/ImmediateGui.h"
 #include "instruments/WireMesh.h"
 #include "interaction/EffectShaders.h"
+#include "ui/shell/LateParentTo.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -22,6 +26,13 @@ namespace {
 
 constexpr float kFlashHigh = 2.0f;
 constexpr float kFlashLow = 0.5f;
+
+// The first transform named `name` in the hierarchy under `root` (itself excluded).
+engine::Transform* FindDescendant(engine::Transform* root, const std::string& name) {
+  for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
+    if (t != root && t->sceneObject()->name() == name) return t;
+  return nullptr;
+}
 
 // Renderers of the object and its active descendants.
 std::vector<engine::Renderer*> RenderersUnder(const engine::SceneObject& object) {
@@ -99,17 +110,26 @@ void ShaderGlow::Awake() {
   highightShaderHidden = engine::Shader::Find(kHiddenShader);
 }
 
+void ShaderGlow::OnEnable() {
+  labelPass_.connection =
+      engine::ImmediateGui::AddDrawer(engine::Delegate<>(this, [this] { DrawLabel(); }));
+}
+
+void ShaderGlow::MakeWireMaterial() {
+  engine::Material* material = engine::Material::Create("Standard");
+  material->name("testShader");
+  material->SetFloat("_Mode", 2.0f);
+  material->SetColor("_Color", glowColor);
+  material->EnableKeyword("_EMISSION");
+  material->SetFloat("_EmissionScaleUI", 1000.0f);
+  material->SetColor("_EmissionColor", glowColor);
+  wireMat = material;
+}
+
 void ShaderGlow::Start() {
   if (sceneObject()->GetComponent<Instruments::WireMesh>()) {
     isWire = true;
-    engine::Material* material = engine::Material::Create("Standard");
-    material->name("testShader");
-    material->SetFloat("_Mode", 2.0f);
-    material->SetColor("_Color", glowColor);
-    material->EnableKeyword("_EMISSION");
-    material->SetFloat("_EmissionScaleUI", 1000.0f);
-    material->SetColor("_EmissionColor", glowColor);
-    wireMat = material;
+    MakeWireMaterial();
   }
   for (engine::Renderer* renderer : getRenderers())
     SplitBySubmesh(*renderer->sceneObject());
@@ -158,16 +178,60 @@ void ShaderGlow::MakeChildCopy() {
       engine::Object::DestroyImmediate(c);
     }
   }
-  if (!isWire) {
-    engine::Transform* t = copy->transform();
-    t->SetParent(own, false);
-    t->localPosition(engine::Vector3::zero);
-    t->localRotation(engine::Quaternion::identity);
-    t->localScale(engine::Vector3::one);
-  }
-  // A wire's copy stays beside the wire; following its control points comes with the
-  // wire meshes.
   wireChild = copy;
+  if (isWire) {
+    MakeWireHull(*copy);
+    return;
+  }
+  engine::Transform* t = copy->transform();
+  t->SetParent(own, false);
+  t->localPosition(engine::Vector3::zero);
+  t->localRotation(engine::Quaternion::identity);
+  t->localScale(engine::Vector3::one);
+}
+
+void ShaderGlow::MakeWireHull(engine::SceneObject& copy) {
+  auto* wire = sceneObject()->GetComponent<Instruments::WireMesh>();
+  auto* hull = copy.GetComponent<Instruments::WireMesh>();
+  if (!wire || !hull) return;
+  wireM = hull;
+  // The copy came with the wire's references to its mesh and colliders: it draws into a
+  // mesh of its own and keeps no colliders, so the wire itself is left untouched.
+  hull->SetColliders();
+  if (hull->initialised()) {
+    hull->wireMesh = engine::Mesh::Create("Wire Glow Mesh");
+    if (auto* filter = copy.GetComponent<engine::MeshFilter>())
+      filter->sharedMesh(hull->wireMesh.get());
+  } else {
+    hull->OnJsonLoad();
+  }
+  // The copy stays beside the wire; its control points of the same names snap to the
+  // wire's in every late step.
+  followers_.clear();
+  for (const auto& point : wire->controlPoints) {
+    engine::Transform* source = point.get();
+    if (!source) continue;
+    engine::Transform* mine = FindDescendant(copy.transform(), source->sceneObject()->name());
+    if (!mine) continue;
+    auto* follower = mine->sceneObject()->AddComponent<UI::LateParentTo>();
+    follower->target = source;
+    followers_.emplace_back(follower);
+  }
+  // Destroying an earlier copy took the material with it.
+  if (!wireMat) MakeWireMaterial();
+  hull->color = glowColor;
+  hull->setSolidMaterial(wireMat.get());
+  hull->radius = wire->radius * kWireRadiusFactor;
+  if (auto* renderer = copy.GetComponent<engine::MeshRenderer>())
+    renderer->sharedMaterial(wireMat.get());
+  hull->inverted = true;
+  FollowWire();
+}
+
+void ShaderGlow::FollowWire() {
+  for (const auto& follower : followers_)
+    if (UI::LateParentTo* f = follower.get()) f->LateUpdate();
+  if (Instruments::WireMesh* hull = wireM.get()) hull->RunUpdate();
 }
 
 void ShaderGlow::lightOn() {
@@ -222,6 +286,7 @@ void ShaderGlow::LateUpdate() {
       if (engine::SceneObject* copy = wireChild.get()) copy->SetActive(false);
     return;
   }
+  if (isWire) FollowWire();
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
   const float distance =
@@ -258,10 +323,39 @@ void ShaderGlow::LateUpdate() {
 }
 
 void ShaderGlow::OnDisable() {
+  labelPass_.connection.Disconnect();
   if (isWire && wireChild) {
     engine::Object::Destroy(wireChild.get());
     wireChild = nullptr;
+    wireM = nullptr;
+    followers_.clear();
   }
+}
+
+void ShaderGlow::DrawLabel() {
+  if (!showLabel || labelToDisplay.empty()) return;
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const float height = static_cast<float>(engine::Screen::height());
+  engine::Vector2 corner;
+  if (labelMode == GlowLabelMode::onMouseEnter) {
+    // The pointer counts from the bottom of the screen, the interface from the top.
+    const engine::Vector3 pointer = engine::Input::mousePosition();
+    corner = {pointer.x - 149.0f, height - pointer.y - 20.0f};
+  } else {
+    const auto* renderer = GetComponent<engine::Renderer>();
+    const engine::Vector3 centre = renderer ? renderer->bounds().center : transform()->position();
+    const engine::Vector3 screen = camera->WorldToScreenPoint(centre);
+    corner = {screen.x - 150.0f, height - screen.y};
+  }
+  const engine::Rect box(corner.x, corner.y, kLabelWidth, kLabelHeight);
+  if (outlined) {
+    const engine::Vector2 shifts[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const engine::Vector2& s : shifts)
+      engine::ImmediateGui::Label(engine::Rect(box.x + s.x, box.y + s.y, box.width, box.height),
+                                  labelToDisplay, outlineColor);
+  }
+  engine::ImmediateGui::Label(box, labelToDisplay, labelColor);
 }
 
 QV_REGISTER_TYPES(ShaderGlow) {

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
@@ -17,6 +18,9 @@
 
 namespace Quorvanta::Instruments {
 class WireMesh;
+}
+namespace Quorvanta::UI {
+class LateParentTo;
 }
 
 namespace Quorvanta::InteractionSystem {
@@ -68,7 +72,13 @@ class ShaderGlow : public engine::Behaviour,
   bool showLabel = false;
   bool isWire = false;
   engine::Ref<engine::SceneObject> wireChild;
+  engine::Ref<Instruments::WireMesh> wireM;
   engine::Ref<engine::Material> wireMat;
+
+  // The glow copy of a wire is this much thicker than the wire.
+  static constexpr float kWireRadiusFactor = 1.6f;
+  // Size of the label box in interface pixels.
+  static constexpr float kLabelWidth = 300.0f, kLabelHeight = 60.0f;
 
   void lightOn();
   void lightOff();
@@ -98,6 +108,7 @@ class ShaderGlow : public engine::Behaviour,
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void LateUpdate() override;
   void OnDisable() override;
@@ -106,7 +117,26 @@ class ShaderGlow : public engine::Behaviour,
   void PointerEnters();
   void PointerLeaves();
   void MakeChildCopy();
+  void MakeWireMaterial();
+  // Turns a fresh copy of the wire into the glow hull: its own mesh, thicker, inverted,
+  // emissive, its control points snapped to the wire's in every late step.
+  void MakeWireHull(engine::SceneObject& copy);
+  // Snaps the hull's control points to the wire's and redraws it when they moved.
+  void FollowWire();
+  // Draws the label in the immediate-mode pass while it is shown.
+  void DrawLabel();
   void WriteFloat(const char* name, float value) const;
+
+  // The hook into the label pass; a copy of the component starts unhooked.
+  struct LabelHook {
+    engine::Connection connection;
+    LabelHook() = default;
+    LabelHook(const LabelHook&) {}
+    LabelHook& operator=(const LabelHook&) { return *this; }
+  };
+
+  std::vector<engine::Ref<UI::LateParentTo>> followers_;
+  LabelHook labelPass_;
 };
 
 }  // namespace Quorvanta::InteractionSystem

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/JsonLoaderObject.h"
+#include "core/LoadingBucket.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -12,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Player.h"
 #include "instruments/WireMesh.h"
 #include "instruments/WireReference.h"
 #include "interaction/SimpleAction.h"
@@ -289,6 +292,82 @@ TEST_F(WireMeshTest, ReferencesReachTheOutermostInteractiveObject) {
   }
   EXPECT_EQ(furnace->GetComponent<WireReference>(), nullptr);
   EXPECT_EQ(wire->controlPoints[0]->sceneObject()->GetComponent<WireReference>(), nullptr);
+}
+
+// An attached item sits at its point of the wire in world space, faces along the wire and
+// is then turned about its own up and forward axes.
+TEST_F(WireMeshTest, AttachmentsSitOnTheWireFacingAlongItThenTurn) {
+  struct Case {
+    const char* name;
+    Vector3 forward;
+    float upRotation, forwardRotation;
+    Vector3 expectedForward, expectedUp;
+  };
+  const std::vector<Case> cases = {
+      {"along the wire", {0, 0, 1}, 0, 0, {0, 0, 1}, {0, 1, 0}},
+      {"another direction", {1, 0, 0}, 0, 0, {1, 0, 0}, {0, 1, 0}},
+      {"a quarter turn about up", {0, 0, 1}, 90, 0, {1, 0, 0}, {0, 1, 0}},
+      {"a quarter turn about forward", {0, 0, 1}, 0, 90, {0, 0, 1}, {-1, 0, 0}},
+  };
+  WireMesh* wire = WireMesh::CreateNewWireMesh();
+  wire->transform()->position({10, 0, 0});
+  wire->transform()->localScale({2, 2, 2});
+  engine::SceneObject* clip = engine::SceneObject::Create("Clip");
+  for (const Case& c : cases) {
+    WireAttachment attachment;
+    attachment.myWire = wire;
+    attachment.attachedItem = clip;
+    attachment.UpRotation = c.upRotation;
+    attachment.ForwardRotation = c.forwardRotation;
+    attachment.update({0, 1, 0}, c.forward);
+    const engine::Transform* t = clip->transform();
+    EXPECT_LT(Vector3::Distance(t->position(), {10, 2, 0}), 1e-5f) << c.name;
+    EXPECT_LT(Vector3::Distance(t->forward(), c.expectedForward), 1e-5f) << c.name;
+    EXPECT_LT(Vector3::Distance(t->up(), c.expectedUp), 1e-5f) << c.name;
+  }
+  // Without an item or a wire nothing moves.
+  WireAttachment loose;
+  loose.myWire = wire;
+  loose.update({5, 5, 5}, {1, 0, 0});
+  WireAttachment unowned;
+  unowned.attachedItem = clip;
+  unowned.update({5, 5, 5}, {1, 0, 0});
+  EXPECT_LT(Vector3::Distance(clip->transform()->position(), {10, 2, 0}), 1e-5f);
+}
+
+// A build places each attachment at its fraction of its curve.
+TEST_F(WireMeshTest, ABuildPlacesAttachmentsAtTheirPointOfTheCurve) {
+  WireMesh* wire = Make(3, false);
+  engine::SceneObject* clip = engine::SceneObject::Create("Clip");
+  WireAttachment attachment;
+  attachment.myWire = wire;
+  attachment.attachedItem = clip;
+  attachment.firstControlIndex = 1;
+  attachment.percent = 0.5f;
+  wire->myAttachments.push_back(attachment);
+  wire->OnJsonLoad();
+  // The second curve runs straight from x 1 to x 2.
+  EXPECT_LT(Vector3::Distance(clip->transform()->position(), {1.5f, 0, 0}), 1e-4f);
+  EXPECT_LT(Vector3::Distance(clip->transform()->forward(), {1, 0, 0}), 1e-4f);
+}
+
+// The first build waits for the wire stage of the load; a wire destroyed before the stage
+// runs is left out of it.
+TEST_F(WireMeshTest, TheQueuedFirstBuildSkipsAWireDestroyedBeforeItsStage) {
+  Json::JsonLoaderObject::loadingBuckets().clear();
+  WireMesh* kept = Make(2, false);
+  WireMesh* gone = Make(2, false);
+  engine::Player::Frame();  // start steps queue both builds
+  auto& actions =
+      Json::JsonLoaderObject::loadingBuckets().at(Json::LoadingBucket::Bucket::Wire)->actions;
+  ASSERT_EQ(actions.size(), 2u);
+  engine::Object::DestroyImmediate(gone->sceneObject());
+  EXPECT_TRUE(actions[0].action.valid());
+  EXPECT_FALSE(actions[1].action.valid());
+  for (auto& action : actions)
+    action.InvokeAction();
+  EXPECT_TRUE(kept->initialised());
+  Json::JsonLoaderObject::loadingBuckets().clear();
 }
 
 }  // namespace

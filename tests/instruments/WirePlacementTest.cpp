@@ -191,5 +191,33 @@ TEST_F(WirePlacementTest, ATweenMovesTheWiresOfItsObjectUntilItEnds) {
   EXPECT_NEAR(wire->curvePoints().back().y, 1.0f, 1e-4f) << "the tube followed to the end";
 }
 
+// The wire check moves the wires of an object that has them and leaves the callback alone
+// otherwise; the callback it returns runs the caller's step, then stops the wires.
+TEST_F(WirePlacementTest, TheWireCheckMovesAnObjectsWiresAndStopsThemThroughTheCallback) {
+  Make(2, 2);
+  engine::SceneObject* plug = engine::SceneObject::Create("Plug");
+  auto* interaction = plug->AddComponent<InteractionSystem::Interaction>();
+  wire->controlPoints[1]->SetParent(plug->transform());
+  wire->OnJsonLoad();
+  engine::SceneObject* bare = engine::SceneObject::Create("Bare");
+
+  engine::Delegate<> none;
+  interaction->CheckWireReferences(bare->transform(), none, 5.0f);
+  interaction->CheckWireReferences(nullptr, none, 5.0f);
+  EXPECT_TRUE(none.empty());
+  EXPECT_FALSE(wire->animating());
+
+  int ran = 0;
+  engine::Delegate<> callback([&ran] { ++ran; });
+  interaction->CheckWireReferences(plug->transform(), callback, 5.0f);
+  EXPECT_TRUE(wire->animating());
+  for (int i = 0; i < 5; ++i)
+    engine::Player::Frame();
+  EXPECT_TRUE(wire->animating()) << "still inside its five seconds";
+  callback();
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(wire->animating());
+}
+
 }  // namespace
 }  // namespace Quorvanta::Instruments::testing

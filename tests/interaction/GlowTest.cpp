@@ -7,11 +7,17 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Player.h"
+#include "engine/ui/immediate/ImmediateGui.h"
+#include "instruments/WireMesh.h"
 #include "interaction/ShaderGlow.h"
 #include "tests/engine/core/EngineTest.h"
 
@@ -53,6 +59,10 @@ class GlowTest : public engine::testing::EngineTest {
     auto* cam = engine::SceneObject::Create("Main Camera");
     cam->tag("MainCamera");
     camera = cam->AddComponent<engine::Camera>();
+  }
+  void TearDown() override {
+    Instruments::WireMesh::vertexColorMats.clear();
+    EngineTest::TearDown();
   }
   engine::Material* CopyMaterial() const {
     auto renderers = glow->getRenderers();
@@ -242,6 +252,151 @@ TEST_F(GlowTest, SetToDefaultGivesTheAuthoredOrangeGlow) {
   engine::Material* m = CopyMaterial();
   EXPECT_EQ(m->shader()->name(), ShaderGlow::kVisibleShader);
   EXPECT_FLOAT_EQ(m->GetVector("_ScaleTrick").x, 1.0f);
+}
+
+// The half thickness of a straight wire along x: the largest distance of a vertex from it.
+float HalfThickness(const engine::Mesh& mesh) {
+  float widest = 0.0f;
+  for (const Vector3& v : mesh.vertices())
+    widest = std::max(widest, std::hypot(v.y, v.z));
+  return widest;
+}
+
+TEST_F(GlowTest, AWireGlowsThroughAThickerInvertedCopyThatFollowsItsControlPoints) {
+  engine::SceneObject* object = engine::SceneObject::Create("Wire");
+  auto* wire = object->AddComponent<Instruments::WireMesh>();
+  wire->radius = 0.01f;
+  for (int i = 0; i < 2; ++i) {
+    engine::SceneObject* point = engine::SceneObject::Create("P" + std::to_string(i));
+    point->transform()->SetParent(object->transform(), false);
+    point->transform()->localPosition({static_cast<float>(i), 0, 0});
+    point->transform()->localScale({0.3f, 1, 1});
+    wire->controlPoints.emplace_back(point->transform());
+  }
+  object->AddComponent<engine::MeshCollider>();
+  wire->OnJsonLoad();
+  engine::Mesh* wireMesh = wire->wireMesh.get();
+  ASSERT_FALSE(wire->capsules().empty());
+  glow = object->AddComponent<ShaderGlow>();
+  glow->glowMode = GlowMode::userCallFunctions;
+  glow->glowColor = engine::Color(0, 1, 0, 1);
+  engine::Player::Run(1);
+  ASSERT_TRUE(glow->isWire);
+  EXPECT_TRUE(glow->getRenderers().empty());
+
+  glow->lightOn();
+  Instruments::WireMesh* hull = glow->wireM.get();
+  ASSERT_NE(hull, nullptr);
+  ASSERT_NE(hull, wire);
+  EXPECT_EQ(glow->wireChild->transform()->parent(), nullptr) << "beside the wire, not under it";
+  EXPECT_FLOAT_EQ(hull->radius, 0.016f);
+  EXPECT_TRUE(hull->inverted);
+  EXPECT_EQ(hull->color, engine::Color(0, 1, 0, 1));
+  engine::Material* material = glow->wireMat.get();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->name(), "testShader");
+  EXPECT_EQ(material->GetColor("_EmissionColor"), engine::Color(0, 1, 0, 1));
+  EXPECT_EQ(glow->wireChild->GetComponent<engine::MeshRenderer>()->sharedMaterial(), material);
+  // The hull draws into its own mesh; the wire, its mesh and its capsules stay as they were.
+  ASSERT_NE(hull->wireMesh.get(), nullptr);
+  EXPECT_NE(hull->wireMesh.get(), wireMesh);
+  EXPECT_EQ(wire->wireMesh.get(), wireMesh);
+  EXPECT_NEAR(HalfThickness(*hull->wireMesh), 0.016f, 1e-5f);
+  EXPECT_NEAR(HalfThickness(*wireMesh), 0.01f, 1e-5f);
+  EXPECT_EQ(wire->capsules().size(), 50u);
+  EXPECT_EQ(wire->colliderHolder()->childCount(), 50);
+  EXPECT_FLOAT_EQ(wire->capsules().front()->radius, 0.01f);
+
+  // Moving the wire's end moves the hull's end in the same late step.
+  wire->controlPoints[1]->position({1, 2, 0});
+  engine::Player::Run(1);
+  EXPECT_LT(Vector3::Distance(hull->controlPoints[1]->position(), {1, 2, 0}), 1e-5f);
+  ASSERT_FALSE(hull->curvePoints().empty());
+  EXPECT_NEAR(hull->curvePoints().back().y, 2.0f, 1e-5f);
+
+  glow->lightOff();
+  engine::Player::Run(1);
+  EXPECT_FALSE(glow->wireChild->activeSelf());
+  // Disabling destroys the copy; the next glow makes a new one with a working material.
+  glow->enabled(false);
+  EXPECT_FALSE(glow->wireChild);
+  engine::Player::Run(1);
+  glow->enabled(true);
+  glow->lightOn();
+  ASSERT_TRUE(glow->wireM);
+  EXPECT_FLOAT_EQ(glow->wireM->radius, 0.016f);
+  ASSERT_NE(glow->wireChild->GetComponent<engine::MeshRenderer>()->sharedMaterial(), nullptr);
+  EXPECT_EQ(glow->wireChild->GetComponent<engine::MeshRenderer>()->sharedMaterial()->name(),
+            "testShader");
+}
+
+TEST_F(GlowTest, TheLabelIsDrawnUnderThePointerOrOverTheObjectWithAnOptionalOutline) {
+  struct Case {
+    GlowLabelMode mode;
+    bool outlined;
+    size_t labels;
+  };
+  const std::vector<Case> cases = {
+      {GlowLabelMode::onMouseEnter, true, 5},
+      {GlowLabelMode::onMouseEnter, false, 1},
+      {GlowLabelMode::whenGlowIsOn, true, 5},
+      {GlowLabelMode::whenGlowIsOn, false, 1},
+  };
+  engine::Input::state().SetMousePosition({500, 300, 0});
+  const float height = static_cast<float>(engine::Screen::height());
+  for (const Case& c : cases) {
+    engine::SceneObject* box = MakeBox("Valve", {1, 1, 1});
+    box->transform()->position({0.5f, 0.25f, 4});
+    glow = box->AddComponent<ShaderGlow>();
+    glow->glowMode = GlowMode::userCallFunctions;
+    glow->labelToDisplay = "Gas valve";
+    glow->labelMode = c.mode;
+    glow->outlined = c.outlined;
+    glow->labelColor = engine::Color(1, 1, 0, 1);
+    engine::Player::Run(1);
+    if (c.mode == GlowLabelMode::onMouseEnter)
+      glow->OtherPointerEnter();
+    else
+      glow->lightOn();
+    engine::ImmediateGui::RunPass();
+    const auto& labels = engine::ImmediateGui::labels();
+    ASSERT_EQ(labels.size(), c.labels);
+    engine::Vector2 corner(351, height - 300 - 20);
+    if (c.mode == GlowLabelMode::whenGlowIsOn) {
+      const Vector3 screen =
+          camera->WorldToScreenPoint(box->GetComponent<engine::MeshRenderer>()->bounds().center);
+      corner = {screen.x - 150, height - screen.y};
+    }
+    const engine::ImmediateLabel& text = labels.back();
+    EXPECT_EQ(text.text, "Gas valve");
+    EXPECT_EQ(text.color, engine::Color(1, 1, 0, 1));
+    EXPECT_FLOAT_EQ(text.rect.x, corner.x);
+    EXPECT_FLOAT_EQ(text.rect.y, corner.y);
+    EXPECT_FLOAT_EQ(text.rect.width, 300);
+    EXPECT_FLOAT_EQ(text.rect.height, 60);
+    if (c.outlined) {
+      const engine::Vector2 shifts[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+      for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(labels[i].color, engine::Color(0, 0, 0, 1));
+        EXPECT_FLOAT_EQ(labels[i].rect.x, corner.x + shifts[i].x);
+        EXPECT_FLOAT_EQ(labels[i].rect.y, corner.y + shifts[i].y);
+      }
+    }
+    // Hidden, disabled: nothing is drawn.
+    glow->OtherPointerExit();
+    glow->lightOff();
+    engine::ImmediateGui::RunPass();
+    EXPECT_TRUE(engine::ImmediateGui::labels().empty());
+    box->SetActive(false);
+  }
+  // No main camera: no label.
+  glow = MakeBox("Valve", {1, 1, 1})->AddComponent<ShaderGlow>();
+  glow->labelToDisplay = "Gas valve";
+  engine::Player::Run(1);
+  glow->OtherPointerEnter();
+  engine::Object::DestroyImmediate(camera->sceneObject());
+  engine::ImmediateGui::RunPass();
+  EXPECT_TRUE(engine::ImmediateGui::labels().empty());
 }
 
 }  // namespace

@@ -30,8 +30,12 @@ Connection ImmediateGui::AddDrawer(Delegate<> drawer) {
 }
 
 void ImmediateGui::Label(const Rect& rect, const std::string& text) {
+  Label(rect, text, Color(1, 1, 1, 1));
+}
+
+void ImmediateGui::Label(const Rect& rect, const std::string& text, const Color& color) {
   if (!pass->running) return;
-  pass->drawing.push_back({rect, text});
+  pass->drawing.push_back({rect, text, color});
 }
 
 void ImmediateGui::RunPass() {
