@@ -257,7 +257,10 @@ void MeasurementLineAction::MakeMark(MeasurementAction* detent) {
   mark->transform()->position(at->position());
   mark->transform()->rotation(at->rotation());
   auto* line = mark->AddComponent<engine::LineRenderer>();
-  engine::Material* material = engine::Material::Create("UnlitAlpha");
+  // The chalk draws with the see-through unlit shader the hints register.
+  InteractionSystem::InteractionHighlight::RegisterAssets();
+  engine::Material* material =
+      engine::Material::Create(InteractionSystem::InteractionHighlight::kShellShader);
   if (material != nullptr) {
     material->mainTexture(chalkTexture_.get());
     material->color(lineColor_);
