@@ -96,6 +96,12 @@ void ResourceBarButtonView::Draw(std::shared_ptr<UIData> record) {
   SetIcon();
 }
 
+void ResourceBarButtonView::SetIcon() {
+  // Without icon data both icon parts are hidden; no record kind delivers icon data yet.
+  if (spriteIcon) spriteIcon->sceneObject()->SetActive(false);
+  if (fontIcon) fontIcon->sceneObject()->SetActive(false);
+}
+
 void ResourceBarButtonView::SetLabel() {
   UIView::SetLabel();
   if (tooltip && data) tooltip->text(Caption(data->label()));

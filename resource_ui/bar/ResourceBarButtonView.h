@@ -42,6 +42,7 @@ class ResourceBarButtonView : public UIView {
   // the switch runs Toggle with the new value.
   void Draw(std::shared_ptr<UIData> record) override;
   void SetLabel() override;
+  void SetIcon() override;
   float minWidth() const override;
   using UIView::minWidth;
   // Flips the switch.

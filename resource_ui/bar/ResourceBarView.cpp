@@ -11,7 +11,6 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
 #include "engine/ui/controls/Button.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "guides/InteractionHelperController.h"
@@ -45,12 +44,11 @@ void ResourceBarView::RegisterTemplate() {
   engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
     using namespace engine::UIFactory;
     static_cast<RectTransform*>(root.transform())->sizeDelta({800, 60});
-    // Dark bar parts, so that the bar stands apart from the bright dialogs above it.
-    engine::Button* home = CreateButton(root.transform(), kHomePath, "Home");
-    if (auto* face = home->sceneObject()->GetComponent<engine::Image>())
-      face->color(engine::Color(0.16f, 0.18f, 0.22f, 1.0f));
-    if (auto* caption = home->sceneObject()->GetComponentInChildren<engine::Text>(true))
-      caption->color(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    // Home is a caption over the scene: the bar has no face of its own.
+    engine::SceneObject* home = CreateUIObject(kHomePath, root.transform());
+    engine::Text* caption = CreateText(home->transform(), "Text", "Home");
+    caption->alignment = engine::TextAnchor::MiddleCenter;
+    home->AddComponent<engine::Button>()->targetGraphic(caption);
   });
 }
 
