@@ -188,5 +188,21 @@ TEST_F(ResourceBarButtonViewTest, ABarButtonOpensARealWindow) {
   EXPECT_FALSE(window->windowView()->isVisible());
 }
 
+TEST_F(ResourceBarButtonViewTest, TheLoaderFlipsAButtonByItsRecordId) {
+  auto window = AddWindow("Manual");
+  ResourceBarButtonView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  engine::Player::Run(2);
+  loader->ToggleResourceButtonByID("no such record");
+  EXPECT_FALSE(view->toggleControl()->isOn());
+  loader->ToggleResourceButtonByID(window->id);
+  EXPECT_FALSE(view->toggleControl()->isOn()) << "a window's id names no button";
+  loader->ToggleResourceButtonByID(button->id);
+  EXPECT_TRUE(view->toggleControl()->isOn());
+  EXPECT_TRUE(window->windowView()->isVisible());
+  loader->ToggleResourceButtonByID(button->id);
+  EXPECT_FALSE(window->windowView()->isVisible());
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
