@@ -53,7 +53,7 @@ class ResourceBarButtonView : public UIView {
 
   void RemapRefs(const engine::RefRemap& remap) override;
 
- private:
+ protected:
   // The switch; the emulation bot reads it by this name.
   engine::Ref<engine::Toggle> toggle;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Player.h"
@@ -13,7 +14,11 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/text/Text.h"
+#include "interaction/ActionObject.h"
+#include "interaction/ActionObjectController.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarActionObjectButtonData.h"
+#include "resource_ui/bar/ResourceBarActionObjectButtonView.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/views/ResourceWindowData.h"
@@ -23,6 +28,8 @@
 namespace Quorvanta::Tests {
 namespace {
 
+using UI::ResourceUI::ResourceBarActionObjectButtonData;
+using UI::ResourceUI::ResourceBarActionObjectButtonView;
 using UI::ResourceUI::ResourceBarButtonData;
 using UI::ResourceUI::ResourceBarButtonView;
 using UI::ResourceUI::ResourceWindowData;
@@ -202,6 +209,63 @@ TEST_F(ResourceBarButtonViewTest, TheLoaderFlipsAButtonByItsRecordId) {
   EXPECT_TRUE(window->windowView()->isVisible());
   loader->ToggleResourceButtonByID(button->id);
   EXPECT_FALSE(window->windowView()->isVisible());
+}
+
+TEST_F(ResourceBarButtonViewTest, AnActionObjectButtonFiresItsEventAndStaysOnInItsState) {
+  struct Case {
+    const char* name;
+    const char* activeState;
+    bool eventReachesState;
+    int events;
+    bool endsOn;
+  };
+  const std::vector<Case> cases = {
+      {"the event moves the object into the state", "Open", true, 1, true},
+      {"the event leaves the state alone", "Open", false, 2, false},
+      {"no active state: a push button", "", true, 1, false},
+  };
+  int caseNumber = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "panel-" + std::to_string(++caseNumber);
+    auto* object = engine::SceneObject::Create("Panel");
+    auto* action = object->AddComponent<InteractionSystem::ActionObject>();
+    action->id = id;
+    action->CurrentStateName = "Closed";
+    int events = 0;
+    EventManager::Instance()->StartListening(id, engine::Delegate<>([&, action, c] {
+                                               ++events;
+                                               if (c.eventReachesState)
+                                                 action->CurrentStateName = "Open";
+                                             }));
+    auto record = std::make_shared<ResourceBarActionObjectButtonData>("Open Panel");
+    record->actionID(id);
+    record->activeStateName(c.activeState);
+    loader->sceneData.push_back(record);
+    record->Draw(canvas->transform(), true);
+    auto* view = dynamic_cast<ResourceBarActionObjectButtonView*>(record->resourceElement.get());
+    ASSERT_NE(view, nullptr);
+    InteractionSystem::ActionObjectController::FindAllActionObjects();
+    view->toggleControl()->isOn(true);  // the learner's press
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(view->toggleControl()->isOn(), c.endsOn);
+  }
+}
+
+TEST_F(ResourceBarButtonViewTest, AnActionObjectButtonWithoutItsObjectStillFiresAndSpringsBack) {
+  int events = 0;
+  EventManager::Instance()->StartListening("missing-panel",
+                                           engine::Delegate<>([&events] { ++events; }));
+  auto record = std::make_shared<ResourceBarActionObjectButtonData>();
+  record->actionID("missing-panel");
+  record->activeStateName("Open");
+  loader->sceneData.push_back(record);
+  record->Draw(canvas->transform(), true);
+  auto* view = dynamic_cast<ResourceBarActionObjectButtonView*>(record->resourceElement.get());
+  ASSERT_NE(view, nullptr);
+  view->toggleControl()->isOn(true);
+  EXPECT_EQ(events, 2) << "once for the press, once more as it springs back off";
+  EXPECT_FALSE(view->toggleControl()->isOn());
 }
 
 }  // namespace
