@@ -8,6 +8,7 @@
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
@@ -164,6 +165,38 @@ TEST_F(ResourceBarViewTest, AButtonWiderThanAnyRowLeavesTheFirstRowEmpty) {
   ASSERT_EQ(buttons.size(), 1u);
   EXPECT_FLOAT_EQ(buttons[0]->rectTransform()->offsetMax().y, -60.0f);
   EXPECT_EQ(view->rows, 2);
+}
+
+TEST_F(ResourceBarViewTest, VRButtonsStandInColumnsOfTwo) {
+  const std::vector<float> widths = {120, 150, 100, 90, 130};
+  for (float width : widths)
+    Add<FixedButton>(width);
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  engine::Application::isVR(true);
+  Layout(view);
+  engine::Application::isVR(false);
+  // Columns (120, 150), (100, 90), (130): each as wide as its wider button.
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 150.0f + 100.0f + 130.0f);
+  EXPECT_FLOAT_EQ(view->rectTransform()->rect().width, view->minWidth());
+  EXPECT_FLOAT_EQ(view->rectTransform()->rect().height, 140.0f);
+  struct Slot {
+    float left;
+    float top;
+    float width;
+  };
+  const std::vector<Slot> slots = {
+      {100, 0, 150}, {100, 70, 150}, {250, 0, 100}, {250, 70, 100}, {350, 0, 130}};
+  const auto buttons = view->activeChildren();
+  ASSERT_EQ(buttons.size(), slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    SCOPED_TRACE(i);
+    RectTransform* rect = buttons[i]->rectTransform();
+    EXPECT_FLOAT_EQ(rect->offsetMin().x, slots[i].left);
+    EXPECT_FLOAT_EQ(rect->rect().width, slots[i].width);
+    EXPECT_FLOAT_EQ(rect->offsetMax().y, -slots[i].top);
+    EXPECT_FLOAT_EQ(rect->rect().height, 70.0f);
+  }
 }
 
 TEST_F(ResourceBarViewTest, HomeAsksWhetherToEndAndCancelKeepsRunning) {
