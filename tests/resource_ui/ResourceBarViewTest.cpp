@@ -209,8 +209,14 @@ TEST_F(ResourceBarViewTest, HomeAsksWhetherToEndAndCancelKeepsRunning) {
   }
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->titleText, "Do you want to End Simulation?");
-  shown->Hide();
-  engine::Player::Run(1);
+  EXPECT_EQ(shown->affirmativeButtonText, "End");
+  EXPECT_EQ(shown->dismissiveButtonText, "Cancel");
+  ASSERT_NE(shown->dismissiveButton.get(), nullptr);
+  auto* cancel = shown->dismissiveButton->GetComponent<engine::Button>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->onClick.Invoke();
+  engine::Player::Run(30);
+  EXPECT_FALSE(engine::Application::quitRequested());
   EXPECT_NE(ResourceBar::Instance()->resourceElement.get(), nullptr);
 }
 
