@@ -46,6 +46,8 @@
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
@@ -223,7 +225,27 @@ PlayCommand::PlayCommand(CLI::App& app) {
                        "number or text, or field=text for a prompt field");
   command_->add_option("--goto", goto_,
                        "After the load, fly the camera to the inspection target of this name");
+  command_->add_option("--open", open_,
+                       "After the load, switch on the resource bar button of this label or id");
 }
+
+namespace {
+// Switches on the bar button whose record has this id or label, then runs frames until
+// its windows have drawn their records. False when no drawn button matches.
+bool OpenResourceWindow(const std::string& name, const std::function<void()>& frame) {
+  auto* loader = UI::ResourceUI::UIRootLoader::Instance();
+  if (loader == nullptr) return false;
+  using UI::ResourceUI::ResourceBarButtonView;
+  for (ResourceBarButtonView* button : loader->GetResourceElementsOfType<ResourceBarButtonView>()) {
+    if (!button->data || (button->data->id != name && button->data->label() != name)) continue;
+    loader->ToggleResourceButtonByID(button->data->id);
+    for (int i = 0; i < 120 && (i < 2 || loader->ChildrenDrawingCount() > 0); ++i)
+      frame();
+    return true;
+  }
+  return false;
+}
+}  // namespace
 
 bool PlayCommand::selected() const {
   return command_->parsed();
@@ -516,6 +538,10 @@ int PlayCommand::Play() {
     if (!goto_.empty()) {
       reached = NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
       if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
+    }
+    if (!open_.empty() && !OpenResourceWindow(open_, [&lockstep] { lockstep.Step(); })) {
+      std::cerr << "quorvanta: no resource bar button named '" << open_ << "'\n";
+      reached = false;
     }
   }
   Json learnerReport = Json::array();

@@ -47,6 +47,7 @@ class PlayCommand {
   std::string language_, region_, measurementSystem_;
   std::vector<std::string> answers_;
   std::string goto_;
+  std::string open_;
   std::string launcher_ = "web";
 };
 

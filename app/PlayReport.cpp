@@ -25,7 +25,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/text/Text.h"
 #include "house/HouseReport.h"
 #include "instruments/InstrumentsReport.h"
 #include "instruments/WiresReport.h"
@@ -38,6 +41,9 @@
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/views/ResourceWindowView.h"
 
 namespace Quorvanta::App {
 
@@ -157,6 +163,41 @@ std::string Number(const Json& value) {
   return value.dump();
 }
 
+// The drawn resource bar: its buttons with their captions and switches, and its rows.
+Json UIBar() {
+  using namespace UI::ResourceUI;
+  Json buttons = Json::array();
+  int rows = 0;
+  // Looked up rather than through the bar singleton, which a lookup would create.
+  if (auto* view = engine::FindObjectOfType<ResourceBarView>()) {
+    rows = view->rows;
+    for (UIView* child : view->children()) {
+      auto* button = dynamic_cast<ResourceBarButtonView*>(child);
+      if (button == nullptr || !button->data) continue;
+      buttons.push_back({{"id", button->data->id},
+                         {"caption", button->tooltip ? button->tooltip->text() : ""},
+                         {"on", button->toggleControl() && button->toggleControl()->isOn()}});
+    }
+  }
+  return {{"buttons", buttons}, {"rows", rows}};
+}
+
+// The drawn resource windows: where they dock, whether they are open and their least size.
+Json UIWindows() {
+  using namespace UI::ResourceUI;
+  Json windows = Json::array();
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) return windows;
+  for (ResourceWindowView* window : loader->GetResourceElementsOfType<ResourceWindowView>()) {
+    if (!window->data) continue;
+    windows.push_back({{"id", window->data->id},
+                       {"label", window->data->label()},
+                       {"region", "MiddleCenter"},
+                       {"open", window->isVisible()},
+                       {"min_size", {window->minWidth(), window->minHeight()}}});
+  }
+  return windows;
+}
 }  // namespace
 
 Json PlayReport::Model() {
@@ -216,7 +257,8 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     scene["name"] = loaded->name;
     scene["from"] = loaded->engine_scene_url.empty() ? "json" : "bundle";
     scene["documents"] = Documents(loaded->resource_data);
-    report["ui"] = {{"records", UIRecords(loaded->resource_data)}};
+    report["ui"] = {
+        {"records", UIRecords(loaded->resource_data)}, {"bar", UIBar()}, {"windows", UIWindows()}};
   }
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {

@@ -26,8 +26,11 @@ class ResourceBar : public AutoGenerateSingleton<ResourceBar> {
   // Forgets the drawn view and the bar record of the current load, so that the next load
   // draws a new bar. Acts on the existing bar only: none is created to be reset.
   static void Reset();
-  // Keeps the bar record of this load, to be drawn under `contentParent`.
+  // Keeps the bar record of this load and, unless a bar is drawn already, draws the bar
+  // view from the "ResourceUI/ResourceBar" builder under `contentParent` with its buttons.
   void Draw(engine::Transform* contentParent, std::shared_ptr<ResourceBarData> data);
+  // Draws every button of the bar record at once under `contentParent`.
+  void DrawChildren(engine::Transform* contentParent);
   const std::shared_ptr<ResourceBarData>& barData() const { return resourceBarData; }
 
  private:

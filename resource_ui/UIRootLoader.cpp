@@ -21,6 +21,7 @@
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/localization/GlobalizationController.h"
@@ -35,7 +36,9 @@ QV_REGISTER_TYPES(UIRootLoader) {
       .Method("ToggleResourceButtonByID", &UIRootLoader::ToggleResourceButtonByID);
 }
 
-void UIRootLoader::ToggleResourceButtonByID(std::string /*id*/) {}
+void UIRootLoader::ToggleResourceButtonByID(std::string id) {
+  if (auto* button = GetResourceElementById<ResourceBarButtonView>(id)) button->Toggle();
+}
 
 namespace {
 std::vector<UIView*>& RebuildList() {

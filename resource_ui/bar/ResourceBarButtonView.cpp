@@ -1,0 +1,139 @@
+#include "resource_ui/bar/ResourceBarButtonView.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "core/SystemModule.h"
+#include "engine/core/RefRemap.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Strings.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/views/ResourceWindowView.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+QV_REGISTER_TYPES(ResourceBarButtonView) {
+  engine::RegisterClass<ResourceBarButtonView>("Quorvanta.UI.ResourceUI.ResourceBarButtonView",
+                                               kSystemModule, registry)
+      .Field("toggle", ResourceBarButtonView::ToggleField())
+      .NonPublic();
+}
+
+namespace {
+template <class T>
+T* Part(const engine::SceneObject& root, const char* path) {
+  engine::Transform* found = root.transform()->Find(path);
+  return found ? found->sceneObject()->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void ResourceBarButtonView::RegisterTemplate() {
+  if (engine::Resources::HasTemplate(kTemplate)) return;
+  engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
+    using namespace engine::UIFactory;
+    static_cast<engine::RectTransform*>(root.transform())->sizeDelta({100, 60});
+    root.AddComponent<engine::Toggle>();
+    engine::SceneObject* content = CreateUIObject("Content", root.transform());
+    engine::SceneObject* icon = CreateUIObject("Icon", content->transform());
+    icon->AddComponent<engine::CanvasGroup>();
+    CreateImage(icon->transform(), "Icon (Sprite)");
+    CreateText(icon->transform(), "Icon (Glyph)", "");
+    CreateText(content->transform(), "Text", "");
+  });
+}
+
+std::string ResourceBarButtonView::Caption(const std::string& label) {
+  // Every white-space character ends a word, so two in a row leave an empty word.
+  std::vector<std::string> words(1);
+  for (char c : label) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      words.emplace_back();
+    } else {
+      words.back() += c;
+    }
+  }
+  const float step = 3.0f / static_cast<float>(words.size());
+  float x = step;
+  std::string text;
+  for (const auto& word : words) {
+    text += word;
+    if (x >= 1.0f) {
+      text += '\n';
+      x -= 1.0f;
+    } else {
+      text += ' ';
+    }
+    x += step;
+  }
+  return engine::Strings::Trim(text);
+}
+
+void ResourceBarButtonView::Draw(std::shared_ptr<UIData> record) {
+  UIView::Draw(std::move(record));
+  const engine::SceneObject& root = *sceneObject();
+  toggle = root.GetComponent<engine::Toggle>();
+  if (toggle) {
+    engine::Ref<ResourceBarButtonView> self(this);
+    toggle->onValueChanged.AddListener(this, [self](bool isOn) {
+      if (self) self->Toggle(isOn);
+    });
+  }
+  iconCanvasGroup = Part<engine::CanvasGroup>(root, "Content/Icon");
+  spriteIcon = Part<engine::Image>(root, "Content/Icon/Icon (Sprite)");
+  fontIcon = Part<engine::Text>(root, "Content/Icon/Icon (Glyph)");
+  tooltip = Part<engine::Text>(root, "Content/Text");
+  SetLabel();
+  SetIcon();
+}
+
+void ResourceBarButtonView::SetIcon() {
+  // Without icon data both icon parts are hidden; no record kind delivers icon data yet.
+  if (spriteIcon) spriteIcon->sceneObject()->SetActive(false);
+  if (fontIcon) fontIcon->sceneObject()->SetActive(false);
+}
+
+void ResourceBarButtonView::SetLabel() {
+  UIView::SetLabel();
+  if (tooltip && data) tooltip->text(Caption(data->label()));
+}
+
+float ResourceBarButtonView::minWidth() const {
+  return (tooltip ? tooltip->preferredWidth() : 0.0f) + kIconWidth;
+}
+
+void ResourceBarButtonView::Toggle() {
+  Toggle(!(toggle && toggle->isOn()));
+}
+
+void ResourceBarButtonView::Toggle(bool isOn) {
+  // Switching the control runs this again from its change handler, so a switch that was
+  // off shows its windows twice; callers rely on the windows being told once more here.
+  if (toggle && toggle->isOn() != isOn) toggle->isOn(isOn);
+  if (!data) return;
+  for (const auto& child : data->children()) {
+    if (!child) continue;
+    if (auto* window = dynamic_cast<ResourceWindowView*>(child->resourceElement.get()))
+      window->ToggleWindow(isOn);
+  }
+}
+
+void ResourceBarButtonView::RemapRefs(const engine::RefRemap& remap) {
+  UIView::RemapRefs(remap);
+  remap(toggle);
+  remap(iconCanvasGroup);
+  remap(spriteIcon);
+  remap(fontIcon);
+  remap(tooltip);
+}
+
+}  // namespace Quorvanta::UI::ResourceUI

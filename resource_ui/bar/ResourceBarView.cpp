@@ -1,0 +1,178 @@
+#include "resource_ui/bar/ResourceBarView.h"
+
+#include <algorithm>
+
+#include "core/SystemModule.h"
+#include "engine/core/RefRemap.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
+#include "guides/InteractionHelperController.h"
+#include "navigation/Helpers.h"
+#include "ui/dialogs/EndSimulationDialog.h"
+#include "ui/shell/WindowManager.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+QV_REGISTER_TYPES(ResourceBarView) {
+  engine::RegisterClass<ResourceBarView>("Quorvanta.UI.ResourceUI.ResourceBarView", kSystemModule,
+                                         registry);
+}
+
+namespace {
+using engine::RectTransform;
+using engine::Vector2;
+using Edge = RectTransform::Edge;
+
+void Place(RectTransform* rect, float left, float top, float width, float height) {
+  if (rect == nullptr) return;
+  rect->SetInsetAndSizeFromParentEdge(Edge::Left, left, width);
+  rect->SetInsetAndSizeFromParentEdge(Edge::Top, top, height);
+}
+}  // namespace
+
+std::string ResourceBarView::resourceBarTourId = "resource-bar-tour";
+
+void ResourceBarView::RegisterTemplate() {
+  if (engine::Resources::HasTemplate(kTemplate)) return;
+  engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
+    using namespace engine::UIFactory;
+    static_cast<RectTransform*>(root.transform())->sizeDelta({800, 60});
+    // Home is a caption over the scene: the bar has no face of its own.
+    engine::SceneObject* home = CreateUIObject(kHomePath, root.transform());
+    engine::Text* caption = CreateText(home->transform(), "Text", "Home");
+    caption->alignment = engine::TextAnchor::MiddleCenter;
+    home->AddComponent<engine::Button>()->targetGraphic(caption);
+  });
+}
+
+void ResourceBarView::Draw(std::shared_ptr<UIData> record) {
+  UIView::Draw(std::move(record));
+  contentParent = transform();
+  if (engine::Transform* home = transform()->Find(kHomePath))
+    homeButton = home->sceneObject()->GetComponent<engine::Button>();
+  if (homeButton) {
+    homeButton->onClick.AddListener(this, [] { EndSimulationDialog::ShowReturnToMainUIAlert(); });
+  }
+  if (WindowManager* windows = WindowManager::Instance()) {
+    windows->RegisterWindow(this);
+    windows->WindowTransition(this, true);
+  }
+  TriggerInteractionHelper();
+  SetDirty();
+}
+
+void ResourceBarView::TriggerInteractionHelper(std::optional<std::vector<std::string>> ids) {
+  std::vector<std::string> tours = ids.value_or(std::vector<std::string>{});
+  tours.push_back(resourceBarTourId);
+  for (const auto& id : tours)
+    InteractionHelperController::StartInteractionHelperProcedure(id);
+}
+
+float ResourceBarView::minHeight() const {
+  return VR::Helpers::isVR() ? kVRHeight : static_cast<float>(rows) * kRowHeight;
+}
+
+void ResourceBarView::CalculateLayoutInputHorizontal() {
+  float width = kHomeWidth;
+  const std::vector<UIView*> buttons = activeChildren();
+  for (UIView* button : buttons)
+    button->CalculateLayoutInputHorizontal();
+  if (VR::Helpers::isVR()) {
+    // Columns of two buttons, each as wide as its wider button.
+    for (size_t i = 0; i < buttons.size(); i += 2) {
+      float column = buttons[i]->minWidth();
+      if (i + 1 < buttons.size()) column = std::max(column, buttons[i + 1]->minWidth());
+      width += column;
+    }
+  } else {
+    for (UIView* button : buttons)
+      width += button->minWidth();
+  }
+  minWidth(width);
+}
+
+void ResourceBarView::SetLayoutHorizontal() {
+  RectTransform* bar = rectTransform();
+  if (bar == nullptr) return;
+  const bool vr = VR::Helpers::isVR();
+  float available = 0.0f;
+  if (vr) {
+    bar->anchorMin(Vector2(0.5f, 0.5f));
+    bar->anchorMax(Vector2(0.5f, 0.5f));
+    bar->pivot(Vector2(0.5f, 0.5f));
+    bar->anchoredPosition(Vector2(0.0f, 0.0f));
+    bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, minWidth());
+  } else {
+    bar->anchorMin(Vector2(0.0f, 0.0f));
+    bar->anchorMax(Vector2(1.0f, 1.0f));
+    bar->offsetMin(Vector2(0.0f, 0.0f));
+    bar->offsetMax(Vector2(0.0f, 0.0f));
+    available = bar->rect().width - kHomeWidth;
+  }
+  if (homeButton) {
+    auto* home = static_cast<RectTransform*>(homeButton->transform());
+    home->anchorMin(Vector2(0.0f, 0.0f));
+    home->anchorMax(Vector2(0.0f, 1.0f));
+    home->SetInsetAndSizeFromParentEdge(Edge::Left, 0.0f, kHomeWidth);
+    home->offsetMin(Vector2(home->offsetMin().x, 0.0f));
+    home->offsetMax(Vector2(home->offsetMax().x, 0.0f));
+  }
+  rows = 1;
+  float left = kHomeWidth;
+  float top = 0.0f;
+  const std::vector<UIView*> buttons = activeChildren();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (vr) {
+      const bool paired = i + 1 < buttons.size();
+      float w = buttons[i]->minWidth();
+      if (paired) w = std::max(w, buttons[i + 1]->minWidth());
+      Place(buttons[i]->rectTransform(), left, 0.0f, w, kVRButtonHeight);
+      if (paired) Place(buttons[++i]->rectTransform(), left, kVRButtonHeight, w, kVRButtonHeight);
+      left += w;
+      continue;
+    }
+    const float w = buttons[i]->minWidth();
+    // Also made for the first button: one too wide for any row leaves the first row empty.
+    if (left + w > available) {
+      ++rows;
+      top += kRowHeight;
+      left = kHomeWidth;
+    }
+    Place(buttons[i]->rectTransform(), left, top, w, kRowHeight);
+    left += w;
+  }
+}
+
+void ResourceBarView::SetLayoutVertical() {
+  RectTransform* bar = rectTransform();
+  if (bar == nullptr) return;
+  if (VR::Helpers::isVR()) {
+    bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, minHeight());
+  } else {
+    bar->offsetMin(Vector2(0.0f, 0.0f));
+    bar->offsetMax(Vector2(0.0f, 0.0f));
+  }
+}
+
+RectTransform* ResourceBarView::rectTransform() const {
+  return UIBehaviour::rectTransform();
+}
+
+void ResourceBarView::RemapRefs(const engine::RefRemap& remap) {
+  UIView::RemapRefs(remap);
+  remap(homeButton);
+}
+
+void ResourceBarView::OnDestroy() {
+  UIView::OnDestroy();
+  if (WindowManager* windows = WindowManager::Instance()) windows->DeregsiterWindow(this);
+}
+
+}  // namespace Quorvanta::UI::ResourceUI

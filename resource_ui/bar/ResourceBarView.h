@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "resource_ui/views/IUIViewGroup.h"
+#include "resource_ui/views/UIView.h"
+#include "ui/shell/IWindow.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+}  // namespace engine
+
+namespace Quorvanta::UI::ResourceUI {
+
+// The view of the resource bar: a window docked at the bottom with the Home button at
+// its left and the bar's buttons in rows to its right (flat), or in columns of two (VR).
+class ResourceBarView : public UIView, public IWindow, public IUIViewGroup {
+ public:
+  QV_CLONEABLE(ResourceBarView)
+
+  // The code-built template of the bar.
+  static constexpr const char* kTemplate = "ResourceUI/ResourceBar";
+  static constexpr const char* kHomePath = "Home";
+  static constexpr float kHomeWidth = 100.0f;
+  static constexpr float kRowHeight = 60.0f;
+  static constexpr float kVRButtonHeight = 70.0f;
+  static constexpr float kVRHeight = 140.0f;
+  // The resource-data id of the bar's guided tour.
+  static std::string resourceBarTourId;
+
+  engine::Ref<engine::Button> homeButton;
+  // Button rows of the flat bar, set by the horizontal layout.
+  int32_t rows = 1;
+
+  // Registers the bar template once.
+  static void RegisterTemplate();
+
+  // Binds the Home button to the end-of-simulation question, registers the bar with the
+  // window manager and shows it at once, and queues the bar's tour.
+  void Draw(std::shared_ptr<UIData> record) override;
+  // Appends the bar's tour to `ids` and queues every id as a guided tour.
+  void TriggerInteractionHelper(std::optional<std::vector<std::string>> ids = std::nullopt);
+
+  void CalculateLayoutInputHorizontal() override;
+  void SetLayoutHorizontal() override;
+  void SetLayoutVertical() override;
+
+  // IWindow
+  engine::RectTransform* rectTransform() const override;
+  engine::CanvasGroup* canvasGroup() const override { return UIView::canvasGroup(); }
+  WindowAlignment windowAlignment() const override { return WindowAlignment::Bottom; }
+  float minWidth() const override { return UIView::minWidth(); }
+  void minWidth(float value) override { UIView::minWidth(value); }
+  // 140 in VR, else one 60-high row per row of buttons.
+  float minHeight() const override;
+  using UIView::minHeight;
+  bool isVisible() const override { return true; }
+  bool isVRLocked() const override { return false; }
+  int32_t activeTween() const override { return activeTween_; }
+  void activeTween(int32_t value) override { activeTween_ = value; }
+  void SetDirty() override { UIView::SetDirty(); }
+
+  // IUIViewGroup
+  UIView* resourceElement() override { return this; }
+  std::function<void(bool)>& onUIViewGroupVisibilityChanged() override { return visibility_; }
+
+  void RemapRefs(const engine::RefRemap& remap) override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  int32_t activeTween_ = -1;
+  std::function<void(bool)> visibility_;
+};
+
+}  // namespace Quorvanta::UI::ResourceUI

@@ -1,0 +1,224 @@
+// The resource bar: drawing it with its buttons and laying the buttons out in rows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AdminController.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Player.h"
+#include "engine/scene/Find.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "guides/InteractionHelperController.h"
+#include "resource_ui/ResourceBar.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/bar/ResourceBarData.h"
+#include "resource_ui/bar/ResourceBarView.h"
+#include "tests/engine/core/EngineTest.h"
+#include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogManager.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using engine::RectTransform;
+using UI::ResourceUI::ResourceBar;
+using UI::ResourceUI::ResourceBarButtonData;
+using UI::ResourceUI::ResourceBarButtonView;
+using UI::ResourceUI::ResourceBarData;
+using UI::ResourceUI::ResourceBarView;
+using UI::ResourceUI::UIData;
+using UI::ResourceUI::UIRootLoader;
+using UI::ResourceUI::UIView;
+
+// A bar entry of a fixed minimum width.
+class FixedButton : public UIData {
+ public:
+  explicit FixedButton(float width) : width_(width) {}
+  using UIData::Draw;
+  void Draw() override {
+    auto* object = engine::UIFactory::CreateUIObject("Button", contentParent.get());
+    auto* view = object->AddComponent<UIView>();
+    resourceElement = view;
+    view->Draw(weak_from_this().lock());
+    view->minWidth(width_);
+  }
+
+ private:
+  float width_;
+};
+
+class ResourceBarViewTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ResourceBar::Reset();
+    InteractionHelperController::queue().clear();
+    canvas = engine::UIFactory::CreateCanvas();
+    loader = canvas->sceneObject()->AddComponent<UIRootLoader>();
+    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
+    region = engine::UIFactory::CreateUIObject("Bottom", canvas->transform());
+    static_cast<RectTransform*>(region->transform())->sizeDelta({800, 60});
+    bar = std::make_shared<ResourceBarData>("Resource Bar");
+    engine::Player::Run(1);
+  }
+  void TearDown() override {
+    ResourceBar::Reset();
+    InteractionHelperController::queue().clear();
+    EngineTest::TearDown();
+  }
+  template <class T, class... A>
+  std::shared_ptr<T> Add(A&&... args) {
+    auto record = std::make_shared<T>(std::forward<A>(args)...);
+    loader->sceneData.push_back(record);
+    bar->childrenIDs.push_back(record->id);
+    return record;
+  }
+  ResourceBarView* Drawn() {
+    ResourceBar::Instance()->Draw(region->transform(), bar);
+    return ResourceBar::Instance()->resourceElement.get();
+  }
+  static void Layout(ResourceBarView* view) {
+    view->CalculateLayoutInputHorizontal();
+    view->SetLayoutHorizontal();
+    view->SetLayoutVertical();
+  }
+  engine::Canvas* canvas = nullptr;
+  UIRootLoader* loader = nullptr;
+  engine::SceneObject* region = nullptr;
+  std::shared_ptr<ResourceBarData> bar;
+};
+
+TEST_F(ResourceBarViewTest, DrawingMakesTheBarWithItsButtonsOnce) {
+  auto manual = Add<ResourceBarButtonData>("Manual");
+  auto wiring = Add<ResourceBarButtonData>("Wiring");
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->data, bar);
+  EXPECT_EQ(view->transform()->parent(), region->transform());
+  EXPECT_EQ(view->windowAlignment(), UI::WindowAlignment::Bottom);
+  EXPECT_TRUE(view->isVisible());
+  ASSERT_NE(view->homeButton.get(), nullptr);
+  for (const auto& button : {manual, wiring}) {
+    ASSERT_NE(button->buttonView(), nullptr) << "buttons are drawn at once, not queued";
+    EXPECT_EQ(button->buttonView()->transform()->parent(), view->transform());
+  }
+  EXPECT_EQ(InteractionHelperController::queue(),
+            std::deque<std::string>{ResourceBarView::resourceBarTourId});
+
+  // A second load while the bar is drawn only replaces the record.
+  auto next = std::make_shared<ResourceBarData>("Resource Bar");
+  ResourceBar::Instance()->Draw(region->transform(), next);
+  EXPECT_EQ(ResourceBar::Instance()->resourceElement.get(), view);
+  EXPECT_EQ(ResourceBar::Instance()->barData(), next);
+  EXPECT_EQ(engine::FindObjectsOfType<ResourceBarView>().size(), 1u);
+
+  ResourceBar::Reset();
+  EXPECT_EQ(ResourceBar::Instance()->resourceElement.get(), nullptr);
+  EXPECT_EQ(ResourceBar::Instance()->barData(), nullptr);
+}
+
+TEST_F(ResourceBarViewTest, FlatButtonsWrapIntoRowsRightOfHome) {
+  for (int i = 0; i < 5; ++i)
+    Add<FixedButton>(150.0f);
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  Layout(view);
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 5 * 150.0f);
+  EXPECT_FLOAT_EQ(view->rectTransform()->rect().width, 800.0f) << "flat: the bar fills its region";
+  struct Slot {
+    float left;
+    float top;
+  };
+  // 700 is left for buttons: the fourth ends exactly there and still fits.
+  const std::vector<Slot> slots = {{100, 0}, {250, 0}, {400, 0}, {550, 0}, {100, 60}};
+  const auto buttons = view->activeChildren();
+  ASSERT_EQ(buttons.size(), slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    SCOPED_TRACE(i);
+    RectTransform* rect = buttons[i]->rectTransform();
+    EXPECT_FLOAT_EQ(rect->offsetMin().x, slots[i].left);
+    EXPECT_FLOAT_EQ(rect->offsetMax().x, slots[i].left + 150.0f);
+    EXPECT_FLOAT_EQ(rect->offsetMax().y, -slots[i].top);
+    EXPECT_FLOAT_EQ(rect->rect().height, 60.0f);
+  }
+  EXPECT_EQ(view->rows, 2);
+  EXPECT_FLOAT_EQ(view->minHeight(), 120.0f);
+  auto* home = static_cast<RectTransform*>(view->homeButton->transform());
+  EXPECT_FLOAT_EQ(home->offsetMin().x, 0.0f);
+  EXPECT_FLOAT_EQ(home->rect().width, 100.0f);
+}
+
+TEST_F(ResourceBarViewTest, AButtonWiderThanAnyRowLeavesTheFirstRowEmpty) {
+  Add<FixedButton>(750.0f);
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  Layout(view);
+  const auto buttons = view->activeChildren();
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_FLOAT_EQ(buttons[0]->rectTransform()->offsetMax().y, -60.0f);
+  EXPECT_EQ(view->rows, 2);
+}
+
+TEST_F(ResourceBarViewTest, VRButtonsStandInColumnsOfTwo) {
+  const std::vector<float> widths = {120, 150, 100, 90, 130};
+  for (float width : widths)
+    Add<FixedButton>(width);
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  engine::Application::isVR(true);
+  Layout(view);
+  engine::Application::isVR(false);
+  // Columns (120, 150), (100, 90), (130): each as wide as its wider button.
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 150.0f + 100.0f + 130.0f);
+  EXPECT_FLOAT_EQ(view->rectTransform()->rect().width, view->minWidth());
+  EXPECT_FLOAT_EQ(view->rectTransform()->rect().height, 140.0f);
+  struct Slot {
+    float left;
+    float top;
+    float width;
+  };
+  const std::vector<Slot> slots = {
+      {100, 0, 150}, {100, 70, 150}, {250, 0, 100}, {250, 70, 100}, {350, 0, 130}};
+  const auto buttons = view->activeChildren();
+  ASSERT_EQ(buttons.size(), slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    SCOPED_TRACE(i);
+    RectTransform* rect = buttons[i]->rectTransform();
+    EXPECT_FLOAT_EQ(rect->offsetMin().x, slots[i].left);
+    EXPECT_FLOAT_EQ(rect->rect().width, slots[i].width);
+    EXPECT_FLOAT_EQ(rect->offsetMax().y, -slots[i].top);
+    EXPECT_FLOAT_EQ(rect->rect().height, 70.0f);
+  }
+}
+
+TEST_F(ResourceBarViewTest, HomeAsksWhetherToEndAndCancelKeepsRunning) {
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  view->homeButton->onClick.Invoke();
+  UI::DialogAlert* shown = nullptr;
+  for (UI::DialogAlert* alert : engine::FindObjectsOfType<UI::DialogAlert>()) {
+    if (alert->isShown()) shown = alert;
+  }
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->titleText, "Do you want to End Simulation?");
+  EXPECT_EQ(shown->affirmativeButtonText, "End");
+  EXPECT_EQ(shown->dismissiveButtonText, "Cancel");
+  ASSERT_NE(shown->dismissiveButton.get(), nullptr);
+  auto* cancel = shown->dismissiveButton->GetComponent<engine::Button>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->onClick.Invoke();
+  engine::Player::Run(30);
+  EXPECT_FALSE(engine::Application::quitRequested());
+  EXPECT_NE(ResourceBar::Instance()->resourceElement.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
