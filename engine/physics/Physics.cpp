@@ -55,8 +55,9 @@ void Cast(const Vector3& origin, const Vector3& dir, float radius, float maxDist
   const Ray ray(origin, dir);
   for (Collider* c : PhysicsWorld::colliders()) {
     if (!Accepts(*c, layerMask, query)) continue;
-    const detail::Shape shape = c->worldShape();
-    Bounds reach = shape.bounds();
+    const Collider::CachedShape& cached = c->cachedShape();
+    const detail::Shape& shape = cached.shape;
+    Bounds reach = cached.bounds;
     if (radius > 0.0f) reach.Expand(2.0f * radius);
     const std::optional<float> entry = reach.IntersectRay(ray);
     if (!entry || *entry > limit) continue;
@@ -173,9 +174,9 @@ void Overlaps(const Vector3& position, float radius, int32_t layerMask,
   const Bounds reach = sphere.bounds();
   for (Collider* c : PhysicsWorld::colliders()) {
     if (!Accepts(*c, layerMask, query)) continue;
-    const detail::Shape shape = c->worldShape();
-    if (!reach.Intersects(shape.bounds())) continue;
-    if (detail::ShapesOverlap(sphere, shape) && !visit(c)) return;
+    const Collider::CachedShape& cached = c->cachedShape();
+    if (!reach.Intersects(cached.bounds)) continue;
+    if (detail::ShapesOverlap(sphere, cached.shape) && !visit(c)) return;
   }
 }
 
