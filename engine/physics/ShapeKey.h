@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -14,7 +15,7 @@ namespace engine::detail {
 // Everything a collider's world shape is computed from. Two keys with the same bits give
 // the same shape, so a shape cached under a key stays valid while the key does.
 struct ShapeKey {
-  std::array<float, 40> values;
+  std::array<uint32_t, 40> values;  // float bits
   size_t count = 0;
   const void* source = nullptr;  // data the shape points at (a baked mesh)
 
@@ -25,7 +26,10 @@ struct ShapeKey {
   // Bitwise, so that a key holding NaN still matches itself.
   bool operator==(const ShapeKey& other) const {
     if (count != other.count || source != other.source || count > values.size()) return false;
-    return std::memcmp(values.data(), other.values.data(), count * sizeof(float)) == 0;
+    // A plain loop: most keys differ in their first words or not at all.
+    for (size_t i = 0; i < count; ++i)
+      if (values[i] != other.values[i]) return false;
+    return true;
   }
 
  private:
