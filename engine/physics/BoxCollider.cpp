@@ -19,4 +19,14 @@ detail::Shape BoxCollider::worldShape() const {
   return shape;
 }
 
+bool BoxCollider::MakeShapeKey(detail::ShapeKey& key) const {
+  const Transform* t = transform();
+  key.Add(t->localToWorldMatrix());
+  key.Add(t->rotation());
+  key.Add(t->lossyScale());
+  key.Add(center);
+  key.Add(size);
+  return true;
+}
+
 }  // namespace engine

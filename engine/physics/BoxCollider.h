@@ -15,6 +15,9 @@ class BoxCollider final : public Collider {
   Vector3 size = Vector3::one;
 
   detail::Shape worldShape() const override;
+
+ protected:
+  bool MakeShapeKey(detail::ShapeKey& key) const override;
 };
 
 }  // namespace engine

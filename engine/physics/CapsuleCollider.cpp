@@ -27,4 +27,16 @@ detail::Shape CapsuleCollider::worldShape() const {
   return shape;
 }
 
+bool CapsuleCollider::MakeShapeKey(detail::ShapeKey& key) const {
+  const Transform* t = transform();
+  key.Add(t->localToWorldMatrix());
+  key.Add(t->rotation());
+  key.Add(t->lossyScale());
+  key.Add(center);
+  key.Add(radius);
+  key.Add(height);
+  key.Add(static_cast<float>(direction));
+  return true;
+}
+
 }  // namespace engine

@@ -21,6 +21,9 @@ class CapsuleCollider final : public Collider {
   int32_t direction = 1;
 
   detail::Shape worldShape() const override;
+
+ protected:
+  bool MakeShapeKey(detail::ShapeKey& key) const override;
 };
 
 }  // namespace engine

@@ -27,6 +27,21 @@ bool Collider::takesPart() const {
   return enabled_ && alive() && object && object->alive() && object->activeInHierarchy();
 }
 
+bool Collider::MakeShapeKey(detail::ShapeKey&) const {
+  return false;
+}
+
+const Collider::CachedShape& Collider::cachedShape() const {
+  detail::ShapeKey key;
+  const bool keyed = transform() && MakeShapeKey(key);
+  if (keyed && cache_.valid && key == cache_.key) return cache_.value;
+  cache_.value.shape = worldShape();
+  cache_.value.bounds = cache_.value.shape.bounds();
+  cache_.key = key;
+  cache_.valid = keyed;
+  return cache_.value;
+}
+
 Bounds Collider::bounds() const {
   if (!transform()) return Bounds();
   return worldShape().bounds();

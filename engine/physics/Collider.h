@@ -5,6 +5,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Shape.h"
+#include "engine/physics/ShapeKey.h"
 
 namespace engine {
 
@@ -40,13 +41,37 @@ class Collider : public Component {
   bool takesPart() const;
   // The world geometry for the physics queries.
   virtual detail::Shape worldShape() const = 0;
+  // The world shape and its bounds for queries, rebuilt only when what the shape is made
+  // from (transform pose, collider settings) differs from the last call.
+  struct CachedShape {
+    detail::Shape shape;
+    Bounds bounds;
+  };
+  const CachedShape& cachedShape() const;
 
  protected:
   Collider();
   Collider(const Collider& other);
 
+  // Fills `key` with every value worldShape() reads; false for a shape that is rebuilt on
+  // each call.
+  virtual bool MakeShapeKey(detail::ShapeKey& key) const;
+
  private:
   bool enabled_ = true;
+  // Never copied with the collider.
+  struct ShapeCache {
+    ShapeCache() = default;
+    ShapeCache(const ShapeCache&) {}
+    ShapeCache& operator=(const ShapeCache&) {
+      valid = false;
+      return *this;
+    }
+    detail::ShapeKey key;
+    CachedShape value;
+    bool valid = false;
+  };
+  mutable ShapeCache cache_;
 };
 
 }  // namespace engine

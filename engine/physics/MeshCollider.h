@@ -28,6 +28,9 @@ class MeshCollider final : public Collider {
 
   detail::Shape worldShape() const override;
 
+ protected:
+  bool MakeShapeKey(detail::ShapeKey& key) const override;
+
  private:
   void Bake(const Mesh* mesh) const;
   void ResolveMesh() const;

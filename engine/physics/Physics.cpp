@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -45,6 +47,31 @@ RaycastHit ToHit(const ShapeHit& found, Collider* collider) {
   return hit;
 }
 
+// Where the ray enters `box` (0 when it starts inside), or a negative value when it misses.
+// The same slab arithmetic as Bounds::IntersectRay, written out per axis for the hot loop.
+inline bool Slab(float o, float d, float lo, float hi, float& tNear, float& tFar) {
+  if (d == 0.0f) return !(o < lo || o > hi);
+  float t0 = (lo - o) / d;
+  float t1 = (hi - o) / d;
+  if (t0 > t1) std::swap(t0, t1);
+  if (t0 > tNear) tNear = t0;
+  if (t1 < tFar) tFar = t1;
+  return !(tNear > tFar);
+}
+
+inline float RayEntry(const Bounds& box, const Vector3& origin, const Vector3& dir) {
+  const Vector3 mn = box.min();
+  const Vector3 mx = box.max();
+  float tNear = 0.0f;
+  float tFar = std::numeric_limits<float>::infinity();
+  if (!Slab(origin.x, dir.x, mn.x, mx.x, tNear, tFar) ||
+      !Slab(origin.y, dir.y, mn.y, mx.y, tNear, tFar) ||
+      !Slab(origin.z, dir.z, mn.z, mx.z, tNear, tFar)) {
+    return -1.0f;
+  }
+  return tNear;
+}
+
 // Calls `visit(collider, hit)` for every accepted collider the cast meets within
 // `maxDistance`; `visit` returns the distance limit for the colliders after it. A sphere
 // cast when `radius` > 0.
@@ -52,14 +79,21 @@ template <class Visit>
 void Cast(const Vector3& origin, const Vector3& dir, float radius, float maxDistance,
           int32_t layerMask, QueryTriggerInteraction query, Visit&& visit) {
   float limit = maxDistance;
+  // The bounds test reads the ray as the Ray type keeps it (its direction normalised again).
   const Ray ray(origin, dir);
   for (Collider* c : PhysicsWorld::colliders()) {
     if (!Accepts(*c, layerMask, query)) continue;
-    const detail::Shape shape = c->worldShape();
-    Bounds reach = shape.bounds();
-    if (radius > 0.0f) reach.Expand(2.0f * radius);
-    const std::optional<float> entry = reach.IntersectRay(ray);
-    if (!entry || *entry > limit) continue;
+    const Collider::CachedShape& cached = c->cachedShape();
+    const detail::Shape& shape = cached.shape;
+    float entry;
+    if (radius > 0.0f) {
+      Bounds reach = cached.bounds;
+      reach.Expand(2.0f * radius);
+      entry = RayEntry(reach, ray.origin, ray.direction);
+    } else {
+      entry = RayEntry(cached.bounds, ray.origin, ray.direction);
+    }
+    if (entry < 0.0f || entry > limit) continue;
     ShapeHit found;
     const bool touched = radius > 0.0f
                              ? detail::SphereCastShape(shape, origin, dir, radius, limit, found)
@@ -173,9 +207,9 @@ void Overlaps(const Vector3& position, float radius, int32_t layerMask,
   const Bounds reach = sphere.bounds();
   for (Collider* c : PhysicsWorld::colliders()) {
     if (!Accepts(*c, layerMask, query)) continue;
-    const detail::Shape shape = c->worldShape();
-    if (!reach.Intersects(shape.bounds())) continue;
-    if (detail::ShapesOverlap(sphere, shape) && !visit(c)) return;
+    const Collider::CachedShape& cached = c->cachedShape();
+    if (!reach.Intersects(cached.bounds)) continue;
+    if (detail::ShapesOverlap(sphere, cached.shape) && !visit(c)) return;
   }
 }
 

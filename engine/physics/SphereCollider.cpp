@@ -18,4 +18,13 @@ detail::Shape SphereCollider::worldShape() const {
   return shape;
 }
 
+bool SphereCollider::MakeShapeKey(detail::ShapeKey& key) const {
+  const Transform* t = transform();
+  key.Add(t->localToWorldMatrix());
+  key.Add(t->lossyScale());
+  key.Add(center);
+  key.Add(radius);
+  return true;
+}
+
 }  // namespace engine

@@ -16,6 +16,9 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
 
   detail::Shape worldShape() const override;
+
+ protected:
+  bool MakeShapeKey(detail::ShapeKey& key) const override;
 };
 
 }  // namespace engine
