@@ -19,6 +19,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
+#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/ActivityBridge.h"
 #include "platform/PlatformBridge.h"
 
@@ -210,14 +211,8 @@ engine::Routine TabletMenu::LaunchRoutine(std::shared_ptr<App> app,
                                           std::shared_ptr<LearningResource> resource) {
   if (camera) engine::Object::Destroy(camera->sceneObject());
   const engine::Scene menuScene = sceneObject()->scene();
-  auto operation =
-      engine::SceneManager::LoadSceneAsync(kMainUIScene, engine::LoadSceneMode::Additive);
-  auto loaded = engine::Wait::Until([operation] { return !operation || operation->isDone(); });
-  co_await loaded;
-  engine::SceneManager::SetActiveScene(engine::SceneManager::GetSceneByName(kMainUIScene));
-  auto activity = engine::Wait::Until(
-      [] { return engine::FindObjectOfType<ActivityController>(true) != nullptr; });
-  co_await activity;
+  auto opened = TabletMenuWebView::OpenMainUI();
+  co_await opened;
   ActivityController::AppDetails record;
   record.app = app->name;
   record.activity_item_id = app->id;

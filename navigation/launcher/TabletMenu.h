@@ -32,8 +32,6 @@ class TabletMenuOption : public engine::Behaviour {
 // resource launches it.
 class TabletMenu : public engine::Behaviour {
  public:
-  static constexpr const char* kMainUIScene = "MainUI";
-
   engine::Ref<engine::Camera> camera;
   engine::Ref<engine::Button> backButton;
   engine::Ref<engine::Text> backButtonText;

@@ -311,6 +311,14 @@ void TabletMenuWebView::Load(const engine::WebViewMessage& message) {
 engine::Routine TabletMenuWebView::LaunchRoutine(ActivityController::AppDetails record) {
   for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true))
     engine::Object::Destroy(camera->sceneObject());
+  auto opened = OpenMainUI();
+  co_await opened;
+  launchRecord_ = engine::FieldJson::ToJson(record);
+  ActivityController::Instance()->StartApp(launchRecord_);
+  engine::SceneManager::UnloadSceneAsync(kMenuScene);
+}
+
+engine::Routine TabletMenuWebView::OpenMainUI() {
   auto operation =
       engine::SceneManager::LoadSceneAsync(kMainUIScene, engine::LoadSceneMode::Additive);
   auto loaded = engine::Wait::Until([operation] { return !operation || operation->isDone(); });
@@ -319,9 +327,6 @@ engine::Routine TabletMenuWebView::LaunchRoutine(ActivityController::AppDetails 
   auto activity = engine::Wait::Until(
       [] { return engine::FindObjectOfType<ActivityController>(true) != nullptr; });
   co_await activity;
-  launchRecord_ = engine::FieldJson::ToJson(record);
-  ActivityController::Instance()->StartApp(launchRecord_);
-  engine::SceneManager::UnloadSceneAsync(kMenuScene);
 }
 
 std::shared_ptr<TabletAppDetails> TabletMenuWebView::tabletAppDetails() {

@@ -76,6 +76,9 @@ class TabletMenuWebView : public engine::Behaviour {
   // Loads the main UI beside the menu, starts the app with the record and unloads the
   // menu.
   engine::Routine LaunchRoutine(ActivityController::AppDetails record);
+  // Loads the main UI beside the menu, makes it the active scene and waits until the
+  // application core is there: the start both launchers share before the app starts.
+  static engine::Routine OpenMainUI();
 
   void OnPageStartedRoutine(const std::string& url);
   void OnPageFinishedRoutine(const std::string& url);
