@@ -20,6 +20,9 @@ struct GlVertex {
   float color[4];
 };
 
+// Points attributes 0 to 3 of the bound vertex array at the bound buffer's `GlVertex` fields.
+void BindVertexLayout();
+
 // A mesh on the GPU: one vertex array, one index buffer with each submesh's range.
 struct GlMesh {
   GLuint vao = 0;
