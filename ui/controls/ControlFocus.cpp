@@ -4,25 +4,17 @@
 
 #include "core/EventManager.h"
 #include "engine/core/SceneObject.h"
-#include "navigation/inspection/FirstPersonController.h"
 #include "ui/dialogs/KeyboardFocus.h"
 
 namespace Quorvanta::UI {
 
 void ControlFocus::Report(engine::SceneObject* control, bool focused) {
   if (control == nullptr) return;
+  // The focus holder also tells the walking controller, so typing does not walk the rig.
   if (focused) {
     KeyboardFocus::Gain(control);
   } else {
     KeyboardFocus::Lose(control);
-  }
-  // Typing into the control must not walk the rig.
-  if (auto* walker = ViewHandling::FirstPersonController::Instance()) {
-    if (focused) {
-      walker->setKeyBoardFocus(control);
-    } else {
-      walker->loseKeyboardFocus(control);
-    }
   }
   EventManager* events = EventManager::Instance();
   if (events == nullptr) return;
