@@ -12,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/text/Text.h"
 #include "instruments/DifferentialThermometer.h"
+#include "instruments/DigitalManifoldGauge.h"
 #include "instruments/Manometer.h"
 #include "instruments/ManometerController.h"
 #include "instruments/MeasurementAction.h"
@@ -22,6 +23,7 @@
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
+#include "instruments/RefrigerantLeakDetector.h"
 #include "instruments/ResnetManometer.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolAction.h"
@@ -29,6 +31,7 @@
 #include "instruments/WireMesh.h"
 #include "instruments/WirePlacementAction.h"
 #include "instruments/WireReference.h"
+#include "platform/assets/AudioLoader.h"
 #include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Instruments {
@@ -175,6 +178,20 @@ void RegisterTools(engine::Registry& r) {
       .Field("topFloorHeight", &MN::topFloorHeight)
       .Field("stackEffect", &MN::stackEffect)
       .Method("UpdateReading", &MN::UpdateReading);
+  using MG = DigitalManifoldGauge;
+  engine::RegisterClass<MG>("DigitalManifoldGauge", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("tempProbes", &MG::tempProbes)
+      .Field("displayBackground", &MG::displayBackground)
+      .Field("displayAlbedo", &MG::displayAlbedo)
+      .Field("displayEmission", &MG::displayEmission)
+      .Field("leftHandDisplay", &MG::leftHandDisplay)
+      .Field("rightHandDisplay", &MG::rightHandDisplay);
+  using LD = RefrigerantLeakDetector;
+  engine::RegisterClass<LD>("RefrigerantLeakDetector", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("lightsTextureParent", &LD::lightsTextureParent)
+      .Field("leakAudio", &LD::leakAudio);
   using DT = DifferentialThermometer;
   engine::RegisterClass<DT>("DifferentialThermometer", kSystemModule, r)
       .Base<ProbeTool>()

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/text/Text.h"
 #include "instruments/DifferentialThermometer.h"
+#include "instruments/DigitalManifoldGauge.h"
 #include "instruments/Manometer.h"
 #include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
@@ -52,6 +53,12 @@ std::string InstrumentsReport::Display(const Tool* tool) {
     add(gauges->manometerLeft, gauges->displayLeftB);
     add(gauges->manometerRight, gauges->displayRightA);
     add(gauges->manometerRight, gauges->displayRightB);
+    return text;
+  }
+  if (const auto* manifold = dynamic_cast<const DigitalManifoldGauge*>(tool)) {
+    // Low side, then high side.
+    std::string text = manifold->leftHandDisplay ? manifold->leftHandDisplay->text : "";
+    if (manifold->rightHandDisplay) text += " | " + manifold->rightHandDisplay->text;
     return text;
   }
   if (const auto* thermometer = dynamic_cast<const DifferentialThermometer*>(tool))

@@ -181,6 +181,8 @@ class ProbeTool : public Tool {
   bool RegistersWithoutTransitions() const override { return true; }
 
   void RecallIfOutOfView();
+  // Stores the mode alone: the ranges and listeners stay as they were.
+  void StoreMeasurement(MeasurementType mode) { _measurementType = mode; }
   void WatchProperty(Probe* probe);
   // The model was rebuilt: every handler ends, probes at rest watch their new nodes.
   void OnModelRebuilt();
