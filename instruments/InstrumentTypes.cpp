@@ -11,8 +11,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/CombustionAnalyzer.h"
 #include "instruments/DifferentialThermometer.h"
 #include "instruments/DigitalManifoldGauge.h"
+#include "instruments/GasSniffer.h"
 #include "instruments/Manometer.h"
 #include "instruments/ManometerController.h"
 #include "instruments/MeasurementAction.h"
@@ -192,6 +194,25 @@ void RegisterTools(engine::Registry& r) {
       .Base<ProbeTool>()
       .Field("lightsTextureParent", &LD::lightsTextureParent)
       .Field("leakAudio", &LD::leakAudio);
+  using CA = CombustionAnalyzer;
+  engine::RegisterClass<CA>("CombustionAnalyzer", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("display", &CA::display)
+      .Field("ambientCo", &CA::ambientCo)
+      .Field("ambientCOLocale", &CA::ambientCOLocale)
+      .Field("windowMod", &CA::windowMod)
+      .Field("modeArrow", &CA::modeArrow)
+      .Field("windowObject", &CA::windowObject)
+      .Field("onOffObjects", &CA::onOffObjects)
+      .Field("clipBoardTrigger", &CA::clipBoardTrigger)
+      .Method("ModeToggled", &CA::ModeToggled)
+      .Method("SetIsMeasuringFurnace", &CA::SetIsMeasuringFurnace)
+      .Method("PlayerEntered", &CA::PlayerEntered);
+  using GS = GasSniffer;
+  engine::RegisterClass<GS>("GasSniffer", kSystemModule, r)
+      .Base<ProbeTool>()
+      .Field("indicatorObject", &GS::indicatorObject)
+      .Method("PlayerEntered", &GS::PlayerEntered);
   using DT = DifferentialThermometer;
   engine::RegisterClass<DT>("DifferentialThermometer", kSystemModule, r)
       .Base<ProbeTool>()

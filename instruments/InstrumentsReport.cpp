@@ -5,8 +5,10 @@
 #include "electrical/model/Locale.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/CombustionAnalyzer.h"
 #include "instruments/DifferentialThermometer.h"
 #include "instruments/DigitalManifoldGauge.h"
+#include "instruments/GasSniffer.h"
 #include "instruments/Manometer.h"
 #include "instruments/Megohmeter.h"
 #include "instruments/Multimeter.h"
@@ -14,6 +16,7 @@
 #include "instruments/ProbeTool.h"
 #include "instruments/ResnetManometer.h"
 #include "instruments/ToolManager.h"
+#include "interaction/ActionObject.h"
 #include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Instruments {
@@ -61,6 +64,10 @@ std::string InstrumentsReport::Display(const Tool* tool) {
     if (manifold->rightHandDisplay) text += " | " + manifold->rightHandDisplay->text;
     return text;
   }
+  if (const auto* analyzer = dynamic_cast<const CombustionAnalyzer*>(tool))
+    return analyzer->display ? analyzer->display->text : "";
+  if (const auto* sniffer = dynamic_cast<const GasSniffer*>(tool))
+    return sniffer->indicatorObject ? sniffer->indicatorObject->CurrentStateName : "";
   if (const auto* thermometer = dynamic_cast<const DifferentialThermometer*>(tool))
     return thermometer->display ? thermometer->display->text : "";
   if (const auto* megohms = dynamic_cast<const Megohmeter*>(tool))
