@@ -191,8 +191,9 @@ TEST_F(LearnerTest, ClicksAndDragsWriteThePointerAsAutomatedPlayersDo) {
   }
 }
 
-// The sample's learner opens the door panel and replaces the pressure switch with either
-// device; both report forms show it, and the fault clears.
+// The sample's learner opens the door panel, reads the gas inlet pressure with the
+// manometer and replaces the pressure switch with either device; both report forms show
+// it, and the fault clears.
 TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   for (const char* pointer : {"touch", "mouse"}) {
@@ -203,12 +204,17 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     ASSERT_EQ(exitCode, 0) << text;
     const Json report = Json::parse(text);
     const Json& learner = report["learner"];
-    ASSERT_EQ(learner.size(), 8u) << learner.dump();
+    ASSERT_EQ(learner.size(), 12u) << learner.dump();
     EXPECT_EQ(learner[0], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
                                            "ok":true,"result":"Closed -> Open"})"));
-    // Open switch: the supply across it; replaced: no drop left.
+    // The gas supply at the valve's inlet port; then the open switch: the supply across
+    // it; replaced: no drop left.
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"click", "Closed -> Open"},
+        {"open_tool", "open"},
+        {"drag_probe", "on Gas inlet test port (Gas supply)"},
+        {"read", "7.0"},
+        {"close_tool", "closed"},
         {"open_tool", "open"},
         {"drag_probe", "on Terminal 1 (T0)"},
         {"drag_probe", "on Terminal 2 (T1)"},
@@ -232,7 +238,11 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     SetUp();
     const std::string plain = Play({"--pointer", pointer}, &exitCode);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_NE(plain.find("Learner:\n  click /Furnace/Door panel: ok, Closed -> Open\n"),
+    EXPECT_NE(plain.find("Learner:\n  click /Furnace/Door panel: ok, Closed -> Open\n"
+                         "  open_tool Manometer: ok, open\n"),
+              std::string::npos)
+        << plain;
+    EXPECT_NE(plain.find("  read Manometer: ok, 7.0\n  close_tool Manometer: ok, closed\n"),
               std::string::npos)
         << plain;
     EXPECT_NE(plain.find("  click /Furnace/Pressure switch link: ok, Stuck -> Replace\n"
@@ -297,11 +307,13 @@ TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   int exitCode = -1;
   const Json vr = Json::parse(Play({"--report", "json", "--vr"}, &exitCode));
   EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(vr["learner"].size(), 8u);
+  ASSERT_EQ(vr["learner"].size(), 12u);
   EXPECT_EQ(vr["learner"][0]["result"], "skipped: no screen pointer in VR");
   EXPECT_FALSE(vr["learner"][0]["ok"].get<bool>());
-  EXPECT_EQ(vr["learner"][5]["result"], "skipped: no screen pointer in VR");
-  EXPECT_TRUE(vr["learner"][6]["ok"].get<bool>());
+  // The instrument steps need no pointer: the manometer still reads the gas inlet.
+  EXPECT_EQ(vr["learner"][3]["result"], "7.0");
+  EXPECT_EQ(vr["learner"][9]["result"], "skipped: no screen pointer in VR");
+  EXPECT_TRUE(vr["learner"][10]["ok"].get<bool>());
 
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--learner", "none"},
