@@ -10,7 +10,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/events/EventData.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/ChalkTool.h"
 #include "instruments/CombustionAnalyzer.h"
 #include "instruments/DifferentialThermometer.h"
 #include "instruments/DigitalManifoldGauge.h"
@@ -180,6 +182,13 @@ void RegisterTools(engine::Registry& r) {
       .Field("topFloorHeight", &MN::topFloorHeight)
       .Field("stackEffect", &MN::stackEffect)
       .Method("UpdateReading", &MN::UpdateReading);
+  using CT = ChalkTool;
+  engine::RegisterClass<CT>("ChalkTool", kSystemModule, r)
+      .Base<Tool>()
+      .Method("OnUse", &CT::OnUse)
+      .Method("OnDrag", &CT::OnDrag)
+      .Method("OnUnuse", &CT::OnUnuse)
+      .Method("GetError", &CT::GetError);
   using MG = DigitalManifoldGauge;
   engine::RegisterClass<MG>("DigitalManifoldGauge", kSystemModule, r)
       .Base<ProbeTool>()
