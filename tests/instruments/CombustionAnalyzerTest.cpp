@@ -173,6 +173,23 @@ TEST_F(CombustionAnalyzerTest, OneRefreshPerAttachEndedOnDetach) {
   EXPECT_EQ(Shown(), "kept");
 }
 
+TEST_F(CombustionAnalyzerTest, LeavingASensedFlueForgetsItAndRefreshes) {
+  ToolManager::OpenTool("Analyzer");
+  probe->alwaysProbing = true;
+  MeasurementAction* port = Flue(150.0f);
+  probe->OnTriggerEnter(*port->sceneObject()->GetComponent<engine::Collider>());
+  analyzer->UpdateReading();
+  ASSERT_EQ(Shown(), "150");
+  probe->OnTriggerExit(*port->sceneObject()->GetComponent<engine::Collider>());
+  EXPECT_EQ(probe->CurrentLocale(), nullptr);
+  EXPECT_EQ(Shown(), "");
+  // A flue value that is not a number shows nothing.
+  flue->GetProperty(Measurable::current)->value = kNaN;
+  probe->OnTriggerEnter(*port->sceneObject()->GetComponent<engine::Collider>());
+  analyzer->UpdateReading();
+  EXPECT_EQ(Shown(), "");
+}
+
 TEST_F(CombustionAnalyzerTest, ClipboardTriggerRunsUntilTheLearnerHasEntered) {
   ToolManager::OpenTool("Analyzer");
   EXPECT_EQ(analyzer->clipBoardTrigger->CurrentStateName, "On");
