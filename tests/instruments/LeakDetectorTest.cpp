@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "electrical/links/LinkToProperty.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "instruments/RefrigerantLeakDetector.h"
+#include "platform/assets/AudioLoader.h"
 #include "platform/assets/TextureLoader.h"
 #include "tests/instruments/InstrumentTest.h"
 
@@ -46,6 +49,11 @@ class LeakDetectorTest : public InstrumentTest {
     detector->toolName = "Leak detector";
     Lights(object, "Lights");
     detector->lightsTextureParent = object->transform()->Find("Lights")->sceneObject();
+    auto* audio = object->AddComponent<WebPlatform::AudioLoader>();
+    audio->audioSource = object->AddComponent<engine::AudioSource>();
+    audio->clips = {engine::AudioClip::Create("Alarm", 1000, 1, 1000),
+                    engine::AudioClip::Create("Idle", 1000, 1, 1000)};
+    detector->leakAudio = audio;
     probe = AddProbe(detector, "Sniffer", MT::Refrigerant_Pressure);
     engine::SceneObject* copy = engine::SceneObject::Create("Sniffer body");
     Lights(copy, "Lights copy");
@@ -86,6 +94,13 @@ class LeakDetectorTest : public InstrumentTest {
   int Black() const {
     return Showing(detector->textures(), kBlack) + Showing(detector->localTextures(), kBlack);
   }
+  // The clip the detector loops.
+  std::string Looping() const {
+    const engine::AudioSource* source = detector->leakAudio->audioSource.get();
+    return source->clip() != nullptr && source->loop() && source->isPlaying()
+               ? source->clip()->name()
+               : "<none>";
+  }
   // Runs until the sweep has had time to walk every light.
   static void Sweep() {
     const float until = engine::Time::time() + 3 * RefrigerantLeakDetector::kLightStep + 0.05f;
@@ -112,6 +127,7 @@ TEST_F(LeakDetectorTest, ALeakNeedsALinkedValueBelowZero) {
     EXPECT_EQ(detector->leaking(), c.leak) << c.linked << " " << c.value;
     EXPECT_EQ(Red(), c.leak ? 6 : 0) << c.linked << " " << c.value;
     EXPECT_EQ(Black(), c.leak ? 0 : 6) << c.linked << " " << c.value;
+    EXPECT_EQ(Looping(), c.leak ? "Alarm" : "Idle") << c.linked << " " << c.value;
     // Picking the probe up again drops the link; the lights go dark.
     probe->BeginInteract(hand);
     engine::Player::Run(1);
