@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/runtime/Player.h"
 #include "instruments/MeasurementLine.h"
@@ -82,6 +83,15 @@ TEST_F(DimensionLineTest, TheLineStopsShortOfEachCapAndFollowsItsPoints) {
   EXPECT_NEAR(line->lineRenderer->GetPosition(1).x, 4.0f, 1e-5f) << "no cap, no inset";
   EXPECT_FALSE(line->endCapLine);
   EXPECT_EQ(line->measureText(), "3'4\"");
+}
+
+TEST_F(DimensionLineTest, ACameraRenderCatchesEndPointsMovedAfterTheFrame) {
+  MeasurementLine* line = Line(engine::Vector3(2.0f, 0.0f, 0.0f));
+  auto* camera = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+  finish->position(engine::Vector3(5.0f, 0.0f, 0.0f));  // after the frame's steps
+  camera->Render();
+  EXPECT_NEAR(line->lineRenderer->GetPosition(1).x, 4.9f, 1e-5f);
+  EXPECT_EQ(line->worldText->text, "4'2\"");
 }
 
 TEST_F(DimensionLineTest, AVerticalLineIsNudgedSoItHasADirection) {
