@@ -11,7 +11,8 @@ void ProcedureGuideCardElementData::SetAsActiveCard() {
     Activate();
     return;
   }
-  std::shared_ptr<ProcedureGuideCardElementData> self = weak_from_this().lock();
+  std::shared_ptr<ProcedureGuideCardElementData> self =
+      std::static_pointer_cast<ProcedureGuideCardElementData>(weak_from_this().lock());
   if (self == nullptr) {
     engine::Log::Warning("A procedure-guide card outside any guide cannot be made active");
     return;

@@ -2,16 +2,16 @@
 
 #include <memory>
 
+#include "resource_ui/elements/WindowElementData.h"
+
 namespace Quorvanta::UI::ResourceUI {
 
-// One step of a procedure guide: a question card whose child cards are its answers.
-// Only the activation of a card lives here so far; its stored keys, answers and views
-// come with the guide model.
-class ProcedureGuideCardElementData
-    : public std::enable_shared_from_this<ProcedureGuideCardElementData> {
+// One step of a procedure guide: a question card whose child cards are its answers. As a
+// window element it carries add-ons (the tool it takes up, the action objects it is
+// about). Only the activation of a card lives here so far; its stored keys, answers and
+// views come with the guide model.
+class ProcedureGuideCardElementData : public WindowElementData {
  public:
-  virtual ~ProcedureGuideCardElementData() = default;
-
   // Whether the card's answer controls may be used.
   bool buttonsEnabled = false;
 

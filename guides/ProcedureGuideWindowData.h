@@ -28,6 +28,11 @@ class ProcedureGuideWindowData {
   static std::vector<Card>& procedureGuideCards();
   // The cards made current so far; the last is the current card.
   static std::vector<Card>& activePath();
+  // The last card of the active path, or none when the path is empty.
+  static Card currentProcedureGuideCard() {
+    const std::vector<Card>& path = activePath();
+    return path.empty() ? nullptr : path.back();
+  }
   // The card ids from the top of the correct path down to the target card.
   static std::vector<std::string>& correctAnswerPath();
   // Raised each time a card is made current.

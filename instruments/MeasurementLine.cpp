@@ -16,6 +16,7 @@ namespace Quorvanta::Instruments {
 
 MeasurementLine::MeasurementLine(const MeasurementLine& other)
     : Behaviour(other),
+      IWillRenderObject(other),
       startPoint(other.startPoint),
       endPoint(other.endPoint),
       lineWidth(other.lineWidth),
@@ -62,9 +63,8 @@ void MeasurementLine::Update() {
   UpdateLineRender();
 }
 
-// The engine has no hook just before an object renders; the late step runs after every
-// mover's frame step, so the line still draws where its end points are.
-void MeasurementLine::LateUpdate() {
+// End points moved after the frame step (late steps, tweens) are caught here.
+void MeasurementLine::OnWillRenderObject() {
   UpdateLineRender();
 }
 

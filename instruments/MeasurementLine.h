@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/WillRenderObject.h"
 
 namespace engine {
 class LineRenderer;
@@ -18,9 +19,9 @@ class WorldSpaceText;
 namespace Quorvanta::Instruments {
 
 // A dimension line between two scene points: a line with a short cap across each end and a
-// label giving the length in feet and inches (or a custom text). It rebuilds every frame,
-// so it follows its end points.
-class MeasurementLine : public engine::Behaviour {
+// label giving the length in feet and inches (or a custom text). It rebuilds every frame
+// and again just before each camera draws it, so it follows end points moved at any step.
+class MeasurementLine : public engine::Behaviour, public engine::IWillRenderObject {
  public:
   QV_CLONEABLE(MeasurementLine)
 
@@ -82,7 +83,7 @@ class MeasurementLine : public engine::Behaviour {
  protected:
   void Start() override;
   void Update() override;
-  void LateUpdate() override;
+  void OnWillRenderObject() override;
 
  private:
   float CapThickness() const { return CustomEndThickness ? endThickness : lineWidth; }

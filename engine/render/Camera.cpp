@@ -10,6 +10,7 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/RenderTexturePool.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WillRenderObject.h"
 #include "engine/runtime/PerWorld.h"
 
 namespace engine {
@@ -215,6 +216,7 @@ void Camera::OnDisable() {
 
 void Camera::Render() {
   ++renderCount_;
+  WillRenderObject::Notify(*this);
   if (auto& hook = RenderHook()) hook(*this);
   RunImageEffects();
 }

@@ -1,10 +1,14 @@
 #include "engine/render/ScreenCapture.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WillRenderObject.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
@@ -17,6 +21,13 @@ Raster ScreenCapture::CaptureScreenshotAsRaster() {
     if (!picture.empty()) return picture;
   }
   if (width > gl::kMaxPictureSide || height > gl::kMaxPictureSide) return Raster();
+  // Nothing is drawn, but the cameras render as they would with OpenGL: their objects get
+  // their calls before rendering, so the world is in the same state either way.
+  std::vector<Camera*> cameras = Camera::allCameras();
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* camera : cameras)
+    WillRenderObject::Notify(*camera);
   return Raster(width, height);
 }
 

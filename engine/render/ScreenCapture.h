@@ -11,7 +11,8 @@ class Texture2D;
 
 // Pictures of the screen as it is drawn now (the Screen's size: every enabled camera by
 // depth, then the overlay canvases). Without OpenGL the picture is a blank frame of the
-// screen's size and the reason is logged once.
+// screen's size and the reason is logged once; the cameras still give their objects the
+// call before rendering (IWillRenderObject), as a drawn picture does.
 class ScreenCapture {
  public:
   ScreenCapture() = delete;

@@ -5,9 +5,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/runtime/Player.h"
 #include "instruments/MeasurementLine.h"
+#include "instruments/RulerController.h"
+#include "interaction/ObjectTween.h"
+#include "interaction/TweenComponent.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/controls/WorldSpaceText.h"
 
@@ -84,6 +88,15 @@ TEST_F(DimensionLineTest, TheLineStopsShortOfEachCapAndFollowsItsPoints) {
   EXPECT_EQ(line->measureText(), "3'4\"");
 }
 
+TEST_F(DimensionLineTest, ACameraRenderCatchesEndPointsMovedAfterTheFrame) {
+  MeasurementLine* line = Line(engine::Vector3(2.0f, 0.0f, 0.0f));
+  auto* camera = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+  finish->position(engine::Vector3(5.0f, 0.0f, 0.0f));  // after the frame's steps
+  camera->Render();
+  EXPECT_NEAR(line->lineRenderer->GetPosition(1).x, 4.9f, 1e-5f);
+  EXPECT_EQ(line->worldText->text, "4'2\"");
+}
+
 TEST_F(DimensionLineTest, AVerticalLineIsNudgedSoItHasADirection) {
   MeasurementLine* line = Line(engine::Vector3(0.0f, 0.0f, 1.2f));
   EXPECT_FLOAT_EQ(start->position().y, 0.00001f);
@@ -102,6 +115,66 @@ TEST_F(DimensionLineTest, NoLabelWhenTheTextIsOff) {
   line->DestroyLineRenderer();
   EXPECT_FALSE(line->worldText);
   EXPECT_FALSE(line->startCapLine);
+}
+
+// A ruler at (1, 0, 0), woken once its fields are set.
+ConvertLegacy::RulerController* Ruler(float length, float depth) {
+  engine::SceneObject* object = engine::SceneObject::Create("Ruler");
+  object->SetActive(false);
+  object->transform()->localPosition(engine::Vector3(1.0f, 0.0f, 0.0f));
+  auto* ruler = object->AddComponent<ConvertLegacy::RulerController>();
+  ruler->rulerLength = length;
+  ruler->depth = depth;
+  ruler->worldLengthAndDirection = engine::Vector3(0.0f, 0.0f, 9.0f);
+  object->SetActive(true);
+  return ruler;
+}
+
+void RunTweens(engine::SceneObject* object) {
+  engine::Player::Run(1);
+  EXPECT_TRUE(engine::Player::RunUntil(
+      [object] { return !InteractionSystem::ObjectTween::Has(object); }, 300));
+}
+
+TEST_F(DimensionLineTest, ARulerSlidesOutByItsDepthAndBackWhenDisabled) {
+  struct Case {
+    float length;
+    float depth;
+    float z;
+  };
+  const std::vector<Case> cases = {
+      {18.0f, 6.0f, 3.0f},  // a third of the full extension
+      {18.0f, 18.0f, 9.0f},
+      {18.0f, 0.0f, 0.0f},
+      {0.0f, 6.0f, 0.0f},  // no length: no extension, and no NaN
+  };
+  for (const Case& c : cases) {
+    ConvertLegacy::RulerController* ruler = Ruler(c.length, c.depth);
+    engine::Transform* at = ruler->transform();
+    RunTweens(ruler->sceneObject());
+    EXPECT_NEAR(at->localPosition().z, c.z, 1e-4f) << c.length << " " << c.depth;
+    EXPECT_FLOAT_EQ(at->localPosition().x, 1.0f);
+    ASSERT_NE(ruler->GetComponent<TweenComponent>(), nullptr);
+    EXPECT_FLOAT_EQ(ruler->GetTween()->tweenTime, 2.0f);
+    ruler->enabled(false);
+    EXPECT_NEAR(at->localPosition().z, 0.0f, 1e-6f) << "put back when disabled";
+    engine::Object::DestroyImmediate(ruler->sceneObject());
+  }
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no length"));
+}
+
+TEST_F(DimensionLineTest, ARulerKeepsATweenItAlreadyHas) {
+  engine::SceneObject* object = engine::SceneObject::Create("Ruler");
+  object->SetActive(false);
+  auto* tween = object->AddComponent<TweenComponent>();
+  tween->tweenTime = 0.5f;
+  auto* ruler = object->AddComponent<ConvertLegacy::RulerController>();
+  ruler->depth = 9.0f;
+  ruler->worldLengthAndDirection = engine::Vector3(4.0f, 0.0f, 0.0f);
+  object->SetActive(true);
+  EXPECT_EQ(ruler->GetTween(), tween);
+  engine::Player::Run(32);
+  EXPECT_NEAR(object->transform()->localPosition().x, 2.0f, 1e-4f);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WillRenderObject.h"
 #include "engine/render/gl/CanvasDrawer.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/scene/Find.h"
@@ -318,7 +319,9 @@ void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   // Cameras with a target texture first: the screen may show their pictures.
   for (Camera* camera : cameras) {
-    if (camera->targetTexture.get() != nullptr) RenderIntoTarget(*camera);
+    if (camera->targetTexture.get() == nullptr) continue;
+    WillRenderObject::Notify(*camera);
+    RenderIntoTarget(*camera);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
@@ -328,9 +331,9 @@ void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   for (Camera* camera : cameras) {
-    if (camera->targetTexture.get() == nullptr && DrawCamera(*camera, width, height)) {
-      ++stats_.cameras;
-    }
+    if (camera->targetTexture.get() != nullptr) continue;
+    WillRenderObject::Notify(*camera);
+    if (DrawCamera(*camera, width, height)) ++stats_.cameras;
   }
   // Overlay canvases (and camera canvases without a camera) over the screen's pixels.
   glViewport(0, 0, width, height);
