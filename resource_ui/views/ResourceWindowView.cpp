@@ -1,7 +1,9 @@
 #include "resource_ui/views/ResourceWindowView.h"
 
 #include <algorithm>
+#include <string>
 
+#include "core/ActivityController.h"
 #include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/views/ResourceWindowData.h"
 #include "ui/shell/WindowManager.h"
 
@@ -125,17 +128,28 @@ void ResourceWindowView::Draw(std::shared_ptr<UIData> record) {
   icon = Part<engine::Text>(root, "Header/Icon");
   closeButton = Part<engine::Button>(root, "Header/Close");
   footerCanvasGroup = FaderOn(root.transform()->Find("Footer"));
+  correctCount = Part<engine::Text>(root, "Footer/Correct/Text");
+  incorrectCount = Part<engine::Text>(root, "Footer/Incorrect/Text");
+  unansweredCount = Part<engine::Text>(root, "Footer/Unanswered/Text");
   if (auto* scroll = Part<engine::ScrollRect>(root, "ScrollView"))
     contentParent = scroll->content();
   loadingScreen = Part<engine::CanvasGroup>(root, "LoadingScreen");
   loadingScreenProgress = Part<engine::Image>(root, "LoadingScreen/Progress");
   Show(loadingScreen.get(), false);
   ShowAssessmentFooter(false);
-  // Without a bar button above it the close button closes the window itself.
+  if (UIDataPtr parent = data ? data->parent() : nullptr)
+    resourceBarButtonView = dynamic_cast<ResourceBarButtonView*>(parent->resourceElement.get());
+  // The close button switches the bar button off, which closes the window; without a bar
+  // button above it the close button closes the window itself.
   if (closeButton) {
     engine::Ref<ResourceWindowView> self(this);
     closeButton->onClick.AddListener(this, [self] {
-      if (self) self->ToggleWindow(false);
+      if (!self) return;
+      if (self->resourceBarButtonView) {
+        self->resourceBarButtonView->Toggle(false);
+      } else {
+        self->ToggleWindow(false);
+      }
     });
   }
   SetLabel();
@@ -181,6 +195,28 @@ void ResourceWindowView::ShowAssessmentFooter(bool show) {
   Show(footerCanvasGroup.get(), show);
 }
 
+void ResourceWindowView::UpdateAssessmentFooter(
+    const std::vector<InteractionSystem::AnswerAttempt>* attempts) {
+  if (attempts == nullptr || attempts->empty() || ActivityController::isAssessmentMode()) {
+    ShowAssessmentFooter(false);
+    return;
+  }
+  ShowAssessmentFooter(true);
+  int correct = 0;
+  int incorrect = 0;
+  int unanswered = 0;
+  for (const auto& attempt : *attempts) {
+    if (!attempt.answerStatus.has_value()) {
+      ++unanswered;
+    } else if (attempt.submitted) {
+      ++(*attempt.answerStatus ? correct : incorrect);
+    }
+  }
+  if (correctCount) correctCount->text(std::to_string(correct));
+  if (incorrectCount) incorrectCount->text(std::to_string(incorrect));
+  if (unansweredCount) unansweredCount->text(std::to_string(unanswered));
+}
+
 void ResourceWindowView::SetLayoutHorizontal() {
   for (UIView* child : activeChildren()) {
     RectTransform* rect = child->rectTransform();
@@ -223,6 +259,10 @@ void ResourceWindowView::RemapRefs(const engine::RefRemap& remap) {
   remap(icon);
   remap(closeButton);
   remap(footerCanvasGroup);
+  remap(correctCount);
+  remap(incorrectCount);
+  remap(unansweredCount);
+  remap(resourceBarButtonView);
   remap(loadingScreen);
   remap(loadingScreenProgress);
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "interaction/AnswerAttempt.h"
 #include "resource_ui/views/IUIViewGroup.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/shell/IWindow.h"
@@ -17,6 +19,7 @@ class Text;
 
 namespace Quorvanta::UI::ResourceUI {
 
+class ResourceBarButtonView;
 class ResourceWindowData;
 
 // The view of a resource window: a docked window with a header (icon, title, close
@@ -34,6 +37,11 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   engine::Ref<engine::Text> icon;
   engine::Ref<engine::Button> closeButton;
   engine::Ref<engine::CanvasGroup> footerCanvasGroup;
+  engine::Ref<engine::Text> correctCount;
+  engine::Ref<engine::Text> incorrectCount;
+  engine::Ref<engine::Text> unansweredCount;
+  // The bar button whose record is the window record's parent, when there is one.
+  engine::Ref<ResourceBarButtonView> resourceBarButtonView;
   engine::Ref<engine::CanvasGroup> loadingScreen;
   engine::Ref<engine::Image> loadingScreenProgress;
   // The largest number of the window's records seen queued during this loading screen.
@@ -56,6 +64,11 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   // Covers the content while records of this window wait in the draw queue.
   void LoadingScreen();
   void ShowAssessmentFooter(bool show);
+  // Shows the counts of correct, incorrect and unanswered attempts; hidden without
+  // attempts (null or empty) and in assessment mode. Only submitted attempts count as
+  // correct or incorrect; an attempt without a status is unanswered.
+  virtual void UpdateAssessmentFooter(
+      const std::vector<InteractionSystem::AnswerAttempt>* attempts);
 
   void SetLayoutHorizontal() override;
   void CalculateLayoutInputVertical() override;

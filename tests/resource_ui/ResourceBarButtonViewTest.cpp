@@ -12,6 +12,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/text/Text.h"
 #include "interaction/ActionObject.h"
@@ -193,6 +194,24 @@ TEST_F(ResourceBarButtonViewTest, ABarButtonOpensARealWindow) {
   EXPECT_TRUE(window->windowView()->isVisible());
   view->Toggle();
   EXPECT_FALSE(window->windowView()->isVisible());
+}
+
+// The close button of a window under a bar button switches the button off, so the next
+// press opens the window again instead of closing it.
+TEST_F(ResourceBarButtonViewTest, ClosingTheWindowSwitchesItsButtonOff) {
+  auto window = AddWindow("Manual");
+  ResourceBarButtonView* view = Drawn();
+  engine::Player::Run(2);
+  ResourceWindowView* opened = window->windowView();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->resourceBarButtonView.get(), view);
+  view->Toggle(true);
+  ASSERT_TRUE(opened->isVisible());
+  opened->closeButton->onClick.Invoke();
+  EXPECT_FALSE(opened->isVisible());
+  EXPECT_FALSE(view->toggleControl()->isOn());
+  view->Toggle();
+  EXPECT_TRUE(opened->isVisible());
 }
 
 TEST_F(ResourceBarButtonViewTest, TheLoaderFlipsAButtonByItsRecordId) {
