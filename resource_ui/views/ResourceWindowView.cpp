@@ -14,16 +14,23 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "navigation/Helpers.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/bar/VRLockButton.h"
 #include "resource_ui/views/ResourceWindowData.h"
+#include "ui/shell/MainUIManager.h"
 #include "ui/shell/WindowManager.h"
+#include "ui/style/FontIcon.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -105,6 +112,10 @@ void ResourceWindowView::RegisterTemplate() {
     engine::SceneObject* header = CreateUIObject("Header", root.transform());
     CreateText(header->transform(), "Icon", "");
     CreateText(header->transform(), "Text", "");
+    engine::SceneObject* lock = CreateUIObject("VRLock", header->transform());
+    CreateUIObject(VRLockButton::kIconPath, lock->transform())->AddComponent<UI::FontIcon>();
+    lock->AddComponent<engine::Toggle>();
+    lock->AddComponent<VRLockButton>();
     CreateButton(header->transform(), "Close", "X");
     engine::SceneObject* footer = CreateUIObject("Footer", root.transform());
     for (const char* count : {"Correct", "Incorrect", "Unanswered"})
@@ -127,6 +138,13 @@ void ResourceWindowView::Draw(std::shared_ptr<UIData> record) {
   title = Part<engine::Text>(root, "Header/Text");
   icon = Part<engine::Text>(root, "Header/Icon");
   closeButton = Part<engine::Button>(root, "Header/Close");
+  vrLockButton = Part<VRLockButton>(root, "Header/VRLock");
+  if (vrLockButton) {
+    engine::Ref<ResourceWindowView> self(this);
+    vrLockButton->onToggleEvent.AddListener(this, [self](bool locked) {
+      if (self) self->VRWindowLock(locked);
+    });
+  }
   footerCanvasGroup = FaderOn(root.transform()->Find("Footer"));
   correctCount = Part<engine::Text>(root, "Footer/Correct/Text");
   incorrectCount = Part<engine::Text>(root, "Footer/Incorrect/Text");
@@ -178,11 +196,43 @@ void ResourceWindowView::ToggleWindow(bool isOn) {
 
 void ResourceWindowView::WindowTransition(bool visible, bool snap) {
   isVisible_ = visible;
+  if (VR::Helpers::isVR() && vrLockButton) vrLockButton->Toggle(false);
   if (WindowManager* windows = WindowManager::Instance()) {
     windows->WindowTransition(this, snap);
   } else {
     Show(canvasGroup(), visible);
   }
+}
+
+void ResourceWindowView::VRWindowLock(bool locked) {
+  if (!VR::Helpers::isVR()) return;
+  isVRLocked_ = locked;
+  WindowManager* windows = WindowManager::Instance();
+  if (windows) windows->UpdateWindowPosition(this);
+  MainUIManager* mainUI = MainUIManager::Instance();
+  if (locked) {
+    if (!canvas) {
+      canvas = GetComponent<engine::Canvas>();
+      if (!canvas) canvas = sceneObject()->AddComponent<engine::Canvas>();
+      if (!GetComponent<engine::GraphicRaycaster>())
+        sceneObject()->AddComponent<engine::GraphicRaycaster>();
+    }
+    if (mainUI && mainUI->canvas) {
+      canvas->renderMode(engine::RenderMode::WorldSpace);
+      canvas->worldCamera(mainUI->canvas->worldCamera());
+      canvas->sortingOrder(mainUI->canvas->sortingOrder() - 1);
+    }
+    // Out of the docking area: the window stays where it is while the UI moves on.
+    if (mainUI) transform()->SetParent(mainUI->transform()->parent(), true);
+  } else {
+    transform()->localRotation(engine::Quaternion::identity);
+    transform()->localScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+  }
+  if (canvas && canvas->enabled()) {
+    canvas->enabled(false);
+    canvas->enabled(true);
+  }
+  if (windows) windows->SetLayout(false);
 }
 
 void ResourceWindowView::LoadingScreen() {
@@ -258,6 +308,8 @@ void ResourceWindowView::RemapRefs(const engine::RefRemap& remap) {
   remap(title);
   remap(icon);
   remap(closeButton);
+  remap(vrLockButton);
+  remap(canvas);
   remap(footerCanvasGroup);
   remap(correctCount);
   remap(incorrectCount);

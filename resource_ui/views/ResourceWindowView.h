@@ -12,6 +12,7 @@
 
 namespace engine {
 class Button;
+class Canvas;
 class Image;
 class RectTransform;
 class Text;
@@ -20,6 +21,7 @@ class Text;
 namespace Quorvanta::UI::ResourceUI {
 
 class ResourceBarButtonView;
+class VRLockButton;
 class ResourceWindowData;
 
 // The view of a resource window: a docked window with a header (icon, title, close
@@ -36,6 +38,10 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   engine::Ref<engine::Text> title;
   engine::Ref<engine::Text> icon;
   engine::Ref<engine::Button> closeButton;
+  // The lock of the header, shown in VR only.
+  engine::Ref<VRLockButton> vrLockButton;
+  // The window's own canvas, made when it is first locked in VR.
+  engine::Ref<engine::Canvas> canvas;
   engine::Ref<engine::CanvasGroup> footerCanvasGroup;
   engine::Ref<engine::Text> correctCount;
   engine::Ref<engine::Text> incorrectCount;
@@ -60,7 +66,11 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   // Opens (drawing the children, refreshing the footer, covering the content while it
   // draws) or closes the window.
   virtual void ToggleWindow(bool isOn);
+  // Any transition unlocks a VR-locked window first.
   void WindowTransition(bool visible, bool snap);
+  // In VR, locks the window in place in the world (its own world-space canvas, out of the
+  // docking area) or docks it again; outside VR nothing.
+  void VRWindowLock(bool locked);
   // Covers the content while records of this window wait in the draw queue.
   void LoadingScreen();
   void ShowAssessmentFooter(bool show);
@@ -83,7 +93,7 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   float minHeight() const override { return UIView::minHeight(); }
   void minHeight(float value) override { UIView::minHeight(value); }
   bool isVisible() const override { return isVisible_; }
-  bool isVRLocked() const override { return false; }
+  bool isVRLocked() const override { return isVRLocked_; }
   int32_t activeTween() const override { return activeTween_; }
   void activeTween(int32_t value) override { activeTween_ = value; }
   void SetDirty() override { UIView::SetDirty(); }
@@ -102,6 +112,7 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   static void Show(engine::CanvasGroup* group, bool shown);
 
   bool isVisible_ = false;
+  bool isVRLocked_ = false;
   int32_t activeTween_ = -1;
   std::function<void(bool)> visibility_;
 };

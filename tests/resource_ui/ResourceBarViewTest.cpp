@@ -21,6 +21,7 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/VRLockButton.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
@@ -156,6 +157,30 @@ TEST_F(ResourceBarViewTest, FlatButtonsWrapIntoRowsRightOfHome) {
   EXPECT_FLOAT_EQ(home->rect().width, 100.0f);
 }
 
+// The mute switch takes 70 at the right end while it is active, and nothing once hidden.
+TEST_F(ResourceBarViewTest, AnActiveMuteSwitchTakesRoomAtTheRightEnd) {
+  for (int i = 0; i < 4; ++i)
+    Add<FixedButton>(150.0f);
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  engine::SceneObject* mute = engine::UIFactory::CreateUIObject("Mute", view->transform());
+  view->ttsMuteButton = mute->transform();
+  Layout(view);
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 4 * 150.0f + 70.0f);
+  auto* muteRect = static_cast<RectTransform*>(mute->transform());
+  EXPECT_FLOAT_EQ(muteRect->offsetMax().x, 0.0f);
+  EXPECT_FLOAT_EQ(muteRect->rect().width, 70.0f);
+  EXPECT_FLOAT_EQ(muteRect->rect().height, 60.0f);
+  // 630 is left for buttons: the fourth (550 to 700) wraps.
+  EXPECT_EQ(view->rows, 2);
+  EXPECT_FLOAT_EQ(view->activeChildren()[3]->rectTransform()->offsetMin().x, 100.0f);
+
+  mute->SetActive(false);
+  Layout(view);
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 4 * 150.0f);
+  EXPECT_EQ(view->rows, 1);
+}
+
 TEST_F(ResourceBarViewTest, AButtonWiderThanAnyRowLeavesTheFirstRowEmpty) {
   Add<FixedButton>(750.0f);
   ResourceBarView* view = Drawn();
@@ -176,8 +201,14 @@ TEST_F(ResourceBarViewTest, VRButtonsStandInColumnsOfTwo) {
   engine::Application::isVR(true);
   Layout(view);
   engine::Application::isVR(false);
-  // Columns (120, 150), (100, 90), (130): each as wide as its wider button.
-  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 150.0f + 100.0f + 130.0f);
+  // Columns (120, 150), (100, 90), (130): each as wide as its wider button; the lock
+  // takes 70 at the right end.
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 150.0f + 100.0f + 130.0f + 70.0f);
+  ASSERT_NE(view->vrLockButton.get(), nullptr);
+  auto* lock = static_cast<RectTransform*>(view->vrLockButton->transform());
+  EXPECT_FLOAT_EQ(lock->rect().width, 70.0f);
+  EXPECT_FLOAT_EQ(lock->offsetMax().x, 0.0f);
+  EXPECT_FLOAT_EQ(lock->rect().height, 140.0f);
   EXPECT_FLOAT_EQ(view->rectTransform()->rect().width, view->minWidth());
   EXPECT_FLOAT_EQ(view->rectTransform()->rect().height, 140.0f);
   struct Slot {
