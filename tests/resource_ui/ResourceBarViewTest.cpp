@@ -1,6 +1,8 @@
 // The resource bar: drawing it with its buttons and laying the buttons out in rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,14 +10,18 @@
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
+#include "guides/ProcedureGuideWindowData.h"
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
@@ -124,6 +130,53 @@ TEST_F(ResourceBarViewTest, DrawingMakesTheBarWithItsButtonsOnce) {
   ResourceBar::Reset();
   EXPECT_EQ(ResourceBar::Instance()->resourceElement.get(), nullptr);
   EXPECT_EQ(ResourceBar::Instance()->barData(), nullptr);
+}
+
+// A procedure-guide window placed on the bar itself ends under a hidden button of its own.
+TEST_F(ResourceBarViewTest, AGuideWindowOnTheBarEndsUnderAHiddenButton) {
+  auto manual = Add<ResourceBarButtonData>("Manual");
+  auto guide = Add<UI::ResourceUI::ProcedureGuideWindowData>("Guide");
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  const auto children = bar->children();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0], manual);
+  auto wrapper = std::dynamic_pointer_cast<ResourceBarButtonData>(children[1]);
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(wrapper->UIData::label(), "Procedure Guide");
+  EXPECT_TRUE(wrapper->hidden());
+  EXPECT_EQ(wrapper->childrenIDs, std::vector<std::string>{guide->id});
+  EXPECT_EQ(std::count(bar->childrenIDs.begin(), bar->childrenIDs.end(), guide->id), 0);
+  EXPECT_EQ(loader->GetSceneData(wrapper->id), wrapper) << "the button joins the scene's records";
+  ASSERT_NE(wrapper->resourceElement.get(), nullptr);
+  EXPECT_FALSE(wrapper->resourceElement->sceneObject()->activeSelf())
+      << "hidden outside admin edit mode";
+}
+
+// The emulation bot finds the bar record and a button's switch by their member names.
+TEST_F(ResourceBarViewTest, TheBotReadsTheBarRecordAndTheSwitchesByName) {
+  auto manual = Add<ResourceBarButtonData>("Manual");
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  const engine::Registry& registry = engine::Registry::Instance();
+  const engine::TypeInfo* barType = registry.Find<ResourceBar>();
+  ASSERT_NE(barType, nullptr);
+  const engine::MemberInfo* record = barType->FindMember("resourceBarData");
+  ASSERT_NE(record, nullptr);
+  EXPECT_FALSE(record->isPublic());
+  auto read =
+      std::any_cast<std::shared_ptr<ResourceBarData>>(record->GetFrom(*ResourceBar::Instance()));
+  EXPECT_EQ(read, bar);
+
+  const engine::TypeInfo* buttonType = registry.Find<ResourceBarButtonView>();
+  ASSERT_NE(buttonType, nullptr);
+  const engine::MemberInfo* toggle = buttonType->FindMember("toggle");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->isPublic());
+  auto* button = manual->buttonView();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(std::any_cast<engine::Ref<engine::Toggle>>(toggle->GetFrom(*button)).get(),
+            button->toggleControl());
 }
 
 TEST_F(ResourceBarViewTest, FlatButtonsWrapIntoRowsRightOfHome) {
