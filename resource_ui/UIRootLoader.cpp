@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/ActivityController.h"
@@ -13,6 +14,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
+#include "engine/runtime/Workers.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
@@ -41,6 +43,8 @@ void UIRootLoader::ToggleResourceButtonByID(std::string id) {
 }
 
 namespace {
+using ParsedRecords = std::optional<std::vector<std::shared_ptr<UIData>>>;
+
 std::vector<UIView*>& RebuildList() {
   static std::vector<UIView*> list;
   return list;
@@ -350,17 +354,35 @@ engine::Routine UIRootLoader::InitializeUI() {
       *counted = true;
       if (self) --self->sceneUIDataLoading;
     };
+    // Keeps a parsed document's records in its slot, then counts the document down.
+    auto keep = [countDown, counted, read, slot, document](ParsedRecords records) {
+      if (!*counted && records) {
+        for (auto& record : *records)
+          record->parentResourceData = document;
+        (*read)[slot] = std::move(*records);
+      }
+      countDown();
+    };
     WebPlatform::ResourceDataExtensions::GetJsonData(
         document,
-        [countDown, counted, read, slot, document](std::string text) {
-          if (!*counted && !text.empty()) {
-            if (auto records = LoadUIDataFromJson(text, document ? document->id : "")) {
-              for (auto& record : *records)
-                record->parentResourceData = document;
-              (*read)[slot] = std::move(*records);
-            }
+        [keep, counted, document](std::string text) {
+          if (*counted || text.empty()) {
+            keep(std::nullopt);
+            return;
           }
-          countDown();
+          const std::string id = document ? document->id : "";
+          // VR builds parse on a worker so that the headset keeps its frame rate; the
+          // records come back to the main thread in a later frame.
+          if (engine::Application::isVR()) {
+            engine::Workers::Run<ParsedRecords>(
+                [text = std::move(text), id] { return LoadUIDataFromJson(text, id); }, keep,
+                [keep](std::string error) {
+                  DBUG(LogWarning("UI document not parsed: " + error));
+                  keep(std::nullopt);
+                });
+            return;
+          }
+          keep(LoadUIDataFromJson(text, id));
         },
         {},
         [](std::string error) {
