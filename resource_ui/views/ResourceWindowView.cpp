@@ -31,6 +31,7 @@
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/WindowManager.h"
 #include "ui/style/FontIcon.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -110,7 +111,7 @@ void ResourceWindowView::RegisterTemplate() {
     static_cast<RectTransform*>(root.transform())->sizeDelta({400, 300});
     CreateImage(root.transform(), "Background");
     engine::SceneObject* header = CreateUIObject("Header", root.transform());
-    CreateText(header->transform(), "Icon", "");
+    CreateUIObject("Icon", header->transform())->AddComponent<UI::FontIcon>();
     CreateText(header->transform(), "Text", "");
     engine::SceneObject* lock = CreateUIObject("VRLock", header->transform());
     CreateUIObject(VRLockButton::kIconPath, lock->transform())->AddComponent<UI::FontIcon>();
@@ -136,7 +137,7 @@ void ResourceWindowView::Draw(std::shared_ptr<UIData> record) {
   Show(canvasGroup(), false);
   const engine::SceneObject& root = *sceneObject();
   title = Part<engine::Text>(root, "Header/Text");
-  icon = Part<engine::Text>(root, "Header/Icon");
+  icon = Part<FontIcon>(root, "Header/Icon");
   closeButton = Part<engine::Button>(root, "Header/Close");
   vrLockButton = Part<VRLockButton>(root, "Header/VRLock");
   if (vrLockButton) {
@@ -170,13 +171,39 @@ void ResourceWindowView::Draw(std::shared_ptr<UIData> record) {
       }
     });
   }
+  // The bar button shows the window's icon.
+  if (resourceBarButtonView && data) {
+    engine::Ref<ResourceBarButtonView> button = resourceBarButtonView;
+    data->GetIconImageData([button](std::shared_ptr<ImageData> image) {
+      if (button && image) button->SetIcon(std::move(image));
+    });
+  }
   SetLabel();
+  SetIcon();
   if (WindowManager* windows = WindowManager::Instance()) windows->RegisterWindow(this);
 }
 
 void ResourceWindowView::SetLabel() {
   UIView::SetLabel();
   if (title && data) title->text(data->label());
+}
+
+void ResourceWindowView::SetIcon() {
+  if (!data) {
+    SetIcon(nullptr);
+    return;
+  }
+  engine::Ref<ResourceWindowView> self(this);
+  data->GetIconImageData([self](std::shared_ptr<ImageData> image) {
+    if (self) self->SetIcon(std::move(image));
+  });
+}
+
+void ResourceWindowView::SetIcon(std::shared_ptr<ImageData> image) {
+  if (!icon) return;
+  const bool glyph = image && image->imageDataType == ImageDataType::FontIconImageData;
+  if (glyph) icon->SetIcon(image->fontIconImageData);
+  icon->sceneObject()->SetActive(glyph);
 }
 
 void ResourceWindowView::ToggleWindow(bool isOn) {

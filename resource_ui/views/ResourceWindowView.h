@@ -18,6 +18,11 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+namespace Quorvanta::UI {
+class FontIcon;
+class ImageData;
+}  // namespace Quorvanta::UI
+
 namespace Quorvanta::UI::ResourceUI {
 
 class ResourceBarButtonView;
@@ -36,7 +41,7 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   static constexpr float kVerticalSpacing = 2.0f;
 
   engine::Ref<engine::Text> title;
-  engine::Ref<engine::Text> icon;
+  engine::Ref<FontIcon> icon;
   engine::Ref<engine::Button> closeButton;
   // The lock of the header, shown in VR only.
   engine::Ref<VRLockButton> vrLockButton;
@@ -63,6 +68,10 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   // itself and registers with the window manager.
   void Draw(std::shared_ptr<UIData> record) override;
   void SetLabel() override;
+  // Asks the record for its icon and shows what arrives.
+  void SetIcon() override;
+  // A glyph shows in the header; none or any other kind of image hides the header icon.
+  void SetIcon(std::shared_ptr<ImageData> image);
   // Opens (drawing the children, refreshing the footer, covering the content while it
   // draws) or closes the window.
   virtual void ToggleWindow(bool isOn);

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
@@ -25,6 +26,8 @@
 #include "resource_ui/views/ResourceWindowData.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/style/FontIcon.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -212,6 +215,30 @@ TEST_F(ResourceBarButtonViewTest, ClosingTheWindowSwitchesItsButtonOff) {
   EXPECT_FALSE(view->toggleControl()->isOn());
   view->Toggle();
   EXPECT_TRUE(opened->isVisible());
+}
+
+// A button without an icon shows neither icon part; an action-object button falls back to
+// its play glyph, shown in the glyph part only.
+TEST_F(ResourceBarButtonViewTest, TheIconPartsFollowTheKindOfIcon) {
+  AddWindow("Manual");
+  ResourceBarButtonView* plain = Drawn();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->fontIcon->sceneObject()->activeSelf());
+  EXPECT_FALSE(plain->spriteIcon->sceneObject()->activeSelf());
+
+  auto action = std::make_shared<ResourceBarActionObjectButtonData>("Replace igniter");
+  loader->sceneData.push_back(action);
+  action->Draw(canvas->transform(), true);
+  auto* view = dynamic_cast<ResourceBarButtonView*>(action->resourceElement.get());
+  ASSERT_NE(view, nullptr);
+  const auto expected = ResourceBarActionObjectButtonData::icon();
+  ASSERT_NE(expected, nullptr) << "the shipped icon set has the play glyph";
+  EXPECT_TRUE(view->fontIcon->sceneObject()->activeSelf());
+  EXPECT_FALSE(view->spriteIcon->sceneObject()->activeSelf());
+  EXPECT_EQ(view->fontIcon->iconImageData->glyph->m_Name, "play_circle");
+
+  view->SetIcon(nullptr);
+  EXPECT_FALSE(view->fontIcon->sceneObject()->activeSelf());
 }
 
 TEST_F(ResourceBarButtonViewTest, TheLoaderFlipsAButtonByItsRecordId) {
