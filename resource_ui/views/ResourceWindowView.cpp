@@ -356,6 +356,11 @@ void ResourceWindowView::SetLayoutVertical() {
       rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, y, child->minHeight());
     y += child->minHeight() + verticalSpacing;
   }
+  // In VR no docking region sizes the window: it takes its own height.
+  if (VR::Helpers::isVR()) {
+    if (RectTransform* rect = rectTransform())
+      rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, minHeight());
+  }
 }
 
 RectTransform* ResourceWindowView::rectTransform() const {
