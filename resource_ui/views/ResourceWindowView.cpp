@@ -9,8 +9,11 @@
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Routine.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
@@ -262,6 +265,35 @@ void ResourceWindowView::VRWindowLock(bool locked) {
   if (windows) windows->SetLayout(false);
 }
 
+void ResourceWindowView::OnRectTransformDimensionsChange() {
+  UIView::OnRectTransformDimensionsChange();
+  RectTransform* rect = rectTransform();
+  if (!VR::Helpers::isVR() || rect == nullptr) return;
+  if (!boxCollider) {
+    boxCollider = GetComponent<engine::BoxCollider>();
+    if (!boxCollider) boxCollider = sceneObject()->AddComponent<engine::BoxCollider>();
+  }
+  const float width = rect->rect().width;
+  const float height = rect->rect().height;
+  boxCollider->size = engine::Vector3(width, height, 1.0f);
+  boxCollider->center = engine::Vector3(0.0f, height / 2.0f, 0.0f);
+}
+
+void ResourceWindowView::LateUpdate() {
+  UIView::LateUpdate();
+  if (!VR::Helpers::isVR()) return;
+  if (boxCollider) boxCollider->enabled(isVRLocked_);
+  if (!isVRLocked_) return;
+  MainUIManager* mainUI = MainUIManager::Instance();
+  engine::Camera* camera = mainUI ? mainUI->uiCamera() : nullptr;
+  if (camera == nullptr) return;
+  const engine::Vector3 away = transform()->position() - camera->transform()->position();
+  if (away.sqrMagnitude() <= 0.0f) return;
+  transform()->rotation(engine::Quaternion::Slerp(transform()->rotation(),
+                                                  engine::Quaternion::LookRotation(away),
+                                                  3.0f * engine::Time::deltaTime()));
+}
+
 void ResourceWindowView::LoadingScreen() {
   if (!loadingScreen || !loadingScreenProgress || loadingScreen->alpha() >= 1.0f) return;
   if (UIRootLoader* loader = UIRootLoader::Instance())
@@ -324,6 +356,11 @@ void ResourceWindowView::SetLayoutVertical() {
       rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, y, child->minHeight());
     y += child->minHeight() + verticalSpacing;
   }
+  // In VR no docking region sizes the window: it takes its own height.
+  if (VR::Helpers::isVR()) {
+    if (RectTransform* rect = rectTransform())
+      rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, minHeight());
+  }
 }
 
 RectTransform* ResourceWindowView::rectTransform() const {
@@ -337,6 +374,7 @@ void ResourceWindowView::RemapRefs(const engine::RefRemap& remap) {
   remap(closeButton);
   remap(vrLockButton);
   remap(canvas);
+  remap(boxCollider);
   remap(footerCanvasGroup);
   remap(correctCount);
   remap(incorrectCount);

@@ -11,6 +11,7 @@
 #include "ui/shell/IWindow.h"
 
 namespace engine {
+class BoxCollider;
 class Button;
 class Canvas;
 class Image;
@@ -47,6 +48,8 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   engine::Ref<VRLockButton> vrLockButton;
   // The window's own canvas, made when it is first locked in VR.
   engine::Ref<engine::Canvas> canvas;
+  // The pointer target of the window in VR, enabled while it is locked.
+  engine::Ref<engine::BoxCollider> boxCollider;
   engine::Ref<engine::CanvasGroup> footerCanvasGroup;
   engine::Ref<engine::Text> correctCount;
   engine::Ref<engine::Text> incorrectCount;
@@ -112,6 +115,11 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   std::function<void(bool)>& onUIViewGroupVisibilityChanged() override { return visibility_; }
 
   void RemapRefs(const engine::RefRemap& remap) override;
+  // In VR the pointer target follows the window's size.
+  void OnRectTransformDimensionsChange() override;
+  // In VR the pointer target is on exactly while locked, and a locked window turns
+  // towards the viewer.
+  void LateUpdate() override;
 
  protected:
   void OnDestroy() override;

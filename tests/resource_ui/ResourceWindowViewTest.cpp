@@ -12,6 +12,7 @@
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
@@ -187,6 +188,14 @@ TEST_F(ResourceWindowViewTest, TheHeightAddsTheElementsTheEditBarAndTheFooter) {
   const auto children = view->children();
   ASSERT_EQ(children.size(), 2u);
   EXPECT_FLOAT_EQ(children[1]->rectTransform()->anchoredPosition().y, -102.0f);
+
+  // In VR the window takes that height itself; flat, its docking region sizes it.
+  const float flatHeight = view->rectTransform()->rect().height;
+  EXPECT_NE(flatHeight, 286.0f);
+  engine::Application::isVR(true);
+  view->SetLayoutVertical();
+  engine::Application::isVR(false);
+  EXPECT_FLOAT_EQ(view->rectTransform()->rect().height, 286.0f);
 }
 
 // Only submitted answers count as right or wrong; an answer without a status is

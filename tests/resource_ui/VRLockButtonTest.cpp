@@ -9,11 +9,16 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
@@ -119,9 +124,27 @@ TEST_F(VRLockButtonTest, AWindowLocksInTheWorldUntilItsNextTransition) {
   EXPECT_EQ(window->canvas->renderMode(), engine::RenderMode::WorldSpace);
   EXPECT_EQ(window->transform()->parent(), mainUI->transform()->parent())
       << "out of the docking area";
+  // The pointer target follows the window's size and is on while locked; the locked
+  // window turns towards the UI camera.
+  window->rectTransform()->sizeDelta({300.0f, 200.0f});
+  ASSERT_NE(window->boxCollider.get(), nullptr);
+  EXPECT_EQ(window->boxCollider->size, engine::Vector3(300.0f, 200.0f, 1.0f));
+  EXPECT_EQ(window->boxCollider->center, engine::Vector3(0.0f, 100.0f, 0.0f));
+  auto* eye = engine::SceneObject::Create("UI camera")->AddComponent<engine::Camera>();
+  mainUI->uiCamera(eye);
+  window->transform()->position(engine::Vector3(0.0f, 0.0f, 2.0f));
+  window->transform()->rotation(engine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+  const engine::Quaternion facing = engine::Quaternion::LookRotation(engine::Vector3(0, 0, 1));
+  const float before = engine::Quaternion::Angle(window->transform()->rotation(), facing);
+  engine::Player::Run(1);
+  EXPECT_TRUE(window->boxCollider->enabled());
+  EXPECT_LT(engine::Quaternion::Angle(window->transform()->rotation(), facing), before);
+
   window->ToggleWindow(false);
   EXPECT_FALSE(window->isVRLocked());
   EXPECT_FALSE(window->vrLockButton->toggle->isOn());
+  engine::Player::Run(1);
+  EXPECT_FALSE(window->boxCollider->enabled());
 }
 
 TEST_F(VRLockButtonTest, FlatBuildsHideTheLockAndNeverRaiseIt) {
