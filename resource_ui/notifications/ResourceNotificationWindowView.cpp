@@ -163,6 +163,7 @@ void ResourceNotificationWindowView::Show() {
   CancelHide();
   if (!AdminEditMode()) ScheduleHide();
   isVisible = true;
+  ++showCount;
   if (auto* controller = ResourceUINotificationsController::Instance())
     controller->ShowNotifcationController();
 }

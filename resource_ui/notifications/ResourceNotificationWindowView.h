@@ -53,6 +53,8 @@ class ResourceNotificationWindowView : public UIView, public IUIViewGroup {
   engine::Ref<engine::Button> cancelButton;
   bool isWorldSpace = false;
   bool isVisible = false;
+  // How many times it has been shown.
+  int32_t showCount = 0;
   int32_t positionTween = -1;
   float verticalSpacing = 2.0f;
 
