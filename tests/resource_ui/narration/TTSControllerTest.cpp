@@ -16,10 +16,13 @@
 #include "engine/ui/controls/Toggle.h"
 #include "platform/Crypto.h"
 #include "platform/assets/AudioLoader.h"
+#include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/narration/TTSAudioLoader.h"
 #include "resource_ui/narration/TTSController.h"
 #include "resource_ui/narration/TTSMute.h"
+#include "resource_ui/narration/UIDataNarration.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 #include "ui/style/FontIcon.h"
 
@@ -269,6 +272,33 @@ TEST_F(TTSControllerTest, TheMuteSwitchAnimatesOneGlyphEveryHalfSecondWhileNarra
   toggle->isOn(false);
   engine::Player::Run(1);
   EXPECT_TRUE(mute->onIcon->enabled());
+}
+
+TEST_F(TTSControllerTest, ARecordNarratesItsAudioPropertyOrItsText) {
+  namespace Narration = UI::ResourceUI::UIDataNarration;
+  auto card = std::make_shared<UI::ResourceUI::UIData>("Card");
+  EXPECT_EQ(Narration::InitializeAudioPropertyData(card), nullptr) << "no audio property";
+  Narration::PlayAudio(card, [this] { finished.push_back("nothing"); });
+  EXPECT_FALSE(controller->isPlaying());
+
+  card->SetPropertyData(std::make_shared<UI::ResourceUI::AudioPropertyData>("audio", "card-1.wav"));
+  TTSAudioLoader* clip = Narration::InitializeAudioPropertyData(card);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(Narration::Loader(card), clip);
+  Narration::PlayAudio(card, [this] { finished.push_back("card"); });
+  RunUntilReady(clip);
+  EXPECT_GT(SecondsUntilHeard(clip), 0.0);
+  Narration::StopAudio(card);
+  EXPECT_EQ(clip->audioStatus, AudioStatus::HasStopped);
+  EXPECT_FALSE(controller->isPlaying());
+  EXPECT_EQ(finished, std::vector<std::string>{"card"});
+
+  // Becoming active again makes a new loader, here from the card's text.
+  TTSAudioLoader* spoken = Narration::InitializeTTS(card, "en_us", "Close the door.");
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_NE(spoken, clip);
+  EXPECT_EQ(Narration::Loader(card), spoken);
+  EXPECT_EQ(clip->transform()->parent(), controller->transform()) << "loaders stay with it";
 }
 
 }  // namespace
