@@ -17,12 +17,19 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "interaction/ActionObject.h"
+#include "interaction/ActionObjectController.h"
 #include "navigation/Helpers.h"
 #include "navigation/TeleportScale.h"
 #include "resource_ui/UIData.h"
+#include "resource_ui/UIRootLoader.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceUINotificationsController.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogPrompt.h"
+#include "ui/dialogs/DialogPromptField.h"
 #include "ui/shell/MainUIManager.h"
+#include "ui/style/FontAwesomeRegularHelper.h"
 #include "ui/style/FontIcon.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -85,6 +92,59 @@ void ResourceNotificationWindowView::RegisterTemplate() {
     glyph->AddComponent<UI::FontIcon>();
     CreateButton(buttonsNode->transform(), cancelButtonRoute, "Cancel");
   });
+}
+
+std::shared_ptr<UI::OptionData> ResourceNotificationWindowView::AddAsChildElementOption() {
+  return std::make_shared<UI::OptionData>(
+      "Add New Notification Window", ResourceNotificationWindowData::icon(), engine::Delegate<>([] {
+        UIRootLoader* loader = UIRootLoader::Instance();
+        if (loader == nullptr) return;
+        auto record = std::make_shared<ResourceNotificationWindowData>();
+        loader->sceneData.push_back(record);
+        auto root = loader->rootElem();
+        if (root) {
+          root->AddChild(*record);
+          record->parentResourceData = root->parentResourceData;
+        }
+        UIRootLoader::ShowNotification(record, nullptr);
+      }));
+}
+
+void ResourceNotificationWindowView::SetActionObject() {
+  ResourceNotificationWindowData* record = notificationData();
+  if (record == nullptr) return;
+  const auto icon = FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::PLAY_CIRCLE);
+  engine::Ref<ResourceNotificationWindowView> self(this);
+  const auto store = [self](const std::string& id) {
+    if (!self) return;
+    if (ResourceNotificationWindowData* bound = self->notificationData()) bound->actionObjectID(id);
+    self->SetLabel();
+  };
+  auto field = std::make_shared<UI::DialogPromptTextField>(
+      "Action ID", engine::Delegate<std::string>(store), record->actionObjectID());
+  UI::DialogPrompt* prompt = UI::DialogManager::CreatePrompt();
+  if (prompt == nullptr) return;
+  engine::Ref<UI::DialogPrompt> shown(prompt);
+  prompt->Initialize(
+      {field}, {}, "Set Action Object", "Set Action Object", icon, engine::Delegate<>([self] {
+        if (self) self->SetLabel();
+      }),
+      "Remove Action Object", engine::Delegate<>([shown, store, icon] {
+        if (shown) shown->Hide();
+        InteractionSystem::ActionObjectController::FindAllActionObjects();
+        auto list = std::make_shared<UI::OptionDataList>();
+        for (const auto& action : InteractionSystem::ActionObjectController::actionObjects()) {
+          if (!action) continue;
+          const std::string id = action->id;
+          list->options.push_back(std::make_shared<UI::OptionData>(
+              id, nullptr, engine::Delegate<>([store, id] { store(id); })));
+        }
+        list->options.push_back(std::make_shared<UI::OptionData>(
+            "None", nullptr, engine::Delegate<>([store] { store(""); })));
+        UI::DialogManager::ShowSimpleList(list, {}, "Set Action Object", icon);
+      }),
+      "Pick From Existing");
+  prompt->Show();
 }
 
 ResourceNotificationWindowData* ResourceNotificationWindowView::notificationData() const {

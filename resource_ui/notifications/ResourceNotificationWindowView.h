@@ -60,6 +60,12 @@ class ResourceNotificationWindowView : public UIView, public IUIViewGroup {
 
   // Registers the notification template once.
   static void RegisterTemplate();
+  // "Add New Notification Window": a new notification under the root record, saved with
+  // the root's document, shown without choices.
+  static std::shared_ptr<UI::OptionData> AddAsChildElementOption();
+  // The "Set Action Object" prompt: binds the notification to an action object by id,
+  // typed or picked from the scene's action objects ("None" unbinds it).
+  void SetActionObject();
 
   ResourceNotificationWindowData* notificationData() const;
 

@@ -14,6 +14,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -23,12 +24,18 @@
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "navigation/TeleportScale.h"
+#include "platform/ResourceData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "resource_ui/notifications/ResourceUINotificationsController.h"
 #include "resource_ui/views/UIView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/controls/MaterialInputField.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogPrompt.h"
+#include "ui/dialogs/DialogPromptField.h"
+#include "ui/dialogs/DialogSimpleList.h"
 #include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::Tests {
@@ -333,6 +340,78 @@ TEST_F(ResourceNotificationWindowViewTest, LeavingTheScenarioForgetsItsNotificat
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(controller->notifications.size(), 1u);
   EXPECT_TRUE(fresh->isVisible);
+}
+
+TEST_F(ResourceNotificationWindowViewTest, AuthorsAddNotificationsAndBindThemToActionObjects) {
+  engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
+  UI::DialogManager::RegisterDefaultTemplates();
+  auto root = std::make_shared<UI::ResourceUI::UIDataRoot>();
+  root->parentResourceData = std::make_shared<WebPlatform::ResourceData>("UIData", "[]");
+  loader->sceneData.push_back(root);
+  auto option = ResourceNotificationWindowView::AddAsChildElementOption();
+  EXPECT_EQ(option->text, "Add New Notification Window");
+  option->onOptionSelected();
+  ASSERT_EQ(controller->notifications.size(), 1u);
+  const auto record = controller->notifications.front();
+  EXPECT_EQ(loader->GetSceneData(record->id), record) << "part of the scene's UI";
+  EXPECT_EQ(root->childrenIDs, std::vector<std::string>{record->id});
+  EXPECT_EQ(record->parentResourceData, root->parentResourceData) << "saved with the root";
+  ResourceNotificationWindowView* view = record->notificationView();
+  EXPECT_TRUE(view->isVisible);
+  EXPECT_TRUE(view->buttons.empty());
+
+  // A notification made on the fly joins the scene's UI once content is added to it.
+  ResourceNotificationWindowView* onTheFly = ShowFor("door", 1);
+  auto fly = controller->notifications.back();
+  EXPECT_EQ(loader->GetSceneData(fly->id), nullptr);
+  auto label = std::make_shared<UIData>("Note");
+  loader->sceneData.push_back(label);
+  fly->AddChild(*label);
+  EXPECT_EQ(loader->GetSceneData(fly->id), fly);
+  EXPECT_EQ(fly->parent(), root);
+  EXPECT_EQ(fly->childrenIDs, std::vector<std::string>{label->id});
+  ASSERT_NE(onTheFly, nullptr);
+
+  // "Set Action Object": the typed id, which may not be empty.
+  const auto shownPrompt = [] {
+    UI::DialogPrompt* shown = nullptr;
+    for (UI::DialogPrompt* prompt : engine::FindObjectsOfType<UI::DialogPrompt>())
+      if (prompt->isShown()) shown = prompt;
+    return shown;
+  };
+  view->SetActionObject();
+  UI::DialogPrompt* prompt = shownPrompt();
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->titleText, "Set Action Object");
+  EXPECT_EQ(prompt->dismissiveButtonText, "Remove Action Object");
+  EXPECT_EQ(prompt->neutralButtonText, "Pick From Existing");
+  auto* field = dynamic_cast<UI::DialogPromptTextField*>(prompt->fields.front().get());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->label, "Action ID");
+  field->inputField->text("");
+  EXPECT_FALSE(prompt->affirmativeEnabled());
+  field->inputField->text("gas-valve");
+  prompt->AffirmativeButtonClicked();
+  EXPECT_EQ(record->actionObjectID(), "gas-valve");
+
+  // "Pick From Existing" lists the scene's action objects and "None".
+  engine::SceneObject::Create("Steps")->AddComponent<InteractionSystem::ActionObjectController>();
+  engine::SceneObject::Create("Igniter")->AddComponent<InteractionSystem::ActionObject>()->id =
+      "igniter";
+  view->SetActionObject();
+  prompt = shownPrompt();
+  ASSERT_NE(prompt, nullptr);
+  prompt->NeutralButtonClicked();
+  UI::DialogSimpleList* list = nullptr;
+  for (UI::DialogSimpleList* shown : engine::FindObjectsOfType<UI::DialogSimpleList>())
+    if (shown->isShown()) list = shown;
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> rows;
+  for (const auto& row : list->optionDataList->options)
+    rows.push_back(row->text);
+  EXPECT_EQ(rows, (std::vector<std::string>{"igniter", "None"}));
+  list->OnItemClick(0);
+  EXPECT_EQ(record->actionObjectID(), "igniter");
 }
 
 }  // namespace
