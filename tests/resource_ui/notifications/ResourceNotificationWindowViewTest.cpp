@@ -414,5 +414,20 @@ TEST_F(ResourceNotificationWindowViewTest, AuthorsAddNotificationsAndBindThemToA
   EXPECT_EQ(record->actionObjectID(), "igniter");
 }
 
+TEST_F(ResourceNotificationWindowViewTest, OpeningANotificationRecordByIdShowsItWithoutChoices) {
+  auto first = std::make_shared<ResourceNotificationWindowData>("Safety first");
+  auto twin = std::make_shared<ResourceNotificationWindowData>("Same id");
+  twin->id = first->id;
+  loader->sceneData.push_back(first);
+  loader->sceneData.push_back(twin);
+  loader->ToggleResourceButtonByID(first->id);
+  ASSERT_NE(first->notificationView(), nullptr) << "the first record with the id";
+  EXPECT_TRUE(first->notificationView()->isVisible);
+  EXPECT_TRUE(first->notificationView()->buttons.empty());
+  EXPECT_EQ(twin->notificationView(), nullptr);
+  loader->ToggleResourceButtonByID("no-such-record");
+  EXPECT_EQ(controller->notifications.size(), 1u);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
