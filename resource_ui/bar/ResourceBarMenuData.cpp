@@ -31,15 +31,13 @@ ResourceBarMenuView* ResourceBarMenuData::menuView() const {
   return dynamic_cast<ResourceBarMenuView*>(resourceElement.get());
 }
 
-template <class View>
-void ResourceBarMenuData::DrawMenu() {
+void ResourceBarMenuData::DrawMenu(ViewMaker makeView) {
   if (isDrawn()) return;
   ResourceBarMenuView::RegisterTemplate();
   engine::SceneObject* made = engine::Instantiate(
       engine::Resources::LoadTemplate(ResourceBarMenuView::kTemplate), contentParent.get());
   if (made == nullptr) return;
-  auto* view = made->GetComponent<View>();
-  if (view == nullptr) view = made->AddComponent<View>();
+  ResourceBarMenuView* view = makeView(*made);
   resourceElement = view;
   view->Draw(weak_from_this().lock());
   for (const auto& child : children()) {
@@ -50,7 +48,10 @@ void ResourceBarMenuData::DrawMenu() {
 }
 
 void ResourceBarMenuData::Draw() {
-  DrawMenu<ResourceBarMenuView>();
+  DrawMenu([](engine::SceneObject& made) -> ResourceBarMenuView* {
+    auto* view = made.GetComponent<ResourceBarMenuView>();
+    return view != nullptr ? view : made.AddComponent<ResourceBarMenuView>();
+  });
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -4,6 +4,10 @@
 
 #include "resource_ui/bar/ResourceBarData.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace Quorvanta::UI::ResourceUI {
 
 class ResourceBarMenuView;
@@ -26,9 +30,9 @@ class ResourceBarMenuData : public ResourceBarButtonData {
   void Draw() override;
 
  protected:
-  // Draws with the view `made` takes (or adds) as `View`.
-  template <class View>
-  void DrawMenu();
+  // Draws with the view that `makeView` takes (or adds) on the made object.
+  using ViewMaker = ResourceBarMenuView* (*)(engine::SceneObject& made);
+  void DrawMenu(ViewMaker makeView);
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

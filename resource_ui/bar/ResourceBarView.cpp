@@ -15,6 +15,7 @@
 #include "engine/ui/text/Text.h"
 #include "guides/InteractionHelperController.h"
 #include "navigation/Helpers.h"
+#include "resource_ui/bar/ResourceBarPanels.h"
 #include "ui/dialogs/EndSimulationDialog.h"
 #include "ui/shell/WindowManager.h"
 
@@ -49,6 +50,7 @@ void ResourceBarView::RegisterTemplate() {
     engine::Text* caption = CreateText(home->transform(), "Text", "Home");
     caption->alignment = engine::TextAnchor::MiddleCenter;
     home->AddComponent<engine::Button>()->targetGraphic(caption);
+    ResourceBarPanels::Build(root);
   });
 }
 
@@ -95,6 +97,7 @@ void ResourceBarView::CalculateLayoutInputHorizontal() {
     for (UIView* button : buttons)
       width += button->minWidth();
   }
+  width += ResourceBarPanels::MinWidth(*this);
   minWidth(width);
 }
 
@@ -116,6 +119,7 @@ void ResourceBarView::SetLayoutHorizontal() {
     bar->offsetMax(Vector2(0.0f, 0.0f));
     available = bar->rect().width - kHomeWidth;
   }
+  available -= ResourceBarPanels::Place(*this, 0.0f);
   if (homeButton) {
     auto* home = static_cast<RectTransform*>(homeButton->transform());
     home->anchorMin(Vector2(0.0f, 0.0f));
