@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "navigation/Helpers.h"
+#include "navigation/inspection/TeleporterMenu.h"
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/bar/ToolboxMenu.h"
 
@@ -38,10 +39,15 @@ void PlaceRight(engine::Transform* transform, float right, float width, float to
     rect->SetInsetAndSizeFromParentEdge(Edge::Top, top, height);
   }
 }
+TeleporterMenu* Teleporter(const ResourceBarView& bar) {
+  engine::Transform* found = bar.transform()->Find(TeleporterMenu::kObjectName);
+  return found ? found->sceneObject()->GetComponent<TeleporterMenu>() : nullptr;
+}
 }  // namespace
 
 void Build(engine::SceneObject& bar) {
   ToolboxMenu::Build(bar.transform());
+  TeleporterMenu::Build(bar.transform());
 }
 
 float MinWidth(const ResourceBarView& bar) {
@@ -50,7 +56,11 @@ float MinWidth(const ResourceBarView& bar) {
     panel->CalculateLayoutInputHorizontal();
     toolbox = panel->minWidth;
   }
-  const float teleport = 0.0f;
+  float teleport = 0.0f;
+  if (TeleporterMenu* menu = Teleporter(bar); menu != nullptr && menu->isShown()) {
+    menu->CalculateLayoutInputHorizontal();
+    teleport = menu->minWidth;
+  }
   return VR::Helpers::isVR() ? std::max(toolbox, teleport) : toolbox + teleport;
 }
 
@@ -58,15 +68,23 @@ float Place(const ResourceBarView& bar, float rightInset) {
   ToolboxMenu* panel = Toolbox(bar);
   const bool toolboxShown = panel != nullptr && panel->isShown();
   const float c = toolboxShown ? panel->minWidth : -1.0f;
-  const float b = -1.0f;
-  const bool teleportShown = false;
+  TeleporterMenu* teleporter = Teleporter(bar);
+  const bool teleportShown = teleporter != nullptr && teleporter->isShown();
+  const float b = teleportShown ? teleporter->minWidth : -1.0f;
   float right = rightInset;
   if (VR::Helpers::isVR()) {
     const float width = std::max(b, c);
+    if (teleportShown)
+      PlaceRight(teleporter->transform(), right, width, 0.0f,
+                 toolboxShown ? kVRRowHeight : 2.0f * kVRRowHeight);
     if (toolboxShown)
       PlaceRight(panel->transform(), right, width, teleportShown ? kVRRowHeight : 0.0f,
                  kVRRowHeight);
     return toolboxShown || teleportShown ? width : 0.0f;
+  }
+  if (teleportShown) {
+    PlaceRight(teleporter->transform(), right, b, 0.0f, -1.0f);
+    right += b;
   }
   if (toolboxShown) {
     PlaceRight(panel->transform(), right, c, 0.0f, -1.0f);

@@ -8,7 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Application.h"
 #include "interaction/ActionObject.h"
-#include "navigation/TeleporterMenu.h"
+#include "navigation/inspection/TeleporterMenu.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "platform/LearningResource.h"
