@@ -19,6 +19,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIData.h"
+#include "resource_ui/bar/ResourceBarMenuAuthoring.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
 #include "resource_ui/bar/ResourceBarPopup.h"
 
@@ -119,6 +120,9 @@ void ResourceBarMenuView::OnAdminEditMode(bool adminEditMode) {
   if (adminEditMode && !addButton && contentParent) {
     addButton =
         engine::UIFactory::CreateButton(contentParent.get(), "Add Menu Option", "Add Menu Option");
+    addButton->onClick.AddListener(this, [this] {
+      ResourceBarMenuAuthoring::AddChildElement(this, contentParent.get(), true);
+    });
   }
   if (addButton) addButton->sceneObject()->SetActive(adminEditMode);
   ResourceBarButtonView::OnAdminEditMode(adminEditMode);

@@ -12,6 +12,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
@@ -20,12 +21,18 @@
 #include "engine/ui/text/Text.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolManager.h"
+#include "interaction/ActionObject.h"
+#include "interaction/ActionObjectController.h"
+#include "interaction/InteractionState.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarMenuData.h"
 #include "resource_ui/bar/ResourceBarMenuOptionData.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
 #include "resource_ui/bar/ResourceBarMenuView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogOptionRows.h"
+#include "ui/dialogs/DialogSimpleList.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/MaterialImage.h"
 
@@ -220,6 +227,82 @@ TEST_F(ResourceBarMenuViewTest, TheEmulationBotFindsTheOptionsAndTheirPartsByNam
     EXPECT_FALSE(field->isPublic());
   }
   EXPECT_NE(listed[0]->buttonPart(), nullptr);
+}
+
+// Picks row `row` of the list dialog that is shown.
+bool PickRow(int row) {
+  for (UI::DialogSimpleList* list : engine::FindObjectsOfType<UI::DialogSimpleList>()) {
+    if (!list->isShown() || static_cast<size_t>(row) >= list->options.size()) continue;
+    list->options[static_cast<size_t>(row)]->button->onClick.Invoke();
+    return true;
+  }
+  return false;
+}
+
+TEST_F(ResourceBarMenuViewTest, AnActionObjectOptionIsCurrentOnlyInItsChosenState) {
+  auto* action =
+      engine::SceneObject::Create("Door")->AddComponent<InteractionSystem::ActionObject>();
+  action->id = "door";
+  action->CurrentStateName = "Closed";
+  InteractionSystem::ActionObjectController::FindAllActionObjects();
+  auto open = Add<ResourceBarMenuActionObjectOptionData>(*menu, "Open door");
+  open->actionID("door");
+  open->activeStateName("Open");
+  auto any = Add<ResourceBarMenuActionObjectOptionData>(*menu, "Door");
+  any->actionID("door");
+  ResourceBarMenuView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(open->actionObject.get(), action);
+  const auto options = view->childMenuOptions();
+  EXPECT_FALSE(options[0]->isCurrentOption());
+  action->CurrentStateName = "Open";
+  EXPECT_TRUE(options[0]->isCurrentOption());
+  EXPECT_FALSE(options[1]->isCurrentOption()) << "no state named: never current";
+}
+
+TEST_F(ResourceBarMenuViewTest, InEditModeTheAddButtonAddsToolAndActionObjectOptions) {
+  engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
+  auto* meter = engine::SceneObject::Create("Multimeter")->AddComponent<Instruments::Tool>();
+  meter->toolName = "Multimeter";
+  Instruments::ToolManager::RegisterTool(meter);
+  auto* valve =
+      engine::SceneObject::Create("Valve")->AddComponent<InteractionSystem::ActionObject>();
+  valve->id = "valve";
+  for (const char* name : {"Closed", "Open"}) {
+    auto state = std::make_shared<InteractionSystem::InteractionState>();
+    state->Name = name;
+    valve->states.push_back(state);
+  }
+  InteractionSystem::ActionObjectController::FindAllActionObjects();
+  AdminController::Instance()->adminEditMode(true);
+  ResourceBarMenuView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->addButton.get(), nullptr);
+  EXPECT_TRUE(view->addButton->sceneObject()->activeSelf());
+
+  view->addButton->onClick.Invoke();
+  ASSERT_TRUE(PickRow(0));  // "Tool Menu Option"
+  engine::Player::Run(1);
+  ASSERT_TRUE(PickRow(0));  // the multimeter
+  engine::Player::Run(1);
+  view->addButton->onClick.Invoke();
+  ASSERT_TRUE(PickRow(1));  // "Action Object Menu Option"
+  engine::Player::Run(1);
+  ASSERT_TRUE(PickRow(0));  // "valve"
+  engine::Player::Run(1);
+  ASSERT_TRUE(PickRow(1));  // its state "Open"
+  engine::Player::Run(1);
+
+  const auto tools = menu->GetChildrenOfType<ResourceBarMenuToolOptionData>(false);
+  ASSERT_EQ(tools.size(), 1u);
+  EXPECT_EQ(tools[0]->toolName(), "Multimeter");
+  EXPECT_EQ(tools[0]->label(), "Multimeter");
+  EXPECT_EQ(tools[0]->tool.get(), meter);
+  const auto actions = menu->GetChildrenOfType<ResourceBarMenuActionObjectOptionData>(false);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0]->actionID(), "valve");
+  EXPECT_EQ(actions[0]->activeStateName(), "Open");
+  EXPECT_EQ(view->childMenuOptions().size(), 2u) << "both drawn at once";
 }
 
 }  // namespace
