@@ -127,6 +127,15 @@ TEST_F(PlayCommandTest, TheBarsPopupsFollowGotoAndTool) {
   EXPECT_TRUE((*actions)["options"][1]["current"].get<bool>()) << "the multimeter is in use";
 }
 
+TEST_F(PlayCommandTest, AToolWithoutATileEndsThePlayWithOne) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const std::string text =
+      Play({"--report", "json", "--learner", "none", "--tool", "Clamp meter"}, &exitCode);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(Json::parse(text)["ui"]["toolbox"]["active_tool"], nullptr) << "nothing was taken up";
+}
+
 // The assessment sample names the pressure switch's Replace state as its target: without
 // a learner, the attempt sent on wiring scores 0, and the report shows that attempt.
 TEST_F(PlayCommandTest, AnAssessmentPlayReportsTheAttemptItSent) {

@@ -203,6 +203,9 @@ TEST_F(ResourceBarMenuViewTest, TheMenuLabelStaysAsWrittenWhileOptionsAreTransla
   EXPECT_EQ(menu->label(), "Actions") << "not the only option's label";
   EXPECT_EQ(view->headerText->text(), "Actions");
   EXPECT_EQ(view->tooltip->text(), "Actions");
+  view->CalculateLayoutInputHorizontal();
+  EXPECT_FLOAT_EQ(view->minWidth(), view->tooltip->preferredWidth() + 63.0f)
+      << "4 narrower than a plain bar button";
   EXPECT_EQ(view->childMenuOptions().at(0)->textPart()->text(), "Reiniciar");
 }
 

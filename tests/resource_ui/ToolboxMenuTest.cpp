@@ -183,6 +183,8 @@ TEST_F(ToolboxMenuTest, AnAuthoredToolboxSwitchesThePanelOffAndTheBarStopsReserv
   ToolboxMenu* panel = ToolboxMenu::Instance();
   ASSERT_NE(panel, nullptr);
   EXPECT_GT(ResourceBarPanels::MinWidth(*barView), 63.0f);
+  barView->CalculateLayoutInputHorizontal();
+  EXPECT_FLOAT_EQ(barView->minWidth(), ResourceBarView::kHomeWidth + panel->minWidth);
 
   auto toolbox = std::make_shared<ResourceBarToolboxMenuData>("Toolbox");
   loader->sceneData.push_back(toolbox);
@@ -191,6 +193,9 @@ TEST_F(ToolboxMenuTest, AnAuthoredToolboxSwitchesThePanelOffAndTheBarStopsReserv
   EXPECT_NE(dynamic_cast<ResourceBarToolboxMenuView*>(toolbox->resourceElement.get()), nullptr);
   EXPECT_FALSE(panel->sceneObject()->activeSelf());
   EXPECT_FLOAT_EQ(ResourceBarPanels::MinWidth(*barView), 0.0f);
+  barView->CalculateLayoutInputHorizontal();
+  EXPECT_FLOAT_EQ(barView->minWidth(),
+                  ResourceBarView::kHomeWidth + barView->children().at(0)->minWidth());
 }
 
 TEST_F(ToolboxMenuTest, OpeningTheToolInUseKeepsItAndFixesTheNamedMeasurement) {
