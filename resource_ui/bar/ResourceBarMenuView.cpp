@@ -20,8 +20,11 @@
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/bar/ResourceBarMenuAuthoring.h"
+#include "resource_ui/bar/ResourceBarMenuData.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
 #include "resource_ui/bar/ResourceBarPopup.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -87,6 +90,17 @@ void ResourceBarMenuView::RegisterTemplate() {
     CreateText(header->transform(), "Icon (Glyph)", "");
     CreateText(header->transform(), "Text", "");
     CreateButton(header->transform(), "Close", "X");
+  });
+}
+
+std::shared_ptr<OptionData> ResourceBarMenuView::AddAsChildElementOption(
+    UIView* parent, engine::Transform* contentParent) {
+  engine::Ref<UIView> bar(parent);
+  engine::Ref<engine::Transform> content(contentParent);
+  return std::make_shared<OptionData>("Menu", nullptr, [bar, content] {
+    if (bar)
+      ResourceElementBaseExtensions::AddAsChildElement(
+          bar.get(), std::make_shared<ResourceBarMenuData>(), content.get());
   });
 }
 

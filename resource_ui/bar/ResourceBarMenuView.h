@@ -15,6 +15,10 @@ class RectTransform;
 class ScrollRect;
 }  // namespace engine
 
+namespace Quorvanta::UI {
+class OptionData;
+}
+
 namespace Quorvanta::UI::ResourceUI {
 
 class ResourceBarMenuOptionView;
@@ -50,6 +54,9 @@ class ResourceBarMenuView : public ResourceBarButtonView {
 
   // Registers the menu and option templates once.
   static void RegisterTemplate();
+  // The bar's authoring entry "Menu": a new menu under the bar's record, drawn at once.
+  static std::shared_ptr<OptionData> AddAsChildElementOption(UIView* parent,
+                                                             engine::Transform* contentParent);
 
   void Draw(std::shared_ptr<UIData> record) override;
   void SetLabel() override;

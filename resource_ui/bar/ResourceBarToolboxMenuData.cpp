@@ -5,6 +5,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ToolboxMenu.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -19,6 +21,18 @@ const bool registered = [] {
   return true;
 }();
 }  // namespace
+
+std::shared_ptr<OptionData> ResourceBarToolboxMenuView::AddAsChildElementOption(
+    UIView* parent, engine::Transform* contentParent) {
+  engine::Ref<UIView> bar(parent);
+  engine::Ref<engine::Transform> content(contentParent);
+  return std::make_shared<OptionData>("Toolbox", nullptr, [bar, content] {
+    if (bar) {
+      ResourceElementBaseExtensions::AddAsChildElement(
+          bar.get(), std::make_shared<ResourceBarToolboxMenuData>("Toolbox"), content.get());
+    }
+  });
+}
 
 void ResourceBarToolboxMenuData::Draw() {
   if (isDrawn()) return;

@@ -22,6 +22,10 @@ class ResourceBarToolboxMenuData : public ResourceBarMenuData {
 class ResourceBarToolboxMenuView : public ResourceBarMenuView {
  public:
   QV_CLONEABLE(ResourceBarToolboxMenuView)
+  // The bar's authoring entry "Toolbox": a new toolbox menu labelled "Toolbox" under the
+  // bar's record, drawn at once.
+  static std::shared_ptr<OptionData> AddAsChildElementOption(UIView* parent,
+                                                             engine::Transform* contentParent);
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -35,6 +35,7 @@
 #include "ui/dialogs/DialogSimpleList.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/MaterialImage.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -230,6 +231,18 @@ TEST_F(ResourceBarMenuViewTest, TheEmulationBotFindsTheOptionsAndTheirPartsByNam
     EXPECT_FALSE(field->isPublic());
   }
   EXPECT_NE(listed[0]->buttonPart(), nullptr);
+}
+
+TEST_F(ResourceBarMenuViewTest, TheBarsMenuEntryAddsAMenuCaptionedLabel) {
+  ResourceBarMenuView* host = Drawn();
+  ASSERT_NE(host, nullptr);
+  auto entry = ResourceBarMenuView::AddAsChildElementOption(host, canvas->transform());
+  EXPECT_EQ(entry->text, "Menu");
+  entry->onOptionSelected();
+  const auto added = menu->GetChildrenOfType<ResourceBarMenuData>(false);
+  ASSERT_EQ(added.size(), 1u);
+  ASSERT_NE(added[0]->menuView(), nullptr) << "drawn at once";
+  EXPECT_EQ(added[0]->menuView()->tooltip->text(), "Label");
 }
 
 // Picks row `row` of the list dialog that is shown.

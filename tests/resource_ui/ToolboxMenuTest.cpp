@@ -31,6 +31,7 @@
 #include "tests/engine/core/EngineTest.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/MaterialImage.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -186,10 +187,15 @@ TEST_F(ToolboxMenuTest, AnAuthoredToolboxSwitchesThePanelOffAndTheBarStopsReserv
   barView->CalculateLayoutInputHorizontal();
   EXPECT_FLOAT_EQ(barView->minWidth(), ResourceBarView::kHomeWidth + panel->minWidth);
 
-  auto toolbox = std::make_shared<ResourceBarToolboxMenuData>("Toolbox");
-  loader->sceneData.push_back(toolbox);
-  bar->childrenIDs.push_back(toolbox->id);
-  toolbox->Draw(barView->transform(), true);
+  // The bar's authoring entry adds and draws it.
+  auto entry = ResourceBarToolboxMenuView::AddAsChildElementOption(barView, barView->transform());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text, "Toolbox");
+  entry->onOptionSelected();
+  const auto added = bar->GetChildrenOfType<ResourceBarToolboxMenuData>(false);
+  ASSERT_EQ(added.size(), 1u);
+  auto toolbox = added[0];
+  EXPECT_EQ(toolbox->label(), "Toolbox");
   EXPECT_NE(dynamic_cast<ResourceBarToolboxMenuView*>(toolbox->resourceElement.get()), nullptr);
   EXPECT_FALSE(panel->sceneObject()->activeSelf());
   EXPECT_FLOAT_EQ(ResourceBarPanels::MinWidth(*barView), 0.0f);
