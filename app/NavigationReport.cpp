@@ -15,6 +15,7 @@
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/SimpleAudioSpatializer.h"
+#include "navigation/inspection/TeleporterMenu.h"
 
 namespace Quorvanta::App {
 namespace {
@@ -73,7 +74,8 @@ void NavigationReport::Watch() {
 bool NavigationReport::Goto(const std::string& name, const std::function<void()>& step) {
   InspectionController* camera = InspectionController::Instance();
   if (camera == nullptr || camera->FindInspectionTarget(name) == nullptr) return false;
-  camera->SetInspectionTarget(name);
+  // As the learner's choice in the bar's teleport menu, which follows the camera.
+  UI::ResourceUI::TeleporterMenu::TeleportTo(name);
   engine::TweenManager& tweens = engine::TweenManager::Instance();
   for (int i = 0; i < kFlightFrameLimit && tweens.HasTweens(camera); ++i)
     step();

@@ -18,6 +18,7 @@
 #include "app/LearnerSteps.h"
 #include "app/NavigationReport.h"
 #include "app/PlayReport.h"
+#include "app/PlayReportMenus.h"
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "app/TerminalProgress.h"
@@ -227,6 +228,8 @@ PlayCommand::PlayCommand(CLI::App& app) {
                        "After the load, fly the camera to the inspection target of this name");
   command_->add_option("--open", open_,
                        "After the load, switch on the resource bar button of this label or id");
+  command_->add_option("--tool", tool_,
+                       "After the load, press the toolbox tile of this tool (name or caption)");
 }
 
 namespace {
@@ -541,6 +544,10 @@ int PlayCommand::Play() {
     }
     if (!open_.empty() && !OpenResourceWindow(open_, [&lockstep] { lockstep.Step(); })) {
       std::cerr << "quorvanta: no resource bar button named '" << open_ << "'\n";
+      reached = false;
+    }
+    if (!tool_.empty() && !PlayReportMenus::PressTool(tool_, [&lockstep] { lockstep.Step(); })) {
+      std::cerr << "quorvanta: no toolbox tile for the tool '" << tool_ << "'\n";
       reached = false;
     }
   }

@@ -9,6 +9,7 @@
 #include <typeindex>
 
 #include "app/Learner.h"
+#include "app/PlayReportMenus.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
 #include "electrical/ElectricalEnums.h"
@@ -278,6 +279,9 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     scene["documents"] = Documents(loaded->resource_data);
     report["ui"] = {
         {"records", UIRecords(loaded->resource_data)}, {"bar", UIBar()}, {"windows", UIWindows()}};
+    report["ui"]["teleport_menu"] = PlayReportMenus::TeleportMenu();
+    report["ui"]["toolbox"] = PlayReportMenus::Toolbox();
+    report["ui"]["menus"] = PlayReportMenus::Menus();
   }
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {

@@ -7,7 +7,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/InteractionStateTypeList.h"
 #include "navigation/Helpers.h"
-#include "navigation/TeleporterMenu.h"
+#include "navigation/inspection/TeleporterMenu.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "ui/style/OptionData.h"

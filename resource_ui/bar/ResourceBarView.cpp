@@ -17,6 +17,7 @@
 #include "guides/InteractionHelperController.h"
 #include "navigation/Helpers.h"
 #include "resource_ui/bar/VRLockButton.h"
+#include "resource_ui/bar/ResourceBarPanels.h"
 #include "ui/dialogs/EndSimulationDialog.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/WindowManager.h"
@@ -67,6 +68,7 @@ void ResourceBarView::RegisterTemplate() {
     CreateUIObject(VRLockButton::kIconPath, lock->transform())->AddComponent<UI::FontIcon>();
     lock->AddComponent<engine::Toggle>();
     lock->AddComponent<VRLockButton>();
+    ResourceBarPanels::Build(root);
   });
 }
 
@@ -133,6 +135,7 @@ void ResourceBarView::CalculateLayoutInputHorizontal() {
   }
   if (VR::Helpers::isVR() && vrLockButton) width += kSideWidth;
   if (MuteShown()) width += kSideWidth;
+  width += ResourceBarPanels::MinWidth(*this);
   minWidth(width);
 }
 
@@ -155,6 +158,10 @@ void ResourceBarView::SetLayoutHorizontal() {
     available = bar->rect().width - kHomeWidth;
     if (MuteShown()) available -= kSideWidth;
   }
+  // The panels stand left of the lock and the mute switch.
+  const float sideInset = ((vr && vrLockButton) ? kSideWidth : 0.0f) +
+                          (MuteShown() ? kSideWidth : 0.0f);
+  available -= ResourceBarPanels::Place(*this, sideInset);
   if (homeButton) {
     auto* home = static_cast<RectTransform*>(homeButton->transform());
     home->anchorMin(Vector2(0.0f, 0.0f));

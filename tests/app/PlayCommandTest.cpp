@@ -84,6 +84,58 @@ TEST_F(PlayCommandTest, TheSampleLoadsAndItsAttemptReachesTheHostPage) {
   EXPECT_FLOAT_EQ(volts["Igniter"], 0.0f);
 }
 
+// "--goto" goes through the teleport menu, whose caption follows the camera; "--tool"
+// presses the toolbox tile, which the report and the authored menu's tool option show.
+TEST_F(PlayCommandTest, TheBarsPopupsFollowGotoAndTool) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const std::string text = Play(
+      {"--report", "json", "--learner", "none", "--goto", "Control board", "--tool", "Multimeter"},
+      &exitCode);
+  ASSERT_EQ(exitCode, 0) << text;
+  const Json report = Json::parse(text);
+  const Json& ui = report["ui"];
+
+  const Json& teleport = ui["teleport_menu"];
+  EXPECT_EQ(teleport["caption"], "Control board");
+  std::map<std::string, Json> options;
+  for (const Json& option : teleport["options"])
+    options[option["name"]] = option;
+  ASSERT_TRUE(options.count("Control board"));
+  EXPECT_TRUE(options["Control board"]["current"].get<bool>());
+  EXPECT_TRUE(options["Control board"]["child"].get<bool>());
+  EXPECT_TRUE(options["Control board"]["picture"].is_null()) << "children get no picture";
+  ASSERT_TRUE(options.count("Furnace"));
+  EXPECT_FALSE(options["Furnace"]["picture"].is_null());
+
+  const Json& toolbox = ui["toolbox"];
+  EXPECT_EQ(toolbox["active_tool"], "Multimeter");
+  ASSERT_FALSE(toolbox["tiles"].empty());
+  EXPECT_EQ(toolbox["tiles"][0]["tool"], "Multimeter");
+  EXPECT_TRUE(toolbox["tiles"][0]["current"].get<bool>());
+
+  const Json* actions = nullptr;
+  for (const Json& menu : ui["menus"]) {
+    if (menu["id"] == "ui-menu-actions") actions = &menu;
+  }
+  ASSERT_NE(actions, nullptr);
+  EXPECT_EQ((*actions)["caption"], "Actions");
+  ASSERT_EQ((*actions)["options"].size(), 2u);
+  EXPECT_EQ((*actions)["options"][0]["kind"], "ResourceBarMenuActionObjectOptionData");
+  EXPECT_FALSE((*actions)["options"][0]["current"].get<bool>()) << "the switch is still stuck";
+  EXPECT_EQ((*actions)["options"][1]["kind"], "ResourceBarMenuToolOptionData");
+  EXPECT_TRUE((*actions)["options"][1]["current"].get<bool>()) << "the multimeter is in use";
+}
+
+TEST_F(PlayCommandTest, AToolWithoutATileEndsThePlayWithOne) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const std::string text =
+      Play({"--report", "json", "--learner", "none", "--tool", "Clamp meter"}, &exitCode);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(Json::parse(text)["ui"]["toolbox"]["active_tool"], nullptr) << "nothing was taken up";
+}
+
 // The assessment sample names the pressure switch's Replace state as its target: without
 // a learner, the attempt sent on wiring scores 0, and the report shows that attempt.
 TEST_F(PlayCommandTest, AnAssessmentPlayReportsTheAttemptItSent) {

@@ -10,7 +10,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
 #include "interaction/ActionObject.h"
-#include "navigation/TeleporterMenu.h"
+#include "navigation/inspection/TeleporterMenu.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "platform/LearningResource.h"

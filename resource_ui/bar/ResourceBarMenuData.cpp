@@ -1,0 +1,57 @@
+#include "resource_ui/bar/ResourceBarMenuData.h"
+
+#include "core/AdminController.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIDataFormat.h"
+#include "resource_ui/bar/ResourceBarMenuView.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+namespace {
+const bool registered = [] {
+  UIDataFormat::RegisterRecordKind<ResourceBarMenuData>("ResourceBarMenuData");
+  return true;
+}();
+}  // namespace
+
+std::string ResourceBarMenuData::label() const {
+  return UIData::label();
+}
+
+void ResourceBarMenuData::label(const std::string& text) {
+  UIData::label(text);
+  if (ResourceBarButtonView* view = buttonView()) view->SetLabel();
+}
+
+ResourceBarMenuView* ResourceBarMenuData::menuView() const {
+  return dynamic_cast<ResourceBarMenuView*>(resourceElement.get());
+}
+
+void ResourceBarMenuData::DrawMenu(ViewMaker makeView) {
+  if (isDrawn()) return;
+  ResourceBarMenuView::RegisterTemplate();
+  engine::SceneObject* made = engine::Instantiate(
+      engine::Resources::LoadTemplate(ResourceBarMenuView::kTemplate), contentParent.get());
+  if (made == nullptr) return;
+  ResourceBarMenuView* view = makeView(*made);
+  resourceElement = view;
+  view->Draw(weak_from_this().lock());
+  for (const auto& child : children()) {
+    if (child) child->Draw(view->contentParent.get(), false);
+  }
+  AdminController* admin = AdminController::Instance();
+  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+}
+
+void ResourceBarMenuData::Draw() {
+  DrawMenu([](engine::SceneObject& made) -> ResourceBarMenuView* {
+    auto* view = made.GetComponent<ResourceBarMenuView>();
+    return view != nullptr ? view : made.AddComponent<ResourceBarMenuView>();
+  });
+}
+
+}  // namespace Quorvanta::UI::ResourceUI
