@@ -4,13 +4,12 @@
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Toggle.h"
 #include "guides/InteractionHelperController.h"
-#include "instruments/ToolManager.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/InteractionState.h"
-#include "navigation/TeleporterMenu.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
+#include "navigation/inspection/TeleporterMenu.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
@@ -25,10 +24,6 @@ namespace Quorvanta::UI::ResourceUI {
 
 using InteractionSystem::ActionObject;
 using InteractionSystem::ActionObjectController;
-
-void ToolPropertyData::OpenTool() const {
-  Instruments::ToolManager::OpenTool(key);
-}
 
 void InspectionTargetPropertyData::TeleportTo() const {
   if (engine::FindObjectOfType<ViewHandling::TeleporterMenu>() != nullptr) {

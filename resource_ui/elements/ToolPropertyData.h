@@ -19,8 +19,11 @@ class ToolPropertyData : public PropertyData {
     return std::make_shared<ToolPropertyData>(key, measurementType);
   }
 
-  // Opens the tool through the tool manager; an unknown name opens nothing.
+  // Takes the tool up unless it is already in use (reopening would put it away); then a
+  // probe tool in use gets the measurement type, when one is named, and is fixed.
   void OpenTool() const;
+  // Puts the tool away when it is the one in use.
+  void CloseTool() const;
 
   std::string measurementType;
 };

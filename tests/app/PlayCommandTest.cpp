@@ -208,7 +208,9 @@ TEST_F(PlayCommandTest, OpenSwitchesOnABarButtonAndItsWindowOpens) {
       buttons[button["id"]] = button;
       order.push_back(button["id"]);
     }
-    EXPECT_EQ(order,
+    // The main UI document's buttons come first; later documents add theirs after them.
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
               (std::vector<std::string>{"ui-bar-manual", "ui-bar-wiring", "ui-bar-igniter"}));
     EXPECT_EQ(buttons["ui-bar-manual"]["caption"], "Manual");
     EXPECT_EQ(buttons["ui-bar-igniter"]["caption"], "Replace\nigniter");

@@ -26,7 +26,7 @@
 #include "resource_ui/bar/ResourceBarPanels.h"
 #include "resource_ui/bar/ResourceBarToolboxMenuData.h"
 #include "resource_ui/bar/ResourceBarView.h"
-#include "resource_ui/bar/ToolPropertyData.h"
+#include "resource_ui/elements/ToolPropertyData.h"
 #include "resource_ui/bar/ToolboxMenu.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/localization/GlobalizationController.h"

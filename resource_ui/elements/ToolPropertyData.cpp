@@ -1,36 +1,10 @@
-#include "resource_ui/bar/ToolPropertyData.h"
+#include "resource_ui/elements/ToolPropertyData.h"
 
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
 #include "navigation/Helpers.h"
-#include "resource_ui/UIDataFormat.h"
 
 namespace Quorvanta::UI::ResourceUI {
-
-namespace {
-const bool registered = [] {
-  UIDataFormat::RegisterPropertyKind<ToolPropertyData>(
-      "ToolPropertyData",
-      [](PropertyData& entry, const engine::Json& object, std::string& error) {
-        auto it = object.find("measurementType");
-        if (it == object.end() || it->is_null()) return true;
-        if (!it->is_string()) {
-          error = "\"measurementType\" is not a text";
-          return false;
-        }
-        static_cast<ToolPropertyData&>(entry).measurementType = it->get<std::string>();
-        return true;
-      },
-      [](const PropertyData& entry, engine::Json& object) {
-        object["measurementType"] = static_cast<const ToolPropertyData&>(entry).measurementType;
-      });
-  return true;
-}();
-}  // namespace
-
-PropertyDataPtr ToolPropertyData::Clone() const {
-  return std::make_shared<ToolPropertyData>(key, measurementType);
-}
 
 void ToolPropertyData::OpenTool() const {
   using Instruments::ToolManager;
