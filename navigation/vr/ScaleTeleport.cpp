@@ -116,6 +116,7 @@ void ScaleTeleport::Start() {
     t->localPosition(engine::Vector3(0.0f, 0.0f, 0.0f * local.z));
   }
   if (closeCanvas) closeCanvas->SetActive(false);
+  if (zoomOut && outline) outline->SetActive(false);
   if (!zoomOut) {
     if (outline) outline->SetActive(true);
     if (openCanvas) openCanvas->SetActive(true);

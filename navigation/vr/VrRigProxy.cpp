@@ -5,8 +5,6 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Time.h"
-#include "navigation/VrController.h"
-#include "navigation/vr/PortalTrigger.h"
 
 namespace Quorvanta::VR {
 
@@ -55,11 +53,6 @@ void VrRigProxy::LateUpdate() {
   if (camera == nullptr) return;
   const bool seeing = !isLoading && engine::Time::time() - activationTime >= kBlindSeconds;
   camera->cullingMask = seeing ? portalCameraMask : 0;
-}
-
-void VrRigProxy::OnDestroy() {
-  for (VrController* controller : sceneObject()->GetComponentsInChildren<VrController>(true))
-    ReturnControllerToRig(controller);
 }
 
 void VrRigProxy::RemapRefs(const engine::RefRemap& remap) {

@@ -37,8 +37,6 @@ class VrRigProxy : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
-  // Controllers reaching through go back under the rig rather than with the proxy.
-  void OnDestroy() override;
 };
 
 }  // namespace Quorvanta::VR

@@ -14,6 +14,8 @@
 #include "engine/scene/Primitive.h"
 #include "navigation/VrToolUi.h"
 #include "navigation/inspection/InspectorController.h"
+#include "navigation/vr/PortalHandTrigger.h"
+#include "navigation/vr/PortalTrigger.h"
 #include "navigation/vr/ScaleTeleport.h"
 #include "navigation/vr/VRUIInteractablePointer.h"
 #include "navigation/vr/VrHeadsetFade.h"
@@ -168,6 +170,15 @@ void VrRigSetup::CreateComfortPlatform(const engine::Vector3& size) {
 }
 
 void VrRigSetup::ResetVrRig() {
+  // A hand reaching through a portal hangs under the portal's proxy, which goes with the
+  // scenario's scene: bring it home first. The engine lets no destroy callback move a
+  // part out of the tree being destroyed, so this must happen before the unload.
+  for (VR::VrController* controller : {leftController.get(), rightController.get()})
+    VR::ReturnControllerToRig(controller);
+  for (auto* trigger : engine::FindObjectsOfType<VR::PortalHandTrigger>(true)) {
+    VR::ReturnControllerToRig(trigger->controller.get());
+    trigger->inside.reset();
+  }
   transform()->position(startPos);
   transform()->eulerAngles(startRot);
   if (HandCamera) HandCamera->SetActive(true);
