@@ -31,6 +31,8 @@ void PortalManager::Start() {
 
 void PortalManager::OnJsonLoad() {
   for (VrPortal* portal : engine::FindObjectsOfType<VrPortal>()) {
+    // A portal is built once.
+    if (portal->connectedScaleTeleport || portal->myProxy) continue;
     if (portal->useLegacyPortals) {
       BuildLegacyPortal(*portal);
     } else {

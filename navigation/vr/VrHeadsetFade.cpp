@@ -22,6 +22,9 @@ QV_REGISTER_TYPES(VrHeadsetFade) {
 
 void VrHeadsetFade::Awake() {
   SingletonComponent::Awake();
+  if (!alive()) return;
+  // Found at once even on an object kept across scene loads, which scene searches skip.
+  if (!instance) instance = this;
   FadeMaterial();
 }
 
