@@ -5,7 +5,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/Helpers.h"
 #include "ui/shell/RectTransformExtension.h"
 
 namespace Quorvanta::VR {
@@ -13,12 +12,6 @@ namespace Quorvanta::VR {
 QV_REGISTER_TYPES(VrCanvas) {
   engine::RegisterClass<VrCanvas>("Quorvanta.VR.VrCanvas", kSystemModule, registry)
       .Base<engine::Behaviour>();
-  engine::RegisterClass<VrBoxColliderAdjustment>("Quorvanta.VR.VrBoxColliderAdjustment",
-                                                 kSystemModule, registry)
-      .Base<engine::Behaviour>()
-      .Field("ColliderToSet", &VrBoxColliderAdjustment::ColliderToSet)
-      .Field("center", &VrBoxColliderAdjustment::center)
-      .Field("size", &VrBoxColliderAdjustment::size);
 }
 
 void VrCanvas::Awake() {
@@ -38,19 +31,6 @@ void VrCanvas::LateUpdate() {
 void VrCanvas::RemapRefs(const engine::RefRemap& remap) {
   remap(rect);
   remap(boxCollider);
-}
-
-void VrBoxColliderAdjustment::Start() {
-  if (!Helpers::isVR()) return;
-  engine::BoxCollider* box = ColliderToSet.get();
-  if (box == nullptr) box = GetComponent<engine::BoxCollider>();
-  if (box == nullptr) box = sceneObject()->AddComponent<engine::BoxCollider>();
-  box->size = size;
-  box->center = center;
-}
-
-void VrBoxColliderAdjustment::RemapRefs(const engine::RefRemap& remap) {
-  remap(ColliderToSet);
 }
 
 }  // namespace Quorvanta::VR

@@ -23,8 +23,6 @@ QV_REGISTER_TYPES(VrHeadsetFade) {
 void VrHeadsetFade::Awake() {
   SingletonComponent::Awake();
   if (!alive()) return;
-  // Found at once even on an object kept across scene loads, which scene searches skip.
-  if (!instance) instance = this;
   FadeMaterial();
 }
 

@@ -39,8 +39,6 @@ QV_REGISTER_TYPES(VrToolbelt) {
 void VrToolbelt::Awake() {
   SingletonComponent::Awake();
   if (!alive()) return;
-  // Found at once even on an object kept across scene loads, which scene searches skip.
-  if (!instance) instance = this;
   engine::Renderer* model = myModel.get();
   if (model == nullptr) return;
   myMat = model->sharedMaterial();

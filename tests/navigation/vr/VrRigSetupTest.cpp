@@ -7,6 +7,7 @@
 #include "engine/scene/Find.h"
 #include "navigation/VrController.h"
 #include "navigation/VrToolUi.h"
+#include "navigation/vr/VRTransformAdjustment.h"
 #include "navigation/vr/VRUIInteractablePointer.h"
 #include "tests/navigation/vr/VrTestSupport.h"
 #include "ui/shell/LateParentTo.h"
@@ -196,6 +197,46 @@ TEST_F(VrRigSetupTest, LateParentToTurnsAFractionOfTheRemainingTurnEachFrame) {
   Player::Run(1);
   EXPECT_NEAR(panel->transform()->eulerAngles().x, 30.0f, 1e-3f);
   EXPECT_NEAR(panel->transform()->eulerAngles().y, 0.0f, 1e-3f);
+}
+
+TEST_F(VrRigSetupTest, HandPivotsTakeTheFirstEntryForTheirControllerModel) {
+  auto* adjuster = SceneObject::Create("Pivot")->AddComponent<HandPivotAdjuster>();
+  adjuster->transform()->localPosition(Vector3(9.0f, 9.0f, 9.0f));
+  adjuster->pivotEntries = {
+      {ControllerModel::StandardRuntimeA, Vector3(0.0f, 0.1f, 0.0f), Vector3(10.0f, 0.0f, 0.0f)},
+      {ControllerModel::StandardRuntimeB, Vector3(0.0f, 0.2f, 0.0f), Vector3()},
+      {ControllerModel::StandardRuntimeB, Vector3(0.0f, 0.3f, 0.0f), Vector3()}};
+  adjuster->Setup(ControllerModel::NativeRuntime);
+  ExpectNear(adjuster->transform()->localPosition(), Vector3(9.0f, 9.0f, 9.0f));
+  adjuster->Setup(ControllerModel::StandardRuntimeB);
+  ExpectNear(adjuster->transform()->localPosition(), Vector3(0.0f, 0.2f, 0.0f));
+  adjuster->Setup(ControllerModel::StandardRuntimeA);
+  EXPECT_NEAR(adjuster->transform()->localEulerAngles().x, 10.0f, 1e-3f);
+
+  auto* adjustment = SceneObject::Create("Part")->AddComponent<VRTransformAdjustment>();
+  adjustment->positionOffset = Vector3(0.0f, 0.0f, 0.05f);
+  adjustment->angleOffset = Vector3(0.0f, 30.0f, 0.0f);
+  adjustment->Apply();
+  ExpectNear(adjustment->transform()->localPosition(), Vector3(0.0f, 0.0f, 0.05f));
+  EXPECT_NEAR(adjustment->transform()->localEulerAngles().y, 30.0f, 1e-3f);
+}
+
+TEST_F(VrRigSetupTest, TheRigWaitsForTheLearnerToReturnToTheCentreBeforeTeleporting) {
+  InspectionTarget* board = Target("Control board");
+  Place("Board place", Vector3(2.0f, 0.0f, 3.0f), {board});
+  List();
+  SceneObject* marker = SceneObject::Create("Centre marker");
+  rig->ReturnToCenterVisualizer = marker;
+  head->transform()->localPosition(Vector3(0.6f, 1.6f, 0.0f));
+  rig->StartRoutine(rig->WaitForPlayerToReturnToCenter(0));
+  Player::Run(20);
+  EXPECT_TRUE(marker->activeSelf());
+  EXPECT_EQ(fade->fadesStarted(), 0);
+  // Heights do not count, only the horizontal distance.
+  head->transform()->localPosition(Vector3(0.1f, 1.6f, 0.1f));
+  Player::Run(2);
+  EXPECT_FALSE(marker->activeSelf());
+  EXPECT_EQ(fade->fadesStarted(), 1);
 }
 
 }  // namespace
