@@ -98,6 +98,9 @@ void ScaleTeleport::Start() {
     }));
   }
   if (engine::Button* button = openButton.get()) {
+    auto* hover = button->GetComponent<ZoomOpenButtonHover>();
+    if (hover == nullptr) hover = button->sceneObject()->AddComponent<ZoomOpenButtonHover>();
+    hover->zone = this;
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener(engine::Delegate<>(this, [this] {
       OpenTeleportZoom();

@@ -6,9 +6,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsListeners.h"
+#include "engine/ui/events/EventHandlers.h"
 
 namespace engine {
 class BoxCollider;
@@ -95,6 +97,25 @@ class ScaleTeleport : public engine::Behaviour, public engine::ITriggerListener 
   bool started_ = false;
   int32_t positionTween_ = -1;
   int32_t scaleTween_ = -1;
+};
+
+// On a zone's open button: pointing at it shows the zone's outline open, pointing away
+// closes it again.
+class ZoomOpenButtonHover : public engine::Behaviour,
+                            public engine::IPointerEnterHandler,
+                            public engine::IPointerExitHandler {
+ public:
+  QV_CLONEABLE(ZoomOpenButtonHover)
+
+  engine::Ref<ScaleTeleport> zone;
+
+  void OnPointerEnter(engine::PointerEventData&) override {
+    if (zone) zone->ShowOutline(true);
+  }
+  void OnPointerExit(engine::PointerEventData&) override {
+    if (zone) zone->ShowOutline(false);
+  }
+  void RemapRefs(const engine::RefRemap& remap) override { remap(zone); }
 };
 
 }  // namespace Quorvanta::VR

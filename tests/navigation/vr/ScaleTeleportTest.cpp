@@ -10,6 +10,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/events/EventData.h"
 #include "navigation/vr/ScaleTeleport.h"
 #include "tests/navigation/vr/VrTestSupport.h"
 
@@ -130,6 +131,21 @@ TEST_F(ScaleTeleportTest, TheCloseButtonEmptiesTheHandsAndClearsShowingWithAHand
   EXPECT_NEAR(rigObject->transform()->localScale().x, 1.0f, 1e-4f);
   EXPECT_NEAR(rigObject->transform()->position().z, 0.0f, 1e-4f);
   EXPECT_FALSE(fadeMesh->activeSelf());
+}
+
+TEST_F(ScaleTeleportTest, PointingAtTheOpenButtonOpensTheOutlineAndItsClickOpensTheZone) {
+  ScaleTeleport* zone = Zone(0.5f);
+  ASSERT_TRUE(zone->openButton);
+  auto* hover = zone->openButton->GetComponent<ZoomOpenButtonHover>();
+  ASSERT_NE(hover, nullptr);
+  engine::PointerEventData data;
+  hover->OnPointerEnter(data);
+  EXPECT_TRUE(zone->outlineOpen());
+  hover->OnPointerExit(data);
+  EXPECT_FALSE(zone->outlineOpen());
+  zone->openButton->onClick.Invoke();
+  EXPECT_TRUE(zone->open);
+  EXPECT_EQ(ScaleTeleport::showing(), zone);
 }
 
 TEST_F(ScaleTeleportTest, AScaleAmountThatIsNotPositiveIsRefused) {
