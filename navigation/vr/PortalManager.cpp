@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Primitive.h"
@@ -143,6 +144,20 @@ void PortalManager::BuildLegacyPortal(VrPortal& portal) {
   exit->rigProxy = proxy;
   entrance->otherTrigger = exit;
   exit->otherTrigger = entrance;
+
+  // The highlights just behind both ends; the far one hidden. The engine's sprite renderer
+  // has no sliced mode, so they carry the plain renderer.
+  engine::SceneObject* far = nullptr;
+  for (engine::Transform* parent : {start, exitObject->transform()}) {
+    engine::SceneObject* highlight = engine::SceneObject::Create("Portal highlight");
+    highlight->transform()->SetParent(parent, true);
+    highlight->transform()->rotation(parent->rotation());
+    highlight->transform()->position(parent->position() - parent->forward() * 0.001f);
+    highlight->transform()->localScale(engine::Vector3::one);
+    highlight->AddComponent<engine::SpriteRenderer>();
+    far = highlight;
+  }
+  if (far != nullptr) far->SetActive(false);
 
   if (portal.controls) {
     portal.controlsState = portal.startDisabled ? "closed" : "open";

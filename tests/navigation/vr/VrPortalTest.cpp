@@ -128,7 +128,46 @@ TEST_F(VrPortalTest, PortalsWithoutEndsOrProxyTemplateAreLeftOutOrMirrorNothing)
   EXPECT_FALSE(portal->connectedScaleTeleport);
   EXPECT_FALSE(legacy->myProxy);
   EXPECT_TRUE(legacy->Open);
+  // The window, its trigger and the two highlights are still built.
+  engine::Transform* window = legacy->StartPoint->Find("PortalWindow");
+  ASSERT_NE(window, nullptr);
+  auto* entrance = window->sceneObject()->GetComponent<PortalTrigger>();
+  ASSERT_NE(entrance, nullptr);
+  EXPECT_TRUE(entrance->isEntrance);
+  ASSERT_TRUE(entrance->otherTrigger);
+  EXPECT_FALSE(entrance->otherTrigger->isEntrance);
+  EXPECT_EQ(entrance->otherTrigger->otherTrigger.get(), entrance);
+  engine::Transform* nearLight = legacy->StartPoint->Find("Portal highlight");
+  engine::Transform* farLight = legacy->EndPoint->Find("EndPortal/Portal highlight");
+  ASSERT_NE(nearLight, nullptr);
+  ASSERT_NE(farLight, nullptr);
+  EXPECT_TRUE(nearLight->sceneObject()->activeSelf());
+  EXPECT_FALSE(farLight->sceneObject()->activeSelf());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "without an end point"));
+}
+
+TEST_F(VrPortalTest, ALegacyPortalsProxyMirrorsTheRigFromTheTemplate) {
+  SceneObject* proxyTemplate = SceneObject::Create("Proxy template");
+  proxyTemplate->SetActive(false);
+  proxyTemplate->AddComponent<VrRigProxy>();
+  SceneObject::Create("Eye", proxyTemplate->transform())->AddComponent<engine::Camera>();
+  VrPortal* legacy = Portal(1.0f, 1.0f, true);
+  legacy->farClipPlane = 3.0f;
+  legacy->CullingDistance = 7.0f;
+  legacy->startDisabled = true;
+  auto* manager = rigObject->AddComponent<PortalManager>();
+  manager->proxyTemplate = proxyTemplate;
+  Player::Run(2);
+  ASSERT_TRUE(legacy->myProxy);
+  VrRigProxy* proxy = legacy->myProxy.get();
+  EXPECT_EQ(proxy->MySidePortal.get(), legacy->EndPoint.get());
+  EXPECT_EQ(proxy->UserSidePortal.get(), legacy->StartPoint.get());
+  EXPECT_EQ(proxy->VrRig.get(), rigObject->transform());
+  EXPECT_FLOAT_EQ(proxy->CullingDistance, 7.0f);
+  EXPECT_FLOAT_EQ(proxy->GetComponentInChildren<engine::Camera>(true)->farClipPlane, 3.0f);
+  // Started disabled without controls: both ends hidden, the proxy too.
+  EXPECT_FALSE(legacy->Open);
+  EXPECT_FALSE(proxy->sceneObject()->activeSelf());
 }
 
 TEST_F(VrPortalTest, TheProxyCameraIsBlindForFiveSecondsAndBeyondItsDistance) {
