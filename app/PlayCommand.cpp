@@ -22,6 +22,7 @@
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "app/TerminalProgress.h"
+#include "app/VrReport.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
 #include "core/LoadingText.h"
@@ -525,6 +526,9 @@ int PlayCommand::Play() {
          !engine::Application::quitRequested() && std::chrono::steady_clock::now() < loadLimit) {
     lockstep.Step();
     ++frames;
+    // In VR the learner wears the rig once the launcher has put its own cameras away and
+    // the main UI is up; it outlives every scene.
+    if (vr_) VrReport::SpawnRig();
     const UI::DialogLoading* dialog = UI::DialogLoading::current();
     progress.Update(dialog ? dialog->progress() : 0.0f,
                     dialog ? dialog->loadingText() : LoadingText::text());
@@ -538,8 +542,10 @@ int PlayCommand::Play() {
   bool reached = true;
   if (finished) {
     NavigationReport::Watch();
+    if (vr_) VrReport::AfterLoad();
     if (!goto_.empty()) {
-      reached = NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
+      reached = vr_ ? VrReport::Goto(goto_, [&lockstep] { lockstep.Step(); })
+                    : NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
       if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
     }
     if (!open_.empty() && !OpenResourceWindow(open_, [&lockstep] { lockstep.Step(); })) {
@@ -564,6 +570,7 @@ int PlayCommand::Play() {
   report["screen"] = UI::MainUIScene::Report();
   report["learner"] = learnerReport;
   report["navigation"] = NavigationReport::Gather();
+  if (vr_) report["vr"] = VrReport::Gather();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -585,6 +592,7 @@ int PlayCommand::Play() {
     PlayReport::WriteText(report, std::cout);
     UI::MainUIScene::WriteText(report["screen"], std::cout);
     NavigationReport::WriteText(report["navigation"], std::cout);
+    if (report.contains("vr")) VrReport::WriteText(report["vr"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.

@@ -24,6 +24,9 @@ struct ProjectLayers {
     // objects' layer).
     engine::Layers::SetProjectLayer(22, "Action Object");
     engine::Layers::SetProjectLayer(24, "ProbeTools");
+    // The VR controllers' own layer, and ground the teleport arc never lands on.
+    engine::Layers::SetProjectLayer(25, "VrController");
+    engine::Layers::SetProjectLayer(26, "Terrain");
   }
 };
 const ProjectLayers registered;

@@ -12,6 +12,8 @@
 
 namespace Quorvanta::VR {
 
+class VRUIInteractablePointer;
+
 // One tracked hand of the VR rig: the glove's pivot that a device moves, the glove under
 // it, and the controller's own tracked pivot (the hand's rest pose). The glove's finger
 // animation is kept as the pose it blends to; every glove call is recorded.
@@ -49,6 +51,18 @@ class VrController : public engine::Behaviour {
   bool handsShown = true;
   std::vector<GloveCall> calls;
 
+  // The requested blend: the window from startTime to endTime (engine time, seconds), the
+  // finger weights aimed at, and whether the pose is a pinch.
+  float startTime = 0.0f;
+  float endTime = 0.0f;
+  InteractionSystem::FingerWeights targetWeight;
+  bool pinch = false;
+  // The controller's UI pointer; the rig initialises it at its start.
+  engine::Ref<VRUIInteractablePointer> pointer;
+
+  // The finger weights of a pose; the last row also serves for a pose outside the table.
+  static InteractionSystem::FingerWeights PoseWeights(GlovePose pose);
+
   engine::Transform* InteractionPoint() const {
     return interactionPoint ? interactionPoint.get() : handPivot.get();
   }
@@ -59,7 +73,10 @@ class VrController : public engine::Behaviour {
   // weights when the pose is Custom; nothing without a configuration.
   void PlayAnimation(const InteractionSystem::InteractionConfiguration* configuration,
                      bool isStatic, float time);
-  // Blends back to the rest pose over `time` seconds and drops the static pose.
+  // Blends to `pose` over `time` seconds, with `weights` or the pose's own row.
+  void PlayAnimation(GlovePose pose, const InteractionSystem::FingerWeights* weights, float time);
+  // Blends back to the rest pose (every finger at 0.5) over `time` seconds and drops the
+  // static pose and the pinch.
   void ClearAnimation(float time);
 
   void RemapRefs(const engine::RefRemap& remap) override;

@@ -7,6 +7,8 @@ namespace engine {
 // Per-frame figures of the XR compositor.
 struct XrStatistics {
   int droppedFrames = 0;
+  // Whether the compositor gave the GPU time of the last frame, and that time.
+  bool gpuTimeReported = false;
   float gpuTimeMs = 0.0f;
 };
 

@@ -16,6 +16,7 @@
 #include "interaction/InteractionManager.h"
 #include "navigation/Helpers.h"
 #include "navigation/inspection/InspectionController.h"
+#include "navigation/vr/VrInspectorLocation.h"
 
 namespace Quorvanta::ViewHandling {
 
@@ -68,6 +69,7 @@ InspectionTarget::InspectionTarget(const InspectionTarget& other)
       LocationName(other.LocationName),
       targetParent(other.targetParent),
       includeInTeleporter(other.includeInTeleporter),
+      VrLocation(other.VrLocation),
       newWalkLocation(other.newWalkLocation),
       TransitionTime(other.TransitionTime),
       StartDistance(other.StartDistance),
@@ -219,6 +221,7 @@ void InspectionTarget::SanitizeView() {
 void InspectionTarget::RemapRefs(const engine::RefRemap& remap) {
   engine::Behaviour::RemapRefs(remap);
   remap(targetParent);
+  remap(VrLocation);
 }
 
 }  // namespace Quorvanta::ViewHandling

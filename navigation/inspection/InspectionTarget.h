@@ -16,6 +16,10 @@ namespace engine {
 class Collider;
 }
 
+namespace Quorvanta::VR {
+class VrInspectorLocation;
+}
+
 namespace Quorvanta::ViewHandling {
 
 // A viewpoint of the inspection camera and a teleport location, found by LocationName:
@@ -37,6 +41,8 @@ class InspectionTarget : public engine::Behaviour,
   // The target under which this one is listed in the teleport menu.
   engine::Ref<InspectionTarget> targetParent;
   bool includeInTeleporter = true;
+  // Where the VR rig stands for this target; set by the standing place at its start.
+  engine::Ref<VR::VrInspectorLocation> VrLocation;
   // Choosing it moves the walker to its start point instead of inspecting.
   bool newWalkLocation = false;
   // Duration of the fly-in, seconds.

@@ -5,7 +5,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/TweenManager.h"
+#include "navigation/Helpers.h"
 #include "navigation/inspection/InspectionController.h"
+#include "navigation/vr/VrRigSetup.h"
 
 namespace Quorvanta::ViewHandling {
 
@@ -52,7 +54,11 @@ void InspectorController::Start() {
 }
 
 void InspectorController::SetInspectorObject(int objectId) {
-  if (InspectionController::Instance() != nullptr) SetInspectorObject(-1, objectId);
+  if (InspectionController::Instance() != nullptr) {
+    SetInspectorObject(-1, objectId);
+  } else if (VR::Helpers::isVR()) {
+    if (VrRigSetup* rig = VrRigSetup::Instance()) rig->TeleportTo(objectId);
+  }
 }
 
 void InspectorController::SetInspectorObject(int coverId, int objectId) {

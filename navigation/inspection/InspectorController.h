@@ -45,6 +45,9 @@ class InspectorController : public SingletonComponent<InspectorController> {
   void UpdateButtonHighlight(int index);
 
   bool sceneLoaded() const { return sceneLoaded_; }
+  // Makes `target` the current target, enabling the previous one's child colliders (and
+  // its parent's) again.
+  void ChangeCurrent(InspectionTarget* target);
 
   void RemapRefs(const engine::RefRemap& remap) override;
 
@@ -52,7 +55,6 @@ class InspectorController : public SingletonComponent<InspectorController> {
   void Start() override;
 
  private:
-  void ChangeCurrent(InspectionTarget* target);
   engine::Routine FlyAfterParent(engine::Ref<InspectionTarget> entry);
 
   engine::Ref<InteractionSystem::SimpleAction> blockingCover;
