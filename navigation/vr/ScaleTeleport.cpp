@@ -87,8 +87,11 @@ void ScaleTeleport::Start() {
       if (engine::Transform* t = root->Find("Open Canvas/Open Button"))
         openButton = t->sceneObject()->GetComponent<engine::Button>();
     }
-  } else {
-    engine::Log::Warning("No zoom outline template " + path + "; the zone has no outline");
+  }
+  if (!outline) {
+    engine::Log::Warning("No zoom outline template " + path + "; the zone stays closed");
+    enabled(false);
+    return;
   }
   if (engine::Button* button = closeButton.get()) {
     button->onClick.RemoveAllListeners();
@@ -239,6 +242,8 @@ void ScaleTeleport::TweenRig(const engine::Vector3& position, const engine::Vect
 }
 
 void ScaleTeleport::OpenTeleportZoom() {
+  // A zone refused at its start (no outline, no usable scale) never moves the rig.
+  if (started_ && !enabled()) return;
   if (facingType == ZoomFacing::facingCameraAlways ||
       facingType == ZoomFacing::facingCameraInitially)
     FaceHeadset();

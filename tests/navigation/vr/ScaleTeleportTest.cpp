@@ -161,6 +161,19 @@ TEST_F(ScaleTeleportTest, AScaleAmountThatIsNotPositiveIsRefused) {
   }
 }
 
+TEST_F(ScaleTeleportTest, AZoneWithoutItsOutlineTemplateNeverMovesTheRig) {
+  engine::Resources::UnregisterTemplate(kOutline);
+  ScaleTeleport* zone = Zone(0.5f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No zoom outline template"));
+  Hand("Hand", Vector3(0.0f, 0.0f, 4.0f));
+  Player::Run(150);
+  zone->OpenTeleportZoom();
+  Player::Run(130);
+  EXPECT_FALSE(zone->open);
+  EXPECT_EQ(rigObject->transform()->position(), Vector3());
+  EXPECT_FLOAT_EQ(rigObject->transform()->localScale().x, 1.0f);
+}
+
 TEST_F(ScaleTeleportTest, ADestroyedShowingZoneLetsTheOthersListenAgain) {
   ScaleTeleport* first = Zone(0.5f);
   ScaleTeleport* second = Zone(0.5f, Vector3(3.0f, 0.0f, 0.0f));
