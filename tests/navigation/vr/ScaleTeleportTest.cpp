@@ -11,6 +11,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/events/EventData.h"
+#include "interaction/ActionObject.h"
+#include "interaction/InteractionState.h"
 #include "navigation/vr/ScaleTeleport.h"
 #include "tests/navigation/vr/VrTestSupport.h"
 
@@ -146,6 +148,19 @@ TEST_F(ScaleTeleportTest, PointingAtTheOpenButtonOpensTheOutlineAndItsClickOpens
   zone->openButton->onClick.Invoke();
   EXPECT_TRUE(zone->open);
   EXPECT_EQ(ScaleTeleport::showing(), zone);
+}
+
+TEST_F(ScaleTeleportTest, ClosingPutsTheOpenButtonsActionBackIntoItsStartState) {
+  ScaleTeleport* zone = Zone(0.5f);
+  auto* action = zone->openButton->sceneObject()->AddComponent<InteractionSystem::ActionObject>();
+  action->states = {std::make_shared<InteractionSystem::InteractionState>("Animation Start"),
+                    std::make_shared<InteractionSystem::InteractionState>("Pressed")};
+  action->TransitionToState("Pressed");
+  zone->OpenTeleportZoom();
+  Player::Run(130);
+  EXPECT_EQ(action->CurrentStateName, "Pressed");
+  zone->CloseTeleportZoom(false);
+  EXPECT_EQ(action->CurrentStateName, "Animation Start");
 }
 
 TEST_F(ScaleTeleportTest, AScaleAmountThatIsNotPositiveIsRefused) {
