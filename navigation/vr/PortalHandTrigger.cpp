@@ -45,9 +45,17 @@ void PortalHandTrigger::Overlap() {
 
 void PortalHandTrigger::FixedUpdate() {
   if (attached_ && !inside) {
-    // The entrance (or the proxy holding the hand) went: the hand comes back to the rig.
+    // The entrance went: the hand comes back to the rig.
     attached_ = false;
     ReturnControllerToRig(controller.get());
+  } else if (attached_ && controller) {
+    // The proxy holding the hand was hidden and gave it back: no longer reaching through.
+    const engine::SceneObject* proxy = inside->rigProxy.get();
+    if (proxy == nullptr || controller->transform()->parent() != proxy->transform()) {
+      attached_ = false;
+      inside.reset();
+      ReturnControllerToRig(controller.get());
+    }
   }
   Overlap();
   if (engine::Time::time() - timeSinceAttachChange >= AttachTimeout) {

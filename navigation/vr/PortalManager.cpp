@@ -12,6 +12,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Primitive.h"
+#include "interaction/SimpleAction.h"
 #include "navigation/vr/PortalTrigger.h"
 #include "navigation/vr/ScaleTeleport.h"
 #include "navigation/vr/VrHeadsetFade.h"
@@ -161,6 +162,8 @@ void PortalManager::BuildLegacyPortal(VrPortal& portal) {
 
   if (portal.controls) {
     portal.controlsState = portal.startDisabled ? "closed" : "open";
+    if (auto* action = portal.controls->GetComponent<InteractionSystem::SimpleAction>())
+      action->TransitionToState(portal.controlsState);
     portal.Open = !portal.startDisabled;
   } else if (portal.startDisabled) {
     portal.Deactivate();

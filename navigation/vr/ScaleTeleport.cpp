@@ -17,6 +17,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/controls/Button.h"
+#include "interaction/ActionObject.h"
 #include "navigation/vr/PortalManager.h"
 #include "navigation/vr/VrRigSetup.h"
 
@@ -87,8 +88,11 @@ void ScaleTeleport::Start() {
       if (engine::Transform* t = root->Find("Open Canvas/Open Button"))
         openButton = t->sceneObject()->GetComponent<engine::Button>();
     }
-  } else {
-    engine::Log::Warning("No zoom outline template " + path + "; the zone has no outline");
+  }
+  if (!outline) {
+    engine::Log::Warning("No zoom outline template " + path + "; the zone stays closed");
+    enabled(false);
+    return;
   }
   if (engine::Button* button = closeButton.get()) {
     button->onClick.RemoveAllListeners();
@@ -107,6 +111,7 @@ void ScaleTeleport::Start() {
       showing(this);
     }));
   }
+  ResetOpenButtonState();
   const float buttonScale = 0.01f * own->lossyScale().x;
   for (engine::Button* button : {closeButton.get(), openButton.get()}) {
     if (button == nullptr) continue;
@@ -239,6 +244,8 @@ void ScaleTeleport::TweenRig(const engine::Vector3& position, const engine::Vect
 }
 
 void ScaleTeleport::OpenTeleportZoom() {
+  // A zone refused at its start (no outline, no usable scale) never moves the rig.
+  if (started_ && !enabled()) return;
   if (facingType == ZoomFacing::facingCameraAlways ||
       facingType == ZoomFacing::facingCameraInitially)
     FaceHeadset();
@@ -277,12 +284,14 @@ void ScaleTeleport::CloseTeleportZoom(bool animate) {
       rig->position(originalPos);
       rig->localScale(originalScale);
     }
+    if (!AnimationStateName.empty()) ResetOpenButtonState();
   } else {
     if (PortalManager* manager = portalManager_.get()) manager->DismissScale();
     if (rig != nullptr && open) {
       TweenRig(originalPos, originalScale, 0.0f, engine::Delegate<>(this, [this] {
                  if (closeCanvas) closeCanvas->SetActive(false);
                  if (openCanvas) openCanvas->SetActive(true);
+                 ResetOpenButtonState();
                }));
     }
   }
@@ -292,6 +301,14 @@ void ScaleTeleport::CloseTeleportZoom(bool animate) {
   zoom->currentScale = 1.0f;
   NotifyZoom();
   if (showing() == this) showing(nullptr);
+}
+
+void ScaleTeleport::ResetOpenButtonState() {
+  engine::Button* button = openButton.get();
+  if (button == nullptr) return;
+  if (auto* action =
+          button->sceneObject()->GetComponentInParent<InteractionSystem::ActionObject>(true))
+    action->TransitionToState(AnimationStateName);
 }
 
 void ScaleTeleport::NotifyZoom() {

@@ -91,6 +91,8 @@ class ScaleTeleport : public engine::Behaviour, public engine::ITriggerListener 
   void TweenRig(const engine::Vector3& position, const engine::Vector3& scale, float delay,
                 engine::Delegate<> onPositionDone);
   void NotifyZoom();
+  // Puts the open button's action object into AnimationStateName.
+  void ResetOpenButtonState();
 
   engine::Ref<PortalManager> portalManager_;
   bool outlineOpen_ = false;

@@ -5,6 +5,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Time.h"
+#include "navigation/VrController.h"
+#include "navigation/vr/PortalTrigger.h"
 
 namespace Quorvanta::VR {
 
@@ -53,6 +55,11 @@ void VrRigProxy::LateUpdate() {
   if (camera == nullptr) return;
   const bool seeing = !isLoading && engine::Time::time() - activationTime >= kBlindSeconds;
   camera->cullingMask = seeing ? portalCameraMask : 0;
+}
+
+void VrRigProxy::OnDisable() {
+  for (VrController* controller : sceneObject()->GetComponentsInChildren<VrController>(true))
+    ReturnControllerToRig(controller);
 }
 
 void VrRigProxy::RemapRefs(const engine::RefRemap& remap) {

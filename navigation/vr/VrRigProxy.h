@@ -37,6 +37,8 @@ class VrRigProxy : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  // A hidden proxy would hide the hands reaching through it: they go back under the rig.
+  void OnDisable() override;
 };
 
 }  // namespace Quorvanta::VR

@@ -11,6 +11,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/events/EventData.h"
+#include "interaction/ActionObject.h"
+#include "interaction/InteractionState.h"
 #include "navigation/vr/ScaleTeleport.h"
 #include "tests/navigation/vr/VrTestSupport.h"
 
@@ -148,6 +150,19 @@ TEST_F(ScaleTeleportTest, PointingAtTheOpenButtonOpensTheOutlineAndItsClickOpens
   EXPECT_EQ(ScaleTeleport::showing(), zone);
 }
 
+TEST_F(ScaleTeleportTest, ClosingPutsTheOpenButtonsActionBackIntoItsStartState) {
+  ScaleTeleport* zone = Zone(0.5f);
+  auto* action = zone->openButton->sceneObject()->AddComponent<InteractionSystem::ActionObject>();
+  action->states = {std::make_shared<InteractionSystem::InteractionState>("Animation Start"),
+                    std::make_shared<InteractionSystem::InteractionState>("Pressed")};
+  action->TransitionToState("Pressed");
+  zone->OpenTeleportZoom();
+  Player::Run(130);
+  EXPECT_EQ(action->CurrentStateName, "Pressed");
+  zone->CloseTeleportZoom(false);
+  EXPECT_EQ(action->CurrentStateName, "Animation Start");
+}
+
 TEST_F(ScaleTeleportTest, AScaleAmountThatIsNotPositiveIsRefused) {
   for (float amount : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
     ScaleTeleport* zone = Zone(amount);
@@ -159,6 +174,19 @@ TEST_F(ScaleTeleportTest, AScaleAmountThatIsNotPositiveIsRefused) {
     EXPECT_EQ(rigObject->transform()->localScale().x, 1.0f) << amount;
     engine::Object::DestroyImmediate(zone->sceneObject());
   }
+}
+
+TEST_F(ScaleTeleportTest, AZoneWithoutItsOutlineTemplateNeverMovesTheRig) {
+  engine::Resources::UnregisterTemplate(kOutline);
+  ScaleTeleport* zone = Zone(0.5f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No zoom outline template"));
+  Hand("Hand", Vector3(0.0f, 0.0f, 4.0f));
+  Player::Run(150);
+  zone->OpenTeleportZoom();
+  Player::Run(130);
+  EXPECT_FALSE(zone->open);
+  EXPECT_EQ(rigObject->transform()->position(), Vector3());
+  EXPECT_FLOAT_EQ(rigObject->transform()->localScale().x, 1.0f);
 }
 
 TEST_F(ScaleTeleportTest, ADestroyedShowingZoneLetsTheOthersListenAgain) {

@@ -261,6 +261,17 @@ TEST_F(PortalHandTriggerTest, AHandReachingThroughComesBackWhenItsTriggerGoes) {
   EXPECT_FALSE(hand->handInPortal());
 }
 
+TEST_F(PortalHandTriggerTest, HidingTheProxyGivesTheHandBackToTheRig) {
+  Reach(true);
+  Player::Run(2);
+  ASSERT_EQ(controller->transform()->parent(), proxy->transform());
+  proxy->SetActive(false);
+  Player::Run(2);
+  EXPECT_EQ(controller->transform()->parent(), rigObject->transform());
+  EXPECT_TRUE(controller->sceneObject()->activeInHierarchy());
+  EXPECT_FALSE(hand->handInPortal());
+}
+
 TEST_F(PortalHandTriggerTest, AHandReachingThroughOutlivesTheProxyAtTheScenarioExit) {
   Reach(true);
   Player::Run(2);
