@@ -95,9 +95,14 @@ bool InputElementData::InsideMultiPageContainer() const {
   return false;
 }
 
+void InputElementData::EnsureAnswerAttempts() {
+  if (!attemptsBuilt_) InitializeAnswerAttempts();
+}
+
 void InputElementData::InitializeAnswerAttempts() {
   const UIRootLoader* loader = UIRootLoader::Instance();
   if (loader == nullptr) return;
+  attemptsBuilt_ = true;
   answerAttempts = AnswerAttemptKeying::Build(id, loader->answers, InsideMultiPageContainer());
 }
 

@@ -45,6 +45,9 @@ class InputElementData : public WindowElementData, public IAssessable, public IA
   void Initialize() override;
   // Rebuilds the attempts from the answer key (unchanged without a loader).
   virtual void InitializeAnswerAttempts();
+  // Builds the attempts unless they were built: a record drawn without the tree's
+  // initialisation still starts from the key.
+  void EnsureAnswerAttempts();
   // The stored attempt with that id, or a fresh one that is not stored.
   virtual InteractionSystem::AnswerAttempt& GetAnswerAttempt(const std::string& answerId);
   InteractionSystem::AnswerAttempt& GetCurrentAnswerAttempt() {
@@ -79,6 +82,7 @@ class InputElementData : public WindowElementData, public IAssessable, public IA
 
  private:
   InteractionSystem::AnswerAttempt scratch_;
+  bool attemptsBuilt_ = false;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

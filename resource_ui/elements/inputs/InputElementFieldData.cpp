@@ -66,6 +66,7 @@ void InputElementFieldData::RegisterTemplate() {
 
 void InputElementFieldData::Draw() {
   if (isDrawn()) return;
+  EnsureAnswerAttempts();
   RegisterTemplate();
   engine::SceneObject* made =
       engine::Instantiate(engine::Resources::LoadTemplate(kTemplate), contentParent.get());

@@ -57,6 +57,7 @@ void InputElementToggleData::RegisterTemplate() {
 
 void InputElementToggleData::Draw() {
   if (isDrawn()) return;
+  EnsureAnswerAttempts();
   RegisterTemplate();
   engine::SceneObject* made =
       engine::Instantiate(engine::Resources::LoadTemplate(kTemplate), contentParent.get());

@@ -58,6 +58,7 @@ void InputElementToggleGroupData::RegisterTemplate() {
 
 void InputElementToggleGroupData::Draw() {
   if (isDrawn()) return;
+  EnsureAnswerAttempts();
   RegisterTemplate();
   InputElementToggleGroupToggle::RegisterTemplate();
   engine::SceneObject* made =
