@@ -12,6 +12,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "resource_ui/elements/inputs/FeedbackElement.h"
 #include "resource_ui/elements/inputs/InputElementFieldData.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
@@ -195,6 +196,7 @@ std::shared_ptr<OptionData> InputElementFieldView::SetCorrectAnswerEditorOptionD
 OptionDataList InputElementFieldView::EditorOptions() {
   OptionDataList list;
   list.options.push_back(SetContentTypeEditorOptionData());
+  list.options.push_back(AddOnEditors::SetActionObjectEditorOptionData(*this));
   OptionDataList base = InputElementView::EditorOptions();
   for (auto& option : base.options)
     list.options.push_back(std::move(option));

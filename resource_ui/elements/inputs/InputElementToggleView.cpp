@@ -16,6 +16,7 @@
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "resource_ui/elements/inputs/FeedbackElement.h"
 #include "resource_ui/elements/inputs/InputElementToggleData.h"
 #include "ui/dialogs/DialogManager.h"
@@ -216,6 +217,7 @@ OptionDataList InputElementToggleView::EditorOptions() {
       break;
     }
   }
+  list.options.insert(list.options.begin(), AddOnEditors::SetActionObjectEditorOptionData(*this));
   return list;
 }
 

@@ -126,10 +126,10 @@ TEST_F(FieldInputTest, ContentTypeAndCorrectAnswerEditors) {
   std::vector<std::string> texts;
   for (const auto& option : view->EditorOptions().options)
     texts.push_back(option->text);
-  ASSERT_GE(texts.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5),
-            (std::vector<std::string>{"Set Content Type", "Set Correct Answer", "Set Points",
-                                      "Hide Label", "Set Layout Vertical"}));
+  ASSERT_GE(texts.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 6),
+            (std::vector<std::string>{"Set Content Type", "Set Action Object", "Set Correct Answer",
+                                      "Set Points", "Hide Label", "Set Layout Vertical"}));
   // The field's own prompt accepts the empty text, which removes the entry.
   ASSERT_TRUE(RunEntry(view, "Set Correct Answer"));
   AnswerPrompt("");
