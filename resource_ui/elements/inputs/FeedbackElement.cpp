@@ -73,7 +73,9 @@ engine::RectTransform* FeedbackElement::rectTransform() const {
   return dynamic_cast<engine::RectTransform*>(transform());
 }
 
-void FeedbackElement::Awake() {
+void FeedbackElement::Awake() { Bind(); }
+
+void FeedbackElement::Bind() {
   if (bound_) return;
   bound_ = true;
   engine::Transform* root = transform();
@@ -110,6 +112,7 @@ void FeedbackElement::UpdateFeedback(const InteractionSystem::AnswerAttempt* att
 
 void FeedbackElement::UpdateFeedback(std::optional<bool> status,
                                      std::optional<bool> submittedValue) {
+  Bind();
   answerStatus_ = status;
   const WebPlatform::LevelMode mode = CurrentLevelMode();
   if (submittedValue) {
@@ -140,6 +143,7 @@ void FeedbackElement::Submit() {
 }
 
 void FeedbackElement::RequiresSubmit(bool value) {
+  Bind();
   requiresSubmit_ = value;
   if (value) return;
   if (submitButton) {
@@ -151,6 +155,7 @@ void FeedbackElement::RequiresSubmit(bool value) {
 }
 
 void FeedbackElement::Reset() {
+  Bind();
   FadeMark(correct.get(), false, correctFade);
   FadeMark(incorrect.get(), false, incorrectFade);
   if (requiresSubmit_) {

@@ -68,6 +68,9 @@ class FeedbackElement : public engine::UIBehaviour {
   void Start() override;
 
  private:
+  // Finds the parts and binds the button, once; also on first use, for an element made
+  // under an inactive parent that has not woken yet.
+  void Bind();
   void FadeMark(engine::CanvasGroup* mark, bool in, int32_t& tween);
   void FadeSubmit(bool in, bool interactive);
 

@@ -170,3 +170,21 @@ TEST_F(FeedbackElementTest, DelayedResetWaitsThenResets) {
 
 }  // namespace
 }  // namespace Quorvanta::UI::ResourceUI
+
+namespace Quorvanta::UI::ResourceUI {
+namespace {
+
+TEST_F(FeedbackElementTest, AnElementMadeAsleepBindsOnFirstUse) {
+  engine::SceneObject* parent = engine::UIFactory::CreateUIObject("Hidden", canvas->transform());
+  parent->SetActive(false);
+  FeedbackElement* asleep = FeedbackElement::Create(parent->transform());
+  asleep->UpdateFeedback(true, true);
+  ASSERT_TRUE(asleep->correct);
+  ASSERT_TRUE(asleep->submitButton);
+  parent->SetActive(true);
+  engine::Player::Run(30);
+  EXPECT_GT(asleep->correct->alpha(), 0.9f);
+}
+
+}  // namespace
+}  // namespace Quorvanta::UI::ResourceUI
