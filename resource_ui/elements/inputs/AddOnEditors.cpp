@@ -15,14 +15,18 @@
 #include "interaction/InteractionState.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
+#include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
+#include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementView.h"
+#include "resource_ui/elements/inputs/InputElementData.h"
+#include "resource_ui/elements/inputs/InputElementView.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
@@ -350,6 +354,51 @@ void SetExternalLinkEditorAdminEditor(WindowElementView& target) {
                               }
                             }),
                             "Remove External Link");
+}
+
+// ---- answer dependence
+
+void AnswerDependentElementEditor(WindowElementView& target) {
+  ViewRef view(&target);
+  WindowElementData* element = Element(view);
+  if (element == nullptr) return;
+  // The chosen property is stored; none removes it. The label follows either way.
+  const InputElementView::AnswerDependentCallback store =
+      [view](std::shared_ptr<AnswerDependentPropertyData> property) {
+        WindowElementData* element = Element(view);
+        if (element == nullptr) return;
+        if (property)
+          element->SetPropertyDataOfType(std::move(property));
+        else
+          element->DeletePropertyDataOfType(typeid(AnswerDependentPropertyData));
+        view->SetLabel();
+      };
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (auto current = element->answerDependentProperty()) {
+    auto question = std::dynamic_pointer_cast<InputElementData>(
+        loader ? loader->GetSceneData(current->key) : nullptr);
+    if (question) {
+      const std::vector<std::string> answers =
+          current->answers ? *current->answers : std::vector<std::string>{};
+      if (InputElementView* questionView = question->inputView())
+        questionView->AnswerDependentElementOptionAction(store, &answers);
+      else
+        InputElementView::ShowAnswerDependentPrompt(question->id, question->label(), store,
+                                                    &answers);
+      return;
+    }
+  }
+  auto list = std::make_shared<OptionDataList>();
+  if (auto* group = dynamic_cast<const UIData*>(element->uiDataGroup())) {
+    for (const auto& record : group->GetChildren(true)) {
+      auto question = std::dynamic_pointer_cast<InputElementData>(record);
+      InputElementView* questionView = question ? question->inputView() : nullptr;
+      if (questionView) list->options.push_back(questionView->AnswerDependentElementOption(store));
+    }
+  }
+  list->options.push_back(Option("None", [store] { store(nullptr); }));
+  DialogManager::ShowSimpleList(list, {}, "Answer Dependent Element",
+                                FontAwesomeSolidHelper::GetIcon("question"));
 }
 
 // ---- summary

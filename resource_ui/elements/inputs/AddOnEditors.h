@@ -33,6 +33,10 @@ void SetActionObjectAdminEditor(WindowElementView& view);
 // The prompt for one goal: prefilled only when the element has exactly one goal.
 void AddNewActionObjectPrompt(WindowElementView& view);
 void SetHelpTextEditorAdminEditor(WindowElementView& view);
+// "Answer Dependent Element": the question's own answer editor when the element already
+// depends on an input (the base prompt when that input has no view), else a list of the
+// inputs drawn in the element's answer group, then "None".
+void AnswerDependentElementEditor(WindowElementView& view);
 void SetExternalLinkEditorAdminEditor(WindowElementView& view);
 
 // "Set Action Object" (regular PLAY_CIRCLE); the field, toggle and guide inputs add it.

@@ -73,7 +73,9 @@ engine::RectTransform* FeedbackElement::rectTransform() const {
   return dynamic_cast<engine::RectTransform*>(transform());
 }
 
-void FeedbackElement::Awake() { Bind(); }
+void FeedbackElement::Awake() {
+  Bind();
+}
 
 void FeedbackElement::Bind() {
   if (bound_) return;

@@ -302,12 +302,19 @@ std::shared_ptr<OptionData> InputElementView::AnswerDependentElementOption(
 
 void InputElementView::AnswerDependentElementOptionAction(
     AnswerDependentCallback callback, const std::vector<std::string>* prefilled) {
+  ShowAnswerDependentPrompt(data ? data->id : std::string(), data ? data->label() : std::string(),
+                            std::move(callback), prefilled);
+}
+
+void InputElementView::ShowAnswerDependentPrompt(const std::string& elementId,
+                                                 const std::string& title,
+                                                 AnswerDependentCallback callback,
+                                                 const std::vector<std::string>* prefilled) {
   std::string joined;
   if (prefilled) {
     for (size_t i = 0; i < prefilled->size(); ++i)
       joined += (i ? "," : "") + (*prefilled)[i];
   }
-  const std::string elementId = data ? data->id : std::string();
   DialogManager::ShowPrompt(
       "Answers (Comma seperated)",
       engine::Delegate<std::string>([callback, elementId](std::string text) {
@@ -320,8 +327,8 @@ void InputElementView::AnswerDependentElementOptionAction(
           callback(std::make_shared<AnswerDependentPropertyData>(
               elementId, std::move(answers), AnswerDependentPropertyData::Mode::Hidden));
       }),
-      joined, "Add Answer Dependent Property", data ? data->label() : std::string(),
-      FontAwesomeSolidHelper::GetIcon("question"), engine::Delegate<>([callback] {
+      joined, "Add Answer Dependent Property", title, FontAwesomeSolidHelper::GetIcon("question"),
+      engine::Delegate<>([callback] {
         if (callback) callback(nullptr);
       }),
       "Delete Answer Dependent Property");

@@ -85,6 +85,11 @@ class InputElementView : public WindowElementView {
   virtual void AnswerDependentElementOptionAction(AnswerDependentCallback callback,
                                                   const std::vector<std::string>* prefilled);
 
+  // The base prompt over the accepted answers of question `elementId`, titled `title`.
+  static void ShowAnswerDependentPrompt(const std::string& elementId, const std::string& title,
+                                        AnswerDependentCallback callback,
+                                        const std::vector<std::string>* prefilled);
+
   void SetFeedbackElementStatus();
   std::shared_ptr<OptionData> ShowHideLabelEditorOptionData();
   std::shared_ptr<OptionData> SetLayoutDirectionEditorOptionData();

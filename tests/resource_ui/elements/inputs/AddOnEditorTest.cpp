@@ -10,9 +10,11 @@
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
+#include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
+#include "resource_ui/elements/inputs/InputElementFieldData.h"
 #include "tests/resource_ui/elements/inputs/InputTestSupport.h"
 #include "ui/dialogs/DialogSimpleList.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
@@ -151,6 +153,34 @@ TEST_F(AddOnEditorTest, SummaryLinksEachAddOn) {
             "\n<b>AddOns:</b>\n<link=\"Link-IT\">" + glyph + "  Blower</link>");
   element->moreInfo("Check the hose");
   EXPECT_NE(Editors::AddOnAdminSummary(*element).find("\n<link=\"Link-MI\">"), std::string::npos);
+}
+
+TEST_F(AddOnEditorTest, AnswerDependenceOnAQuestionWithoutAViewOpensTheBasePrompt) {
+  auto question = Add<UI::ResourceUI::InputElementFieldData>("Voltage");
+  element->SetPropertyDataOfType(std::make_shared<UI::ResourceUI::AnswerDependentPropertyData>(
+      question->id, std::make_shared<std::vector<std::string>>(std::vector<std::string>{"24"}),
+      UI::ResourceUI::AnswerDependentPropertyData::Mode::Locked));
+  ASSERT_FALSE(question->isDrawn());
+  Editors::AnswerDependentElementEditor(*view);
+  UI::DialogPrompt* prompt = LastPrompt();
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(static_cast<UI::DialogPromptTextField*>(prompt->fields[0].get())->defaultText, "24");
+  AnswerPrompt("24,24.0");
+  ASSERT_TRUE(element->answerDependentProperty());
+  EXPECT_EQ(*element->answerDependentProperty()->answers, (std::vector<std::string>{"24", "24.0"}));
+  // Dismissing the editor removes the property.
+  Editors::AnswerDependentElementEditor(*view);
+  LastPrompt()->DismissiveButtonClicked();
+  EXPECT_FALSE(element->HasPropertyData(typeid(UI::ResourceUI::AnswerDependentPropertyData)));
+}
+
+TEST_F(AddOnEditorTest, AnswerDependenceListsTheDrawnQuestionsOfTheGroup) {
+  auto question = Add<UI::ResourceUI::InputElementFieldData>("Voltage");
+  Ready(question);
+  Editors::AnswerDependentElementEditor(*view);
+  UI::DialogSimpleList* list = LastList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Texts(*list->optionDataList), (std::vector<std::string>{"Voltage", "None"}));
 }
 
 }  // namespace
