@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Application.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/inputs/FeedbackElement.h"
 #include "resource_ui/elements/inputs/InputElementFieldData.h"
 #include "resource_ui/elements/inputs/InputElementFieldView.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
+#include "resource_ui/elements/inputs/VRKeyboard.h"
 #include "tests/resource_ui/elements/inputs/InputTestSupport.h"
 
 namespace Quorvanta::Tests {
@@ -136,6 +140,31 @@ TEST_F(FieldInputTest, ContentTypeAndCorrectAnswerEditors) {
   EXPECT_EQ(InputElementData::KeyEntry(record->id), nullptr);
   record->contentType(2);
   EXPECT_EQ(view->inputField->contentType(), engine::InputField::ContentType::IntegerNumber);
+}
+
+TEST_F(FieldInputTest, SelectingAFieldInVrBringsTheKeyboardWhichAnswersIt) {
+  Mode("training");
+  engine::Application::isVR(true);
+  UI::ResourceUI::VRKeyboard::clickSoundUrl() = "file:///nonexistent/click.wav";
+  UI::ResourceUI::VRKeyboard::RegisterTemplate();
+  engine::Instantiate(engine::Resources::LoadTemplate(UI::ResourceUI::VRKeyboard::kTemplate),
+                      canvas->transform());
+  engine::Player::Run(1);
+  auto* keyboard = UI::ResourceUI::VRKeyboard::Instance();
+  ASSERT_NE(keyboard, nullptr);
+  InputElementFieldView* view = Field("24", 3);
+  view->inputField->onSelect.Invoke("");
+  EXPECT_TRUE(view->hasFocus());
+  EXPECT_EQ(keyboard->inputElement(), view);
+  EXPECT_FALSE(keyboard->qwerty->sceneObject()->activeSelf());
+  view->inputField->ActivateInputField();
+  keyboard->PressKey(U'2');
+  keyboard->PressKey(U'4');
+  keyboard->Submit();
+  EXPECT_EQ(record->answerAttempts[0].answerStatus, true);
+  EXPECT_FALSE(view->hasFocus());
+  engine::Application::isVR(false);
+  UI::ResourceUI::VRKeyboard::clickSoundUrl().clear();
 }
 
 }  // namespace
