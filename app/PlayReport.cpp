@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "app/InputsReport.h"
 #include "app/Learner.h"
 #include "app/PlayReportMenus.h"
 #include "core/ActivityController.h"
@@ -282,6 +283,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     report["ui"]["teleport_menu"] = PlayReportMenus::TeleportMenu();
     report["ui"]["toolbox"] = PlayReportMenus::Toolbox();
     report["ui"]["menus"] = PlayReportMenus::Menus();
+    report["ui"]["inputs"] = InputsReport::Gather();
   }
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
@@ -356,6 +358,16 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       out << "  window " << window.value("id", "") << " \"" << window.value("label", "") << "\" "
           << window.value("region", "") << (window.value("open", false) ? ", open" : ", closed")
           << "\n";
+    }
+  }
+  if (report.contains("ui") && !report["ui"].value("inputs", Json::array()).empty()) {
+    out << "UI inputs:\n";
+    for (const Json& input : report["ui"]["inputs"]) {
+      const Json& status = input["status"];
+      out << "  " << input.value("kind", "") << " " << input.value("answer_id", "") << " \""
+          << input.value("answer", "") << "\" "
+          << (status.is_string() ? status.get<std::string>() : "no status")
+          << (input.value("submitted", false) ? ", submitted" : "") << "\n";
     }
   }
   out << "Objects:\n";

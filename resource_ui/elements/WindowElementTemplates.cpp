@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/text/Text.h"
 #include "guides/procedure/EditorCardSelectable.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
+#include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/Note.h"
 
 namespace Quorvanta::UI::ResourceUI::WindowElementTemplates {
@@ -42,6 +44,36 @@ void BuildNote(engine::SceneObject& root) {
   root.AddComponent<Note>();
 }
 
+engine::Transform* Content(engine::SceneObject& root) {
+  return root.transform()->Find("WindowElement/Content");
+}
+
+void BuildLabelElement(engine::SceneObject& root) {
+  BuildFrame(root);
+  engine::Text* text = SmallText(Content(root), "Label");
+  text->sceneObject()->AddComponent<Label>();
+}
+
+void BuildSeparator(engine::SceneObject& root) {
+  BuildFrame(root);
+  static_cast<RectTransform*>(root.transform())->sizeDelta(Vector2(300.0f, 10.0f));
+  engine::Image* line = engine::UIFactory::CreateImage(Content(root), "Line");
+  auto* rect = static_cast<RectTransform*>(line->transform());
+  rect->anchorMin(Vector2(0.0f, 0.5f));
+  rect->anchorMax(Vector2(1.0f, 0.5f));
+  rect->sizeDelta(Vector2(0.0f, 1.0f));
+}
+
+void BuildNoteElement(engine::SceneObject& root) {
+  BuildFrame(root);
+  engine::SceneObject* note = engine::UIFactory::CreateUIObject("Note", Content(root));
+  BuildNote(*note);
+}
+
+void BuildGroup(engine::SceneObject& root) {
+  BuildFrame(root);
+}
+
 void Register(const char* path, void (*build)(engine::SceneObject&)) {
   if (!engine::Resources::HasTemplate(path)) engine::RegisterUITemplate(path, build);
 }
@@ -71,6 +103,15 @@ void BuildFrame(engine::SceneObject& root) {
 
 void Register() {
   Register(kNote, &BuildNote);
+  Register(kLabelElement, &BuildLabelElement);
+  Register(kSeparator, &BuildSeparator);
+  Register(kNoteElement, &BuildNoteElement);
+  Register(kGroup, &BuildGroup);
+}
+
+engine::SceneObject* Instantiate(const char* path, engine::Transform* parent) {
+  Register();
+  return engine::Instantiate(engine::Resources::LoadTemplate(path), parent);
 }
 
 }  // namespace Quorvanta::UI::ResourceUI::WindowElementTemplates

@@ -2,7 +2,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -20,6 +21,8 @@ constexpr float kTextSize = 14.0f;
 
 // Registers every element template once.
 void Register();
+// A copy of the element template at `path` under `parent` (templates registered first).
+engine::SceneObject* Instantiate(const char* path, engine::Transform* parent);
 // Adds the frame under `root`: "WindowElement" with "Shadow", "Background", "Content"
 // (holding the add-on strip "AddOns"), "LockOverlay" > "Message", "EditorOutline" and
 // "EditorSelectable".

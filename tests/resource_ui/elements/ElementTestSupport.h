@@ -61,7 +61,7 @@ class ElementTest : public engine::testing::EngineTest {
   }
   // A record of kind T in the scene data, as a child of `parent` (the window by default).
   template <class T, class... A>
-  std::shared_ptr<T> Add(std::shared_ptr<UIData> parent, A&&... args) {
+  std::shared_ptr<T> AddTo(std::shared_ptr<UIData> parent, A&&... args) {
     auto record = std::make_shared<T>(std::forward<A>(args)...);
     loader->sceneData.push_back(record);
     (parent ? parent : window)->childrenIDs.push_back(record->id);
@@ -69,7 +69,7 @@ class ElementTest : public engine::testing::EngineTest {
   }
   template <class T, class... A>
   std::shared_ptr<T> Add(A&&... args) {
-    return Add<T>(std::shared_ptr<UIData>(), std::forward<A>(args)...);
+    return AddTo<T>(std::shared_ptr<UIData>(), std::forward<A>(args)...);
   }
   // Draws the record at once under the canvas.
   template <class T>
