@@ -1,5 +1,6 @@
 #include "app/ElementsReport.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -63,10 +64,22 @@ ElementsReport::Json ElementsReport::Elements() {
   return list;
 }
 
+namespace {
+size_t& openedBefore() {
+  static size_t count = 0;
+  return count;
+}
+}  // namespace
+
+void ElementsReport::StartPlay() {
+  openedBefore() = engine::Host::openedUrls().size();
+}
+
 ElementsReport::Json ElementsReport::OpenedUrls() {
   Json list = Json::array();
-  for (const std::string& url : engine::Host::openedUrls())
-    list.push_back(url);
+  const auto& opened = engine::Host::openedUrls();
+  for (size_t i = std::min(openedBefore(), opened.size()); i < opened.size(); ++i)
+    list.push_back(opened[i]);
   return list;
 }
 

@@ -14,8 +14,11 @@ class ElementsReport {
   // it is active, its alpha, lock state and message, least height and shown add-on
   // buttons (in strip order).
   static Json Elements();
-  // The addresses opened in the system browser, in order.
+  // The addresses opened in the system browser since the play started, in order.
   static Json OpenedUrls();
+  // Marks the start of a play: addresses opened before it (by an earlier play in the same
+  // process) are not this play's.
+  static void StartPlay();
   // The outline of the elements under "Elements:", then the opened addresses.
   static void WriteText(const Json& report, std::ostream& out);
 };
