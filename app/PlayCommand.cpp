@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/ElementsReport.h"
 #include "app/Learner.h"
 #include "app/LearnerSteps.h"
 #include "app/NavigationReport.h"
@@ -314,6 +315,7 @@ int PlayCommand::Run() {
   // the next play.
   InterruptGuard guard;
   try {
+    ElementsReport::StartPlay();
     const int code = Play();
     if (interrupted) {
       std::cerr << "quorvanta: the play was interrupted\n";

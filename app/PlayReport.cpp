@@ -9,6 +9,7 @@
 #include <typeindex>
 
 #include "app/InputsReport.h"
+#include "app/ElementsReport.h"
 #include "app/Learner.h"
 #include "app/PlayReportMenus.h"
 #include "core/ActivityController.h"
@@ -284,7 +285,9 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     report["ui"]["toolbox"] = PlayReportMenus::Toolbox();
     report["ui"]["menus"] = PlayReportMenus::Menus();
     report["ui"]["inputs"] = InputsReport::Gather();
+    report["ui"]["elements"] = ElementsReport::Elements();
   }
+  report["opened_urls"] = ElementsReport::OpenedUrls();
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
     const engine::Scene engineScene = engine::SceneManager::GetSceneAt(i);
@@ -370,6 +373,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
           << (input.value("submitted", false) ? ", submitted" : "") << "\n";
     }
   }
+  ElementsReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");

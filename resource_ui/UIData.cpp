@@ -1,6 +1,7 @@
 #include "resource_ui/UIData.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "core/AdminController.h"
@@ -43,7 +44,34 @@ class DepthGuard {
 
 thread_local int DepthGuard::depth = 0;
 
+// The parent lookups remembered while a ParentLookupScope lives.
+thread_local int parentScopes = 0;
+thread_local std::unordered_map<const UIData*, std::weak_ptr<UIData>> parentMemo;
+// The first record of each id, built on first use while a scope lives.
+thread_local std::unordered_map<std::string, std::weak_ptr<UIData>> idIndex;
+
+UIDataPtr IndexedSceneData(const UIRootLoader& loader, const std::string& id) {
+  if (idIndex.empty()) {
+    for (const auto& record : loader.sceneData) {
+      if (record) idIndex.emplace(record->id, record);
+    }
+  }
+  auto found = idIndex.find(id);
+  return found == idIndex.end() ? nullptr : found->second.lock();
+}
+
 }  // namespace
+
+UIData::ParentLookupScope::ParentLookupScope() {
+  ++parentScopes;
+}
+
+UIData::ParentLookupScope::~ParentLookupScope() {
+  if (--parentScopes == 0) {
+    parentMemo.clear();
+    idIndex.clear();
+  }
+}
 
 UIData::UIData() : id(engine::Guid::NewGuid().ToString()) {}
 
@@ -168,8 +196,12 @@ UIDataPtr UIData::parent() const {
   UIRootLoader* loader = UIRootLoader::Instance();
   if (!loader) return nullptr;
   if (auto cached = cachedParent.lock()) return cached;
+  if (parentScopes > 0) {
+    if (auto known = parentMemo.find(this); known != parentMemo.end()) return known->second.lock();
+  }
   UIDataPtr found = loader->GetDataParent(id);
   cachedParent = found;
+  if (parentScopes > 0) parentMemo[this] = found;
   return found;
 }
 
@@ -183,7 +215,9 @@ std::vector<UIDataPtr> UIData::children() const {
   UIRootLoader* loader = UIRootLoader::Instance();
   if (!loader) return result;
   for (const auto& childId : childrenIDs) {
-    if (auto child = loader->GetSceneData(childId)) result.push_back(std::move(child));
+    auto child =
+        parentScopes > 0 ? IndexedSceneData(*loader, childId) : loader->GetSceneData(childId);
+    if (child) result.push_back(std::move(child));
   }
   return result;
 }

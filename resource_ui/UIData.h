@@ -77,6 +77,16 @@ class UIData : public std::enable_shared_from_this<UIData> {
 
   UIDataPtr parent() const;
   std::string parentId() const;
+  // While one lives, every parent lookup is remembered, a missing parent included: for
+  // passes that read the tree often and change it not at all (the layout pass). A record
+  // without a parent otherwise searches the whole list at every lookup.
+  class ParentLookupScope {
+   public:
+    ParentLookupScope();
+    ~ParentLookupScope();
+    ParentLookupScope(const ParentLookupScope&) = delete;
+    ParentLookupScope& operator=(const ParentLookupScope&) = delete;
+  };
   std::vector<UIDataPtr> children() const;
   // With `recursive`, each child's own descendants come before the direct children.
   std::vector<UIDataPtr> GetChildren(bool recursive) const;

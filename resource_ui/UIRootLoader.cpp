@@ -187,6 +187,8 @@ void UIRootLoader::DrawQueue() {
 }
 
 void UIRootLoader::LayoutPass() {
+  // Layout reads the record tree many times and changes it not at all.
+  const UIData::ParentLookupScope parents;
   // Deepest first, equal depths in marking order; the order stays fixed for the pass.
   struct Entry {
     int depth;

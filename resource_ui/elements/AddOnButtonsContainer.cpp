@@ -16,6 +16,7 @@
 #include "platform/OpenURLHelper.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
+#include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 
@@ -109,7 +110,10 @@ void AddOnButtonsContainer::Bind() {
 float AddOnButtonsContainer::minHeight() const {
   if (!sceneObject()->activeSelf()) return 0.0f;
   const RectTransform* rect = rectTransform();
-  return rect ? rect->rect().width : 0.0f;
+  if (rect == nullptr) return 0.0f;
+  // Anchored at one point (as element views place it) the width is the size delta.
+  if (rect->anchorMin().x == rect->anchorMax().x) return rect->sizeDelta().x;
+  return rect->rect().width;
 }
 
 void AddOnButtonsContainer::Show(engine::Button* button, bool shown) {
@@ -227,20 +231,29 @@ void AddOnButtonsContainer::Reset() {
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 0.0f);
 }
 
-std::vector<AddOnButtonsContainer::Slot> AddOnButtonsContainer::StripOrder() const {
-  return {{inspectionTargetButton.get(), "teleport"},   {toolButton.get(), "tool"},
-          {moreInfoButton.get(), "more_info"},          {externalLinkButton.get(), "link"},
-          {resourceWindowToggleButton.get(), "window"}, {interactionHelperButton.get(), "tour"},
-          {procedureGuideButton.get(), "guide"}};
+std::array<AddOnButtonsContainer::Slot, 7> AddOnButtonsContainer::StripOrder() const {
+  return {{{inspectionTargetButton.get(), "teleport"},
+           {toolButton.get(), "tool"},
+           {moreInfoButton.get(), "more_info"},
+           {externalLinkButton.get(), "link"},
+           {resourceWindowToggleButton.get(), "window"},
+           {interactionHelperButton.get(), "tour"},
+           {procedureGuideButton.get(), "guide"}}};
+}
+
+size_t AddOnButtonsContainer::ActiveRects(std::array<RectTransform*, 7>& rects) const {
+  size_t n = 0;
+  for (const Slot& slot : StripOrder()) {
+    if (slot.button != nullptr && slot.button->sceneObject()->activeSelf())
+      rects[n++] = slot.button->rectTransform();
+  }
+  return n;
 }
 
 std::vector<RectTransform*> AddOnButtonsContainer::ActiveAddOns() const {
-  std::vector<RectTransform*> result;
-  for (const Slot& slot : StripOrder()) {
-    if (slot.button != nullptr && slot.button->sceneObject()->activeSelf())
-      result.push_back(slot.button->rectTransform());
-  }
-  return result;
+  std::array<RectTransform*, 7> rects{};
+  const size_t n = ActiveRects(rects);
+  return std::vector<RectTransform*>(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 std::vector<std::string> AddOnButtonsContainer::ActiveAddOnNames() const {
@@ -261,40 +274,40 @@ engine::Button* AddOnButtonsContainer::ButtonNamed(const std::string& name) cons
 }
 
 void AddOnButtonsContainer::SetLayoutHorizontal() {
-  const auto buttons = ActiveAddOns();
-  const int n = static_cast<int>(buttons.size());
+  std::array<RectTransform*, 7> buttons{};
+  const int n = static_cast<int>(ActiveRects(buttons));
   rows = n / 3 + 1;
   float x = 0.0f;
   for (int i = n - 1; i >= 0; --i) {
-    RectTransform* rect = buttons[static_cast<size_t>(i)];
-    if (rect == nullptr) continue;
-    rect->anchorMin(Vector2(1.0f, 0.5f));
-    rect->anchorMax(Vector2(1.0f, 0.5f));
-    rect->pivot(Vector2(1.0f, 0.5f));
-    rect->sizeDelta(Vector2(size, size));
-    rect->anchoredPosition(Vector2(-x, rect->anchoredPosition().y));
+    PlacementEdit button(buttons[static_cast<size_t>(i)]);
+    button.anchorMin(Vector2(1.0f, 0.5f));
+    button.anchorMax(Vector2(1.0f, 0.5f));
+    button.pivot(Vector2(1.0f, 0.5f));
+    button.sizeDelta(Vector2(size, size));
+    button.anchoredPosition(Vector2(-x, button.anchoredPosition().y));
     if (i % rows == 0) x += size;
   }
-  if (RectTransform* own = rectTransform())
-    own->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, x);
+  PlacementEdit(rectTransform()).SizeWithAnchors(0, x);
 }
 
 void AddOnButtonsContainer::SetLayoutVertical() {
-  const auto buttons = ActiveAddOns();
-  const int n = static_cast<int>(buttons.size());
+  LayOutButtonsVertically();
+  PlacementEdit(rectTransform()).SizeWithAnchors(1, size * static_cast<float>(rows));
+}
+
+void AddOnButtonsContainer::LayOutButtonsVertically() {
+  std::array<RectTransform*, 7> buttons{};
+  const int n = static_cast<int>(ActiveRects(buttons));
   const int k = n % rows;
   int visited = 0;
   for (int i = n - 1; i >= 0; --i, ++visited) {
-    RectTransform* rect = buttons[static_cast<size_t>(i)];
-    if (rect == nullptr) continue;
     // The rightmost column of a grid that does not fill evenly holds the k last buttons.
     const int m = visited < k ? k : rows;
     const float y =
         size / 2.0f + size * static_cast<float>(i % m) - size * static_cast<float>(m) / 2.0f;
-    rect->anchoredPosition(Vector2(rect->anchoredPosition().x, y));
+    PlacementEdit button(buttons[static_cast<size_t>(i)]);
+    button.anchoredPosition(Vector2(button.anchoredPosition().x, y));
   }
-  if (RectTransform* own = rectTransform())
-    own->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size * static_cast<float>(rows));
 }
 
 void AddOnButtonsContainer::RemapRefs(const engine::RefRemap& remap) {

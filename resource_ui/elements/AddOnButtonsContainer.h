@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,7 +96,10 @@ class AddOnButtonsContainer : public engine::UIBehaviour {
   engine::Button* ButtonNamed(const std::string& name) const;
 
   void SetLayoutHorizontal();
+  // The buttons' rows, then the strip's own height (the buttons' rows times their size).
   void SetLayoutVertical();
+  // The buttons' rows alone: element views size the strip to their own top row.
+  void LayOutButtonsVertically();
 
   void RemapRefs(const engine::RefRemap& remap) override;
 
@@ -105,7 +109,9 @@ class AddOnButtonsContainer : public engine::UIBehaviour {
     const char* name;
   };
   // The seven buttons in strip order with their names.
-  std::vector<Slot> StripOrder() const;
+  std::array<Slot, 7> StripOrder() const;
+  // The rects of the shown buttons in strip order, without allocating; returns the count.
+  size_t ActiveRects(std::array<engine::RectTransform*, 7>& rects) const;
   static void Show(engine::Button* button, bool shown);
   static void Rebind(engine::Button* button, std::function<void()> action);
 };

@@ -12,8 +12,10 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/UIData.h"
+#include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/ElementGroupData.h"
+#include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 
@@ -43,12 +45,13 @@ std::shared_ptr<OptionData> Option(const std::string& text, engine::Delegate<> a
 }
 
 // Spans the parent's width along its top edge.
-void SpanTop(RectTransform* rect) {
-  rect->anchorMin(Vector2(0.0f, 1.0f));
-  rect->anchorMax(Vector2(1.0f, 1.0f));
-  rect->pivot(Vector2(0.5f, 1.0f));
-  rect->offsetMin(Vector2(0.0f, rect->offsetMin().y));
-  rect->offsetMax(Vector2(0.0f, rect->offsetMax().y));
+void SpanTop(RectTransform* target) {
+  PlacementEdit rect(target);
+  rect.anchorMin(Vector2(0.0f, 1.0f));
+  rect.anchorMax(Vector2(1.0f, 1.0f));
+  rect.pivot(Vector2(0.5f, 1.0f));
+  rect.offsetMin(Vector2(0.0f, rect.offsetMin().y));
+  rect.offsetMax(Vector2(0.0f, rect.offsetMax().y));
 }
 template <class Record>
 std::shared_ptr<OptionData> AddOption(const std::string& text, UIView* parent,
@@ -96,25 +99,26 @@ OptionDataList HorizontalGroupView::EditorOptions() {
 
 void HorizontalGroupView::SetLayoutHorizontal() {
   WindowElementView::SetLayoutHorizontal();
-  if (RectTransform* columns = horizontalContent.get()) {
-    columns->anchorMin(Vector2(0.0f, 0.0f));
-    columns->anchorMax(Vector2(1.0f, 1.0f));
-    columns->pivot(Vector2(0.5f, 0.5f));
-    columns->offsetMin(Vector2(0.0f, 0.0f));
+  if (horizontalContent) {
+    PlacementEdit columns(horizontalContent.get());
+    columns.anchorMin(Vector2(0.0f, 0.0f));
+    columns.anchorMax(Vector2(1.0f, 1.0f));
+    columns.pivot(Vector2(0.5f, 0.5f));
+    columns.offsetMin(Vector2(0.0f, 0.0f));
     const float right = StripWidth() + (AdminEditMode() ? kEditInset : 0.0f);
-    columns->offsetMax(Vector2(-right, columns->offsetMax().y));
+    columns.offsetMax(Vector2(-right, columns.offsetMax().y));
   }
   const auto active = activeChildren();
   const size_t n = active.size();
   float from = 0.0f;
   for (size_t i = 0; i < n; ++i) {
     const float to = from + 1.0f / static_cast<float>(n);
-    RectTransform* rect = active[i]->rectTransform();
-    if (rect != nullptr) {
-      rect->anchorMin(Vector2(from, 1.0f));
-      rect->anchorMax(Vector2(to, 1.0f));
-      rect->offsetMin(Vector2(i == 0 ? 0.0f : horizontalSpacing / 2.0f, rect->offsetMin().y));
-      rect->offsetMax(Vector2(i + 1 == n ? 0.0f : -horizontalSpacing / 2.0f, rect->offsetMax().y));
+    if (RectTransform* target = active[i]->rectTransform()) {
+      PlacementEdit rect(target);
+      rect.anchorMin(Vector2(from, 1.0f));
+      rect.anchorMax(Vector2(to, 1.0f));
+      rect.offsetMin(Vector2(i == 0 ? 0.0f : horizontalSpacing / 2.0f, rect.offsetMin().y));
+      rect.offsetMax(Vector2(i + 1 == n ? 0.0f : -horizontalSpacing / 2.0f, rect.offsetMax().y));
     }
     from = to;
   }
@@ -129,13 +133,15 @@ void HorizontalGroupView::CalculateLayoutInputVertical() {
 }
 
 void HorizontalGroupView::SetLayoutVertical() {
-  for (UIView* child : children())
-    child->SetLayoutVertical();
-  WindowElementView::SetLayoutVertical();
-  for (UIView* child : activeChildren()) {
-    if (RectTransform* rect = child->rectTransform())
-      rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 0.0f, child->minHeight());
+  // The children are placed inside first; one marked for this pass places itself later in
+  // it, with the same result.
+  const auto& marked = UIRootLoader::toRebuild();
+  for (UIView* child : children()) {
+    if (std::find(marked.begin(), marked.end(), child) == marked.end()) child->SetLayoutVertical();
   }
+  WindowElementView::SetLayoutVertical();
+  for (UIView* child : activeChildren())
+    PlacementEdit(child->rectTransform()).InsetAndSizeFromTop(0.0f, child->minHeight());
 }
 
 void HorizontalGroupView::RemapRefs(const engine::RefRemap& remap) {
@@ -192,8 +198,7 @@ void ResourceElementGroupView::SetLayoutVertical() {
   WindowElementView::SetLayoutVertical();
   float y = 0.0f;
   for (UIView* child : activeChildren()) {
-    if (RectTransform* rect = child->rectTransform())
-      rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, y, child->minHeight());
+    PlacementEdit(child->rectTransform()).InsetAndSizeFromTop(y, child->minHeight());
     y += child->minHeight() + verticalSpacing;
   }
 }

@@ -13,6 +13,7 @@
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/LabelElementData.h"
 #include "resource_ui/elements/Note.h"
+#include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -133,14 +134,14 @@ OptionDataList LabelElementView::EditorOptions() {
 void LabelElementView::SetLayoutHorizontal() {
   WindowElementView::SetLayoutHorizontal();
   Label* label = labelText.get();
-  RectTransform* rect = label ? label->rectTransform() : nullptr;
-  if (rect == nullptr) return;
-  rect->anchorMin(Vector2(0.0f, 1.0f));
-  rect->anchorMax(Vector2(1.0f, 1.0f));
-  rect->pivot(Vector2(0.5f, 1.0f));
+  if (label == nullptr) return;
+  PlacementEdit rect(label->rectTransform());
+  rect.anchorMin(Vector2(0.0f, 1.0f));
+  rect.anchorMax(Vector2(1.0f, 1.0f));
+  rect.pivot(Vector2(0.5f, 1.0f));
   // The text never runs under the add-on buttons.
-  rect->offsetMin(Vector2(0.0f, rect->offsetMin().y));
-  rect->offsetMax(Vector2(-StripWidth(), rect->offsetMax().y));
+  rect.offsetMin(Vector2(0.0f, rect.offsetMin().y));
+  rect.offsetMax(Vector2(-StripWidth(), rect.offsetMax().y));
 }
 
 void LabelElementView::CalculateLayoutInputVertical() {
@@ -162,11 +163,11 @@ void LabelElementView::CalculateLayoutInputVertical() {
 void LabelElementView::SetLayoutVertical() {
   WindowElementView::SetLayoutVertical();
   Label* label = labelText.get();
-  RectTransform* rect = label ? label->rectTransform() : nullptr;
-  if (rect == nullptr) return;
-  rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 0.0f, topContentHeight());
-  rect->offsetMin(Vector2(0.0f, rect->offsetMin().y));
-  rect->offsetMax(Vector2(-StripWidth(), rect->offsetMax().y));
+  if (label == nullptr) return;
+  PlacementEdit rect(label->rectTransform());
+  rect.InsetAndSizeFromTop(0.0f, topContentHeight());
+  rect.offsetMin(Vector2(0.0f, rect.offsetMin().y));
+  rect.offsetMax(Vector2(-StripWidth(), rect.offsetMax().y));
 }
 
 void LabelElementView::RemapRefs(const engine::RefRemap& remap) {
@@ -202,12 +203,12 @@ void NoteElementView::SetLabel() {
 void NoteElementView::SetLayoutHorizontal() {
   WindowElementView::SetLayoutHorizontal();
   Note* note = noteText.get();
-  RectTransform* rect = note ? note->rectTransform() : nullptr;
-  if (rect == nullptr) return;
-  rect->anchorMin(Vector2(0.0f, 0.0f));
-  rect->anchorMax(Vector2(1.0f, 1.0f));
-  rect->offsetMin(Vector2(0.0f, 0.0f));
-  rect->offsetMax(Vector2(0.0f, 0.0f));
+  if (note == nullptr) return;
+  PlacementEdit rect(note->rectTransform());
+  rect.anchorMin(Vector2(0.0f, 0.0f));
+  rect.anchorMax(Vector2(1.0f, 1.0f));
+  rect.offsetMin(Vector2(0.0f, 0.0f));
+  rect.offsetMax(Vector2(0.0f, 0.0f));
 }
 
 void NoteElementView::CalculateLayoutInputVertical() {

@@ -21,6 +21,7 @@
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/Note.h"
+#include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementTemplates.h"
 #include "ui/shell/ScrollRectToTarget.h"
@@ -281,21 +282,19 @@ void WindowElementView::SetLayoutHorizontal() {
   UIView::SetLayoutHorizontal();
   if (AddOnButtonsContainer* strip = addOnButtonsContainer.get()) {
     strip->SetLayoutHorizontal();
-    if (RectTransform* rect = strip->rectTransform()) {
-      rect->anchorMin(Vector2(1.0f, 1.0f));
-      rect->anchorMax(Vector2(1.0f, 1.0f));
-      rect->pivot(Vector2(1.0f, 1.0f));
-      rect->anchoredPosition(Vector2(0.0f, 0.0f));
-    }
+    PlacementEdit rect(strip->rectTransform());
+    rect.anchorMin(Vector2(1.0f, 1.0f));
+    rect.anchorMax(Vector2(1.0f, 1.0f));
+    rect.pivot(Vector2(1.0f, 1.0f));
+    rect.anchoredPosition(Vector2(0.0f, 0.0f));
   }
   if (Note* note = moreInfoText.get()) {
-    if (RectTransform* rect = note->rectTransform()) {
-      rect->anchorMin(Vector2(0.0f, 1.0f));
-      rect->anchorMax(Vector2(1.0f, 1.0f));
-      rect->pivot(Vector2(0.5f, 1.0f));
-      rect->offsetMin(Vector2(0.0f, 0.0f));
-      rect->offsetMax(Vector2(0.0f, 0.0f));
-    }
+    PlacementEdit rect(note->rectTransform());
+    rect.anchorMin(Vector2(0.0f, 1.0f));
+    rect.anchorMax(Vector2(1.0f, 1.0f));
+    rect.pivot(Vector2(0.5f, 1.0f));
+    rect.offsetMin(Vector2(0.0f, 0.0f));
+    rect.offsetMax(Vector2(0.0f, 0.0f));
   }
 }
 
@@ -312,16 +311,13 @@ void WindowElementView::SetLayoutVertical() {
   UIView::SetLayoutVertical();
   if (AddOnButtonsContainer* strip = addOnButtonsContainer.get();
       strip != nullptr && strip->sceneObject()->activeSelf()) {
-    strip->SetLayoutVertical();
-    if (RectTransform* rect = strip->rectTransform())
-      rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, topContentHeight_);
+    // The strip's own height would be its rows; the element's top row decides instead.
+    strip->LayOutButtonsVertically();
+    PlacementEdit(strip->rectTransform()).SizeWithAnchors(1, topContentHeight_);
   }
   if (Note* note = moreInfoText.get()) {
-    if (RectTransform* rect = note->rectTransform()) {
-      const float noteHeight = note->height();
-      rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, minHeight() - noteHeight,
-                                          noteHeight);
-    }
+    const float noteHeight = note->height();
+    PlacementEdit(note->rectTransform()).InsetAndSizeFromTop(minHeight() - noteHeight, noteHeight);
   }
 }
 

@@ -204,7 +204,7 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     ASSERT_EQ(exitCode, 0) << text;
     const Json report = Json::parse(text);
     const Json& learner = report["learner"];
-    ASSERT_EQ(learner.size(), 12u) << learner.dump();
+    ASSERT_EQ(learner.size(), 15u) << learner.dump();
     EXPECT_EQ(learner[0], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
                                            "ok":true,"result":"Closed -> Open"})"));
     // The gas supply at the valve's inlet port; then the open switch: the supply across
@@ -221,7 +221,10 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
         {"read", "24V"},
         {"click", "Stuck -> Replace"},
         {"wait", "waited 3 s"},
-        {"read", "0V"}};
+        {"read", "0V"},
+        {"open", "opened"},
+        {"add_on", "note shown"},
+        {"add_on", "opened https://docs.quorvanta.test/furnace-closet"}};
     for (size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(learner[i]["kind"], expected[i].first);
@@ -307,7 +310,7 @@ TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   int exitCode = -1;
   const Json vr = Json::parse(Play({"--report", "json", "--vr"}, &exitCode));
   EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(vr["learner"].size(), 12u);
+  ASSERT_EQ(vr["learner"].size(), 15u);
   EXPECT_EQ(vr["learner"][0]["result"], "skipped: no screen pointer in VR");
   EXPECT_FALSE(vr["learner"][0]["ok"].get<bool>());
   // The instrument steps need no pointer: the manometer still reads the gas inlet.

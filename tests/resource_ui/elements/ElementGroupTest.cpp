@@ -188,3 +188,29 @@ TEST_F(ElementGroupTest, AGroupIsCompletedWhenEveryAnswerInsideIsRightAndHandedI
 
 }  // namespace
 }  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+// The layout pass remembers parent lookups while it runs; the tree changed afterwards is
+// seen as it is.
+TEST_F(ElementGroupTest, ParentLookupsRememberedInAPassEndWithIt) {
+  auto loose = std::make_shared<ResourceElementGroupData>("Loose");
+  loader->sceneData.push_back(loose);
+  {
+    const UIData::ParentLookupScope pass;
+    EXPECT_EQ(loose->parent(), nullptr);
+    window->childrenIDs.push_back(loose->id);
+    EXPECT_EQ(loose->parent(), nullptr) << "remembered for the pass";
+  }
+  EXPECT_EQ(loose->parent(), window);
+  auto child = AddTo<Block>(loose);
+  {
+    const UIData::ParentLookupScope pass;
+    ASSERT_EQ(loose->children().size(), 1u);
+    EXPECT_EQ(loose->children().front(), child);
+  }
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests

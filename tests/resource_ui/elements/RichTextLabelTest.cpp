@@ -129,6 +129,11 @@ TEST_F(RichTextLabelTest, OutsideEditModeHoveringMarksNothing) {
   EXPECT_FALSE(label->pointerOver);
 }
 
+TEST_F(RichTextLabelTest, AnUnclosedTagShowsAsText) {
+  label->Initialize("Reading <b", Label::Format::normal);
+  EXPECT_EQ(label->label()->GetParsedText(), "Reading <b");
+}
+
 TEST_F(RichTextLabelTest, EditModeTruncatesAndUnwrapsTheText) {
   label->Initialize("Work order", Label::Format::normal);
   EXPECT_TRUE(label->label()->enableWordWrapping);
