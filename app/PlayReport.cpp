@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -182,6 +183,24 @@ Json UIBar() {
   return {{"buttons", buttons}, {"rows", rows}};
 }
 
+const char* RegionName(UI::WindowAlignment alignment) {
+  switch (alignment) {
+    case UI::WindowAlignment::Top:
+      return "Top";
+    case UI::WindowAlignment::MiddleLeft:
+      return "MiddleLeft";
+    case UI::WindowAlignment::MiddleCenter:
+      return "MiddleCenter";
+    case UI::WindowAlignment::MiddleRight:
+      return "MiddleRight";
+    case UI::WindowAlignment::Bottom:
+      return "Bottom";
+    case UI::WindowAlignment::WorldSpace:
+      return "WorldSpace";
+  }
+  return "";
+}
+
 // The drawn resource windows: where they dock, whether they are open and their least size.
 Json UIWindows() {
   using namespace UI::ResourceUI;
@@ -192,7 +211,7 @@ Json UIWindows() {
     if (!window->data) continue;
     windows.push_back({{"id", window->data->id},
                        {"label", window->data->label()},
-                       {"region", "MiddleCenter"},
+                       {"region", RegionName(window->windowAlignment())},
                        {"open", window->isVisible()},
                        {"min_size", {window->minWidth(), window->minHeight()}}});
   }
@@ -320,6 +339,19 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
           out << " " << child.get<std::string>();
       }
       out << "\n";
+    }
+    const Json& bar = report["ui"]["bar"];
+    out << "Resource bar (" << bar.value("rows", 0) << " rows):";
+    for (const Json& button : bar.value("buttons", Json::array())) {
+      std::string caption = button.value("caption", "");
+      std::replace(caption.begin(), caption.end(), '\n', ' ');
+      out << " [" << caption << (button.value("on", false) ? ", on" : "") << "]";
+    }
+    out << "\n";
+    for (const Json& window : report["ui"].value("windows", Json::array())) {
+      out << "  window " << window.value("id", "") << " \"" << window.value("label", "") << "\" "
+          << window.value("region", "") << (window.value("open", false) ? ", open" : ", closed")
+          << "\n";
     }
   }
   out << "Objects:\n";

@@ -64,7 +64,7 @@ void ResourceWindowData::SubmitScore() {
 }
 
 void ResourceWindowData::UpdateAttempt() {
-  if (ResourceWindowView* view = windowView()) view->ShowAssessmentFooter(false);
+  if (ResourceWindowView* view = windowView()) view->UpdateAssessmentFooter(nullptr);
 }
 
 void ResourceWindowData::Draw() {
