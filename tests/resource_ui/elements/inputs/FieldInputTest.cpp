@@ -108,7 +108,7 @@ TEST_F(FieldInputTest, GoalsMetAtDrawMakeItReadOnlyAndAnswerLater) {
 TEST_F(FieldInputTest, PageChangeShowsThatPagesAnswer) {
   Mode("training");
   auto pages = Add<PagedGroup>("Pages");
-  record = Add<InputElementFieldData>(std::shared_ptr<UIData>(pages), "Reading");
+  record = AddTo<InputElementFieldData>(std::shared_ptr<UIData>(pages), "Reading");
   Key({{record->id + "_1", "12"}, {record->id + "_2", "24"}});
   Ready(pages);
   auto* view = static_cast<InputElementFieldView*>(Ready(record));

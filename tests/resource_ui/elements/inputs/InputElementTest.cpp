@@ -32,7 +32,7 @@ class InputElementTest : public InputTest {};
 TEST_F(InputElementTest, PagesAnswerUnderTheirOwnAttempt) {
   Key({{"E", "24"}, {"E_0", "1"}, {"E_1", "12"}, {"E_2", "24"}});
   auto pages = Add<PagedGroup>("Pages");
-  auto field = Add<InputElementFieldData>(std::shared_ptr<UIData>(pages), "Voltage");
+  auto field = AddTo<InputElementFieldData>(std::shared_ptr<UIData>(pages), "Voltage");
   field->id = "E";
   pages->childrenIDs = {"E"};
   Ready(pages);

@@ -84,7 +84,7 @@ TEST_F(ToggleInputTest, SwitchingBetweenAndOffRecordsEachState) {
 
 TEST_F(ToggleInputTest, PageChangesAndEditModeRecordNothing) {
   auto pages = Add<PagedGroup>("Pages");
-  toggle = Add<InputElementToggleData>(std::shared_ptr<UIData>(pages), "Running?");
+  toggle = AddTo<InputElementToggleData>(std::shared_ptr<UIData>(pages), "Running?");
   Key({{toggle->id + "_1", "True"}, {toggle->id + "_2", "False"}});
   Ready(pages);
   auto* view = static_cast<InputElementToggleView*>(Ready(toggle));
