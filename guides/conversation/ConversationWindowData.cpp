@@ -36,7 +36,9 @@ float ConversationWindowData::PercentComplete() const {
 
 void ConversationWindowData::UpdateAttempt() {
   ResourceWindowData::UpdateAttempt();
-  ConversationModel::Get().UpdateAttempt();
+  // Only the running conversation reports.
+  if (ConversationModel::Get().state().window.get() == this)
+    ConversationModel::Get().UpdateAttempt();
 }
 
 void ConversationWindowData::SubmitScore() {

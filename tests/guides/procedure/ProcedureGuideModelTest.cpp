@@ -205,6 +205,7 @@ TEST_F(ProcedureGuideModelTest, ACallerRunReportsToItsCallerAndReturnsToIdle) {
   std::vector<Result> results;
   auto onDone = [&results](float score, const std::string& id) { results.push_back({score, id}); };
   int barHidden = 0;
+  const auto hook = model.onCallerRunEnded;
   model.onCallerRunEnded = [&barHidden] { ++barHidden; };
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
@@ -237,7 +238,7 @@ TEST_F(ProcedureGuideModelTest, ACallerRunReportsToItsCallerAndReturnsToIdle) {
   EXPECT_EQ(results[0].id, c->id);
   EXPECT_FLOAT_EQ(results[1].score, 1.f);
   EXPECT_EQ(barHidden, 2);
-  model.onCallerRunEnded = nullptr;
+  model.onCallerRunEnded = hook;
 }
 
 TEST_F(ProcedureGuideModelTest, ACallerStartWithAnUnknownTargetDropsTheOldPath) {

@@ -1,0 +1,16 @@
+#include "guides/conversation/ConversationCardElementData.h"
+
+#include "guides/conversation/ConversationModel.h"
+#include "ui/localization/GlobalizationController.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+GuideModel& ConversationCardElementData::guideModel() const {
+  return ConversationModel::Get();
+}
+
+std::string ConversationCardElementData::finishText() const {
+  return Globalization::GlobalizationController::Instance()->GetTranslation("Finish");
+}
+
+}  // namespace Quorvanta::UI::ResourceUI
