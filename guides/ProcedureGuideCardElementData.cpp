@@ -5,8 +5,16 @@
 #include "core/JsonLoaderObject.h"
 #include "engine/core/Log.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "resource_ui/UIDataFormat.h"
 
 namespace Quorvanta::UI::ResourceUI {
+
+namespace {
+const bool registered = [] {
+  UIDataFormat::RegisterRecordKind<ProcedureGuideCardElementData>("ProcedureGuideCardElementData");
+  return true;
+}();
+}  // namespace
 
 GuideModel& ProcedureGuideCardElementData::guideModel() const {
   return ProcedureGuideModel::Get();

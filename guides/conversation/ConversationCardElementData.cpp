@@ -1,9 +1,17 @@
 #include "guides/conversation/ConversationCardElementData.h"
 
 #include "guides/conversation/ConversationModel.h"
+#include "resource_ui/UIDataFormat.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
+
+namespace {
+const bool registered = [] {
+  UIDataFormat::RegisterRecordKind<ConversationCardElementData>("ConversationCardElementData");
+  return true;
+}();
+}  // namespace
 
 GuideModel& ConversationCardElementData::guideModel() const {
   return ConversationModel::Get();

@@ -18,6 +18,7 @@ class ConversationCardElementData : public GuideCardElementData {
 
  protected:
   std::string finishText() const override;
+  bool tellsAnswerDependents() const override { return true; }
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

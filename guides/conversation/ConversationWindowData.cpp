@@ -4,8 +4,16 @@
 
 #include "guides/conversation/ConversationModel.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIDataFormat.h"
 
 namespace Quorvanta::UI::ResourceUI {
+
+namespace {
+const bool registered = [] {
+  UIDataFormat::RegisterRecordKind<ConversationWindowData>("ConversationWindowData");
+  return true;
+}();
+}  // namespace
 
 bool ConversationWindowData::allowTTS() const {
   auto value = GetPropertyData<BoolPropertyData>("allowTTS");

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/AdminController.h"
+#include "core/EventManager.h"
 #include "engine/runtime/Routine.h"
 #include "guides/procedure/GuideModel.h"
 #include "instruments/ToolManager.h"
@@ -12,7 +13,10 @@
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
+#include "resource_ui/elements/inputs/AnswerAttemptKeying.h"
+#include "resource_ui/elements/inputs/InputElementView.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
+#include "resource_ui/views/ResourceWindowData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -120,6 +124,12 @@ void GuideCardElementData::waitForAudioToComplete(bool value) {
   SetPropertyData(std::make_shared<BoolPropertyData>(kWaitForAudio, value));
 }
 
+void GuideCardElementData::InitializeAnswerAttempts() {
+  const UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) return;
+  answerAttempts = AnswerAttemptKeying::Build(id, loader->answers, false);
+}
+
 InteractionSystem::AnswerAttempt& GuideCardElementData::GetAnswerAttempt(
     const std::string& answerId) {
   for (auto& attempt : answerAttempts) {
@@ -191,11 +201,26 @@ void GuideCardElementData::Answered(int index) {
   }
   const std::vector<std::string> choices = childAnswers();
   if (index >= 0 && static_cast<size_t>(index) < choices.size()) {
-    InputElementData::Answered(choices[static_cast<size_t>(index)], status);
+    Record(choices[static_cast<size_t>(index)], status);
   } else if (index == -1 && childrenIDs.empty()) {
-    InputElementData::Answered(finishText(), status);
+    Record(finishText(), status);
   }
   ShowStatus(status);
+}
+
+void GuideCardElementData::Record(const std::string& text, std::optional<bool> status) {
+  if (tellsAnswerDependents()) {
+    InputElementData::Answered(text, status);
+    return;
+  }
+  // The input's answer step without telling the answer group: nothing in a guide depends
+  // on a card's answer, and the whole guide would be walked for every answer.
+  EventManager::Instance()->TriggerEvent(id, text);
+  UpdateCurrentAnswerAttempt(text, status, true);
+  if (InputElementView* view = inputView()) view->SetFeedbackElementStatus();
+  if (auto window = std::dynamic_pointer_cast<ResourceWindowData>(resourceWindow())) {
+    window->UpdateAttempt();
+  }
 }
 
 void GuideCardElementData::NextCardAnimation() {

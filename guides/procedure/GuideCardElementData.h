@@ -54,6 +54,9 @@ class GuideCardElementData : public InputElementData, public IGuideCard {
   bool isVertical() const override { return true; }
   using WindowElementData::isVertical;
 
+  // Attempts from the answer key under the card's own id: a card lies in a guide, never
+  // in a multi-page container, so no ancestor is looked up.
+  void InitializeAnswerAttempts() override;
   // The stored attempt of that id; a missing one is stored first, so a card records its
   // answers without an answer-key entry.
   InteractionSystem::AnswerAttempt& GetAnswerAttempt(const std::string& answerId) override;
@@ -75,8 +78,14 @@ class GuideCardElementData : public InputElementData, public IGuideCard {
   virtual std::string finishText() const { return "Finish"; }
   // Shows the card's status after an answer (the top bar's mark).
   virtual void ShowStatus(std::optional<bool> status) { (void)status; }
+  // Whether the answer also reaches the answer group's dependent elements.
+  virtual bool tellsAnswerDependents() const { return false; }
   // Starts the triggers now (or later while loading, as the kind decides).
   void Activate();
+
+ private:
+  // Records the answer in the card's attempt and has the guide window send its attempt.
+  void Record(const std::string& text, std::optional<bool> status);
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -1,6 +1,7 @@
 #include "guides/procedure/GuideModel.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "core/ActivityController.h"
@@ -22,6 +23,48 @@ namespace {
 
 IGuideCard* AsCard(const UIDataPtr& record) {
   return dynamic_cast<IGuideCard*>(record.get());
+}
+
+// The loader's records by id (the first of an id wins, as in the loader's own lookup), so
+// that walking a guide's tree costs one lookup per child instead of a scan of the list.
+using RecordIndex = std::unordered_map<std::string, UIDataPtr>;
+
+RecordIndex IndexRecords() {
+  RecordIndex index;
+  if (UIRootLoader* loader = UIRootLoader::Instance()) {
+    index.reserve(loader->sceneData.size());
+    for (const UIDataPtr& record : loader->sceneData) {
+      if (record) index.emplace(record->id, record);
+    }
+  }
+  return index;
+}
+
+std::vector<UIDataPtr> ChildrenOf(const UIData& record, const RecordIndex& index) {
+  std::vector<UIDataPtr> children;
+  children.reserve(record.childrenIDs.size());
+  for (const std::string& id : record.childrenIDs) {
+    auto hit = index.find(id);
+    if (hit != index.end()) children.push_back(hit->second);
+  }
+  return children;
+}
+
+// Depth first in pre-order from `root` itself, with an explicit stack so that deep trees
+// do not recurse; `visit` returns true to stop. Bounded so that a cycle of ids ends.
+template <class Visit>
+void Walk(const UIDataPtr& root, const RecordIndex& index, Visit visit) {
+  if (root == nullptr) return;
+  std::vector<std::pair<UIDataPtr, int>> stack{{root, 0}};
+  size_t budget = index.size() + 1;
+  while (!stack.empty() && budget-- > 0) {
+    auto [at, depth] = stack.back();
+    stack.pop_back();
+    if (visit(at, depth)) return;
+    std::vector<UIDataPtr> below = ChildrenOf(*at, index);
+    for (auto it = below.rbegin(); it != below.rend(); ++it)
+      stack.emplace_back(*it, depth + 1);
+  }
 }
 
 }  // namespace
@@ -72,7 +115,7 @@ bool GuideModel::StartAtLoad(const UIDataPtr& window,
   // A load-time run reports to the learning resource, whatever ran before it.
   s.addOnMode = false;
   s.onCompleted = nullptr;
-  SetStepNumbers(*window, 1);
+  SetStepNumbers(window);
   FindPathToAnswer();
   UpdateAttempt();
   return true;
@@ -97,7 +140,7 @@ bool GuideModel::StartForCaller(const UIDataPtr& window,
   ++s.run;
   s.addOnMode = true;
   s.onCompleted = std::move(onCompleted);
-  SetStepNumbers(*window, 1);
+  SetStepNumbers(window);
   if (answerId.empty() && rules_.callerStartSearchesEmptyTarget) {
     FindPathToAnswer();
   } else {
@@ -106,11 +149,13 @@ bool GuideModel::StartForCaller(const UIDataPtr& window,
   return true;
 }
 
-void GuideModel::SetStepNumbers(const UIData& parent, int number) {
-  for (const UIDataPtr& child : parent.children()) {
-    if (IGuideCard* card = AsCard(child)) card->SetStepNumber(number);
-    SetStepNumbers(*child, number + 1);
-  }
+void GuideModel::SetStepNumbers(const UIDataPtr& parent) {
+  Walk(parent, IndexRecords(), [&parent](const UIDataPtr& at, int depth) {
+    if (at != parent) {
+      if (IGuideCard* card = AsCard(at)) card->SetStepNumber(depth);
+    }
+    return false;
+  });
 }
 
 void GuideModel::FindPathToAnswer(std::function<void()> onFinished) {
@@ -165,8 +210,12 @@ void GuideModel::OnFaultParameter(const std::string& value, std::function<void()
 UIDataPtr GuideModel::FindInWindow(const std::string& id) const {
   const UIDataPtr& window = const_cast<GuideModel*>(this)->state().window;
   if (window == nullptr || id.empty()) return nullptr;
-  if (window->id == id) return window;
-  return window->FindDescendentById(id);
+  UIDataPtr found;
+  Walk(window, IndexRecords(), [&](const UIDataPtr& at, int) {
+    if (at->id == id) found = at;
+    return found != nullptr;
+  });
+  return found;
 }
 
 void GuideModel::PathTo(const UIDataPtr& target) {
@@ -342,39 +391,22 @@ void GuideModel::Reset() {
 }
 
 std::string GuideModel::FindIdOfLegacyPGAnswer(const UIDataPtr& record, int32_t legacyFaultId) {
-  if (record == nullptr) return {};
-  // Depth first in pre-order with an explicit stack: deep guides do not recurse.
-  std::vector<UIDataPtr> stack{record};
-  size_t budget = 1000000;
-  while (!stack.empty() && budget-- > 0) {
-    UIDataPtr at = stack.back();
-    stack.pop_back();
-    if (auto legacy = at->GetPropertyData<IntPropertyData>("legacyId")) {
-      if (legacy->data == legacyFaultId) return at->id;
-    }
-    std::vector<UIDataPtr> below = at->children();
-    for (auto it = below.rbegin(); it != below.rend(); ++it)
-      stack.push_back(*it);
-  }
-  return {};
+  std::string found;
+  Walk(record, IndexRecords(), [&](const UIDataPtr& at, int) {
+    auto legacy = at->GetPropertyData<IntPropertyData>("legacyId");
+    if (legacy != nullptr && legacy->data == legacyFaultId) found = at->id;
+    return !found.empty();
+  });
+  return found;
 }
 
 std::vector<UIDataPtr> GuideModel::GetProcedureGuideAnswers(const UIDataPtr& parent) {
   std::vector<UIDataPtr> leaves;
-  if (parent == nullptr) return leaves;
-  std::vector<UIDataPtr> stack{parent};
-  size_t budget = 1000000;
-  while (!stack.empty() && budget-- > 0) {
-    UIDataPtr at = stack.back();
-    stack.pop_back();
-    std::vector<UIDataPtr> below = at->children();
-    if (below.empty()) {
-      leaves.push_back(at);
-      continue;
-    }
-    for (auto it = below.rbegin(); it != below.rend(); ++it)
-      stack.push_back(*it);
-  }
+  const RecordIndex index = IndexRecords();
+  Walk(parent, index, [&leaves, &index](const UIDataPtr& at, int) {
+    if (ChildrenOf(*at, index).empty()) leaves.push_back(at);
+    return false;
+  });
   return leaves;
 }
 

@@ -121,7 +121,7 @@ class GuideModel {
   static void SetAnswerKeyEntry(const std::string& id, const std::string& answer);
 
  private:
-  void SetStepNumbers(const UIData& parent, int number);
+  void SetStepNumbers(const UIDataPtr& parent);
   void OnFaultParameter(const std::string& value, std::function<void()> onFinished);
   void End(const UIDataPtr& card);
   UIDataPtr FindInWindow(const std::string& id) const;
