@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "app/ElementsReport.h"
 #include "app/Learner.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
@@ -278,7 +279,9 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     scene["documents"] = Documents(loaded->resource_data);
     report["ui"] = {
         {"records", UIRecords(loaded->resource_data)}, {"bar", UIBar()}, {"windows", UIWindows()}};
+    report["ui"]["elements"] = ElementsReport::Elements();
   }
+  report["opened_urls"] = ElementsReport::OpenedUrls();
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
     const engine::Scene engineScene = engine::SceneManager::GetSceneAt(i);
@@ -354,6 +357,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
           << "\n";
     }
   }
+  ElementsReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");
