@@ -5,8 +5,10 @@
 
 #include "app/LearnerSteps.h"
 #include "engine/runtime/Time.h"
+#include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::App {
 
@@ -22,7 +24,10 @@ constexpr int kSettleFrames = 2;
 std::shared_ptr<GuideCardElementData> UsableCard() {
   auto card = std::dynamic_pointer_cast<GuideCardElementData>(
       UI::ResourceUI::ProcedureGuideModel::Get().currentCard());
-  return card && card->buttonsEnabled ? card : nullptr;
+  if (card == nullptr || !card->buttonsEnabled) return nullptr;
+  // With a top bar the step answers through its controls once they are usable.
+  auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+  return !bar || bar->buttonsLoaded ? card : nullptr;
 }
 
 LearnerOutcome Guide(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
@@ -39,8 +44,12 @@ LearnerOutcome Guide(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   const bool finish = card->childrenIDs.empty();
   if (finish) {
     if (text != "Finish") return {false, "an end card only takes \"Finish\""};
-    card->Answered(-1);
-  } else {
+    auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+    if (!bar ||
+        !bar->Choose(Globalization::GlobalizationController::Instance()->GetTranslation("Finish")))
+      card->Answered(-1);
+  } else if (auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+             !bar || !bar->Choose(text)) {
     card->Answered(text);
   }
   const auto status = card->GetCurrentAnswerAttempt().answerStatus;

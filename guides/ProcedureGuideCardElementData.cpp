@@ -4,6 +4,7 @@
 
 #include "core/JsonLoaderObject.h"
 #include "engine/core/Log.h"
+#include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "resource_ui/UIDataFormat.h"
 
@@ -18,6 +19,11 @@ const bool registered = [] {
 
 GuideModel& ProcedureGuideCardElementData::guideModel() const {
   return ProcedureGuideModel::Get();
+}
+
+void ProcedureGuideCardElementData::EnableButtons(bool enabled) {
+  GuideCardElementData::EnableButtons(enabled);
+  if (auto& bar = ProcedureGuideWindowData::topBar()) bar->EnableButtons();
 }
 
 void ProcedureGuideCardElementData::SetAsActiveCard() {

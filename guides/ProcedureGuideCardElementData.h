@@ -20,6 +20,8 @@ class ProcedureGuideCardElementData : public GuideCardElementData {
   // step runs. A card not held by a shared pointer cannot be queued and is skipped with a
   // warning.
   void SetAsActiveCard() override;
+  // The top bar's controls follow after its short wait.
+  void EnableButtons(bool enabled) override;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

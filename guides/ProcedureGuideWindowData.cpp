@@ -1,8 +1,11 @@
 #include "guides/ProcedureGuideWindowData.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/ui/builders/UIFactory.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIRootLoader.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -72,6 +75,20 @@ bool ProcedureGuideWindowData::Initialize(
   }
   window() = self;
   return true;
+}
+
+void ProcedureGuideWindowData::Draw() {
+  if (!ProcedureGuideModel::Get().RunsInCurrentMode()) return;
+  if (!topBar()) {
+    UIRootLoader* loader = UIRootLoader::Instance();
+    engine::SceneObject* object = engine::UIFactory::CreateUIObject(
+        "ProcedureGuideTopBar", loader ? loader->transform() : nullptr);
+    topBar() = object->AddComponent<ProcedureGuideTopBar>();
+    topBar()->Draw();
+  } else {
+    topBar()->WindowTransition(true, false);
+  }
+  ResourceWindowData::Draw();
 }
 
 float ProcedureGuideWindowData::Score() const {

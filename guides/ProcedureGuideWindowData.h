@@ -31,6 +31,10 @@ class ProcedureGuideWindowData : public ResourceWindowData {
   // learning resource. False when refused because another guide runs.
   bool Initialize(const std::string& answerId,
                   std::function<void(float, const std::string&)> onPGCompleted);
+  // Creates the top bar on the first draw (shows it again later), then the window view;
+  // nothing in assessment mode.
+  using UIData::Draw;
+  void Draw() override;
   float Score() const override;
   float PercentComplete() const override;
   void UpdateAttempt() override;

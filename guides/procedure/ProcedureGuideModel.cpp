@@ -13,7 +13,13 @@ GuideModel MakeModel() {
                               .callerStartSearchesEmptyTarget = false,
                               .skipInAssessment = true});
   // The window record's view of the running guide follows the model's.
-  model.onCallerRunEnded = [] { ProcedureGuideWindowData::window().reset(); };
+  model.onCallerRunEnded = [] {
+    ProcedureGuideWindowData::window().reset();
+    if (auto& bar = ProcedureGuideWindowData::topBar()) bar->WindowTransition(false, false);
+  };
+  model.onCurrentCardShown = [] {
+    if (auto& bar = ProcedureGuideWindowData::topBar()) bar->UpdateCurrentCard();
+  };
   return model;
 }
 
