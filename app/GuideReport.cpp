@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ActivityController.h"
+#include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideModel.h"
@@ -46,6 +47,8 @@ GuideReport::Json GuideReport::Guide() {
   const auto current = model.currentCard();
   guide["current"] = current ? Json(current->id) : Json(nullptr);
   guide["ended"] = state.ended;
+  const auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+  guide["top_bar"] = bar ? Json(bar->isVisible ? "shown" : "hidden") : Json(nullptr);
   guide["score"] = model.Score();
   guide["percent_complete"] = model.PercentComplete();
   return guide;

@@ -11,8 +11,8 @@ class GuideReport {
   using Json = nlohmann::ordered_json;
 
   // The running guide: its window's label, target, correct path, the cards walked (step,
-  // label, question, answers, status), the current card, whether it has ended, score and
-  // percent complete; null when no guide runs.
+  // label, question, answers, status), the current card, whether it has ended, the top bar (shown,
+  // hidden or none), score and percent complete; null when no guide runs.
   static Json Guide();
   // The learning resource's stored attempt (percent complete and score), or null.
   static Json Attempt();
