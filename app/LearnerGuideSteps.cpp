@@ -1,5 +1,6 @@
 // {"guide": "<choice text>"}: answers the procedure guide's current card with that
 // choice once its answer controls are usable; "Finish" ends at an end card.
+// {"guide_input": "<label>"}: presses a procedure-guide input's start button.
 #include <memory>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/inputs/InputElementProcedureGuideData.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::App {
@@ -60,7 +63,26 @@ LearnerOutcome Guide(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   return {status.has_value(), result};
 }
 
+// {"guide_input": "<label>"}: presses the start button of that procedure-guide input.
+LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                          LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no input"};
+  const std::string label = argument.get<std::string>();
+  UI::ResourceUI::UIRootLoader* loader = UI::ResourceUI::UIRootLoader::Instance();
+  std::shared_ptr<UI::ResourceUI::InputElementProcedureGuideData> input;
+  for (const auto& record : loader ? loader->sceneData : decltype(loader->sceneData){}) {
+    auto typed = std::dynamic_pointer_cast<UI::ResourceUI::InputElementProcedureGuideData>(record);
+    if (typed && typed->label() == label) input = typed;
+  }
+  if (input == nullptr) return {false, "no procedure-guide input with this label"};
+  if (!input->buttonInteractable()) return {false, "the button is not usable"};
+  input->Press();
+  context.Frames(kSettleFrames);
+  return {true, input->buttonText()};
+}
+
 const LearnerSteps::Registrar guide("guide", {false, &Guide, {}});
+const LearnerSteps::Registrar guideInput("guide_input", {false, &GuideInput, {}});
 
 }  // namespace
 

@@ -157,14 +157,15 @@ TEST_F(PlayCommandTest, OpenSwitchesOnABarButtonAndItsWindowOpens) {
       order.push_back(button["id"]);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"ui-bar-manual", "ui-bar-wiring", "ui-bar-igniter",
-                                               "ui-notes-button", "ui-guide-button"}));
+                                               "ui-notes-button", "ui-guide-button",
+                                               "ui-guide-check-button"}));
     EXPECT_EQ(buttons["ui-bar-manual"]["caption"], "Manual");
     EXPECT_EQ(buttons["ui-bar-igniter"]["caption"], "Replace\nigniter");
     EXPECT_EQ(ui["bar"]["rows"], 1);
     for (const auto& [id, button] : buttons)
       EXPECT_EQ(button["on"].get<bool>(), id == c.button) << id;
 
-    ASSERT_EQ(ui["windows"].size(), 4u);
+    ASSERT_EQ(ui["windows"].size(), 5u);
     for (const Json& window : ui["windows"]) {
       EXPECT_EQ(window["region"], "MiddleCenter");
       EXPECT_EQ(window["open"].get<bool>(), window["id"] == c.window) << window.dump();
