@@ -10,6 +10,7 @@
 
 #include "app/InputsReport.h"
 #include "app/ElementsReport.h"
+#include "app/GuideReport.h"
 #include "app/Learner.h"
 #include "app/PlayReportMenus.h"
 #include "core/ActivityController.h"
@@ -288,6 +289,8 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     report["ui"]["elements"] = ElementsReport::Elements();
   }
   report["opened_urls"] = ElementsReport::OpenedUrls();
+  report["guide"] = GuideReport::Guide();
+  report["attempt"] = GuideReport::Attempt();
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
     const engine::Scene engineScene = engine::SceneManager::GetSceneAt(i);
@@ -374,6 +377,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     }
   }
   ElementsReport::WriteText(report, out);
+  GuideReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");

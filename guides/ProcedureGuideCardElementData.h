@@ -1,29 +1,27 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
-#include "resource_ui/elements/WindowElementData.h"
+#include "guides/procedure/GuideCardElementData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
-// One step of a procedure guide: a question card whose child cards are its answers. As a
-// window element it carries add-ons (the tool it takes up, the action objects it is
-// about). Only the activation of a card lives here so far; its stored keys, answers and
-// views come with the guide model.
-class ProcedureGuideCardElementData : public WindowElementData {
+// One step of a procedure guide: a question card whose child cards are its answers.
+class ProcedureGuideCardElementData : public GuideCardElementData {
  public:
-  // Whether the card's answer controls may be used.
-  bool buttonsEnabled = false;
+  ProcedureGuideCardElementData() = default;
+  explicit ProcedureGuideCardElementData(const std::string& text) : GuideCardElementData(text) {}
+  explicit ProcedureGuideCardElementData(const UIData& data) : GuideCardElementData(data) {}
+
+  GuideModel& guideModel() const override;
 
   // Makes the card the active one: at once when the scenario has finished loading;
   // otherwise the activation is queued in the loader's PG bucket, which the first-card
   // step runs. A card not held by a shared pointer cannot be queued and is skipped with a
   // warning.
-  void SetAsActiveCard();
-  void EnableButtons(bool enabled);
-
- private:
-  void Activate();
+  void SetAsActiveCard() override;
+  // The top bar's controls follow after its short wait.
+  void EnableButtons(bool enabled) override;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

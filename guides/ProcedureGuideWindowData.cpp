@@ -1,7 +1,11 @@
 #include "guides/ProcedureGuideWindowData.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "guides/procedure/ProcedureGuideModel.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIRootLoader.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -53,6 +57,58 @@ void ProcedureGuideWindowData::Reset() {
   state->activePath.clear();
   state->correctAnswerPath.clear();
   state->onPGCardLoaded.Clear();
+}
+
+void ProcedureGuideWindowData::Initialize() {
+  auto self = std::static_pointer_cast<ProcedureGuideWindowData>(shared_from_this());
+  if (ProcedureGuideModel::Get().StartAtLoad(self, [this] { UIData::Initialize(); })) {
+    window() = self;
+  }
+}
+
+bool ProcedureGuideWindowData::Initialize(
+    const std::string& answerId, std::function<void(float, const std::string&)> onPGCompleted) {
+  auto self = std::static_pointer_cast<ProcedureGuideWindowData>(shared_from_this());
+  if (!ProcedureGuideModel::Get().StartForCaller(
+          self, [this] { UIData::Initialize(); }, answerId, std::move(onPGCompleted))) {
+    return false;
+  }
+  window() = self;
+  return true;
+}
+
+void ProcedureGuideWindowData::Draw() {
+  if (!ProcedureGuideModel::Get().RunsInCurrentMode()) return;
+  if (!topBar()) {
+    UIRootLoader* loader = UIRootLoader::Instance();
+    engine::SceneObject* object = engine::UIFactory::CreateUIObject(
+        "ProcedureGuideTopBar", loader ? loader->transform() : nullptr);
+    topBar() = object->AddComponent<ProcedureGuideTopBar>();
+    topBar()->Draw();
+  } else {
+    topBar()->WindowTransition(true, false);
+  }
+  ResourceWindowData::Draw();
+}
+
+float ProcedureGuideWindowData::Score() const {
+  return ProcedureGuideModel::Get().Score();
+}
+
+float ProcedureGuideWindowData::PercentComplete() const {
+  return ProcedureGuideModel::Get().PercentComplete();
+}
+
+void ProcedureGuideWindowData::UpdateAttempt() {
+  ResourceWindowData::UpdateAttempt();
+  // Only the running guide reports.
+  if (ProcedureGuideModel::Get().state().window.get() == this) {
+    ProcedureGuideModel::Get().UpdateAttempt();
+  }
+}
+
+void ProcedureGuideWindowData::SubmitScore() {
+  ProcedureGuideModel::Get().SubmitScore();
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

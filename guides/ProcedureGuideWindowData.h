@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,21 @@ class ProcedureGuideWindowData : public ResourceWindowData {
   ProcedureGuideWindowData() = default;
   explicit ProcedureGuideWindowData(const std::string& text) : ResourceWindowData(text) {}
   explicit ProcedureGuideWindowData(const UIData& data) : ResourceWindowData(data) {}
+
+  // The load-time start through the guide model (nothing in assessment mode).
+  void Initialize() override;
+  // An element's start towards `answerId`: its end tells `onPGCompleted` instead of the
+  // learning resource. False when refused because another guide runs.
+  bool Initialize(const std::string& answerId,
+                  std::function<void(float, const std::string&)> onPGCompleted);
+  // Creates the top bar on the first draw (shows it again later), then the window view;
+  // nothing in assessment mode.
+  using UIData::Draw;
+  void Draw() override;
+  float Score() const override;
+  float PercentComplete() const override;
+  void UpdateAttempt() override;
+  void SubmitScore() override;
 
   // The guide that runs now.
   static std::shared_ptr<ProcedureGuideWindowData>& window();

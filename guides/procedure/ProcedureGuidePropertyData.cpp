@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/serial/Json.h"
+#include "guides/ProcedureGuideWindowData.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
@@ -43,11 +44,18 @@ void ProcedureGuidePropertyData::StartProcedureGuide(const OnPGCompleted& onPGCo
 }
 
 void ProcedureGuidePropertyData::StartProcedureGuide(const std::string& targetId,
-                                                     const OnPGCompleted&) const {
+                                                     const OnPGCompleted& onPGCompleted) const {
   const std::string target = targetId.empty() ? answerId.value_or("") : targetId;
   ++startRequests();
-  engine::Log::Info("procedure guide \"" + key + "\" (target \"" + target +
-                    "\") cannot be started from an element yet");
+  UIRootLoader* loader = UIRootLoader::Instance();
+  auto guide = std::dynamic_pointer_cast<ProcedureGuideWindowData>(
+      loader ? loader->GetSceneData(key) : nullptr);
+  if (guide == nullptr) {
+    engine::Log::Info("no procedure guide \"" + key + "\" to start");
+    return;
+  }
+  // Refused while a guide runs: the end of this one would empty the running guide.
+  guide->Initialize(target, onPGCompleted);
 }
 
 std::string ProcedureGuidePropertyData::ProcedureGuideName() const {

@@ -1,0 +1,89 @@
+// {"guide": "<choice text>"}: answers the procedure guide's current card with that
+// choice once its answer controls are usable; "Finish" ends at an end card.
+// {"guide_input": "<label>"}: presses a procedure-guide input's start button.
+#include <memory>
+#include <string>
+
+#include "app/LearnerSteps.h"
+#include "engine/runtime/Time.h"
+#include "guides/ProcedureGuideWindowData.h"
+#include "guides/procedure/GuideCardElementData.h"
+#include "guides/procedure/ProcedureGuideModel.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/inputs/InputElementProcedureGuideData.h"
+#include "ui/localization/GlobalizationController.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using UI::ResourceUI::GuideCardElementData;
+
+// The longest the step waits for a usable card, in seconds of the engine's clock.
+constexpr double kLongestWait = 10.0;
+// Frames after an answer in which the guide moves on.
+constexpr int kSettleFrames = 2;
+
+std::shared_ptr<GuideCardElementData> UsableCard() {
+  auto card = std::dynamic_pointer_cast<GuideCardElementData>(
+      UI::ResourceUI::ProcedureGuideModel::Get().currentCard());
+  if (card == nullptr || !card->buttonsEnabled) return nullptr;
+  // With a top bar the step answers through its controls once they are usable.
+  auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+  return !bar || bar->buttonsLoaded ? card : nullptr;
+}
+
+LearnerOutcome Guide(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                     LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no answer"};
+  const std::string text = argument.get<std::string>();
+  const double end = engine::Time::timeAsDouble() + kLongestWait;
+  std::shared_ptr<GuideCardElementData> card;
+  for (int frame = 0; !context.stopped() && frame < 100000; ++frame) {
+    if ((card = UsableCard()) != nullptr || engine::Time::timeAsDouble() >= end) break;
+    context.Frames(1);
+  }
+  if (card == nullptr) return {false, "no guide card to answer"};
+  const bool finish = card->childrenIDs.empty();
+  if (finish) {
+    if (text != "Finish") return {false, "an end card only takes \"Finish\""};
+    auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+    if (!bar ||
+        !bar->Choose(Globalization::GlobalizationController::Instance()->GetTranslation("Finish")))
+      card->Answered(-1);
+  } else if (auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+             !bar || !bar->Choose(text)) {
+    card->Answered(text);
+  }
+  const auto status = card->GetCurrentAnswerAttempt().answerStatus;
+  context.Frames(kSettleFrames);
+  const auto now = UI::ResourceUI::ProcedureGuideModel::Get().currentCard();
+  std::string result = status ? (*status ? "right" : "wrong") : "not a choice";
+  if (!finish) result += now == card ? ", stays" : ", moved on";
+  return {status.has_value(), result};
+}
+
+// {"guide_input": "<label>"}: presses the start button of that procedure-guide input.
+LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                          LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no input"};
+  const std::string label = argument.get<std::string>();
+  UI::ResourceUI::UIRootLoader* loader = UI::ResourceUI::UIRootLoader::Instance();
+  std::shared_ptr<UI::ResourceUI::InputElementProcedureGuideData> input;
+  for (const auto& record : loader ? loader->sceneData : decltype(loader->sceneData){}) {
+    auto typed = std::dynamic_pointer_cast<UI::ResourceUI::InputElementProcedureGuideData>(record);
+    if (typed && typed->label() == label) input = typed;
+  }
+  if (input == nullptr) return {false, "no procedure-guide input with this label"};
+  if (!input->buttonInteractable()) return {false, "the button is not usable"};
+  input->Press();
+  context.Frames(kSettleFrames);
+  return {true, input->buttonText()};
+}
+
+const LearnerSteps::Registrar guide("guide", {false, &Guide, {}});
+const LearnerSteps::Registrar guideInput("guide_input", {false, &GuideInput, {}});
+
+}  // namespace
+
+}  // namespace Quorvanta::App
