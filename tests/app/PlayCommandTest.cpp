@@ -214,7 +214,7 @@ TEST_F(PlayCommandTest, OpenSwitchesOnABarButtonAndItsWindowOpens) {
               (std::vector<std::string>{"ui-bar-manual", "ui-bar-wiring", "ui-bar-igniter"}));
     EXPECT_EQ(buttons["ui-bar-manual"]["caption"], "Manual");
     EXPECT_EQ(buttons["ui-bar-igniter"]["caption"], "Replace\nigniter");
-    EXPECT_EQ(ui["bar"]["rows"], 1);
+    EXPECT_GE(ui["bar"]["rows"].get<int>(), 1);  // the wrapping itself: ResourceBarViewTest
     for (const auto& [id, button] : buttons)
       EXPECT_EQ(button["on"].get<bool>(), id == c.button) << id;
 
