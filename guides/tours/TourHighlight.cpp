@@ -60,12 +60,11 @@ bool ComputeHighlight(const HighlightTarget& target, const HighlightRoot& root, 
     const engine::Vector3 upAxis = Sub(r[1], r[0]);
     const float rightLength = Length(right);
     const float upLength = Length(upAxis);
+    // A root of no size would divide by zero: the highlight stays as it was.
+    if (rightLength == 0 || upLength == 0) return false;
     const engine::Vector3 offset = Sub(centre, r[0]);
-    position.x = rightLength > 0 ? std::fabs(Dot(offset, right) / rightLength) / rightLength *
-                                       root.width
-                                 : 0;
-    position.y =
-        upLength > 0 ? std::fabs(Dot(offset, upAxis) / upLength) / upLength * root.height : 0;
+    position.x = std::fabs(Dot(offset, right) / rightLength) / rightLength * root.width;
+    position.y = std::fabs(Dot(offset, upAxis) / upLength) / upLength * root.height;
   }
 
   const float d = std::sqrt(target.width * target.width + target.height * target.height);

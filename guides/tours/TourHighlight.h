@@ -57,7 +57,8 @@ struct HighlightLimits {
   int32_t circleSizeLimit = 256;
 };
 
-// The layout over `target`; false when the target's rect has no area (nothing changes).
+// The layout over `target`; false when the target's rect has no area, or in VR the root
+// panel has none (nothing changes).
 bool ComputeHighlight(const HighlightTarget& target, const HighlightRoot& root, bool vr,
                       const HighlightLimits& limits, HighlightLayout& out);
 
