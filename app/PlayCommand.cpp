@@ -47,6 +47,7 @@
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
 #include "resource_ui/UIRootLoader.h"
+#include "guides/tours/TourStartup.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogLoading.h"
@@ -534,6 +535,8 @@ int PlayCommand::Play() {
   const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
   bool reached = true;
   if (finished) {
+    // Guided tours start with the scene: tour records, progress and membership.
+    UI::ResourceUI::InteractionHelper::StartTours();
     NavigationReport::Watch();
     if (!goto_.empty()) {
       reached = NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
@@ -557,6 +560,7 @@ int PlayCommand::Play() {
   report["screen"] = UI::MainUIScene::Report();
   report["learner"] = learnerReport;
   report["navigation"] = NavigationReport::Gather();
+  report["tours"] = UI::ResourceUI::InteractionHelper::TourReport();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -577,6 +581,7 @@ int PlayCommand::Play() {
     PlayReport::WriteText(report, std::cout);
     UI::MainUIScene::WriteText(report["screen"], std::cout);
     NavigationReport::WriteText(report["navigation"], std::cout);
+    UI::ResourceUI::InteractionHelper::WriteTourText(report["tours"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.

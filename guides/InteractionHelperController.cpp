@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
+#include "core/ActivityController.h"
 
 namespace Quorvanta {
 
@@ -49,6 +50,13 @@ void Skip(const std::string& id, const std::string& reason) {
     tour.skipReason = reason;
   }
   InteractionHelperController::SkipProcedure();
+}
+
+// The current learning resource's mode; without one it counts as `none`.
+LevelMode CurrentLevelMode() {
+  if (state->levelMode) return state->levelMode();
+  const auto& resource = ActivityController::currentLearningResource();
+  return resource ? resource->level_mode_enum() : LevelMode::none;
 }
 
 bool Lists(const std::vector<LevelMode>& modes, LevelMode mode) {
@@ -172,7 +180,7 @@ void InteractionHelperController::StartInteractionHelperProcedure() {
     const auto& platforms = parsed->supportedPlatforms;
     const bool platformListed =
         std::find(platforms.begin(), platforms.end(), currentPlatform()) != platforms.end();
-    const LevelMode mode = state->levelMode ? state->levelMode() : LevelMode::none;
+    const LevelMode mode = CurrentLevelMode();
     const bool show = edit || (platformListed && Lists(parsed->supportedModes, mode));
     if (!show) {
       Skip(id, platformListed ? "mode not listed" : "platform not listed");
@@ -186,6 +194,7 @@ void InteractionHelperController::StartInteractionHelperProcedure() {
     tour.skipped = false;
     tour.skipReason.clear();
     procedure->StartProcedure(0);
+    if (state->current == procedure) TourFor(id).stepsSeen.push_back(procedure->currentStepIndex() + 1);
   };
   auto onProgress = [stillWanted, id, record, onText](std::optional<float> progress) {
     if (!stillWanted()) return;
@@ -224,7 +233,7 @@ void AfterStep() {
   auto tour = state->current;
   if (!tour) return;
   if (!tour->id.empty()) {
-
+    TourFor(tour->id).stepsSeen.push_back(tour->currentStepIndex() + 1);
     InteractionHelperController::UpdateProgress(
         tour->id, static_cast<float>(tour->currentStepIndex()) / tour->totalSteps());
   }
@@ -275,6 +284,9 @@ void InteractionHelperController::HighlightUIElement(const std::string& path) {
   auto& find = state->scene.findUIElement;
   auto target = find ? find(path) : std::nullopt;
   if (!target) {
+    if (state->current && !state->current->id.empty()) {
+      TourFor(state->current->id).highlights.push_back(std::nullopt);
+    }
     HideHighlight();
     return;
   }

@@ -80,7 +80,8 @@ class InteractionHelperController {
     std::string skipReason;
     std::vector<int> stepsSeen;
     std::vector<float> progressWritten;
-    std::vector<HighlightLayout> highlights;
+    // Per highlighted step: the layout, or none when its object was not found.
+    std::vector<std::optional<HighlightLayout>> highlights;
   };
 
   // The highlight as the scene objects would show it.

@@ -121,7 +121,10 @@ TEST_F(TourHighlightTest, StepsHighlightTheirObjectOrHideIt) {
   Controller::FinishHideFade();
   EXPECT_FALSE(Controller::highlight().active);
   ASSERT_EQ(Controller::records().size(), 1u);
-  EXPECT_EQ(Controller::records()[0].highlights.size(), 2u);
+  // Shown, missing object, shown again.
+  const auto& seen = Controller::records()[0].highlights;
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0] && !seen[1] && seen[2]);
 }
 
 }  // namespace
