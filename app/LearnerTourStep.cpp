@@ -37,8 +37,8 @@ LearnerOutcome Tour(const LearnerSteps::Json& argument, const LearnerSteps::Json
   auto now = InteractionHelperController::currentProcedure();
   std::string result = press + " on \"" + title + "\": ";
   if (now) {
-    result += "\"" + now->title + "\" step " + std::to_string(now->currentStepIndex() + 1) + " of " +
-              std::to_string(now->totalSteps());
+    result += "\"" + now->title + "\" step " + std::to_string(now->currentStepIndex() + 1) +
+              " of " + std::to_string(now->totalSteps());
   } else {
     result += "no tour shown";
   }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/ActivityController.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
-#include "core/ActivityController.h"
 
 namespace Quorvanta {
 
@@ -96,8 +96,12 @@ void InteractionHelperController::Stop() {
   state->life = std::make_shared<int>(0);
 }
 
-std::deque<std::string>& InteractionHelperController::queue() { return state->queue; }
-bool InteractionHelperController::running() { return state->running; }
+std::deque<std::string>& InteractionHelperController::queue() {
+  return state->queue;
+}
+bool InteractionHelperController::running() {
+  return state->running;
+}
 std::vector<InteractionHelperController::RecordPtr>&
 InteractionHelperController::interactionHelperResourceDatas() {
   return state->records;
@@ -105,10 +109,18 @@ InteractionHelperController::interactionHelperResourceDatas() {
 InteractionHelperController::ProcedurePtr InteractionHelperController::currentProcedure() {
   return state->current;
 }
-bool& InteractionHelperController::forceGuidesOn() { return state->forceGuidesOn; }
-bool InteractionHelperController::userIsAdmin() { return state->userIsAdmin; }
-bool& InteractionHelperController::adminEditMode() { return state->adminEditMode; }
-bool& InteractionHelperController::isVR() { return state->isVR; }
+bool& InteractionHelperController::forceGuidesOn() {
+  return state->forceGuidesOn;
+}
+bool InteractionHelperController::userIsAdmin() {
+  return state->userIsAdmin;
+}
+bool& InteractionHelperController::adminEditMode() {
+  return state->adminEditMode;
+}
+bool& InteractionHelperController::isVR() {
+  return state->isVR;
+}
 std::function<WebPlatform::LevelMode()>& InteractionHelperController::levelMode() {
   return state->levelMode;
 }
@@ -119,7 +131,9 @@ InteractionHelperStepsSupportedPlatform InteractionHelperController::currentPlat
 const std::vector<InteractionHelperController::TourRecord>& InteractionHelperController::records() {
   return state->tours;
 }
-InteractionHelperController::Scene& InteractionHelperController::scene() { return state->scene; }
+InteractionHelperController::Scene& InteractionHelperController::scene() {
+  return state->scene;
+}
 const InteractionHelperController::Highlight& InteractionHelperController::highlight() {
   return state->highlight;
 }
@@ -194,7 +208,8 @@ void InteractionHelperController::StartInteractionHelperProcedure() {
     tour.skipped = false;
     tour.skipReason.clear();
     procedure->StartProcedure(0);
-    if (state->current == procedure) TourFor(id).stepsSeen.push_back(procedure->currentStepIndex() + 1);
+    if (state->current == procedure)
+      TourFor(id).stepsSeen.push_back(procedure->currentStepIndex() + 1);
   };
   auto onProgress = [stillWanted, id, record, onText](std::optional<float> progress) {
     if (!stillWanted()) return;
@@ -342,7 +357,8 @@ void InteractionHelperController::CloneInteractionHelper() {
   source->Leave();
   state->current = source->Clone();
   state->current->NextStep();
-  if (state->scene.toast) state->scene.toast("Procedure cloned! You are now editing the cloned procedure.");
+  if (state->scene.toast)
+    state->scene.toast("Procedure cloned! You are now editing the cloned procedure.");
 }
 
 void InteractionHelperController::UpdateInteractionHelper() {

@@ -42,8 +42,7 @@ class InteractionHelperController {
     std::function<void(const std::string& id, std::function<void(std::optional<float>)>)>
         getProgress;
     std::function<void(const std::string& id, float progress)> putProgress;
-    std::function<void(const RecordPtr&, std::function<void(std::optional<std::string>)>)>
-        getText;
+    std::function<void(const RecordPtr&, std::function<void(std::optional<std::string>)>)> getText;
     std::function<void(const RecordPtr&, std::function<void(RecordPtr)>,
                        std::function<void(std::string)>)>
         updateRecord;

@@ -9,21 +9,30 @@ namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
 const char* PlatformName(Platform platform) {
   switch (platform) {
-    case Platform::WebGL: return "WebGL";
-    case Platform::Android: return "Android";
-    case Platform::iOS: return "iOS";
-    case Platform::Standalone: return "Standalone";
-    case Platform::VR: return "VR";
+    case Platform::WebGL:
+      return "WebGL";
+    case Platform::Android:
+      return "Android";
+    case Platform::iOS:
+      return "iOS";
+    case Platform::Standalone:
+      return "Standalone";
+    case Platform::VR:
+      return "VR";
   }
   return "";
 }
 
 const char* ModeName(LevelMode mode) {
   switch (mode) {
-    case LevelMode::training: return "training";
-    case LevelMode::challenge: return "challenge";
-    case LevelMode::assessment: return "assessment";
-    case LevelMode::none: return "none";
+    case LevelMode::training:
+      return "training";
+    case LevelMode::challenge:
+      return "challenge";
+    case LevelMode::assessment:
+      return "assessment";
+    case LevelMode::none:
+      return "none";
   }
   return "";
 }
@@ -130,14 +139,14 @@ void SetTicks(std::vector<E>& list, const std::vector<bool>& ticks) {
 }  // namespace
 
 void InteractionHelperProcedure::SetPlatforms(const std::vector<bool>& ticks) {
-  SetTicks(supportedPlatforms, std::vector<bool>(ticks.begin(),
-                                                 ticks.begin() + std::min<size_t>(ticks.size(),
-                                                                                  kPlatformCount)));
+  SetTicks(supportedPlatforms,
+           std::vector<bool>(ticks.begin(),
+                             ticks.begin() + std::min<size_t>(ticks.size(), kPlatformCount)));
 }
 void InteractionHelperProcedure::SetModes(const std::vector<bool>& ticks) {
-  SetTicks(supportedModes,
-           std::vector<bool>(ticks.begin(),
-                             ticks.begin() + std::min<size_t>(ticks.size(), kModeCount)));
+  SetTicks(
+      supportedModes,
+      std::vector<bool>(ticks.begin(), ticks.begin() + std::min<size_t>(ticks.size(), kModeCount)));
 }
 
 std::string InteractionHelperProcedure::RecordName() const {
@@ -152,12 +161,14 @@ std::string InteractionHelperProcedure::RecordName() const {
   if (has(supportedPlatforms, kPlatformCount)) {
     name += "[All platforms]";
   } else {
-    for (auto p : supportedPlatforms) name += std::string("[") + PlatformName(p) + "]";
+    for (auto p : supportedPlatforms)
+      name += std::string("[") + PlatformName(p) + "]";
   }
   if (has(supportedModes, kModeCount)) {
     name += "[All modes]";
   } else {
-    for (auto m : supportedModes) name += std::string("[") + ModeName(m) + "]";
+    for (auto m : supportedModes)
+      name += std::string("[") + ModeName(m) + "]";
   }
   return name;
 }
@@ -215,16 +226,17 @@ InteractionHelperStepPtr ReadStep(const Json& object, std::string& error) {
   const std::string tag = FirstTag(object);
   const bool slide = tag == Tag("InteractionHelperSlideStep");
   if (!slide && tag != Tag("InteractionHelperStep")) {
-    error = tag.empty() ? "a step without \"$type\" first" : "a step of unknown kind \"" + tag + "\"";
+    error =
+        tag.empty() ? "a step without \"$type\" first" : "a step of unknown kind \"" + tag + "\"";
     return nullptr;
   }
   std::string text;
   std::string imageUrl;
   if (!ReadString(object, "text", text, error)) return nullptr;
   if (slide && !ReadString(object, "imageUrl", imageUrl, error)) return nullptr;
-  InteractionHelperStepPtr step =
-      slide ? std::make_shared<InteractionHelperSlideStep>(text, imageUrl)
-            : std::make_shared<InteractionHelperStep>(text);
+  InteractionHelperStepPtr step = slide
+                                      ? std::make_shared<InteractionHelperSlideStep>(text, imageUrl)
+                                      : std::make_shared<InteractionHelperStep>(text);
   auto bag = object.find("propertyData");
   if (bag == object.end() || bag->is_null()) return step;
   if (!bag->is_array()) {
@@ -267,10 +279,12 @@ std::string Write(const InteractionHelperProcedure& procedure) {
   }
   out["steps"] = std::move(steps);
   Json platforms = Json::array();
-  for (auto p : procedure.supportedPlatforms) platforms.push_back(static_cast<int>(p));
+  for (auto p : procedure.supportedPlatforms)
+    platforms.push_back(static_cast<int>(p));
   out["supportedPlatforms"] = std::move(platforms);
   Json modes = Json::array();
-  for (auto m : procedure.supportedModes) modes.push_back(static_cast<int>(m));
+  for (auto m : procedure.supportedModes)
+    modes.push_back(static_cast<int>(m));
   out["supportedModes"] = std::move(modes);
   out["title"] = procedure.title;
   return engine::DumpJson(out);

@@ -26,8 +26,10 @@ bool ReadCode(const std::string& piece, uint32_t& code) {
   const std::string head = piece.substr(0, 4);
   size_t start = 0;
   size_t end = head.size();
-  while (start < end && head[start] == ' ') ++start;
-  while (end > start && head[end - 1] == ' ') --end;
+  while (start < end && head[start] == ' ')
+    ++start;
+  while (end > start && head[end - 1] == ' ')
+    --end;
   if (start == end) return false;
   code = 0;
   for (size_t i = start; i < end; ++i) {

@@ -13,9 +13,9 @@ namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 class InteractionHelperSlideView {
  public:
   // Fetches a picture: the callback gets the sprite's width and height, or the error.
-  using SpriteFetch = std::function<void(
-      const std::string& url, std::function<void(float width, float height)> onSprite,
-      std::function<void(const std::string& error)> onError)>;
+  using SpriteFetch = std::function<void(const std::string& url,
+                                         std::function<void(float width, float height)> onSprite,
+                                         std::function<void(const std::string& error)> onError)>;
 
   // Fills the panel from the controller's current tour and step.
   void ShowSlideStep();

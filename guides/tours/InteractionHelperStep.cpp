@@ -43,7 +43,9 @@ void InteractionHelperStep::toolPropertyData(std::shared_ptr<ToolPropertyData> v
   }
   Ext::SetPropertyDataOfType(propertyData, std::move(value));
 }
-std::string InteractionHelperStep::externalLink() const { return Text(propertyData, kExternalLink); }
+std::string InteractionHelperStep::externalLink() const {
+  return Text(propertyData, kExternalLink);
+}
 void InteractionHelperStep::externalLink(const std::string& value) {
   Ext::SetPropertyData(propertyData, std::make_shared<StringPropertyData>(kExternalLink, value));
 }
@@ -58,7 +60,9 @@ void InteractionHelperStep::actionObjectPropertyData(
   }
   Ext::SetPropertyData(propertyData, std::move(value));
 }
-std::string InteractionHelperStep::UIElement() const { return Text(propertyData, kUIElement); }
+std::string InteractionHelperStep::UIElement() const {
+  return Text(propertyData, kUIElement);
+}
 void InteractionHelperStep::UIElement(const std::string& value) {
   Ext::SetPropertyData(propertyData, std::make_shared<StringPropertyData>(kUIElement, value));
 }
@@ -88,7 +92,9 @@ std::function<void()> InteractionHelperStep::NextStepHook() {
   };
 }
 
-void InteractionHelperStep::LeaveStep() { loadToken_.reset(); }
+void InteractionHelperStep::LeaveStep() {
+  loadToken_.reset();
+}
 
 void InteractionHelperStep::HookActionObject() {
   auto own = actionObjectPropertyData();

@@ -31,7 +31,9 @@ StencilValues ShadeStencil() {
 }
 
 namespace {
-float Length(const engine::Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float Length(const engine::Vector3& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 engine::Vector3 Sub(const engine::Vector3& a, const engine::Vector3& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }

@@ -3,10 +3,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Application.h"
-#include "engine/serial/Json.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/serial/Json.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
+#include "instruments/ToolManager.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Attempt.h"
 #include "platform/PlatformSettings.h"
@@ -16,7 +17,6 @@
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
-#include "instruments/ToolManager.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
@@ -40,10 +40,10 @@ Controller::Platform BridgePlatform() {
     if (!user) return;
     user->GetMemberPermissions(
         Controller::kMembershipApp,
-        [done](std::shared_ptr<WebPlatform::Member> member) { done(member != nullptr); }, {},
-        {});
+        [done](std::shared_ptr<WebPlatform::Member> member) { done(member != nullptr); }, {}, {});
   };
-  p.listRecords = [](const std::string& appId, std::function<void(std::vector<Controller::RecordPtr>)> done) {
+  p.listRecords = [](const std::string& appId,
+                     std::function<void(std::vector<Controller::RecordPtr>)> done) {
     WebPlatform::ActivityBridge::ListResourceData<ResourceData>(
         appId, [done](std::shared_ptr<WebPlatform::DatumCollection<ResourceData>> list) {
           done(list ? list->Data : std::vector<Controller::RecordPtr>{});
@@ -57,7 +57,8 @@ Controller::Platform BridgePlatform() {
         [done](std::shared_ptr<InteractionHelperProgress> reply) {
           done(reply ? std::optional<float>(reply->percent_complete) : std::nullopt);
         },
-        {}, [done](std::string error) {
+        {},
+        [done](std::string error) {
           if (!error.empty()) done(std::nullopt);
         });
   };
@@ -65,8 +66,7 @@ Controller::Platform BridgePlatform() {
     auto record = std::make_shared<InteractionHelperProgress>();
     record->resource_data_id = id;
     record->percent_complete = value;
-    WebPlatform::UserBridge::UpdateInteractionHelperComplete<InteractionHelperProgress>(record,
-                                                                                        {});
+    WebPlatform::UserBridge::UpdateInteractionHelperComplete<InteractionHelperProgress>(record, {});
   };
   p.getText = [](const Controller::RecordPtr& record,
                  std::function<void(std::optional<std::string>)> done) {
@@ -76,13 +76,15 @@ Controller::Platform BridgePlatform() {
           if (!error.empty()) done(std::nullopt);
         });
   };
-  p.updateRecord = [](const Controller::RecordPtr& record, std::function<void(Controller::RecordPtr)> reply,
+  p.updateRecord = [](const Controller::RecordPtr& record,
+                      std::function<void(Controller::RecordPtr)> reply,
                       std::function<void(std::string)> error) {
     WebPlatform::ActivityBridge::UpdateResourceData<ResourceData>(
         record, [reply](Controller::RecordPtr r) { reply(std::move(r)); }, {},
         [error](std::string e) { error(std::move(e)); });
   };
-  p.createRecord = [](const Controller::RecordPtr& record, std::function<void(Controller::RecordPtr)> reply,
+  p.createRecord = [](const Controller::RecordPtr& record,
+                      std::function<void(Controller::RecordPtr)> reply,
                       std::function<void(std::string)> error) {
     WebPlatform::ActivityBridge::CreateResourceData<ResourceData>(
         record, [reply](Controller::RecordPtr r) { reply(std::move(r)); }, {},
@@ -91,14 +93,14 @@ Controller::Platform BridgePlatform() {
   p.deleteRecord = [](const Controller::RecordPtr& record, std::function<void()> done,
                       std::function<void(std::string)> error) {
     // Success is the empty error text that follows the reply.
-    WebPlatform::ActivityBridge::DeleteResourceData<ResourceData>(
-        record, {}, [done, error](std::string e) {
-          if (e.empty()) {
-            done();
-          } else {
-            error(std::move(e));
-          }
-        });
+    WebPlatform::ActivityBridge::DeleteResourceData<ResourceData>(record, {},
+                                                                  [done, error](std::string e) {
+                                                                    if (e.empty()) {
+                                                                      done();
+                                                                    } else {
+                                                                      error(std::move(e));
+                                                                    }
+                                                                  });
   };
   return p;
 }
@@ -108,16 +110,16 @@ HighlightTarget TargetOf(engine::RectTransform& rect) {
   t.width = rect.rect().width;
   t.height = rect.rect().height;
   const auto corners = rect.GetWorldCorners();
-  for (size_t i = 0; i < 4; ++i) t.corners[i] = corners[i];
+  for (size_t i = 0; i < 4; ++i)
+    t.corners[i] = corners[i];
   return t;
 }
 
 std::string PanelText(const InteractionHelperSlideView& v) {
   std::string buttons;
-  for (auto [on, name] : {std::pair{v.previousStepButton, "Previous Step"},
-                          std::pair{v.nextStepButton, "Next Step"},
-                          std::pair{v.finalStepButton, "Final Step"},
-                          std::pair{v.addStepButton, "Add Step"}}) {
+  for (auto [on, name] :
+       {std::pair{v.previousStepButton, "Previous Step"}, std::pair{v.nextStepButton, "Next Step"},
+        std::pair{v.finalStepButton, "Final Step"}, std::pair{v.addStepButton, "Add Step"}}) {
     if (on) buttons += std::string(buttons.empty() ? "" : ", ") + name;
   }
   return v.title + " | " + v.text + " | bar " + std::to_string(static_cast<int>(v.progress * 100)) +
@@ -131,7 +133,9 @@ engine::Transform* UIRoot(UIRootLoader& loader) {
 
 Controller::Scene SceneCalls() {
   Controller::Scene s;
-  s.teleport = [](const std::string& location) { InspectionTargetPropertyData(location).TeleportTo(); };
+  s.teleport = [](const std::string& location) {
+    InspectionTargetPropertyData(location).TeleportTo();
+  };
   s.openTool = [](const std::string& tool) { ToolPropertyData(tool).OpenTool(); };
   s.closeActiveTool = [] { ToolManager::CloseActiveTool(); };
   s.findUIElement = [](const std::string& path) -> std::optional<HighlightTarget> {
@@ -166,7 +170,9 @@ Controller::Scene SceneCalls() {
 }
 }  // namespace
 
-InteractionHelperSlideView& SlideView() { return world->view; }
+InteractionHelperSlideView& SlideView() {
+  return world->view;
+}
 
 void StartTours() {
   world->view.preferredTextHeight = [](const std::string& text) {
@@ -174,7 +180,8 @@ void StartTours() {
     return 20.0f * static_cast<float>(1 + text.size() / 40);
   };
   Controller::isVR() = engine::Application::isVR();
-  Controller::Start(BridgePlatform(), SceneCalls(), WebPlatform::PlatformSettings::current().tour_app_id);
+  Controller::Start(BridgePlatform(), SceneCalls(),
+                    WebPlatform::PlatformSettings::current().tour_app_id);
 }
 
 void RequestGuideBarTours() {
@@ -184,7 +191,9 @@ void RequestGuideBarTours() {
   Controller::StartInteractionHelperProcedure(settings.guide_bar_answers_tour_id);
 }
 
-bool GuideBarToursRequested() { return world->guideBarRequested; }
+bool GuideBarToursRequested() {
+  return world->guideBarRequested;
+}
 
 nlohmann::ordered_json TourReport() {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -195,7 +204,8 @@ nlohmann::ordered_json TourReport() {
     tour["shown"] = t.shown;
     tour["steps_seen"] = t.stepsSeen;
     nlohmann::ordered_json written = nlohmann::ordered_json::array();
-    for (float v : t.progressWritten) written.push_back(engine::FloatToJson(v));
+    for (float v : t.progressWritten)
+      written.push_back(engine::FloatToJson(v));
     tour["progress_written"] = written;
     tour["skipped"] = t.skipped;
     if (t.skipped) tour["skip_reason"] = t.skipReason;
@@ -208,10 +218,10 @@ nlohmann::ordered_json TourReport() {
       const auto& h = *shown;
       const bool circle = h.shape == HighlightShape::Circle;
       const auto& size = circle ? h.circleSize : h.innerSize;
-      highlights.push_back({{"shape", circle ? "circle" : "rectangle"},
-                            {"size", {engine::FloatToJson(size.x), engine::FloatToJson(size.y)}},
-                            {"position", {engine::FloatToJson(h.position.x),
-                                          engine::FloatToJson(h.position.y)}}});
+      highlights.push_back(
+          {{"shape", circle ? "circle" : "rectangle"},
+           {"size", {engine::FloatToJson(size.x), engine::FloatToJson(size.y)}},
+           {"position", {engine::FloatToJson(h.position.x), engine::FloatToJson(h.position.y)}}});
     }
     tour["highlight"] = highlights;
     list.push_back(tour);
@@ -227,8 +237,8 @@ void WriteTourText(const nlohmann::ordered_json& tours, std::ostream& out) {
     return;
   out << "Tours:\n";
   for (const auto& t : tours["requests"]) {
-    out << "  " << t.value("id", "") << " \"" << t.value("name", "") << "\": "
-        << (t.value("shown", false) ? "shown" : "skipped");
+    out << "  " << t.value("id", "") << " \"" << t.value("name", "")
+        << "\": " << (t.value("shown", false) ? "shown" : "skipped");
     if (t.contains("skip_reason")) out << " (" << t["skip_reason"].get<std::string>() << ")";
     out << "\n";
   }

@@ -104,7 +104,8 @@ TEST_F(TourControllerTest, StepsWriteTheirProgress) {
   Controller::NextStep();
   Controller::NextStep();  // on the last step already
   std::vector<float> values;
-  for (auto& [id, v] : writes) values.push_back(v);
+  for (auto& [id, v] : writes)
+    values.push_back(v);
   EXPECT_EQ(values, (std::vector<float>{0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 0.75f}));
 }
 

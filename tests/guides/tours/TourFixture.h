@@ -39,9 +39,11 @@ class TourFixture : public engine::testing::EngineTest {
           std::make_shared<Tours::InteractionHelperSlideStep>("step " + std::to_string(i), ""));
     }
     tour.supportedPlatforms.clear();
-    for (int p : platforms) tour.supportedPlatforms.push_back(static_cast<Tours::Platform>(p));
+    for (int p : platforms)
+      tour.supportedPlatforms.push_back(static_cast<Tours::Platform>(p));
     tour.supportedModes.clear();
-    for (int m : modes) tour.supportedModes.push_back(static_cast<Tours::LevelMode>(m));
+    for (int m : modes)
+      tour.supportedModes.push_back(static_cast<Tours::LevelMode>(m));
     return Tours::InteractionHelperFormat::Write(tour);
   }
 
@@ -150,7 +152,8 @@ class TourFixture : public engine::testing::EngineTest {
     t.width = w;
     t.height = h;
     t.corners = {engine::Vector3{x - w / 2, y - h / 2, 0}, engine::Vector3{x - w / 2, y + h / 2, 0},
-                 engine::Vector3{x + w / 2, y + h / 2, 0}, engine::Vector3{x + w / 2, y - h / 2, 0}};
+                 engine::Vector3{x + w / 2, y + h / 2, 0},
+                 engine::Vector3{x + w / 2, y - h / 2, 0}};
     return t;
   }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/ImageCodec.h"
+#include "engine/scene/Resources.h"
 #include "tests/guides/tours/TourFixture.h"
 
 namespace Quorvanta::test {
@@ -22,7 +24,7 @@ TEST_F(TourHighlightTest, ShapeAndSizeFollowTheTarget) {
       {100, 40, HighlightShape::Rectangle, 40, 100, 40},
       {600, 400, HighlightShape::Rectangle, 400, 600, 400},
       {100, 50, HighlightShape::Circle, 111.80f, 79.06f, 79.06f},  // aspect exactly 2
-      {40, 100, HighlightShape::Rectangle, 40, 40, 100},            // tall: aspect 2.5
+      {40, 100, HighlightShape::Rectangle, 40, 40, 100},           // tall: aspect 2.5
   };
   StartController();
   for (const auto& c : cases) {
@@ -59,8 +61,8 @@ TEST_F(TourHighlightTest, InVrTheCentreIsMeasuredAlongTheRootPanel) {
     Tours::HighlightRoot root;
     root.width = 1000;
     root.height = 500;
-    root.corners = {engine::Vector3{10, 0, 0}, engine::Vector3{10, 1, 0},
-                    engine::Vector3{12, 1, 0}, engine::Vector3{12, 0, 0}};
+    root.corners = {engine::Vector3{10, 0, 0}, engine::Vector3{10, 1, 0}, engine::Vector3{12, 1, 0},
+                    engine::Vector3{12, 0, 0}};
     return root;
   };
   Tours::HighlightTarget t;
@@ -96,6 +98,21 @@ TEST_F(TourHighlightTest, StencilValuesOfCutoutAndShade) {
   EXPECT_FALSE(shade.alphaClip);
   EXPECT_FLOAT_EQ(shade.a, 0.5f);
   EXPECT_FLOAT_EQ(shade.r, 0);
+}
+
+TEST_F(TourHighlightTest, CircleMaskIsAWhiteDiskOnClear) {
+  auto bytes = engine::Resources::LoadBytes("CircleMask.png");
+  ASSERT_TRUE(bytes);
+  auto image = engine::ImageCodec::Decode(*bytes);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, image->height);
+  const int mid = image->width / 2;
+  EXPECT_EQ(image->at(mid, mid)[3], 255);
+  EXPECT_EQ(image->at(mid, mid)[0], 255);
+  EXPECT_EQ(image->at(0, 0)[3], 0);
+  // The edge is one pixel soft.
+  EXPECT_GT(image->at(mid, 0)[3], 0);
+  EXPECT_LT(image->at(mid, 0)[3], 255);
 }
 
 TEST_F(TourHighlightTest, StepsHighlightTheirObjectOrHideIt) {

@@ -12,8 +12,8 @@ namespace {
 
 using Tours::InteractionHelperProcedure;
 using Tours::InteractionHelperSlideStep;
-using Tours::Platform;
 using Tours::LevelMode;
+using Tours::Platform;
 namespace Format = Tours::InteractionHelperFormat;
 using UI::ResourceUI::ActionObjectPropertyData;
 using UI::ResourceUI::InspectionTargetPropertyData;
@@ -35,8 +35,9 @@ TEST_F(TourProcedureTest, NewTourStoresEveryPlatformAndModeInConstructorOrder) {
 }
 
 TEST_F(TourProcedureTest, ReadingKeepsExactlyTheListedValues) {
-  const std::string text = std::string(R"({"$type":")") + kTourTag +
-                           R"(","steps":[],"supportedPlatforms":[4, 9, -1],"supportedModes":[2, 7],"title":"VR only"})";
+  const std::string text =
+      std::string(R"({"$type":")") + kTourTag +
+      R"(","steps":[],"supportedPlatforms":[4, 9, -1],"supportedModes":[2, 7],"title":"VR only"})";
   auto tour = Format::Read(text);
   ASSERT_TRUE(tour);
   // Numbers outside the enumerations are dropped; no defaults are added.

@@ -14,7 +14,7 @@ class TourSlideViewTest : public TourFixture {
     Tours::InteractionHelperProcedure tour("Guide bar");
     for (int i = 0; i < steps; ++i) {
       auto step = std::make_shared<Tours::InteractionHelperSlideStep>("text " + std::to_string(i),
-                                                                       i == 1 ? "http://pic" : "");
+                                                                      i == 1 ? "http://pic" : "");
       tour.steps.push_back(step);
     }
     if (actionOnLast) {
@@ -70,7 +70,8 @@ TEST_F(TourSlideViewTest, ButtonsForLearnersAndAdministrators) {
     records.clear();
     Controller::adminEditMode() = c.edit;
     StartTour(3, c.actionOnLast);
-    for (int i = 0; i < c.step; ++i) Controller::NextStep();
+    for (int i = 0; i < c.step; ++i)
+      Controller::NextStep();
     EXPECT_EQ(view.previousStepButton, c.previous);
     EXPECT_EQ(view.nextStepButton, c.next);
     EXPECT_EQ(view.finalStepButton, c.final);
