@@ -31,6 +31,7 @@ struct State {
   std::shared_ptr<int> life = std::make_shared<int>(0);
   // The request being processed; a reply for another one is late.
   uint64_t request = 0;
+  bool completing = false;
 };
 engine::PerWorld<State> state;
 
@@ -276,7 +277,10 @@ void InteractionHelperController::CompleteHelperProcedure() {
   auto it = std::find(q.begin(), q.end(), tour->id);
   if (it != q.end()) q.erase(it);
   if (!tour->id.empty()) UpdateProgress(tour->id, 1);
+  // The queue is processed once, below, not by the hide as well.
+  state->completing = true;
   HideHelperProcedure();
+  state->completing = false;
   StartInteractionHelperProcedure();
 }
 
@@ -291,7 +295,8 @@ void InteractionHelperController::HideHelperProcedure() {
   state->current.reset();
   if (state->highlight.active) HideHighlight();
   if (state->scene.hideSlide) state->scene.hideSlide();
-  if (tour && !tour->id.empty() && !state->queue.empty()) StartInteractionHelperProcedure();
+  if (!state->completing && tour && !tour->id.empty() && !state->queue.empty())
+    StartInteractionHelperProcedure();
   if (state->queue.empty()) state->running = false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/serial/Json.h"
+#include "guides/InteractionHelperController.h"
 #include "resource_ui/UIDataFormat.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
@@ -94,6 +95,8 @@ bool InteractionHelperProcedure::DeleteStep(const InteractionHelperStepPtr& step
   steps.erase(it);
   if (steps.empty()) {
     currentStepIndex_ = -1;
+    // A tour keeps at least one step: the author is asked for a new one.
+    if (auto& prompt = InteractionHelperController::scene().prompt) prompt("Add Step");
     return true;
   }
   currentStepIndex(currentStepIndex_);

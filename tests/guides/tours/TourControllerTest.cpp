@@ -19,6 +19,7 @@ TEST_F(TourControllerTest, RequestsAreShownInOrderOneAfterTheOther) {
   EXPECT_EQ(progressReads, 1);
   Controller::CompleteHelperProcedure();
   EXPECT_EQ(CurrentId(), "b");
+  EXPECT_EQ(progressReads, 2);  // b is read and shown once
   Controller::CompleteHelperProcedure();
   EXPECT_EQ(CurrentId(), "<none>");
   EXPECT_TRUE(Controller::queue().empty());

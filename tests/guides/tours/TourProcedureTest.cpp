@@ -163,13 +163,16 @@ TEST_F(TourProcedureTest, StepsMoveWithinTheTourAndStartAtTheFirst) {
 }
 
 TEST_F(TourProcedureTest, DeletingTheOnlyStepAsksForANewOne) {
+  StartController(true);
   InteractionHelperProcedure tour("T");
   tour.AddStep("one", "");
   tour.AddStep("two", "");
   EXPECT_EQ(tour.currentStepIndex(), 1);
   EXPECT_FALSE(tour.DeleteStep(tour.steps[1]));
   EXPECT_EQ(tour.currentStepIndex(), 0);
+  EXPECT_TRUE(prompts.empty());
   EXPECT_TRUE(tour.DeleteStep(tour.steps[0]));
+  EXPECT_EQ(prompts, std::vector<std::string>{"Add Step"});
   EXPECT_EQ(tour.currentStepIndex(), -1);
 }
 
