@@ -129,6 +129,24 @@ std::shared_ptr<InteractionHelperProcedure> InteractionHelperProcedure::Clone() 
   return copy;
 }
 
+EditorOptionList InteractionHelperProcedure::EditorOptions() {
+  auto prompt = InteractionHelperController::scene().prompt;
+  auto ask = [prompt](const char* name) {
+    return [prompt, name] {
+      if (prompt) prompt(name);
+    };
+  };
+  return {
+      {"Edit Title", "solid PENCIL_ALT", ask("Edit Title")},
+      {"Save", "regular SAVE", [] { InteractionHelperController::UpdateInteractionHelper(); }},
+      {"Delete", "solid TRASH", ask("Delete Interaction Helper")},
+      {"Set Supported Platforms", "solid LIST_ALT", ask("Supported Platforms")},
+      {"Set Supported Modes", "solid LIST_ALT", ask("Supported Modes")},
+      {"Clone procedure", "solid CLONE",
+       [] { InteractionHelperController::CloneInteractionHelper(); }},
+  };
+}
+
 namespace {
 template <class E>
 void SetTicks(std::vector<E>& list, const std::vector<bool>& ticks) {

@@ -54,6 +54,8 @@ class InteractionHelperProcedure {
   // Ticked values are appended when missing, unticked ones removed.
   void SetPlatforms(const std::vector<bool>& ticks);
   void SetModes(const std::vector<bool>& ticks);
+  // The tour editor menu of the panel header.
+  EditorOptionList EditorOptions();
   // The record name: title, then platform and mode tags.
   std::string RecordName() const;
   // Sets the index to -1 and stops the current step's hooks (the tour is taken down).

@@ -103,6 +103,14 @@ void InteractionHelperSlideView::ShowSlideStep() {
           errorOverlay = !error.empty();
         });
   }
+  headerMenu.clear();
+  stepMenu.clear();
+  if (InteractionHelperController::adminEditMode()) {
+    for (const auto& o : tour->EditorOptions())
+      headerMenu.push_back(o.label);
+    for (const auto& o : step->EditorOptions())
+      stepMenu.push_back(o.label);
+  }
   previousStepButton = index > 0;
   if (InteractionHelperController::adminEditMode()) {
     nextStepButton = index < count - 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 
@@ -46,6 +47,9 @@ class InteractionHelperSlideView {
   bool finalStepButton = false;
   bool addStepButton = false;
   bool isDirty = false;
+  // The editor menus' labels (header: the tour's, step: the step's), in edit mode only.
+  std::vector<std::string> headerMenu;
+  std::vector<std::string> stepMenu;
   // Layout results.
   engine::Vector2 anchor;
   engine::Vector2 anchoredPosition;

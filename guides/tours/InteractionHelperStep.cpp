@@ -142,6 +142,32 @@ void InteractionHelperStep::LoadStep() {
   }
 }
 
+EditorOptionList InteractionHelperStep::EditorOptions(EditorOptionList options) {
+  auto& prompt = InteractionHelperController::scene().prompt;
+  auto ask = [&prompt](const char* name) {
+    return [prompt, name] {
+      if (prompt) prompt(name);
+    };
+  };
+  options.insert(options.begin(), {"Edit Text", "solid PENCIL_ALT", ask("Edit Text")});
+  options.push_back(
+      {"Set Teleport Location", "solid MAP_MARKER_ALT", ask("Set Teleport Location")});
+  options.push_back({"Set Tool", "solid WRENCH", ask("Set Tool")});
+  options.push_back({"Set External Link", "solid LINK", ask("Set External Link")});
+  options.push_back({"Set Action Object", "regular PLAY_CIRCLE", ask("Set Action Object")});
+  options.push_back({"Set UI Element Path", "solid TREE", ask("Set UI Element Path")});
+  options.push_back({"Delete", "solid TRASH", ask("Delete Step")});
+  return options;
+}
+
+EditorOptionList InteractionHelperSlideStep::EditorOptions(EditorOptionList options) {
+  auto& prompt = InteractionHelperController::scene().prompt;
+  options.insert(options.begin(), {"Edit Image URL", "solid LINK", [prompt] {
+                                     if (prompt) prompt("Edit Image URL");
+                                   }});
+  return InteractionHelperStep::EditorOptions(std::move(options));
+}
+
 std::shared_ptr<InteractionHelperStep> InteractionHelperStep::Clone() const {
   auto copy = std::make_shared<InteractionHelperSlideStep>(text, std::string());
   if (auto target = inspectionTargetPropertyData()) {

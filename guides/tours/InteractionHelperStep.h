@@ -15,6 +15,14 @@ class ActionObjectPropertyData;
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
+// One entry of an editor menu: label, icon name and what choosing it does.
+struct EditorOption {
+  std::string label;
+  std::string icon;
+  std::function<void()> action;
+};
+using EditorOptionList = std::vector<EditorOption>;
+
 // One step of a guided tour: its text and a bag of typed properties that say what the
 // step does in the scene (teleport, tool, action to wait for, link, object to highlight).
 class InteractionHelperStep {
@@ -43,6 +51,8 @@ class InteractionHelperStep {
   virtual void LoadStep();
   // Stops the hooks of the last load (the step is left).
   void LeaveStep();
+  // The step editor menu: "Edit Text" first, the given options, then the step's own.
+  virtual EditorOptionList EditorOptions(EditorOptionList options = {});
   // A slide step with the same text and a fresh bag of copies of the step's settings.
   virtual std::shared_ptr<InteractionHelperStep> Clone() const;
   // The kind's stored class name below the tour namespace.
@@ -67,6 +77,7 @@ class InteractionHelperSlideStep : public InteractionHelperStep {
       : InteractionHelperStep(std::move(text_)), imageUrl(std::move(imageUrl_)) {}
 
   void LoadStep() override;
+  EditorOptionList EditorOptions(EditorOptionList options = {}) override;
   std::shared_ptr<InteractionHelperStep> Clone() const override;
   const char* KindName() const override { return "InteractionHelperSlideStep"; }
 

@@ -82,6 +82,28 @@ TEST_F(TourSlideViewTest, ButtonsForLearnersAndAdministrators) {
   }
 }
 
+TEST_F(TourSlideViewTest, EditorMenusInEditMode) {
+  Controller::adminEditMode() = true;
+  StartTour(2);
+  EXPECT_EQ(view.headerMenu,
+            (std::vector<std::string>{"Edit Title", "Save", "Delete", "Set Supported Platforms",
+                                      "Set Supported Modes", "Clone procedure"}));
+  EXPECT_EQ(view.stepMenu,
+            (std::vector<std::string>{"Edit Text", "Edit Image URL", "Set Teleport Location",
+                                      "Set Tool", "Set External Link", "Set Action Object",
+                                      "Set UI Element Path", "Delete"}));
+  // "Clone procedure" continues with the clone.
+  auto options = Controller::currentProcedure()->EditorOptions();
+  options.back().action();
+  EXPECT_EQ(toasts.back(), "Procedure cloned! You are now editing the cloned procedure.");
+  EXPECT_TRUE(Controller::currentProcedure()->id.empty());
+  Controller::adminEditMode() = false;
+  Controller::HideHelperProcedure();
+  Controller::SkipProcedure();
+  StartTour(2);
+  EXPECT_TRUE(view.headerMenu.empty());
+}
+
 TEST_F(TourSlideViewTest, EncodedCharacters) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"plain text", "plain text"},
