@@ -1,6 +1,8 @@
 #include "guides/tours/InteractionHelperStep.h"
 
 #include "guides/InteractionHelperController.h"
+#include "interaction/ActionObjectController.h"
+#include "interaction/GroupAction.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
@@ -104,6 +106,25 @@ void InteractionHelperStep::HookActionObject() {
     auto addOn = find ? find() : nullptr;
     if (!addOn || !addOn->actionObjects || addOn->actionObjects->empty()) return;
     if (addOn->actionObjects->size() == 1) {
+      const auto& goal = addOn->actionObjects->front();
+      auto* action = goal
+                         ? InteractionSystem::ActionObjectController::FindActionByID(goal->actionID)
+                         : nullptr;
+      if (auto* group = dynamic_cast<InteractionSystem::GroupAction*>(action)) {
+        // Each child still running moves the tour on once when it finishes.
+        for (const auto& child : group->ChildActions) {
+          InteractionSystem::ActionObject* c = child.get();
+          if (!c || c->isFinished) continue;
+          auto hook = NextStepHook();
+          auto once = std::make_shared<bool>(false);
+          c->OnFinishActions.AddListener(engine::Delegate<>([hook, once] {
+            if (*once) return;
+            *once = true;
+            hook();
+          }));
+        }
+        return;
+      }
       // After the hooks already there; the step's own hook only runs while it is loaded.
       auto before = addOn->onComplete;
       auto hook = NextStepHook();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
 #include "engine/serial/Json.h"
+#include "interaction/ActionObjectController.h"
+#include "interaction/GroupAction.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
@@ -211,6 +214,44 @@ TEST_F(TourProcedureTest, AnOldHookAfterTheStepIsLeftDoesNothing) {
   Controller::CompleteHelperProcedure();
   hook();  // and again with no tour at all
   EXPECT_EQ(Controller::currentProcedure(), nullptr);
+}
+
+TEST_F(TourProcedureTest, GuideCardGroupActionMovesOnOncePerUnfinishedChild) {
+  using InteractionSystem::ActionObject;
+  using InteractionSystem::GroupAction;
+  auto* group = engine::SceneObject::Create("Group")->AddComponent<GroupAction>();
+  group->id = "group";
+  std::vector<ActionObject*> children;
+  for (const char* name : {"One", "Two", "Done"}) {
+    children.push_back(engine::SceneObject::Create(name)->AddComponent<ActionObject>());
+    group->ChildActions.push_back(children.back());
+  }
+  children[2]->isFinished = true;
+  InteractionSystem::ActionObjectController::actionObjects() = {group};
+  auto card = std::make_shared<ActionObjectPropertyData>("group", "");
+
+  InteractionHelperProcedure model("T");
+  for (int i = 0; i < 4; ++i) {
+    auto step = std::make_shared<InteractionHelperSlideStep>(std::to_string(i), "");
+    if (i == 0) {
+      step->pullAOFromPG(true);
+      step->actionObjectPropertyData(std::make_shared<ActionObjectPropertyData>("own", ""));
+    }
+    model.steps.push_back(step);
+  }
+  AddRecord("a", Format::Write(model));
+  StartController();
+  Controller::scene().guideActionObject = [card] { return card; };
+  Controller::StartInteractionHelperProcedure("a");
+  ASSERT_EQ(Index(), 0);
+  children[0]->OnFinishActions.Invoke();
+  EXPECT_EQ(Index(), 1);
+  children[0]->OnFinishActions.Invoke();  // once per child
+  children[2]->OnFinishActions.Invoke();  // was finished already: not hooked
+  EXPECT_EQ(Index(), 1);
+  Controller::PreviousStep();  // loaded again: the old hooks stop, new ones are added
+  children[1]->OnFinishActions.Invoke();
+  EXPECT_EQ(Index(), 1);
 }
 
 }  // namespace
