@@ -321,9 +321,24 @@ void InteractionHelperController::HighlightUIElement(const HighlightTarget& targ
   h.inited = true;
   // A highlight asked during a hide fade keeps the objects up.
   h.fadingOut = false;
-  if (!h.active) {
+  const bool circle = layout.shape == HighlightShape::Circle;
+  if (h.active) {
+    // Already up: everything slides to its new place, without fading.
+    h.tweens = {{"circle position", 0.5f, 0, "ease-in-out cubic"},
+                {"shade position", 0.5f, 0, "ease-in-out cubic"},
+                {"circle size", 0.5f, 0, "ease-in-out cubic"},
+                {"rectangle size", 0.5f, 0, "ease-in-out cubic"}};
+  } else {
     h.active = true;
     h.visible = true;
+    // Comes up: the cut-out grows after half a second while the whole fades in.
+    if (circle) {
+      h.tweens = {{"circle size", 0.6f, 0.5f, "ease-out cubic"}};
+    } else {
+      h.tweens = {{"circle size", 0.3f, 0.5f, "ease-out cubic"},
+                  {"rectangle size", 0.5f, 0.5f, "ease-out cubic"}};
+    }
+    h.tweens.push_back({"alpha", 0.5f, 0, "ease-out cubic"});
   }
   h.layout = layout;
   h.alpha = 1;
@@ -337,6 +352,7 @@ void InteractionHelperController::HideHighlight() {
   if (!h.inited) return;
   h.fadingOut = true;
   h.alpha = 0;
+  h.tweens = {{"alpha", 0.5f, 0, "ease-in quintic"}};
 }
 
 void InteractionHelperController::FinishHideFade() {

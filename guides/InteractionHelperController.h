@@ -83,8 +83,18 @@ class InteractionHelperController {
     std::vector<std::optional<HighlightLayout>> highlights;
   };
 
+  // One value animation the highlight asked for (seconds; curve by name).
+  struct HighlightTween {
+    std::string value;  // "alpha", "circle position", "shade position", "circle size", ...
+    float duration = 0;
+    float delay = 0;
+    std::string curve;
+    bool operator==(const HighlightTween&) const = default;
+  };
   // The highlight as the scene objects would show it.
   struct Highlight {
+    // The animations of the last show, move or hide.
+    std::vector<HighlightTween> tweens;
     bool inited = false;
     bool active = false;
     bool visible = false;

@@ -100,6 +100,30 @@ TEST_F(TourHighlightTest, StencilValuesOfCutoutAndShade) {
   EXPECT_FLOAT_EQ(shade.r, 0);
 }
 
+TEST_F(TourHighlightTest, FirstHighlightFadesInAndLaterOnesSlide) {
+  using Tween = Controller::HighlightTween;
+  StartController();
+  Controller::HighlightUIElement(Target(100, 60));
+  EXPECT_EQ(Controller::highlight().tweens,
+            (std::vector<Tween>{{"circle size", 0.6f, 0.5f, "ease-out cubic"},
+                                {"alpha", 0.5f, 0, "ease-out cubic"}}));
+  Controller::HighlightUIElement(Target(600, 400));
+  const auto& moved = Controller::highlight().tweens;
+  ASSERT_EQ(moved.size(), 4u);
+  for (const auto& t : moved) {
+    EXPECT_NE(t.value, "alpha");
+    EXPECT_FLOAT_EQ(t.duration, 0.5f);
+    EXPECT_FLOAT_EQ(t.delay, 0);
+  }
+  Controller::HideHighlight();
+  Controller::FinishHideFade();
+  Controller::HighlightUIElement(Target(100, 40));  // a rectangle comes up
+  EXPECT_EQ(Controller::highlight().tweens,
+            (std::vector<Tween>{{"circle size", 0.3f, 0.5f, "ease-out cubic"},
+                                {"rectangle size", 0.5f, 0.5f, "ease-out cubic"},
+                                {"alpha", 0.5f, 0, "ease-out cubic"}}));
+}
+
 TEST_F(TourHighlightTest, CircleMaskIsAWhiteDiskOnClear) {
   auto bytes = engine::Resources::LoadBytes("CircleMask.png");
   ASSERT_TRUE(bytes);
