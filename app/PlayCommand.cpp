@@ -50,6 +50,7 @@
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
 #include "resource_ui/UIRootLoader.h"
+#include "guides/tours/TourStartup.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogLoading.h"
@@ -543,6 +544,8 @@ int PlayCommand::Play() {
   const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
   bool reached = true;
   if (finished) {
+    // Guided tours start with the scene: tour records, progress and membership.
+    UI::ResourceUI::InteractionHelper::StartTours();
     NavigationReport::Watch();
     if (vr_) VrReport::AfterLoad();
     if (!goto_.empty()) {
@@ -573,6 +576,7 @@ int PlayCommand::Play() {
   report["learner"] = learnerReport;
   report["navigation"] = NavigationReport::Gather();
   if (vr_) report["vr"] = VrReport::Gather();
+  report["tours"] = UI::ResourceUI::InteractionHelper::TourReport();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -595,6 +599,7 @@ int PlayCommand::Play() {
     UI::MainUIScene::WriteText(report["screen"], std::cout);
     NavigationReport::WriteText(report["navigation"], std::cout);
     if (report.contains("vr")) VrReport::WriteText(report["vr"], std::cout);
+    UI::ResourceUI::InteractionHelper::WriteTourText(report["tours"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.

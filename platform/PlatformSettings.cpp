@@ -32,6 +32,11 @@ const std::vector<std::pair<const char*, Field>>& Fields() {
       {"attempt_cipher_iv", &PlatformSettings::attempt_cipher_iv},
       {"host_page_origin", &PlatformSettings::host_page_origin},
       {"json_prefab_app_id", &PlatformSettings::json_prefab_app_id},
+      {"tour_app_id", &PlatformSettings::tour_app_id},
+      {"guide_bar_tour_id", &PlatformSettings::guide_bar_tour_id},
+      {"guide_bar_answers_tour_id", &PlatformSettings::guide_bar_answers_tour_id},
+      {"resource_bar_tour_id", &PlatformSettings::resource_bar_tour_id},
+      {"tour_step_image_url", &PlatformSettings::tour_step_image_url},
   };
   return fields;
 }
@@ -74,6 +79,11 @@ PlatformSettings PlatformSettings::Local(int port) {
   s.attempt_cipher_iv = "000102030405060708090a0b0c0d0e0f";
   s.host_page_origin = root;
   s.json_prefab_app_id = "json-prefab-library";
+  s.tour_app_id = "app-tours";
+  s.guide_bar_tour_id = "rd-tour-guide-bar";
+  s.guide_bar_answers_tour_id = "rd-tour-guide-answers";
+  s.resource_bar_tour_id = "resource-bar-tour";
+  s.tour_step_image_url = root + "/images/tour-step.png";
   return s;
 }
 

@@ -44,6 +44,14 @@ struct PlatformSettings {
   // The app of the platform that holds the JSON template library (a record key of the
   // platform: letters, digits, "_" and "-").
   std::string json_prefab_app_id;
+  // Guided tours: the app whose resource data holds the tour records, the two tours the
+  // guide top bar asks for when it shows, the resource bar's tour, and the picture a new
+  // tour step starts with.
+  std::string tour_app_id;
+  std::string guide_bar_tour_id;
+  std::string guide_bar_answers_tour_id;
+  std::string resource_bar_tour_id;
+  std::string tour_step_image_url;
 
   // Every root on the local platform of that port.
   static PlatformSettings Local(int port = kLocalPort);

@@ -551,6 +551,22 @@ std::string UIDataFormat::WriteList(const std::vector<UIDataPtr>& data) {
   return engine::DumpJson(out);
 }
 
+engine::Json UIDataFormat::WriteProperty(const PropertyData& entry) {
+  Registry& registry = GetRegistry();
+  std::lock_guard guard(registry.lock);
+  return PropertyJson(entry, registry);
+}
+
+PropertyDataPtr UIDataFormat::ReadProperty(const engine::Json& object, std::string* error) {
+  Registry& registry = GetRegistry();
+  std::lock_guard guard(registry.lock);
+  std::string reason;
+  PropertyDataPtr entry = Quorvanta::UI::ResourceUI::ReadProperty(object, registry, reason);
+  if (!entry && reason.empty()) reason = "an empty property entry";
+  if (!entry && error) *error = reason;
+  return entry;
+}
+
 std::string UIDataFormat::WriteRecord(const UIData& data) {
   Registry& registry = GetRegistry();
   std::lock_guard guard(registry.lock);

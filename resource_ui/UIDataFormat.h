@@ -82,6 +82,11 @@ class UIDataFormat {
   static std::optional<std::vector<UIDataPtr>> ReadList(std::string_view json,
                                                         std::string* error = nullptr);
 
+  // One property object of a registered kind, for documents that embed property bags.
+  static engine::Json WriteProperty(const PropertyData& entry);
+  // Null (with the reason in `error`) for an object of an unknown kind or wrong members.
+  static PropertyDataPtr ReadProperty(const engine::Json& object, std::string* error = nullptr);
+
   // {"Data":[{"id":…,"answer":…},…]}.
   static std::string WriteAnswerKey(const std::vector<AnswerKey>& answers);
   // The array under "Data", else under "answers"; nullopt when neither is there or the text

@@ -1,0 +1,250 @@
+#include "guides/tours/TourStartup.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/PerWorld.h"
+#include "engine/serial/Json.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "guides/InteractionHelperController.h"
+#include "instruments/ToolManager.h"
+#include "platform/ActivityBridge.h"
+#include "platform/Attempt.h"
+#include "platform/PlatformSettings.h"
+#include "platform/ResourceDataExtensions.h"
+#include "platform/User.h"
+#include "platform/UserBridge.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/InspectionTargetPropertyData.h"
+#include "resource_ui/elements/ToolPropertyData.h"
+
+namespace Quorvanta::UI::ResourceUI::InteractionHelper {
+
+namespace {
+using Controller = InteractionHelperController;
+using WebPlatform::InteractionHelperProgress;
+using WebPlatform::ResourceData;
+
+struct TourWorld {
+  InteractionHelperSlideView view;
+  bool guideBarRequested = false;
+  // The panels as shown, for the text report.
+  std::vector<std::string> panels;
+};
+engine::PerWorld<TourWorld> world;
+
+Controller::Platform BridgePlatform() {
+  Controller::Platform p;
+  p.getMembership = [](std::function<void(bool)> done) {
+    auto user = WebPlatform::UserBridge::user();
+    if (!user) return;
+    user->GetMemberPermissions(
+        Controller::kMembershipApp,
+        [done](std::shared_ptr<WebPlatform::Member> member) { done(member != nullptr); }, {}, {});
+  };
+  p.listRecords = [](const std::string& appId,
+                     std::function<void(std::vector<Controller::RecordPtr>)> done) {
+    WebPlatform::ActivityBridge::ListResourceData<ResourceData>(
+        appId, [done](std::shared_ptr<WebPlatform::DatumCollection<ResourceData>> list) {
+          done(list ? list->Data : std::vector<Controller::RecordPtr>{});
+        });
+  };
+  p.getProgress = [](const std::string& id, std::function<void(std::optional<float>)> done) {
+    auto asked = std::make_shared<InteractionHelperProgress>();
+    asked->resource_data_id = id;
+    WebPlatform::UserBridge::GetInteractionHelperComplete<InteractionHelperProgress>(
+        asked,
+        [done](std::shared_ptr<InteractionHelperProgress> reply) {
+          done(reply ? std::optional<float>(reply->percent_complete) : std::nullopt);
+        },
+        {},
+        [done](std::string error) {
+          if (!error.empty()) done(std::nullopt);
+        });
+  };
+  p.putProgress = [](const std::string& id, float value) {
+    auto record = std::make_shared<InteractionHelperProgress>();
+    record->resource_data_id = id;
+    record->percent_complete = value;
+    WebPlatform::UserBridge::UpdateInteractionHelperComplete<InteractionHelperProgress>(record, {});
+  };
+  p.getText = [](const Controller::RecordPtr& record,
+                 std::function<void(std::optional<std::string>)> done) {
+    WebPlatform::ResourceDataExtensions::GetJsonData(
+        record, [done](std::string text) { done(std::move(text)); }, {},
+        [done](std::string error) {
+          if (!error.empty()) done(std::nullopt);
+        });
+  };
+  p.updateRecord = [](const Controller::RecordPtr& record,
+                      std::function<void(Controller::RecordPtr)> reply,
+                      std::function<void(std::string)> error) {
+    WebPlatform::ActivityBridge::UpdateResourceData<ResourceData>(
+        record, [reply](Controller::RecordPtr r) { reply(std::move(r)); }, {},
+        [error](std::string e) { error(std::move(e)); });
+  };
+  p.createRecord = [](const Controller::RecordPtr& record,
+                      std::function<void(Controller::RecordPtr)> reply,
+                      std::function<void(std::string)> error) {
+    WebPlatform::ActivityBridge::CreateResourceData<ResourceData>(
+        record, [reply](Controller::RecordPtr r) { reply(std::move(r)); }, {},
+        [error](std::string e) { error(std::move(e)); });
+  };
+  p.deleteRecord = [](const Controller::RecordPtr& record, std::function<void()> done,
+                      std::function<void(std::string)> error) {
+    // Success is the empty error text that follows the reply.
+    WebPlatform::ActivityBridge::DeleteResourceData<ResourceData>(record, {},
+                                                                  [done, error](std::string e) {
+                                                                    if (e.empty()) {
+                                                                      done();
+                                                                    } else {
+                                                                      error(std::move(e));
+                                                                    }
+                                                                  });
+  };
+  return p;
+}
+
+HighlightTarget TargetOf(engine::RectTransform& rect) {
+  HighlightTarget t;
+  t.width = rect.rect().width;
+  t.height = rect.rect().height;
+  const auto corners = rect.GetWorldCorners();
+  for (size_t i = 0; i < 4; ++i)
+    t.corners[i] = corners[i];
+  return t;
+}
+
+std::string PanelText(const InteractionHelperSlideView& v) {
+  std::string buttons;
+  for (auto [on, name] :
+       {std::pair{v.previousStepButton, "Previous Step"}, std::pair{v.nextStepButton, "Next Step"},
+        std::pair{v.finalStepButton, "Final Step"}, std::pair{v.addStepButton, "Add Step"}}) {
+    if (on) buttons += std::string(buttons.empty() ? "" : ", ") + name;
+  }
+  return v.title + " | " + v.text + " | bar " + std::to_string(static_cast<int>(v.progress * 100)) +
+         "% | " + buttons;
+}
+
+// The canvas the UI root loader lives on: windows, bars and dialogs are below it.
+engine::Transform* UIRoot(UIRootLoader& loader) {
+  return loader.transform()->root();
+}
+
+Controller::Scene SceneCalls() {
+  Controller::Scene s;
+  s.teleport = [](const std::string& location) {
+    InspectionTargetPropertyData(location).TeleportTo();
+  };
+  s.openTool = [](const std::string& tool) { ToolPropertyData(tool).OpenTool(); };
+  s.closeActiveTool = [] { ToolManager::CloseActiveTool(); };
+  s.findUIElement = [](const std::string& path) -> std::optional<HighlightTarget> {
+    auto* loader = UIRootLoader::Instance();
+    if (!loader) return std::nullopt;
+    // Child lookups only: no step above the root.
+    if (path.find("..") != std::string::npos) return std::nullopt;
+    engine::Transform* found = UIRoot(*loader)->Find(path);
+    if (!found || !found->sceneObject()->activeInHierarchy()) return std::nullopt;
+    auto* rect = dynamic_cast<engine::RectTransform*>(found);
+    if (!rect) return std::nullopt;
+    return TargetOf(*rect);
+  };
+  s.root = []() -> HighlightRoot {
+    HighlightRoot root;
+    auto* loader = UIRootLoader::Instance();
+    auto* rect = loader ? dynamic_cast<engine::RectTransform*>(UIRoot(*loader)) : nullptr;
+    if (!rect) return root;
+    const auto t = TargetOf(*rect);
+    root.width = t.width;
+    root.height = t.height;
+    root.corners = t.corners;
+    return root;
+  };
+  s.showSlide = [] {
+    world->view.ShowSlideStep();
+    world->view.SetLayout();
+    world->panels.push_back(PanelText(world->view));
+  };
+  s.hideSlide = [] { world->view.HideSlideView(); };
+  return s;
+}
+}  // namespace
+
+InteractionHelperSlideView& SlideView() {
+  return world->view;
+}
+
+void StartTours() {
+  world->view.preferredTextHeight = [](const std::string& text) {
+    // About 40 characters a line, 20 units a line.
+    return 20.0f * static_cast<float>(1 + text.size() / 40);
+  };
+  Controller::isVR() = engine::Application::isVR();
+  Controller::Start(BridgePlatform(), SceneCalls(),
+                    WebPlatform::PlatformSettings::current().tour_app_id);
+}
+
+void RequestGuideBarTours() {
+  world->guideBarRequested = true;
+  const auto& settings = WebPlatform::PlatformSettings::current();
+  Controller::StartInteractionHelperProcedure(settings.guide_bar_tour_id);
+  Controller::StartInteractionHelperProcedure(settings.guide_bar_answers_tour_id);
+}
+
+bool GuideBarToursRequested() {
+  return world->guideBarRequested;
+}
+
+nlohmann::ordered_json TourReport() {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& t : Controller::records()) {
+    nlohmann::ordered_json tour;
+    tour["id"] = t.id;
+    tour["name"] = t.name;
+    tour["shown"] = t.shown;
+    tour["steps_seen"] = t.stepsSeen;
+    nlohmann::ordered_json written = nlohmann::ordered_json::array();
+    for (float v : t.progressWritten)
+      written.push_back(engine::FloatToJson(v));
+    tour["progress_written"] = written;
+    tour["skipped"] = t.skipped;
+    if (t.skipped) tour["skip_reason"] = t.skipReason;
+    nlohmann::ordered_json highlights = nlohmann::ordered_json::array();
+    for (const auto& shown : t.highlights) {
+      if (!shown) {
+        highlights.push_back(nullptr);  // the step's object was not there: no highlight
+        continue;
+      }
+      const auto& h = *shown;
+      const bool circle = h.shape == HighlightShape::Circle;
+      const auto& size = circle ? h.circleSize : h.innerSize;
+      highlights.push_back(
+          {{"shape", circle ? "circle" : "rectangle"},
+           {"size", {engine::FloatToJson(size.x), engine::FloatToJson(size.y)}},
+           {"position", {engine::FloatToJson(h.position.x), engine::FloatToJson(h.position.y)}}});
+    }
+    tour["highlight"] = highlights;
+    list.push_back(tour);
+  }
+  nlohmann::ordered_json out;
+  out["requests"] = list;
+  out["panels"] = world->panels;
+  return out;
+}
+
+void WriteTourText(const nlohmann::ordered_json& tours, std::ostream& out) {
+  if (!tours.is_object() || tours.value("requests", nlohmann::ordered_json::array()).empty())
+    return;
+  out << "Tours:\n";
+  for (const auto& t : tours["requests"]) {
+    out << "  " << t.value("id", "") << " \"" << t.value("name", "")
+        << "\": " << (t.value("shown", false) ? "shown" : "skipped");
+    if (t.contains("skip_reason")) out << " (" << t["skip_reason"].get<std::string>() << ")";
+    out << "\n";
+  }
+  for (const auto& p : tours.value("panels", nlohmann::ordered_json::array())) {
+    out << "  panel: " << p.get<std::string>() << "\n";
+  }
+}
+
+}  // namespace Quorvanta::UI::ResourceUI::InteractionHelper
