@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/BotReport.h"
 #include "app/Learner.h"
 #include "app/LearnerSteps.h"
 #include "app/NavigationReport.h"
@@ -21,6 +22,7 @@
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "app/TerminalProgress.h"
+#include "automation/recorders/RegressionTestRecorder.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
 #include "core/LoadingText.h"
@@ -227,6 +229,18 @@ PlayCommand::PlayCommand(CLI::App& app) {
                        "After the load, fly the camera to the inspection target of this name");
   command_->add_option("--open", open_,
                        "After the load, switch on the resource bar button of this label or id");
+  command_->add_flag("--bot-screenshots", botScreenshots_,
+                     "The bot's screenshots mode: one picture per inspection target under the "
+                     "data folder, then the play ends with the bot's exit code");
+  command_
+      ->add_option("--regression", regression_,
+                   "The regression recorder after the load: record (saved when the "
+                   "scenario is left) or playback")
+      ->check(CLI::IsMember({"record", "playback"}));
+  command_
+      ->add_option("--regression-end-step", regressionEndStep_,
+                   "Playback stops after the event that reaches this guide step (0: all)")
+      ->needs("--regression");
 }
 
 namespace {
@@ -426,6 +440,12 @@ int PlayCommand::Play() {
   }
   // The application core, which the launcher waits for once the main UI has loaded.
   ActivityController::Instance();
+  // The regression recorder starts with the scenario once it has loaded.
+  if (!regression_.empty()) {
+    Loader::regressionMode() =
+        regression_ == "record" ? Loader::RegressionMode::Record : Loader::RegressionMode::Playback;
+    RegressionTest::TestRecorder::endStep() = regressionEndStep_;
+  }
   TerminalDialogPresenter presenter(screen, answers_, nullptr);
   presenter.Attach();
 
@@ -465,7 +485,7 @@ int PlayCommand::Play() {
     if (!walk("apps", appName) || !walk("scenes", sceneName) ||
         !walk("learning resources", resourceName + " (" + resourceMode + ")"))
       return fail("the native lists do not offer the learning resource '" + resourceId + "'");
-  } else if (command_->count("--launch") > 0) {
+  } else if (command_->count("--launch") > 0 || botScreenshots_) {
     // A launch record given by hand reaches the application core as it stands, beside the
     // main UI, so that a record the core cannot read shows the core's own alert.
     (*record)["learning_resource_id"] = resourceId;
@@ -477,6 +497,7 @@ int PlayCommand::Play() {
     if (!region_.empty()) (*record)["region"] = region_;
     if (!measurementSystem_.empty()) (*record)["measurement_system"] = measurementSystem_;
     if (qa_) (*record)["qa"] = true;
+    if (botScreenshots_) (*record)["botHands"] = 2;
     engine::SceneManager::LoadScene(Loader::kMainUIScene, engine::LoadSceneMode::Additive);
     ActivityController::Instance()->StartApp(record->dump());
   } else {
@@ -530,6 +551,22 @@ int PlayCommand::Play() {
   if (alerted() != nullptr && !interrupted) lockstep.Step();
   const bool finished = loaded();
   if (finished) progress.Finish();
+  if (botScreenshots_ && finished) {
+    BotReport bot;
+    bot.Watch();
+    const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(120));
+    PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
+    report["bot"] = bot.Gather("screenshots");
+    if (json) {
+      std::cout << report.dump(2) << "\n";
+    } else {
+      PlayReport::WriteText(report, std::cout);
+      BotReport::WriteText(report["bot"], std::cout);
+    }
+    engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
+    server.Stop();
+    return code >= 0 ? code : 1;
+  }
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
   const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
   bool reached = true;

@@ -1,4 +1,4 @@
-#include "automation/TestRecorder.h"
+#include "automation/recorders/TestRecorder.h"
 
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
