@@ -1,10 +1,16 @@
 #include "guides/ProcedureGuideWindowData.h"
 
 #include "engine/runtime/PerWorld.h"
+#include "resource_ui/UIDataFormat.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 namespace {
+const bool registered = [] {
+  UIDataFormat::RegisterRecordKind<ProcedureGuideWindowData>("ProcedureGuideWindowData");
+  return true;
+}();
+
 struct GuideState {
   std::shared_ptr<ProcedureGuideWindowData> window;
   engine::Ref<ProcedureGuideTopBar> topBar;

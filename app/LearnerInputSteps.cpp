@@ -1,0 +1,141 @@
+// The question steps of a scripted learner:
+//   {"input": label, "value": text}  answers the input of that label: a field is typed
+//                                   into and confirmed, a toggle gets "True" or "False"
+//                                   switched on, a toggle group gets the rows named in
+//                                   the comma-separated text marked "True";
+//   {"submit": label}               presses the input's submit button.
+// An input whose window is not drawn yet is opened through its bar button first.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/LearnerSteps.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/text/Text.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/elements/inputs/FeedbackElement.h"
+#include "resource_ui/elements/inputs/InputElementData.h"
+#include "resource_ui/elements/inputs/InputElementFieldView.h"
+#include "resource_ui/elements/inputs/InputElementToggleGroupView.h"
+#include "resource_ui/elements/inputs/InputElementToggleView.h"
+#include "resource_ui/elements/inputs/TextInputFieldVR.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using namespace UI::ResourceUI;
+
+// Frames after an answer in which the window and dependent elements follow.
+constexpr int kSettleFrames = 2;
+
+std::shared_ptr<InputElementData> FindInput(const std::string& label) {
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) return nullptr;
+  for (const auto& record : loader->sceneData) {
+    auto input = std::dynamic_pointer_cast<InputElementData>(record);
+    if (input && input->label() == label) return input;
+  }
+  return nullptr;
+}
+
+// Opens the bar button above the input's window and waits for the window's records.
+void OpenWindowOf(const std::shared_ptr<InputElementData>& input, LearnerContext& context) {
+  UIRootLoader* loader = UIRootLoader::Instance();
+  const UIDataPtr window = input->resourceWindow();
+  if (loader == nullptr || !window) return;
+  for (ResourceBarButtonView* button : loader->GetResourceElementsOfType<ResourceBarButtonView>()) {
+    if (!button->data) continue;
+    const auto& children = button->data->childrenIDs;
+    if (std::find(children.begin(), children.end(), window->id) == children.end()) continue;
+    loader->ToggleResourceButtonByID(button->data->id);
+    for (int i = 0; i < 120 && (i < 2 || loader->ChildrenDrawingCount() > 0); ++i)
+      context.Frames(1);
+    return;
+  }
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t cut; (cut = text.find(',', start)) != std::string::npos; start = cut + 1)
+    parts.push_back(text.substr(start, cut - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string Outcome(InputElementData& input) {
+  const auto& attempt = input.GetCurrentAnswerAttempt();
+  const std::string status =
+      !attempt.answerStatus ? "no status" : (*attempt.answerStatus ? "right" : "wrong");
+  return "\"" + attempt.answer + "\" " + status + (attempt.submitted ? ", submitted" : "");
+}
+
+LearnerOutcome Input(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                     LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no input"};
+  const std::string label = argument.get<std::string>();
+  const LearnerSteps::Json value = step.value("value", LearnerSteps::Json());
+  if (!value.is_string()) return {false, "the step gives no value"};
+  const std::string text = value.get<std::string>();
+  auto input = FindInput(label);
+  if (!input) return {false, "no input labelled " + label};
+  if (!input->isDrawn()) OpenWindowOf(input, context);
+  if (auto* field = dynamic_cast<InputElementFieldView*>(input->inputView())) {
+    if (!field->inputField) return {false, "the field has no text control"};
+    // Typed as a person types: focus, the characters, then Return ends the edit.
+    field->inputField->ActivateInputField();
+    field->inputField->SetTextWithoutNotify("");
+    for (char c : text) {
+      engine::InputField::KeyEvent key;
+      key.character = static_cast<unsigned char>(c);
+      field->inputField->ProcessEvent(key);
+    }
+    engine::InputField::KeyEvent confirm;
+    confirm.key = engine::KeyCode::Return;
+    field->inputField->ProcessEvent(confirm);
+  } else if (auto* toggle = dynamic_cast<InputElementToggleView*>(input->inputView())) {
+    engine::Toggle* target = text == "True"    ? toggle->trueToggle.get()
+                             : text == "False" ? toggle->falseToggle.get()
+                                               : nullptr;
+    if (target == nullptr) return {false, "a toggle takes True or False"};
+    target->isOn(true);
+  } else if (auto* group = dynamic_cast<InputElementToggleGroupView*>(input->inputView())) {
+    for (const std::string& option : Split(text)) {
+      bool found = false;
+      for (const auto& row : group->toggles) {
+        if (row && row->label && row->label->text() == option && row->trueToggle) {
+          row->trueToggle->isOn(true);
+          found = true;
+        }
+      }
+      if (!found) return {false, "no row " + option};
+    }
+  } else {
+    return {false, "the input of " + label + " is not drawn"};
+  }
+  context.Frames(kSettleFrames);
+  return {true, Outcome(*input)};
+}
+
+LearnerOutcome Submit(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                      LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no input"};
+  auto input = FindInput(argument.get<std::string>());
+  if (!input) return {false, "no input labelled " + argument.get<std::string>()};
+  InputElementView* view = input->inputView();
+  if (view == nullptr) return {false, "the input is not drawn"};
+  if (!view->feedbackElement) return {true, "nothing to submit: " + Outcome(*input)};
+  view->feedbackElement->Submit();
+  context.Frames(kSettleFrames);
+  return {true, Outcome(*input)};
+}
+
+const LearnerSteps::Registrar input("input", {false, &Input, {}});
+const LearnerSteps::Registrar submit("submit", {false, &Submit, {}});
+
+}  // namespace
+
+}  // namespace Quorvanta::App
