@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
@@ -28,6 +29,9 @@
 #include "platform/Bridge.h"
 #include "platform/LearningResource.h"
 #include "platform/PlatformSettings.h"
+#include "resource_ui/elements/inputs/InputElementFieldView.h"
+#include "resource_ui/elements/inputs/InputElementView.h"
+#include "resource_ui/elements/inputs/TextInputFieldVR.h"
 #include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::TestRunner {
@@ -51,6 +55,21 @@ engine::Vector3 PointerInViewport() {
   if (engine::Camera* main = engine::Camera::main()) return main->ScreenToViewportPoint(pointer);
   return {pointer.x / static_cast<float>(engine::Screen::width()),
           pointer.y / static_cast<float>(engine::Screen::height()), 0.0f};
+}
+
+// The text of the focused free-text field, every run of non-ASCII characters removed;
+// none when no such field has the focus.
+std::optional<std::string> FocusedFieldText() {
+  using UI::ResourceUI::InputElementFieldView;
+  using UI::ResourceUI::InputElementView;
+  const auto* field =
+      dynamic_cast<const InputElementFieldView*>(InputElementView::focusedInput().get());
+  if (field == nullptr || !field->inputField) return std::nullopt;
+  std::string text;
+  for (const char c : field->inputField->text()) {
+    if (static_cast<unsigned char>(c) < 0x80) text += c;
+  }
+  return text;
 }
 
 float Round3(float value) {
@@ -141,6 +160,7 @@ void TestRecorder::Update() {
     auto step = std::make_shared<KeyboardStep>();
     AddGenericFieldsToStep(*step);
     step->keyCode = currentKeyDown;
+    step->activeInputText = FocusedFieldText();
     timer = 0.0f;
     recording->Add(step);
     WriteStepsToS3();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "platform/LearningResource.h"
 #include "platform/PlatformSettings.h"
 #include "platform/local/LocalPlatformServer.h"
+#include "resource_ui/elements/inputs/InputElementFieldView.h"
+#include "resource_ui/elements/inputs/TextInputFieldVR.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -134,6 +137,30 @@ TEST_F(StepRecorderTest, KeysAreRecordedOnceWhenAllAreReleased) {
   for (const auto& step : recorder->recording->steps)
     keys.push_back(dynamic_cast<const KeyboardStep&>(*step).keyCode);
   EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::B, KeyCode::Z}));
+}
+
+TEST_F(StepRecorderTest, KeyStepsCarryTheFocusedFieldsTextWithoutAccentedLetters) {
+  using UI::ResourceUI::InputElementView;
+  auto* object = engine::SceneObject::Create("Answer");
+  auto* field = object->AddComponent<UI::ResourceUI::InputElementFieldView>();
+  field->inputField = object->AddComponent<UI::ResourceUI::TextInputFieldVR>();
+  field->inputField->text("Caf\xc3\xa9 r\xc3\xa9glage 5V");
+  struct Case {
+    bool focused;
+    std::optional<std::string> text;
+  };
+  for (const Case& c : {Case{true, "Caf rglage 5V"}, Case{false, std::nullopt}}) {
+    InputElementView::focusedInput() = c.focused ? field : nullptr;
+    recorder->recording->steps.clear();
+    Input::state().PressKey(KeyCode::A);
+    Frames(1);
+    Input::state().ReleaseKey(KeyCode::A);
+    Frames(1);
+    ASSERT_EQ(recorder->recording->steps.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const KeyboardStep&>(*recorder->recording->steps[0]).activeInputText,
+              c.text);
+  }
+  InputElementView::focusedInput() = nullptr;
 }
 
 TEST_F(StepRecorderTest, NothingIsRecordedBeforeTheSceneHasStarted) {
