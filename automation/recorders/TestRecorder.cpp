@@ -18,6 +18,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
+#include "engine/ui/text/Text.h"
 #include "instruments/MeasurementType.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
@@ -32,6 +33,7 @@
 #include "resource_ui/elements/inputs/InputElementFieldView.h"
 #include "resource_ui/elements/inputs/InputElementView.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
+#include "ui/controls/WorldSpaceText.h"
 #include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::TestRunner {
@@ -214,6 +216,12 @@ std::string TestRecorder::GetWorldJson() {
     const engine::Vector3 position = transform->position();
     const engine::Vector3 scale = transform->localScale();
     const engine::Quaternion rotation = transform->rotation();
+    // The world-space label's text, replaced by a UI text on the same object.
+    std::string loadedText;
+    if (object->activeInHierarchy()) {
+      if (const auto* label = object->GetComponent<::WorldSpaceText>()) loadedText = label->text;
+      if (const auto* text = object->GetComponent<engine::Text>()) loadedText = text->text();
+    }
     objects.push_back(
         {{"position",
           {{"x", Round3(position.x)}, {"y", Round3(position.y)}, {"z", Round3(position.z)}}},
@@ -222,7 +230,7 @@ std::string TestRecorder::GetWorldJson() {
          {"objectName", object->name()},
          {"objectPath", GetSceneObjectPath(transform)},
          {"isActive", object->activeSelf()},
-         {"loadedText", ""},
+         {"loadedText", loadedText},
          {"materialURL", ""}});
   }
   return objects.dump(2);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
+#include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -219,6 +222,21 @@ TEST_F(StepRecorderTest, TextThatIsNoRecordingGivesNull) {
     EXPECT_EQ(RecordingExtensions::LoadRecordingFromJson(text), nullptr);
   }
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "does not read"));
+}
+
+TEST_F(StepRecorderTest, WorldSnapshotListsActiveObjectsWithPathsAndLabels) {
+  auto* furnace = engine::SceneObject::Create("Furnace");
+  auto* panel = engine::SceneObject::Create("Panel", furnace->transform());
+  panel->transform()->position({1.23456f, 0, 0});
+  panel->AddComponent<::WorldSpaceText>()->text = "Access panel";
+  EXPECT_EQ(TestRecorder::GetSceneObjectPath(panel->transform()), "Furnace/Panel");
+  const auto world = nlohmann::json::parse(TestRecorder::GetWorldJson());
+  const auto found = std::find_if(world.begin(), world.end(),
+                                  [](const auto& o) { return o["objectName"] == "Panel"; });
+  ASSERT_NE(found, world.end());
+  EXPECT_EQ((*found)["objectPath"], "Furnace/Panel");
+  EXPECT_FLOAT_EQ((*found)["position"]["x"].get<float>(), 1.235f);
+  EXPECT_EQ((*found)["loadedText"], "Access panel");
 }
 
 TEST_F(StepRecorderTest, UploadKeyFollowsThePlatformVersion) {
