@@ -20,6 +20,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "instruments/Probe.h"
 #include "platform/ActivityBridge.h"
 #include "platform/LearningResource.h"
 #include "platform/PlatformSettings.h"
@@ -164,6 +165,20 @@ TEST_F(StepRecorderTest, KeyStepsCarryTheFocusedFieldsTextWithoutAccentedLetters
               c.text);
   }
   InputElementView::focusedInput() = nullptr;
+}
+
+TEST_F(StepRecorderTest, AProbeSnappingOntoAPointAddsAPressStepEachTime) {
+  auto* probe = engine::SceneObject::Create("Red probe")->AddComponent<Instruments::Probe>();
+  Pointer(960, 540, true);  // the press hooks the scene's probes
+  Pointer(960, 540, true);
+  ASSERT_EQ(recorder->probesInScene.size(), 1u);
+  probe->onEnterBounds.Invoke();
+  probe->onEnterBounds.Invoke();
+  Pointer(960, 540, false);
+  Pointer(960, 540, true);  // a later press does not hook the probe twice
+  probe->onEnterBounds.Invoke();
+  EXPECT_EQ(recorder->probesInScene.size(), 1u);
+  EXPECT_EQ(ClickValues(), (std::vector<float>{1, 1, 1, 0, 1, 1}));
 }
 
 TEST_F(StepRecorderTest, NothingIsRecordedBeforeTheSceneHasStarted) {
