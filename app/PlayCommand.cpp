@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/BotReport.h"
 #include "app/ElementsReport.h"
 #include "app/Learner.h"
 #include "app/LearnerSteps.h"
@@ -24,6 +25,7 @@
 #include "app/TerminalDialogPresenter.h"
 #include "app/TerminalProgress.h"
 #include "app/VrReport.h"
+#include "automation/recorders/RegressionTestRecorder.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
 #include "core/LoadingText.h"
@@ -41,6 +43,7 @@
 #include "engine/serial/Json.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
+#include "guides/tours/TourStartup.h"
 #include "interaction/InteractionManager.h"
 #include "navigation/launcher/TabletMenu.h"
 #include "navigation/launcher/TabletMenuWebView.h"
@@ -50,7 +53,6 @@
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
 #include "resource_ui/UIRootLoader.h"
-#include "guides/tours/TourStartup.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogLoading.h"
@@ -233,6 +235,18 @@ PlayCommand::PlayCommand(CLI::App& app) {
                        "After the load, switch on the resource bar button of this label or id");
   command_->add_option("--tool", tool_,
                        "After the load, press the toolbox tile of this tool (name or caption)");
+  command_->add_flag("--bot-screenshots", botScreenshots_,
+                     "The bot's screenshots mode: one picture per inspection target under the "
+                     "data folder, then the play ends with the bot's exit code");
+  command_
+      ->add_option("--regression", regression_,
+                   "The regression recorder after the load: record (saved when the "
+                   "scenario is left) or playback")
+      ->check(CLI::IsMember({"record", "playback"}));
+  command_
+      ->add_option("--regression-end-step", regressionEndStep_,
+                   "Playback stops after the event that reaches this guide step (0: all)")
+      ->needs("--regression");
 }
 
 namespace {
@@ -433,6 +447,12 @@ int PlayCommand::Play() {
   }
   // The application core, which the launcher waits for once the main UI has loaded.
   ActivityController::Instance();
+  // The regression recorder starts with the scenario once it has loaded.
+  if (!regression_.empty()) {
+    Loader::regressionMode() =
+        regression_ == "record" ? Loader::RegressionMode::Record : Loader::RegressionMode::Playback;
+    RegressionTest::TestRecorder::endStep() = regressionEndStep_;
+  }
   TerminalDialogPresenter presenter(screen, answers_, nullptr);
   presenter.Attach();
 
@@ -472,7 +492,7 @@ int PlayCommand::Play() {
     if (!walk("apps", appName) || !walk("scenes", sceneName) ||
         !walk("learning resources", resourceName + " (" + resourceMode + ")"))
       return fail("the native lists do not offer the learning resource '" + resourceId + "'");
-  } else if (command_->count("--launch") > 0) {
+  } else if (command_->count("--launch") > 0 || botScreenshots_) {
     // A launch record given by hand reaches the application core as it stands, beside the
     // main UI, so that a record the core cannot read shows the core's own alert.
     (*record)["learning_resource_id"] = resourceId;
@@ -484,6 +504,7 @@ int PlayCommand::Play() {
     if (!region_.empty()) (*record)["region"] = region_;
     if (!measurementSystem_.empty()) (*record)["measurement_system"] = measurementSystem_;
     if (qa_) (*record)["qa"] = true;
+    if (botScreenshots_) (*record)["botHands"] = 2;
     engine::SceneManager::LoadScene(Loader::kMainUIScene, engine::LoadSceneMode::Additive);
     ActivityController::Instance()->StartApp(record->dump());
   } else {
@@ -540,6 +561,22 @@ int PlayCommand::Play() {
   if (alerted() != nullptr && !interrupted) lockstep.Step();
   const bool finished = loaded();
   if (finished) progress.Finish();
+  if (botScreenshots_ && finished) {
+    BotReport bot;
+    bot.Watch();
+    const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(120));
+    PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
+    report["bot"] = bot.Gather("screenshots");
+    if (json) {
+      std::cout << report.dump(2) << "\n";
+    } else {
+      PlayReport::WriteText(report, std::cout);
+      BotReport::WriteText(report["bot"], std::cout);
+    }
+    engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
+    server.Stop();
+    return code >= 0 ? code : 1;
+  }
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
   const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
   bool reached = true;

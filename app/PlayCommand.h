@@ -50,6 +50,11 @@ class PlayCommand {
   std::string open_;
   std::string tool_;
   std::string launcher_ = "web";
+  // The screenshots mode of the bot: one picture per inspection target, then the end.
+  bool botScreenshots_ = false;
+  // The regression recorder after the load: "record" or "playback"; empty for none.
+  std::string regression_;
+  int regressionEndStep_ = 0;
 };
 
 }  // namespace Quorvanta::App

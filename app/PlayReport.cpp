@@ -8,9 +8,9 @@
 #include <memory>
 #include <typeindex>
 
-#include "app/InputsReport.h"
 #include "app/ElementsReport.h"
 #include "app/GuideReport.h"
+#include "app/InputsReport.h"
 #include "app/Learner.h"
 #include "app/PlayReportMenus.h"
 #include "core/ActivityController.h"

@@ -1,6 +1,6 @@
 #include "core/ActivityController.h"
 
-#include "automation/TestRecorder.h"
+#include "automation/recorders/TestRecorder.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

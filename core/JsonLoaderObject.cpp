@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "automation/BotHandsEmulator.h"
-#include "automation/CameraCopier.h"
-#include "automation/RegressionTestRecorder.h"
+#include "automation/bot/BotHandsEmulator.h"
+#include "automation/bot/CameraCopier.h"
+#include "automation/recorders/RegressionTestRecorder.h"
 #include "core/DeserializerComponent.h"
 #include "core/JsonLoaderState.h"
 #include "core/LightingSettings.h"
@@ -484,6 +484,8 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
 
   // Loaded: the bar's end, the bot's modes, the touch flag and the first card.
   finishedLoading() = true;
+  // The step recorder takes steps from here on.
+  sceneHasStarted() = true;
   if (regressionMode() != RegressionMode::None) {
     auto* object = engine::SceneObject::Create("RegressionTesting");
     auto* recorder = object->AddComponent<RegressionTest::TestRecorder>();
@@ -506,6 +508,11 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
   } else if (botHandsMode() == ActivityController::BothandsMode::Screenshots) {
     FirstPGCard();
     auto* object = engine::SceneObject::Create("");
+    // Placed at the main camera: parented to it and unparented again.
+    if (engine::Camera* main = engine::Camera::main()) {
+      object->transform()->SetParent(main->transform(), false);
+      object->transform()->SetParent(nullptr, true);
+    }
     auto* copier = object->AddComponent<CameraCopier>();
     copier->camToCopy = engine::Camera::main();
     copier->RunCameraCopierBothands();

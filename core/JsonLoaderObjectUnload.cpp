@@ -1,7 +1,7 @@
 // Leaving a scenario and the fatal load error.
 #include <exception>
 
-#include "automation/BotHandsErrorLogger.h"
+#include "automation/bot/BotHandsErrorLogger.h"
 #include "core/EventController.h"
 #include "core/JsonLoaderObject.h"
 #include "core/JsonLoaderState.h"

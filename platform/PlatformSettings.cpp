@@ -23,6 +23,7 @@ const std::vector<std::pair<const char*, Field>>& Fields() {
       {"storage_bucket_host_root", &PlatformSettings::storage_bucket_host_root},
       {"asset_bucket_name", &PlatformSettings::asset_bucket_name},
       {"test_recording_bucket_name", &PlatformSettings::test_recording_bucket_name},
+      {"internal_storage_endpoint", &PlatformSettings::internal_storage_endpoint},
       {"asset_gallery_root", &PlatformSettings::asset_gallery_root},
       {"tts_service", &PlatformSettings::tts_service},
       {"diagnostics_root", &PlatformSettings::diagnostics_root},
@@ -70,6 +71,7 @@ PlatformSettings PlatformSettings::Local(int port) {
   s.storage_bucket_host_root = root + "/storage";
   s.asset_bucket_name = "assets";
   s.test_recording_bucket_name = "test-recordings";
+  s.internal_storage_endpoint = root + "/storage";
   s.asset_gallery_root = root + "/gallery";
   s.tts_service = root + "/v1/TTSv2";
   s.diagnostics_root = root + "/diagnostics";

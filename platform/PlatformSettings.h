@@ -26,6 +26,8 @@ struct PlatformSettings {
   std::string storage_bucket_host_root;
   std::string asset_bucket_name;
   std::string test_recording_bucket_name;
+  // Where the step recorder posts its signed upload forms.
+  std::string internal_storage_endpoint;
   std::string asset_gallery_root;
   std::string tts_service;
   std::string diagnostics_root;

@@ -48,6 +48,12 @@ bool Application::isFocused() {
 void Application::isFocused(bool value) {
   S().isFocused = value;
 }
+bool Application::isDevelopmentEnvironment() {
+  return S().isDevelopmentEnvironment;
+}
+void Application::isDevelopmentEnvironment(bool value) {
+  S().isDevelopmentEnvironment = value;
+}
 Signal<>& Application::quitting() {
   return S().quitting;
 }

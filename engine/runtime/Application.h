@@ -16,6 +16,7 @@ struct ApplicationState {
   PlatformKind platform = PlatformKind::Linux;
   bool isVR = false;
   bool isFocused = true;
+  bool isDevelopmentEnvironment = false;
   Signal<> quitting;
 };
 }  // namespace detail
@@ -44,6 +45,10 @@ class Application {
   // otherwise).
   static bool isFocused();
   static void isFocused(bool value);
+  // Running inside the development environment (off unless a host says so): some tools
+  // log elsewhere or start by themselves there.
+  static bool isDevelopmentEnvironment();
+  static void isDevelopmentEnvironment(bool value);
 
   // Raised once, at the end of the frame in which Quit was asked.
   static Signal<>& quitting();

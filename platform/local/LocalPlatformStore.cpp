@@ -207,7 +207,7 @@ std::optional<LocalResponse> LocalPlatformStore::RefuseBeforeBody(const LocalReq
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (request.segments.empty()) return std::nullopt;
   const std::string& head = request.segments[0];
-  if (head == "auth" || IsContentRoot(head)) return std::nullopt;
+  if (head == "auth" || head == "storage" || IsContentRoot(head)) return std::nullopt;
   // Every write needs a session.
   if (request.method != "GET" && !SessionUser(request)) {
     return Error(401, "a valid X-Session-Token is required");
@@ -223,6 +223,7 @@ LocalResponse LocalPlatformStore::Handle(const LocalRequest& request) {
   const std::string& head = request.segments[0];
   if (head == "auth") return Auth(request);
   if (IsContentRoot(head)) return Content(request);
+  if (head == "storage") return Storage(request);
   if (std::optional<LocalResponse> refused = RefuseBeforeBody(request)) return *refused;
   if (head == "member") return Members(request);
   if (head == "app") return Apps(request);
@@ -232,6 +233,51 @@ LocalResponse LocalPlatformStore::Handle(const LocalRequest& request) {
   if (head == "attempt") return Attempts(request);
   if (head == "interaction_helper") return InteractionHelper(request);
   return Error(404, "not found");
+}
+
+LocalResponse LocalPlatformStore::Storage(const LocalRequest& request) {
+  // Each key segment must be a plain record key, so no key leaves the storage folder.
+  const auto keyPath =
+      [](const std::vector<std::string>& segments) -> std::optional<std::filesystem::path> {
+    if (segments.empty() || segments.size() > 16) return std::nullopt;
+    std::filesystem::path path;
+    for (const std::string& segment : segments) {
+      if (!IsValidId(segment)) return std::nullopt;
+      path /= segment;
+    }
+    return path;
+  };
+  const std::filesystem::path folder = root_ / "storage";
+  if (request.method == "GET") {
+    const auto key = keyPath({request.segments.begin() + 1, request.segments.end()});
+    if (!key) return Error(400, "not a storage key");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(folder / *key, ec)) return Error(404, "not found");
+    LocalResponse response;
+    response.file = folder / *key;
+    response.contentType = "application/octet-stream";
+    return response;
+  }
+  if (request.method != "POST" || request.segments.size() != 1) return Error(405, "not allowed");
+  for (const char* field : {"key", "AWSAccessKeyId", "Policy", "Signature", "file"}) {
+    if (request.form.count(field) == 0)
+      return Error(400, std::string("no \"") + field + "\" field");
+  }
+  std::vector<std::string> segments;
+  std::string_view rest = request.form.at("key");
+  for (size_t slash; (slash = rest.find('/')) != std::string_view::npos;
+       rest.remove_prefix(slash + 1))
+    segments.emplace_back(rest.substr(0, slash));
+  segments.emplace_back(rest);
+  const auto key = keyPath(segments);
+  if (!key) return Error(400, "not a storage key");
+  std::error_code ec;
+  std::filesystem::create_directories((folder / *key).parent_path(), ec);
+  std::ofstream out(folder / *key, std::ios::binary | std::ios::trunc);
+  out << request.form.at("file");
+  out.close();
+  if (!out) return Error(500, "the upload could not be kept");
+  return LocalResponse{204, "", "application/json", {}};
 }
 
 std::optional<std::string> LocalPlatformStore::SessionUser(const LocalRequest& request) const {

@@ -68,6 +68,9 @@ class LocalPlatformStore {
   void ExpandContentRoot(Json& record) const;
 
   LocalResponse Auth(const LocalRequest& request);
+  // The object storage stand-in: a signed upload form posted to "/storage" is kept under
+  // "<store>/storage/<key>" (key segments as record keys); GET "/storage/<key>" reads it.
+  LocalResponse Storage(const LocalRequest& request);
   LocalResponse Members(const LocalRequest& request);
   LocalResponse Apps(const LocalRequest& request);
   LocalResponse LearningResources(const LocalRequest& request);

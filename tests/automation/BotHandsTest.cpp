@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "automation/BotHandsEmulator.h"
-#include "automation/BotHandsErrorLogger.h"
-#include "automation/CameraCopier.h"
-#include "automation/RegressionTestRecorder.h"
+#include "automation/bot/BotHandsEmulator.h"
+#include "automation/bot/BotHandsErrorLogger.h"
+#include "automation/bot/CameraCopier.h"
+#include "automation/recorders/RegressionTestRecorder.h"
 #include "core/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/TestRecorder.h"
+#include "automation/recorders/TestRecorder.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/core/EngineTest.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/TestRecorder.h"
+#include "automation/recorders/TestRecorder.h"
 #include "core/ActivityController.h"
 #include "engine/core/Guid.h"
 #include "engine/runtime/Player.h"

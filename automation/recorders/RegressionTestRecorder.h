@@ -29,6 +29,23 @@ struct MouseEventContainer {
   std::vector<MouseEvents> events;
 };
 
+// A controller event (nothing produces them yet; a VR recording holds an empty list).
+struct VREvents {
+  engine::Vector3 position;
+  engine::Quaternion rotation = engine::Quaternion::identity;
+  bool down = false;
+  bool right = false;
+
+  VREvents() = default;
+  VREvents(const engine::Vector3& positionValue, const engine::Quaternion& rotationValue,
+           bool downValue, bool rightValue)
+      : position(positionValue), rotation(rotationValue), down(downValue), right(rightValue) {}
+};
+
+struct VREventContainer {
+  std::vector<VREvents> events;
+};
+
 // The older local input recorder: records the primary-button presses and releases of
 // the pointer into "<data folder>/RegressionTesting\regressionTest.json" and plays such
 // a file back through the shared pointer state and the UI under the pointer. A dormant
@@ -46,12 +63,16 @@ class TestRecorder : public engine::Behaviour {
 
   bool recording = false;
   MouseEventContainer mouseEvents;
+  VREventContainer vrEvents;
 
-  void BeginRecording() { recording = true; }
-  // Stops recording and writes the file; false, with the reason logged, when it cannot.
+  // Starts recording; the file is saved when the scenario is left.
+  void BeginRecording();
+  // Stops recording and writes the file (the controller events in VR, else the pointer
+  // events); false, with the reason logged, when it cannot.
   bool Save();
-  // Reads the file and starts the playback routine; a missing or unreadable file is
-  // logged and nothing is played. With the VR behaviour on nothing is played either.
+  // Reads the file and starts the playback routine; a missing or unreadable file, or one
+  // that is not a list of pointer events, is logged and nothing is played. With the VR
+  // behaviour on nothing is played either.
   void Playback();
   // Sends a press (pointer down) or a release (pointer up, then click) to the UI objects
   // hit at that screen point, each object and its parent once.
@@ -59,6 +80,7 @@ class TestRecorder : public engine::Behaviour {
 
   // The file text of a container, and back (false when the text does not read).
   static std::string ToJson(const MouseEventContainer& container);
+  static std::string ToJson(const VREventContainer& container);
   static bool FromJson(const std::string& text, MouseEventContainer& container);
 
  protected:

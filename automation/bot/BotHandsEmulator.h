@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "automation/CameraCopier.h"
+#include "automation/bot/CameraCopier.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/runtime/Routine.h"

@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputAction.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Raster.h"
 #include "engine/runtime/Routine.h"
 
 namespace Quorvanta {
@@ -34,6 +40,11 @@ class CameraCopier : public engine::Behaviour {
   engine::Ref<engine::Camera> copiedCam;
   // The held spot; -1 or the spot count mean no held view.
   int32_t curIndex = 0;
+  // "CopyCamera Action Map": the left controller's primary button steps to the next
+  // spot, its secondary button to the previous one.
+  std::shared_ptr<engine::InputActionMap> actionMap;
+  engine::InputAction* moveCameraNext = nullptr;
+  engine::InputAction* moveCameraPrev = nullptr;
 
   // Whether camSpots no longer matches the inspection camera's target list (false, with
   // a warning, when there is no inspection camera).
@@ -50,13 +61,34 @@ class CameraCopier : public engine::Behaviour {
   // cannot be written.
   void RunCameraCopierBothands();
 
-  // "<data folder>/Screenshots/<learning resource id>_<index, three digits at least>.png".
+  // "<data folder>/Screenshots/<learning resource id>_<index, three digits at least>.png",
+  // the id cleaned to a plain file name part.
   static std::filesystem::path ScreenshotPath(int32_t index);
+
+  // At the end of the frame: writes the screen as a PNG to `path` (the folder
+  // "<data folder>/Screenshots" made when missing) with a hit marker for each tried
+  // position. A path outside that folder is refused, logged.
+  void BotHandsErrorSnapshot(std::filesystem::path path,
+                             const std::vector<engine::Vector3>* attemptedPositions);
+  // The same snapshot.
+  void TakeBotHandsSS(std::filesystem::path path,
+                      const std::vector<engine::Vector3>* attemptedPositions);
+  // Marks the tried positions on a picture: an X in red for even indexes and blue for odd
+  // ones, then each centre pixel in the other colour.
+  static void DrawAttempts(engine::Raster& image, const std::vector<engine::Vector3>& positions);
+  // Two 11-pixel diagonals through (x, y); pixels outside the picture are skipped.
+  static void CreateHitMarker(int32_t x, int32_t y, engine::Raster& image,
+                              const engine::Color& colour);
 
   void RemapRefs(const engine::RefRemap& remap) override;
 
+ protected:
+  void Awake() override;
+
  private:
   void CopyCamToPositionOfCurentSpot();
+  engine::Routine ErrorSnapshotRoutine(std::filesystem::path path,
+                                       std::vector<engine::Vector3> positions, bool marked);
   engine::Routine BothandsRoutine();
 };
 

@@ -1,8 +1,8 @@
-#include "automation/BotHandsEmulator.h"
+#include "automation/bot/BotHandsEmulator.h"
 
 #include <exception>
 
-#include "automation/BotHandsErrorLogger.h"
+#include "automation/bot/BotHandsErrorLogger.h"
 #include "core/ActivityController.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"

@@ -1,11 +1,13 @@
-#include "automation/RegressionTestRecorder.h"
+#include "automation/recorders/RegressionTestRecorder.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <system_error>
 
+#include "automation/GuideStepNumber.h"
+#include "automation/bot/BotHandsLowLevelEmulations.h"
+#include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -15,8 +17,6 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/events/ExecuteEvents.h"
 #include "interaction/MouseWrapper.h"
 #include "navigation/Helpers.h"
 #include "navigation/InspectionController.h"
@@ -33,7 +33,6 @@ namespace {
 using InteractionSystem::MouseWrapper;
 using ViewHandling::InspectionController;
 
-constexpr int32_t kUILayer = 5;
 engine::PerWorld<int32_t> endStepValue;
 
 nlohmann::json Vector(const engine::Vector3& v) {
@@ -85,6 +84,24 @@ std::filesystem::path TestRecorder::filePath() {
   return engine::Host::dataPath() / "RegressionTesting\\regressionTest.json";
 }
 
+void TestRecorder::BeginRecording() {
+  recording = true;
+  Json::JsonLoaderObject::RegisterSceneExitCallback(engine::Delegate<>(this, [this] {
+    if (recording) Save();
+  }));
+}
+
+std::string TestRecorder::ToJson(const VREventContainer& container) {
+  nlohmann::json events = nlohmann::json::array();
+  for (const VREvents& event : container.events) {
+    events.push_back({{"position", Vector(event.position)},
+                      {"rotation", Rotation(event.rotation)},
+                      {"down", event.down},
+                      {"right", event.right}});
+  }
+  return nlohmann::json{{"events", events}}.dump();
+}
+
 std::string TestRecorder::ToJson(const MouseEventContainer& container) {
   nlohmann::json events = nlohmann::json::array();
   for (const MouseEvents& event : container.events) {
@@ -105,8 +122,24 @@ bool TestRecorder::FromJson(const std::string& text, MouseEventContainer& contai
   const auto events = document.find("events");
   if (events == document.end()) return true;
   if (!events->is_array()) return false;
+  // A list that is not made of pointer events is refused whole, so nothing half plays.
+  auto typed = [](const nlohmann::json& entry, const char* key,
+                  bool (nlohmann::json::*is)() const noexcept) {
+    const auto found = entry.find(key);
+    return found == entry.end() || ((*found).*is)();
+  };
   for (const auto& entry : *events) {
-    if (!entry.is_object()) continue;
+    if (!entry.is_object() || !typed(entry, "down", &nlohmann::json::is_boolean) ||
+        !typed(entry, "position", &nlohmann::json::is_object) ||
+        !typed(entry, "inspecLoc", &nlohmann::json::is_object) ||
+        !typed(entry, "inspecRot", &nlohmann::json::is_object) ||
+        !typed(entry, "x", &nlohmann::json::is_number) ||
+        !typed(entry, "y", &nlohmann::json::is_number)) {
+      container.events.clear();
+      return false;
+    }
+  }
+  for (const auto& entry : *events) {
     MouseEvents event;
     event.position = ReadVector(entry, "position");
     const auto down = entry.find("down");
@@ -133,8 +166,7 @@ void TestRecorder::Update() {
 bool TestRecorder::Save() {
   recording = false;
   // Controller events are never produced: in VR the file holds an empty list.
-  const std::string text =
-      VR::Helpers::isVR() ? ToJson(MouseEventContainer{}) : ToJson(mouseEvents);
+  const std::string text = VR::Helpers::isVR() ? ToJson(vrEvents) : ToJson(mouseEvents);
   const std::filesystem::path path = filePath();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
@@ -183,44 +215,14 @@ engine::Routine TestRecorder::PlaybackMouse(std::vector<MouseEvents> events) {
     MouseWrapper::mousePressure() = event.down ? 1.0f : 0.0f;
     UIClick(event.position.x, event.position.y, event.down);
     co_await engine::Wait::Seconds(waitTime);
-    // Stopping at endStep needs the current guide card's step number, which comes with
-    // the guide model; until then every event is replayed.
+    if (endStep() > 0 && Automation::CurrentGuideStepNumber() == endStep()) break;
   }
   co_await engine::Wait::Seconds(waitTime);
   MouseWrapper::playbackTesting() = false;
 }
 
 void TestRecorder::UIClick(float x, float y, bool down) {
-  engine::EventSystem* eventSystem = engine::EventSystem::current();
-  if (eventSystem == nullptr) return;
-  engine::PointerEventData data(eventSystem);
-  data.position = engine::Vector2(x, y);
-  data.pressPosition = data.position;
-  std::vector<engine::RaycastResult> hits;
-  eventSystem->RaycastAll(data, hits);
-
-  std::set<const engine::SceneObject*> handled;
-  auto send = [&](engine::SceneObject* object) {
-    if (object == nullptr || handled.count(object) != 0 || object->layer() != kUILayer) return;
-    if (down) {
-      engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
-          object, data, &engine::ExecuteEvents::pointerDownHandler);
-    } else {
-      engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(
-          object, data, &engine::ExecuteEvents::pointerUpHandler);
-      engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
-          object, data, &engine::ExecuteEvents::pointerClickHandler);
-    }
-    handled.insert(object);
-  };
-  for (const engine::RaycastResult& hit : hits) {
-    if (hit.distance > 0.0f) continue;
-    engine::SceneObject* object = hit.gameObject.get();
-    if (object == nullptr) continue;
-    send(object);
-    engine::Transform* parent = object->transform()->parent();
-    if (parent != nullptr) send(parent->sceneObject());
-  }
+  BotHands::BotHandsLowLevelEmulations::UIClick(x, y, down);
 }
 
 }  // namespace Quorvanta::RegressionTest

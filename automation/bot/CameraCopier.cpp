@@ -1,10 +1,12 @@
-#include "automation/CameraCopier.h"
+#include "automation/bot/CameraCopier.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
+#include "automation/bot/BotHandsErrorLogger.h"
 #include "core/ActivityController.h"
 #include "core/SystemModule.h"
 #include "engine/core/Layers.h"
@@ -12,11 +14,15 @@
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/input/XRDevice.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Find.h"
 #include "navigation/InspectionController.h"
+#include "platform/LearningResource.h"
 
 namespace Quorvanta {
 
@@ -30,7 +36,105 @@ namespace {
 using ViewHandling::InspectionController;
 using ViewHandling::InspectionTarget;
 
+std::filesystem::path ScreenshotFolder() {
+  return engine::Host::dataPath() / "Screenshots";
+}
+
+// Whether `path` names a file directly inside the screenshots folder.
+bool InScreenshotFolder(const std::filesystem::path& path) {
+  return path.parent_path().lexically_normal() == ScreenshotFolder().lexically_normal() &&
+         path.filename() == path.lexically_normal().filename() && path.filename() != ".." &&
+         path.filename() != ".";
+}
+
+void PutPixel(engine::Raster& image, int32_t x, int32_t y, const engine::Color& colour) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+  // Marker coordinates count from the bottom, as screen positions do; raster rows from
+  // the top.
+  std::uint8_t* px = image.at(x, image.height - 1 - y);
+  auto channel = [](float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  px[0] = channel(colour.r);
+  px[1] = channel(colour.g);
+  px[2] = channel(colour.b);
+  px[3] = channel(colour.a);
+}
 }  // namespace
+
+void CameraCopier::Awake() {
+  curIndex = 0;
+  actionMap = engine::InputActionMap::Create("CopyCamera Action Map");
+  moveCameraNext = &actionMap->AddAction(
+      "Left Trigger", engine::InputActionType::Value,
+      engine::InputBinding::XR(engine::XRHand::Left, engine::XRButton::Primary));
+  moveCameraPrev = &actionMap->AddAction(
+      "Left Trigger2", engine::InputActionType::Value,
+      engine::InputBinding::XR(engine::XRHand::Left, engine::XRButton::Secondary));
+  moveCameraNext->performed.Add(
+      this, [this](const engine::InputActionContext&) { HoldAtPos(curIndex + 1); });
+  moveCameraPrev->performed.Add(
+      this, [this](const engine::InputActionContext&) { HoldAtPos(curIndex - 1); });
+  actionMap->Enable();
+}
+
+void CameraCopier::CreateHitMarker(int32_t x, int32_t y, engine::Raster& image,
+                                   const engine::Color& colour) {
+  for (int32_t i = 0; i <= 10; ++i) {
+    PutPixel(image, x - 5 + i, y - 5 + i, colour);
+    PutPixel(image, x - 5 + i, y + 5 - i, colour);
+  }
+}
+
+void CameraCopier::DrawAttempts(engine::Raster& image,
+                                const std::vector<engine::Vector3>& positions) {
+  const engine::Color red(1, 0, 0, 1);
+  const engine::Color blue(0, 0, 1, 1);
+  for (size_t i = 0; i < positions.size(); ++i) {
+    CreateHitMarker(static_cast<int32_t>(positions[i].x), static_cast<int32_t>(positions[i].y),
+                    image, i % 2 == 0 ? red : blue);
+  }
+  for (size_t i = 0; i < positions.size(); ++i) {
+    PutPixel(image, static_cast<int32_t>(positions[i].x), static_cast<int32_t>(positions[i].y),
+             i % 2 == 0 ? blue : red);
+  }
+}
+
+void CameraCopier::BotHandsErrorSnapshot(std::filesystem::path path,
+                                         const std::vector<engine::Vector3>* attemptedPositions) {
+  StartRoutine(ErrorSnapshotRoutine(std::move(path),
+                                    attemptedPositions != nullptr ? *attemptedPositions
+                                                                  : std::vector<engine::Vector3>{},
+                                    attemptedPositions != nullptr),
+               "BotHandsErrorSnapshot");
+}
+
+void CameraCopier::TakeBotHandsSS(std::filesystem::path path,
+                                  const std::vector<engine::Vector3>* attemptedPositions) {
+  BotHandsErrorSnapshot(std::move(path), attemptedPositions);
+}
+
+engine::Routine CameraCopier::ErrorSnapshotRoutine(std::filesystem::path path,
+                                                   std::vector<engine::Vector3> positions,
+                                                   bool marked) {
+  co_await engine::Wait::EndOfFrame();
+  if (!InScreenshotFolder(path)) {
+    engine::Log::ErrorFormat("The snapshot '{0}' is outside the screenshots folder", path.string());
+    co_return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(ScreenshotFolder(), ec);
+  engine::Raster image = engine::ScreenCapture::CaptureScreenshotAsRaster();
+  if (marked) DrawAttempts(image, positions);
+  std::string why;
+  const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(image, &why);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (png.empty() || !out) {
+    engine::Log::ErrorFormat("The snapshot '{0}' could not be written: {1}", path.string(), why);
+  }
+}
 
 bool CameraCopier::NeedsUpdate() const {
   InspectionController* inspection = InspectionController::Instance();
@@ -122,8 +226,12 @@ void CameraCopier::RunCameraCopierBothands() {
 }
 
 std::filesystem::path CameraCopier::ScreenshotPath(int32_t index) {
-  return engine::Host::dataPath() / "Screenshots" /
-         fmt::format("{}_{:03d}.png", ActivityController::currentLearningResourceId(), index);
+  // The id the launch set, else the one of the resource record it made.
+  std::string id = ActivityController::currentLearningResourceId();
+  if (id.empty() && ActivityController::currentLearningResource() != nullptr)
+    id = ActivityController::currentLearningResource()->id;
+  return ScreenshotFolder() /
+         fmt::format("{}_{:03d}.png", BotHands::BotHandsErrorLogger::FileNamePart(id), index);
 }
 
 engine::Routine CameraCopier::BothandsRoutine() {

@@ -1,0 +1,75 @@
+#include "app/BotReport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "automation/bot/BotHandsErrorLogger.h"
+#include "engine/host/Host.h"
+#include "engine/runtime/Application.h"
+
+namespace Quorvanta::App {
+
+namespace {
+// The rows of the failure log, header left out.
+std::vector<std::string> LogRows() {
+  std::vector<std::string> rows;
+  std::ifstream in(BotHands::BotHandsErrorLogger::logPath(), std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line != BotHands::BotHandsErrorLogger::kHeader) rows.push_back(line);
+  }
+  return rows;
+}
+
+// The pictures of the screenshots folder, sorted by name, with their write times.
+std::map<std::string, std::filesystem::file_time_type> Pictures() {
+  std::map<std::string, std::filesystem::file_time_type> pictures;
+  std::error_code ec;
+  const std::filesystem::path folder = engine::Host::dataPath() / "Screenshots";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".png")
+      pictures[entry.path().string()] = entry.last_write_time(ec);
+  }
+  return pictures;
+}
+}  // namespace
+
+void BotReport::Watch() {
+  rowsBefore_ = LogRows().size();
+  picturesBefore_ = Pictures();
+  exitCode_ = -1;
+}
+
+int BotReport::Run(const std::function<void()>& step, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!engine::Application::quitRequested() && std::chrono::steady_clock::now() < end)
+    step();
+  exitCode_ = engine::Application::quitRequested() ? engine::Application::exitCode() : -1;
+  return exitCode_;
+}
+
+BotReport::Json BotReport::Gather(const std::string& mode) const {
+  Json files = Json::array();
+  for (const auto& [name, written] : Pictures()) {
+    const auto before = picturesBefore_.find(name);
+    if (before == picturesBefore_.end() || before->second != written) files.push_back(name);
+  }
+  Json rows = Json::array();
+  const std::vector<std::string> all = LogRows();
+  for (size_t i = std::min(rowsBefore_, all.size()); i < all.size(); ++i)
+    rows.push_back(all[i]);
+  return {{"mode", mode}, {"exit_code", exitCode_}, {"files", files}, {"failure_rows", rows}};
+}
+
+void BotReport::WriteText(const Json& bot, std::ostream& out) {
+  out << "Bot: " << bot.value("mode", "") << ", exit code " << bot.value("exit_code", -1) << "\n";
+  for (const auto& file : bot["files"])
+    out << "  picture " << file.get<std::string>() << "\n";
+  for (const auto& row : bot["failure_rows"])
+    out << "  failure " << row.get<std::string>() << "\n";
+}
+
+}  // namespace Quorvanta::App

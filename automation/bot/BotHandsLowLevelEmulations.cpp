@@ -1,0 +1,111 @@
+#include "automation/bot/BotHandsLowLevelEmulations.h"
+
+#include <fmt/format.h>
+
+#include <set>
+#include <vector>
+
+#include "core/SystemModule.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Primitive.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/ExecuteEvents.h"
+#include "interaction/MouseWrapper.h"
+
+namespace Quorvanta::BotHands {
+
+QV_REGISTER_TYPES(BotHandsLowLevelEmulations) {
+  engine::RegisterClass<BotHandsLowLevelEmulations>("Quorvanta.BotHands.BotHandsLowLevelEmulations",
+                                                    kSystemModule, registry)
+      .Base<engine::Behaviour>();
+  engine::RegisterClass<BotHandsDebugHelper>("Quorvanta.BotHands.BotHandsDebugHelper",
+                                             kSystemModule, registry);
+}
+
+namespace {
+using InteractionSystem::MouseWrapper;
+}  // namespace
+
+engine::Routine BotHandsLowLevelEmulations::ClickObject(engine::Vector3 position) {
+  MouseWrapper::playbackTesting() = true;
+  co_await engine::Wait::NextFrame();
+  MouseWrapper::mousePosition() = position;
+  co_await engine::Wait::NextFrame();
+  MouseWrapper::mousePressure() = 1.0f;
+  co_await engine::Wait::NextFrame();
+  MouseWrapper::mousePressure() = 0.0f;
+  co_await engine::Wait::NextFrame();
+  MouseWrapper::playbackTesting() = false;
+  co_await engine::Wait::NextFrame();
+}
+
+engine::Routine BotHandsLowLevelEmulations::DragFromTo(engine::Vector3 from, engine::Vector3 to,
+                                                       bool release) {
+  MouseWrapper::playbackTesting() = true;
+  co_await engine::Wait::NextFrame();
+  MouseWrapper::mousePosition() = from;
+  co_await engine::Wait::NextFrame();
+  MouseWrapper::mousePressure() = 1.0f;
+  co_await engine::Wait::Seconds(0.1f);
+  MouseWrapper::mousePosition() = to;
+  co_await engine::Wait::Seconds(0.2f);
+  if (release) MouseWrapper::mousePressure() = 0.0f;
+  co_await engine::Wait::Seconds(0.1f);
+  MouseWrapper::playbackTesting() = false;
+  co_await engine::Wait::NextFrame();
+}
+
+engine::Routine BotHandsLowLevelEmulations::ClickUI(engine::Vector3 position) {
+  UIClick(position.x, position.y, true);
+  co_await engine::Wait::NextFrame();
+  UIClick(position.x, position.y, false);
+  co_await engine::Wait::NextFrame();
+}
+
+void BotHandsLowLevelEmulations::UIClick(float x, float y, bool down) {
+  engine::EventSystem* eventSystem = engine::EventSystem::current();
+  if (eventSystem == nullptr) return;
+  engine::PointerEventData data(eventSystem);
+  data.position = engine::Vector2(x, y);
+  data.pressPosition = data.position;
+  std::vector<engine::RaycastResult> hits;
+  eventSystem->RaycastAll(data, hits);
+
+  // A label and the button that holds it are often both hit: each object is served once.
+  std::set<const engine::SceneObject*> served;
+  auto send = [&](engine::SceneObject* object) {
+    if (object == nullptr || object->layer() != kUILayer || !served.insert(object).second) return;
+    if (down) {
+      engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
+          object, data, &engine::ExecuteEvents::pointerDownHandler);
+    } else {
+      engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(
+          object, data, &engine::ExecuteEvents::pointerUpHandler);
+      engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+          object, data, &engine::ExecuteEvents::pointerClickHandler);
+    }
+  };
+  for (const engine::RaycastResult& hit : hits) {
+    if (hit.distance > 0.0f) continue;  // world-space UI
+    engine::SceneObject* object = hit.gameObject.get();
+    if (object == nullptr) continue;
+    send(object);
+    if (engine::Transform* parent = object->transform()->parent()) send(parent->sceneObject());
+  }
+}
+
+engine::SceneObject* BotHandsDebugHelper::VisualizeClickSpot(const engine::Vector3& spot) {
+  engine::SceneObject* cube = engine::CreatePrimitive(engine::PrimitiveType::Cube);
+  cube->name(fmt::format(" CUBE {}", spot.x));
+  cube->transform()->position(spot);
+  cube->transform()->localScale(engine::Vector3(0.01f, 0.01f, 0.01f));
+  for (engine::Collider* collider : cube->GetComponents<engine::Collider>()) {
+    collider->enabled(false);
+  }
+  return cube;
+}
+
+}  // namespace Quorvanta::BotHands
