@@ -11,6 +11,7 @@
 #include "guides/InteractionHelperController.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "platform/PlatformSettings.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/StyleColor.h"
@@ -166,8 +167,11 @@ void ProcedureGuideTopBar::WindowTransition(bool visible, bool snap) {
   isVisible = visible;
   sceneObject()->SetActive(visible);
   if (visible) {
-    InteractionHelperController::StartInteractionHelperProcedure(kFirstTour);
-    InteractionHelperController::StartInteractionHelperProcedure(kSecondTour);
+    // The two guide-bar tours the settings name, in order.
+    const auto& settings = WebPlatform::PlatformSettings::current();
+    InteractionHelperController::StartInteractionHelperProcedure(settings.guide_bar_tour_id);
+    InteractionHelperController::StartInteractionHelperProcedure(
+        settings.guide_bar_answers_tour_id);
   }
 }
 

@@ -20,9 +20,6 @@ class ProcedureGuideTopBar : public engine::UIBehaviour {
  public:
   QV_CLONEABLE(ProcedureGuideTopBar)
 
-  // The two guide-bar tours requested each time the bar is shown.
-  static constexpr const char* kFirstTour = "guide-bar-tour-1";
-  static constexpr const char* kSecondTour = "guide-bar-tour-2";
   // The wait before a new card's controls follow its buttonsEnabled.
   static constexpr float kEnableSeconds = 0.5f;
 

@@ -16,8 +16,9 @@
 #include "engine/ui/text/Text.h"
 #include "guides/InteractionHelperController.h"
 #include "navigation/Helpers.h"
-#include "resource_ui/bar/VRLockButton.h"
+#include "platform/PlatformSettings.h"
 #include "resource_ui/bar/ResourceBarPanels.h"
+#include "resource_ui/bar/VRLockButton.h"
 #include "ui/dialogs/EndSimulationDialog.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/WindowManager.h"
@@ -51,8 +52,6 @@ void PlaceRight(RectTransform* rect, float right) {
   rect->offsetMax(Vector2(rect->offsetMax().x, 0.0f));
 }
 }  // namespace
-
-std::string ResourceBarView::resourceBarTourId = "resource-bar-tour";
 
 void ResourceBarView::RegisterTemplate() {
   if (engine::Resources::HasTemplate(kTemplate)) return;
@@ -108,7 +107,7 @@ bool ResourceBarView::MuteShown() const {
 
 void ResourceBarView::TriggerInteractionHelper(std::optional<std::vector<std::string>> ids) {
   std::vector<std::string> tours = ids.value_or(std::vector<std::string>{});
-  tours.push_back(resourceBarTourId);
+  tours.push_back(WebPlatform::PlatformSettings::current().resource_bar_tour_id);
   for (const auto& id : tours)
     InteractionHelperController::StartInteractionHelperProcedure(id);
 }
@@ -159,8 +158,8 @@ void ResourceBarView::SetLayoutHorizontal() {
     if (MuteShown()) available -= kSideWidth;
   }
   // The panels stand left of the lock and the mute switch.
-  const float sideInset = ((vr && vrLockButton) ? kSideWidth : 0.0f) +
-                          (MuteShown() ? kSideWidth : 0.0f);
+  const float sideInset =
+      ((vr && vrLockButton) ? kSideWidth : 0.0f) + (MuteShown() ? kSideWidth : 0.0f);
   available -= ResourceBarPanels::Place(*this, sideInset);
   if (homeButton) {
     auto* home = static_cast<RectTransform*>(homeButton->transform());

@@ -39,8 +39,6 @@ class ResourceBarView : public UIView, public IWindow, public IUIViewGroup {
   static constexpr float kRowHeight = 60.0f;
   static constexpr float kVRButtonHeight = 70.0f;
   static constexpr float kVRHeight = 140.0f;
-  // The resource-data id of the bar's guided tour.
-  static std::string resourceBarTourId;
 
   engine::Ref<engine::Button> homeButton;
   engine::Ref<VRLockButton> vrLockButton;

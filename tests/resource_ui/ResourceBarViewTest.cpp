@@ -22,6 +22,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "platform/PlatformSettings.h"
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
@@ -118,7 +119,7 @@ TEST_F(ResourceBarViewTest, DrawingMakesTheBarWithItsButtonsOnce) {
     EXPECT_EQ(button->buttonView()->transform()->parent(), view->transform());
   }
   EXPECT_EQ(InteractionHelperController::queue(),
-            std::deque<std::string>{ResourceBarView::resourceBarTourId});
+            std::deque<std::string>{WebPlatform::PlatformSettings::current().resource_bar_tour_id});
 
   // A second load while the bar is drawn only replaces the record.
   auto next = std::make_shared<ResourceBarData>("Resource Bar");
