@@ -50,6 +50,9 @@ class UIView : public engine::UIBehaviour {
   virtual void SetLocked();
   // Deletes the record's subtree with its views and leaves the loader.
   virtual void Delete();
+  // Overwrites the record's base properties with clones of another record's, then shows
+  // the label and hidden state again; kinds extend it to refresh their content.
+  virtual void PasteTo(const UIData& record);
   // In edit mode the view shows even when its record is hidden itself.
   virtual void OnAdminEditMode(bool adminEditMode);
 
