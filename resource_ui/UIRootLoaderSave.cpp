@@ -11,11 +11,13 @@
 #include "core/AdminController.h"
 #include "core/JsonLoaderObject.h"
 #include "engine/core/Log.h"
+#include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "platform/ActivityBridge.h"
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
 #include "platform/Scene.h"
 #include "platform/UserBridge.h"
+#include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
@@ -127,7 +129,11 @@ bool UIRootLoader::SetEditMode(bool on) {
     engine::Log::Warning("Admin edit mode refused: the user is not a logged-in admin");
     return false;
   }
+  // The bar exists before the parts that add buttons to it hear of the switch.
+  SimulationUIEditorBar::Initialize();
   AdminController::Instance()->SetAdminMode(on);
+  if (auto* targets = ViewHandling::InspectorTargetEditCamera::Instance())
+    targets->OnEditModeEnter(on);
   return true;
 }
 

@@ -17,7 +17,9 @@
 #include "engine/serial/FieldJson.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
+#include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::ViewHandling {
 
@@ -37,7 +39,23 @@ void InspectorTargetEditCamera::centerPoint(const engine::Vector3& point) {
 }
 
 void InspectorTargetEditCamera::OnEditModeEnter(bool editMode) {
-  if (!editMode) Close();
+  if (editMode) {
+    StartRoutine(AddEditorBarButton(), "AddEditorBarButton");
+  } else {
+    Close();
+  }
+}
+
+engine::Routine InspectorTargetEditCamera::AddEditorBarButton() {
+  co_await engine::Wait::NextFrame();
+  if (buttonAdded_) co_return;
+  engine::Ref<InspectorTargetEditCamera> self(this);
+  buttonAdded_ =
+      UI::SimulationUIEditorBar::AddButton(
+          kButtonText, UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::LIGHTBULB),
+          [self] {
+            if (self) self->Toggle();
+          }) != nullptr;
 }
 
 void InspectorTargetEditCamera::Toggle() {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/runtime/Routine.h"
 #include "navigation/inspection/InspectionData.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   engine::Vector3 centerPoint() const;
   void centerPoint(const engine::Vector3& point);
 
-  // Entering edit mode adds the editor-bar button once; leaving it closes the tool.
+  // One frame later: entering edit mode adds the editor-bar button once; leaving it closes
+  // the tool.
   void OnEditModeEnter(bool editMode);
   void Toggle();
   // Loads the stored targets and places the working object in front of the camera.
@@ -79,9 +81,11 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   void Awake() override {}
 
  private:
+  engine::Routine AddEditorBarButton();
   bool NameInUse(const std::string& name, const InspectionTarget* except) const;
   std::string NewTargetName() const;
   engine::Vector3 origPos_;
+  bool buttonAdded_ = false;
 };
 
 }  // namespace Quorvanta::ViewHandling

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Player.h"
 #include "engine/serial/FieldJson.h"
 #include "navigation/inspection/InspectionData.h"
 #include "navigation/inspection/InspectionTarget.h"
@@ -14,8 +15,11 @@
 #include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "platform/User.h"
 #include "platform/UserBridge.h"
+#include "resource_ui/SimulationUIEditorBar.h"
+#include "resource_ui/SimulationUIEditorBarView.h"
 #include "resource_ui/UIRootLoader.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/controls/QuorvantaButton.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -131,6 +135,20 @@ TEST_F(InspectorTargetEditCameraTest, AfterClosingTheInspectorHoldsExactlyTheEdi
   ASSERT_EQ(inspector->InspectorObjectList.size(), 1u);
   EXPECT_EQ(inspector->InspectorObjectList[0].get(), made);
   EXPECT_FALSE(loader->GetInspectionTargetAdminDataJson("Stored"));
+}
+
+TEST_F(InspectorTargetEditCameraTest, EditModeAddsTheEditorBarButtonOnceAndItsClickOpensTheTool) {
+  ASSERT_TRUE(UIRootLoader::SetEditMode(true));
+  engine::Player::Frame();
+  ASSERT_TRUE(UIRootLoader::SetEditMode(true));
+  engine::Player::Frame();
+  UI::SimulationUIEditorBarView* bar = UI::SimulationUIEditorBar::view();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->buttonTexts, (std::vector<std::string>{"Edit Inspection Targets"}));
+  bar->buttons[0]->onClick.Invoke();
+  EXPECT_TRUE(tool->active);
+  UIRootLoader::SetEditMode(false);
+  EXPECT_FALSE(tool->active) << "leaving edit mode closes the tool";
 }
 
 }  // namespace
