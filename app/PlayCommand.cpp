@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AuthoringReport.h"
 #include "app/Learner.h"
 #include "app/LearnerSteps.h"
 #include "app/NavigationReport.h"
@@ -207,6 +208,8 @@ PlayCommand::PlayCommand(CLI::App& app) {
   command_->add_option("--pointer", pointer_, "The pointer device the learner uses")
       ->check(CLI::IsMember({"touch", "mouse"}))
       ->capture_default_str();
+  command_->add_flag("--admin", admin_, "Turn admin edit mode on after the load");
+  command_->add_flag("--save", save_, "With --admin: save the authored UI after the load");
   command_->add_flag("--qa", qa_, "A QA launch: the scenes' staging versions and the QA marker");
   pictures_.AddOptions(*command_);
   command_->add_option("--launcher", launcher_, "How the scenario is started")
@@ -544,6 +547,8 @@ int PlayCommand::Play() {
       reached = false;
     }
   }
+  if (finished && admin_ && !interrupted)
+    AuthoringReport::Run(save_, [&lockstep] { lockstep.Step(); });
   Json learnerReport = Json::array();
   if (finished && learnerSteps && alerted() == nullptr) {
     LearnerContext context;
@@ -557,6 +562,7 @@ int PlayCommand::Play() {
   report["screen"] = UI::MainUIScene::Report();
   report["learner"] = learnerReport;
   report["navigation"] = NavigationReport::Gather();
+  if (admin_) report["authoring"] = AuthoringReport::Gather();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -577,6 +583,7 @@ int PlayCommand::Play() {
     PlayReport::WriteText(report, std::cout);
     UI::MainUIScene::WriteText(report["screen"], std::cout);
     NavigationReport::WriteText(report["navigation"], std::cout);
+    if (admin_) AuthoringReport::WriteText(report["authoring"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.

@@ -43,6 +43,8 @@ class PlayCommand {
   int frames_ = 200000;
   bool vr_ = false;
   bool qa_ = false;
+  bool admin_ = false;
+  bool save_ = false;
   PlayPictures pictures_;
   std::string language_, region_, measurementSystem_;
   std::vector<std::string> answers_;

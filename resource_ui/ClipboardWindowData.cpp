@@ -21,7 +21,9 @@ ClipboardWindowView* ClipboardWindowData::clipboardView() const {
 
 void ClipboardWindowData::Initialize() {
   ResourceWindowData::Initialize();
-  UpdateAttempt();
+  // A window without scored questions has nothing to report yet; sending its empty attempt
+  // here would replace the one the scenario's other assessment already sent.
+  if (!GetChildAssesables(true).empty()) UpdateAttempt();
 }
 
 std::vector<InteractionSystem::AnswerAttempt> ClipboardWindowData::Attempts() const {

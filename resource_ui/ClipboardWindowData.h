@@ -28,7 +28,7 @@ class ClipboardWindowData : public ResourceWindowData {
   static std::shared_ptr<ImageData> icon();
   ClipboardWindowView* clipboardView() const;
 
-  // Initialises the children, then reports the attempt.
+  // Initialises the children, then reports the attempt when the window holds questions.
   void Initialize() override;
   // Sends percent complete, score and the answers as JSON to the learning resource, then
   // refreshes the footer.

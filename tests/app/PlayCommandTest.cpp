@@ -196,3 +196,33 @@ TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {
 
 }  // namespace
 }  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+// A user with admin rights (the sample's users have them) turns edit mode on after the
+// load and saves the authored UI to the local platform.
+TEST_F(PlayCommandTest, AnAdminPlaySavesTheAuthoredDocuments) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const std::string text =
+      Play({"--report", "json", "--learner", "none", "--qa", "--admin", "--save"}, &exitCode);
+  ASSERT_EQ(exitCode, 0) << text;
+  const Json report = Json::parse(text);
+  const Json& authoring = report["authoring"];
+  EXPECT_TRUE(authoring["edit_mode"].get<bool>());
+  EXPECT_EQ(authoring["editor_bar"], Json::array({"Edit Inspection Targets"}));
+  std::vector<std::string> saves;
+  for (const Json& save : authoring["saves"])
+    saves.push_back(save["type"].get<std::string>() + " " + save["result"].get<std::string>());
+  EXPECT_NE(std::find(saves.begin(), saves.end(), "UIData updated"), saves.end()) << authoring;
+  EXPECT_NE(std::find(saves.begin(), saves.end(), "AnswerKey created"), saves.end()) << authoring;
+  EXPECT_EQ(
+      std::count_if(saves.begin(), saves.end(),
+                    [](const std::string& s) { return s.find("failed") != std::string::npos; }),
+      0)
+      << authoring;
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests

@@ -98,6 +98,11 @@ TEST_F(ClipboardWindowDataTest, AWindowWithoutQuestionsSendsNothingAnsweredAndHi
   EXPECT_FLOAT_EQ(resource->attempt->score, 0.0f);
   EXPECT_EQ(resource->attempt->answers, "[]");
   EXPECT_FALSE(view->footerShown());
+
+  // Initialising an empty window keeps the attempt another assessment sent.
+  resource->UpdateAttempt(0.25f, 0.25f, R"([{"id":"door"}])");
+  window->Initialize();
+  EXPECT_EQ(resource->attempt->answers, R"([{"id":"door"}])");
 }
 
 TEST_F(ClipboardWindowDataTest, EachKindDocksWhereItBelongs) {
