@@ -574,6 +574,7 @@ int PlayCommand::Play() {
   }
   report["attempts"] = PlayReport::HostPageCalls();
   report["dialogs"] = presenter.Report();
+  if (report.contains("ui")) report["ui"]["notifications"] = presenter.NotificationsReport();
   report["launcher"] = PlayReport::Launcher(
       launcher_ != "native" && command_->count("--launch") > 0 ? "record" : launcher_);
   if (launcher_ == "native") report["launcher"]["lists"] = nativeLists;

@@ -382,6 +382,18 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       out << "\n";
     }
   }
+  if (report.contains("ui") && !report["ui"].value("notifications", Json::array()).empty()) {
+    out << "Notifications:\n";
+    for (const Json& shown : report["ui"]["notifications"]) {
+      out << "  \"" << shown.value("title", "") << "\" (" << shown.value("action_object", "")
+          << "):";
+      for (const Json& button : shown.value("buttons", Json::array()))
+        out << " [" << button.get<std::string>() << "]";
+      const Json answer = shown.value("answer", Json());
+      out << " -> " << (answer.is_string() ? answer.get<std::string>() : std::string("(open)"))
+          << "\n";
+    }
+  }
   out << "Readings:\n";
   for (const Json& reading : report.value("readings", Json::array())) {
     out << "  " << reading.value("component", "") << " " << reading.value("quantity", "") << ": "

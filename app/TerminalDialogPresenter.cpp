@@ -8,6 +8,10 @@
 #include "engine/reflect/TypeName.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/text/Text.h"
+#include "resource_ui/notifications/ResourceNotificationWindowData.h"
+#include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -110,8 +114,78 @@ void TerminalDialogPresenter::PresentOpenDialogs() {
       if (Answer(*dialog, buttons, answer) != Applied::kMore) break;
     }
   }
+  PresentNotifications();
   UpdateSizes();
   out_.flush();
+}
+
+std::vector<std::string> TerminalDialogPresenter::NotificationButtons(
+    const UI::ResourceUI::ResourceNotificationWindowView& view) {
+  const auto labelOf = [](const engine::Button* button) {
+    engine::Transform* node = button ? button->transform()->Find("Text") : nullptr;
+    const auto* text = node ? node->sceneObject()->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : std::string();
+  };
+  std::vector<std::string> texts;
+  for (const auto& button : view.buttons)
+    texts.push_back(labelOf(button.get()));
+  if (view.cancelButton) texts.push_back(labelOf(view.cancelButton.get()));
+  return texts;
+}
+
+void TerminalDialogPresenter::PresentNotifications() {
+  using UI::ResourceUI::ResourceNotificationWindowView;
+  for (ResourceNotificationWindowView* view :
+       engine::FindObjectsOfType<ResourceNotificationWindowView>()) {
+    int32_t& presented = notificationShows_[view->GetInstanceID()];
+    if (!view->isVisible || view->showCount <= presented) continue;
+    presented = view->showCount;
+    const std::string title = view->data ? view->data->label() : std::string();
+    const auto* record =
+        dynamic_cast<const UI::ResourceUI::ResourceNotificationWindowData*>(view->data.get());
+    const std::vector<std::string> texts = NotificationButtons(*view);
+    out_ << "[notification] " << title;
+    if (view->isWorldSpace) out_ << "  (in the world)";
+    out_ << "\n  buttons:";
+    for (size_t i = 0; i < texts.size(); ++i)
+      out_ << "  [" << i + 1 << "] " << texts[i];
+    out_ << "\n";
+    nlohmann::ordered_json entry;
+    entry["title"] = title;
+    entry["action_object"] = record ? record->actionObjectID() : std::string();
+    entry["buttons"] = texts;
+    entry["world_space"] = view->isWorldSpace;
+    entry["answer"] = nullptr;
+    notifications_.push_back({view, std::move(entry)});
+    std::string answer;
+    while (view->isVisible && NextAnswer(answer)) {
+      if (AnswerNotification(*view, answer, &notifications_.back().entry)) break;
+    }
+  }
+}
+
+bool TerminalDialogPresenter::AnswerNotification(
+    UI::ResourceUI::ResourceNotificationWindowView& view, const std::string& answer,
+    nlohmann::ordered_json* entry) {
+  const std::vector<std::string> texts = NotificationButtons(view);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (!Names(answer, i, texts[i])) continue;
+    out_ << "  pressed: " << texts[i] << "\n";
+    if (entry != nullptr) (*entry)["answer"] = texts[i];
+    engine::Button* button =
+        i < view.buttons.size() ? view.buttons[i].get() : view.cancelButton.get();
+    if (button != nullptr) button->onClick.Invoke();
+    return true;
+  }
+  out_ << "  no button '" << answer << "' on this notification; it stays open\n";
+  return false;
+}
+
+nlohmann::ordered_json TerminalDialogPresenter::NotificationsReport() const {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const NotificationRecord& record : notifications_)
+    list.push_back(record.entry);
+  return list;
 }
 
 void TerminalDialogPresenter::Print(const UI::MaterialDialog& dialog,
@@ -292,6 +366,18 @@ bool TerminalDialogPresenter::AnswerShown(const std::string& answer, std::string
     if (record->dialog && record->dialog->isShown()) dialog = record->dialog.get();
   }
   if (dialog == nullptr) {
+    // No dialog: the newest notification still shown takes the answer.
+    for (auto record = notifications_.rbegin(); record != notifications_.rend(); ++record) {
+      if (!record->view || !record->view->isVisible) continue;
+      const std::string title = record->entry.value("title", std::string());
+      if (!AnswerNotification(*record->view, Trim(answer), &record->entry)) {
+        result = "nothing on '" + title + "' matches";
+        return false;
+      }
+      result = "answered '" + title + "'";
+      out_.flush();
+      return true;
+    }
     result = "no dialog shows";
     return false;
   }

@@ -12,6 +12,10 @@
 #include "engine/core/Signal.h"
 #include "ui/dialogs/MaterialDialog.h"
 
+namespace Quorvanta::UI::ResourceUI {
+class ResourceNotificationWindowView;
+}
+
 namespace Quorvanta::App {
 
 // Shows on the terminal what a screen would show of the dialogs: every dialog that opens
@@ -22,6 +26,8 @@ namespace Quorvanta::App {
 // or fills a prompt field with "field=text". A row of a checkbox or radio list and a
 // filled field take the next answer as well; an answer that fits nothing leaves the
 // dialog open. Every dialog shown is recorded for the report, with its laid-out size.
+// Notifications are printed each time they are shown, with their buttons (the choices,
+// then Cancel), and take an answer by button number or text in the same way.
 class TerminalDialogPresenter {
  public:
   TerminalDialogPresenter(std::ostream& out, std::vector<std::string> answers, std::istream* input);
@@ -40,6 +46,8 @@ class TerminalDialogPresenter {
   static TerminalDialogPresenter* Attached();
   // Every dialog shown, in order: kind, title, body, buttons or rows, modal, size.
   nlohmann::ordered_json Report() const;
+  // Every showing of a notification, in order: title, action object, buttons, answer.
+  nlohmann::ordered_json NotificationsReport() const;
 
  private:
   struct Button {
@@ -66,12 +74,25 @@ class TerminalDialogPresenter {
                    const std::string& answer);
   void Remember(UI::MaterialDialog& dialog, const std::vector<Button>& buttons);
   void UpdateSizes();
+  void PresentNotifications();
+  // The texts of a notification's buttons: its choices, then Cancel.
+  static std::vector<std::string> NotificationButtons(
+      const UI::ResourceUI::ResourceNotificationWindowView& view);
+  // Presses the button the answer names; false when it names none.
+  bool AnswerNotification(UI::ResourceUI::ResourceNotificationWindowView& view,
+                          const std::string& answer, nlohmann::ordered_json* entry);
 
   std::ostream& out_;
   std::deque<std::string> answers_;
   std::istream* input_;
   std::map<int32_t, size_t> presented_;  // instance id -> record index
   std::vector<Record> records_;
+  struct NotificationRecord {
+    engine::Ref<UI::ResourceUI::ResourceNotificationWindowView> view;
+    nlohmann::ordered_json entry;
+  };
+  std::map<int32_t, int32_t> notificationShows_;  // instance id -> showings presented
+  std::vector<NotificationRecord> notifications_;
   size_t toastsShown_ = 0;
   engine::Connection frameHook_;
 };

@@ -23,6 +23,7 @@
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarData.h"
+#include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/WindowManager.h"
@@ -37,6 +38,12 @@ QV_REGISTER_TYPES(UIRootLoader) {
 }
 
 void UIRootLoader::ToggleResourceButtonByID(std::string id) {
+  // A notification record opens through the notifications controller, without choices.
+  if (auto notification =
+          std::dynamic_pointer_cast<ResourceNotificationWindowData>(GetSceneData(id))) {
+    ShowNotification(notification, nullptr);
+    return;
+  }
   if (auto* button = GetResourceElementById<ResourceBarButtonView>(id)) button->Toggle();
 }
 

@@ -19,13 +19,11 @@ namespace Quorvanta::WebPlatform {
 class ResourceData;
 }
 
-namespace Quorvanta::UI {
-class DialogSimpleList;
-}
-
 namespace Quorvanta::UI::ResourceUI {
 
 class ResourceBarData;
+class ResourceNotificationWindowData;
+class ResourceNotificationWindowView;
 class UIData;
 class UIView;
 
@@ -66,14 +64,20 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // when no record has that id or the record has no button view (none is drawn yet).
   void ToggleResourceButtonByID(std::string id);
 
-  // The option popup of an action object as shown.
+  // The option popup of an action object as shown: its notification.
   struct ActionObjectPopup {
     std::string actionObjectId;
     std::optional<engine::Vector3> position;
-    engine::Ref<UI::DialogSimpleList> list;
+    engine::Ref<ResourceNotificationWindowView> notification;
   };
-  // Shows the options of an action object at a world position. Until the notification
-  // window exists the popup is a list dialog of the options; a pick runs the option.
+  // Hands a notification record with its options and world position to the notifications
+  // controller.
+  static void ShowNotification(const std::shared_ptr<ResourceNotificationWindowData>& record,
+                               const UI::OptionDataList* options,
+                               std::optional<engine::Vector3> position = {});
+  // Shows the choices of an action object: the scene's notification record bound to the
+  // id when there is one, else the controller's notification for the id; a pick runs the
+  // option and closes the notification.
   static void ShowActionObjectDialogPopup(const std::string& actionObjectId,
                                           UI::OptionDataList options,
                                           std::optional<engine::Vector3> position = {});

@@ -6,6 +6,11 @@
 #include "app/LearnerSteps.h"
 #include "app/TerminalDialogPresenter.h"
 #include "engine/runtime/Player.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/notifications/ResourceNotificationWindowData.h"
+#include "resource_ui/notifications/ResourceNotificationWindowView.h"
+#include "resource_ui/notifications/ResourceUINotificationsController.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -234,6 +239,51 @@ TEST_F(TerminalDialogPresenterTest, LearnerAnswerStepPressesAButtonOrRowOfTheNew
   EXPECT_TRUE(run("paste").ok);
   EXPECT_EQ(rows, std::vector<int32_t>{1});
   EXPECT_TRUE(pressed.empty()) << "the alert below keeps its buttons";
+}
+
+TEST_F(TerminalDialogPresenterTest, NotificationsArePrintedAtEachShowingAndTakeAButton) {
+  engine::UIFactory::CreateCanvas()->sceneObject()->AddComponent<UI::ResourceUI::UIRootLoader>();
+  auto* notifications = UI::ResourceUI::ResourceUINotificationsController::Instance();
+  const auto show = [this, notifications] {
+    UI::OptionDataList list;
+    for (const char* choice : {"Off", "On"})
+      list.options.push_back(std::make_shared<UI::OptionData>(
+          choice, nullptr, engine::Delegate<>([this, choice] { pressed.push_back(choice); })));
+    notifications->ShowResourceUINotification("switch", &list);
+    return notifications->notifications.back()->notificationView();
+  };
+  struct Case {
+    std::vector<std::string> answers;
+    std::vector<std::string> pressed;
+    bool open;
+    const char* printed;
+  };
+  const std::vector<Case> cases = {
+      {{"2"}, {"On"}, false, "  pressed: On\n"},
+      {{"off"}, {"Off"}, false, "  pressed: Off\n"},
+      {{"Cancel"}, {}, false, "  pressed: Cancel\n"},
+      {{"Maybe"}, {}, true, "  no button 'Maybe' on this notification; it stays open\n"},
+      {{}, {}, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    out.str("");
+    pressed.clear();
+    TerminalDialogPresenter presenter(out, c.answers, nullptr);
+    auto* view = show();
+    presenter.PresentOpenDialogs();
+    presenter.PresentOpenDialogs();  // printed once per showing
+    EXPECT_EQ(out.str(), std::string("[notification] Label\n"
+                                     "  buttons:  [1] Off  [2] On  [3] Cancel\n") +
+                             c.printed);
+    EXPECT_EQ(pressed, c.pressed);
+    EXPECT_EQ(view->isVisible, c.open);
+    const auto report = presenter.NotificationsReport();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0]["action_object"], "switch");
+    EXPECT_EQ(report[0]["answer"].is_null(), c.pressed.empty() && c.open);
+    view->Hide();
+  }
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Application.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/text/Text.h"
 #include "interaction/ActionObject.h"
 #include "navigation/TeleporterMenu.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "tests/interaction/InteractionTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogSimpleList.h"
@@ -40,16 +43,20 @@ class InteractionDialogTest : public InteractionTest {
   static std::vector<std::string> Shown() {
     std::vector<std::string> texts;
     const auto& popup = UI::ResourceUI::UIRootLoader::shownActionObjectPopup();
-    if (!popup || !popup->list) return texts;
-    for (const auto& option : popup->list->optionDataList->options)
-      texts.push_back(option->text);
+    if (!popup || !popup->notification) return texts;
+    for (const auto& button : popup->notification->buttons) {
+      engine::Transform* label = button ? button->transform()->Find("Text") : nullptr;
+      texts.push_back(label ? label->sceneObject()->GetComponent<engine::Text>()->text() : "");
+    }
     return texts;
   }
-  // Clicks a row of the popup shown last; false when there is none open.
+  // Clicks a button of the notification shown last; false when there is none open.
   static bool Pick(int32_t index) {
     const auto& popup = UI::ResourceUI::UIRootLoader::shownActionObjectPopup();
-    if (!popup || !popup->list || !popup->list->isShown()) return false;
-    popup->list->OnItemClick(index);
+    if (!popup || !popup->notification || !popup->notification->isVisible) return false;
+    const auto& buttons = popup->notification->buttons;
+    if (index < 0 || static_cast<size_t>(index) >= buttons.size()) return false;
+    buttons[static_cast<size_t>(index)]->onClick.Invoke();
     return true;
   }
   UI::DialogManager* manager = nullptr;
