@@ -12,7 +12,10 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/notifications/ResourceNotificationWindowData.h"
+#include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "ui/controls/QuorvantaButton.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI {
@@ -51,6 +54,12 @@ void SimulationUIEditorBarView::Build() {
   overrideSaveButton = MakeButton(transform(), "Override Save");
   overrideSaveButton->onClick.AddListener(this, [self] {
     if (self) self->SaveDataToOverride(false);
+  });
+  notificationPanelsButton = MakeButton(transform(), "Notification Panels Dropdown");
+  notificationPanelsButton->onClick.AddListener(this, [] {
+    auto list = std::make_shared<OptionDataList>();
+    list->options = NotificationOptions();
+    DialogManager::ShowSimpleList(list, {});
   });
   const auto* loader = Loader();
   const bool toOverride = loader != nullptr && loader->saveDataToOverride;
@@ -118,6 +127,22 @@ void SimulationUIEditorBarView::SaveDataToOverride(bool saveDataToOverride) {
 
 void SimulationUIEditorBarView::Save() {
   if (auto* loader = Loader()) loader->Save();
+}
+
+std::vector<std::shared_ptr<OptionData>> SimulationUIEditorBarView::NotificationOptions() {
+  std::vector<std::shared_ptr<OptionData>> options;
+  options.push_back(ResourceUI::ResourceNotificationWindowView::AddAsChildElementOption());
+  auto* loader = Loader();
+  if (loader == nullptr) return options;
+  for (const auto& record :
+       loader->ListDataOfType(typeid(ResourceUI::ResourceNotificationWindowData))) {
+    auto notification =
+        std::static_pointer_cast<ResourceUI::ResourceNotificationWindowData>(record);
+    options.push_back(std::make_shared<OptionData>(record->label(), nullptr, [notification] {
+      ResourceUI::UIRootLoader::ShowNotification(notification, nullptr);
+    }));
+  }
+  return options;
 }
 
 std::vector<float> SimulationUIEditorBarView::ButtonInsets(const std::vector<float>& minWidths) {

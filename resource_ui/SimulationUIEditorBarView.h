@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class SimulationUIEditorBarView : public engine::Behaviour {
   engine::Ref<engine::Button> saveButton;
   engine::Ref<engine::Button> sceneSaveButton;
   engine::Ref<engine::Button> overrideSaveButton;
+  // Lists the notification windows (NotificationOptions) each time it is clicked.
+  engine::Ref<engine::Button> notificationPanelsButton;
   std::vector<engine::Ref<QuorvantaButton>> buttons;
   // The texts of `buttons`, in order.
   std::vector<std::string> buttonTexts;
@@ -48,6 +51,9 @@ class SimulationUIEditorBarView : public engine::Behaviour {
   // Edits go to the overrides or the scene's data; the button of the current target shows.
   void SaveDataToOverride(bool saveDataToOverride);
   void Save();
+  // "Add New Notification Window", then one option per notification window record of the
+  // scene, in list order, that shows it. Rebuilt at every opening.
+  static std::vector<std::shared_ptr<OptionData>> NotificationOptions();
   // The left insets of buttons of these minimum widths: from 2, each width plus 2 apart.
   static std::vector<float> ButtonInsets(const std::vector<float>& minWidths);
   void SetLayoutHorizontal();

@@ -12,6 +12,7 @@
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/SimulationUIEditorBarView.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Tests {
@@ -87,6 +88,20 @@ TEST_F(SimulationUIEditorBarTest, ToursWithABracketAreGroupedByTheTextBeforeIt) 
   EXPECT_EQ(options[2]->imageData, nullptr);
   options[2]->onOptionSelected();
   EXPECT_EQ(started, (std::vector<std::string>{"4"}));
+}
+
+TEST_F(SimulationUIEditorBarTest, TheNotificationListIsRebuiltFromTheRecordsAtEveryOpening) {
+  auto texts = [] {
+    std::vector<std::string> out;
+    for (const auto& option : SimulationUIEditorBarView::NotificationOptions())
+      out.push_back(option->text);
+    return out;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Add New Notification Window"}));
+  auto notification = std::make_shared<UI::ResourceUI::ResourceNotificationWindowData>();
+  notification->label("Gas smell");
+  loader->sceneData.push_back(notification);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Add New Notification Window", "Gas smell"}));
 }
 
 }  // namespace
