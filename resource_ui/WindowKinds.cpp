@@ -19,6 +19,8 @@
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIViewCopier.h"
 #include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/bar/ResourceBarData.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/WindowManager.h"
@@ -156,6 +158,51 @@ void ShowAddChildList(UIView& window, engine::Transform* contentNode,
   DialogManager::ShowSimpleList(AddChildOptions(window, contentNode, entries, withPaste), {},
                                 "Add Child Element",
                                 FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::PLUS));
+}
+
+std::shared_ptr<ResourceWindowData> AddWindow(Kind kind, UIView* parentView,
+                                              engine::Transform* contentNode) {
+  if (parentView == nullptr || !parentView->data) {
+    engine::Log::Warning("Add window refused: no drawn parent view");
+    return nullptr;
+  }
+  auto button = std::make_shared<ResourceBarButtonData>();
+  UIView* buttonView =
+      ResourceElementBaseExtensions::AddAsChildElement(parentView, button, contentNode);
+  if (buttonView == nullptr) return nullptr;
+  std::shared_ptr<ResourceWindowData> window;
+  switch (kind) {
+    case Kind::Clipboard:
+      window = std::make_shared<ClipboardWindowData>();
+      break;
+    case Kind::Calculator:
+      window = std::make_shared<CalculatorWindowData>();
+      break;
+    case Kind::Resources:
+      window = std::make_shared<ResourcesWindowData>();
+      break;
+  }
+  ResourceElementBaseExtensions::AddAsChildElement(buttonView, window,
+                                                   buttonView->contentParent.get());
+  return window;
+}
+
+std::shared_ptr<OptionData> AddAsChildElementOption(Kind kind, UIView* parentView,
+                                                    engine::Transform* contentNode) {
+  const char* text = "Clipboard Window";
+  std::shared_ptr<ImageData> icon = ClipboardWindowData::icon();
+  if (kind == Kind::Calculator) {
+    text = "Calculator Window";
+    icon = CalculatorWindowData::icon();
+  } else if (kind == Kind::Resources) {
+    text = "Resources Window";
+    icon = ResourcesWindowData::icon();
+  }
+  engine::Ref<UIView> parent(parentView);
+  engine::Ref<engine::Transform> node(contentNode);
+  return std::make_shared<OptionData>(text, icon, [kind, parent, node] {
+    if (parent) AddWindow(kind, parent.get(), node.get());
+  });
 }
 
 }  // namespace WindowKinds

@@ -49,6 +49,16 @@ std::shared_ptr<OptionDataList> AddChildOptions(UIView& window, engine::Transfor
 void ShowAddChildList(UIView& window, engine::Transform* contentNode,
                       const std::vector<ChildEntry>& entries, bool withPaste);
 
+// The resource bar's "Add Window" entry of a window kind: a new bar button under the parent
+// view in the content node, drawn at once, and a new window record of the kind as the
+// button's only child.
+enum class Kind { Clipboard, Calculator, Resources };
+std::shared_ptr<OptionData> AddAsChildElementOption(Kind kind, UIView* parentView,
+                                                    engine::Transform* contentNode);
+// The window record the option made, or null when refused (no drawn parent view).
+std::shared_ptr<ResourceWindowData> AddWindow(Kind kind, UIView* parentView,
+                                              engine::Transform* contentNode);
+
 }  // namespace WindowKinds
 
 }  // namespace Quorvanta::UI::ResourceUI

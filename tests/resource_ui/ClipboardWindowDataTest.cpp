@@ -19,7 +19,9 @@
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/WindowKinds.h"
+#include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/elements/IAssessable.h"
+#include "resource_ui/views/UIView.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Tests {
@@ -149,6 +151,30 @@ TEST_F(ClipboardWindowDataTest, TheWindowKindsAreStoredUnderTheirOwnNames) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ClipboardWindowData>((*read)[0]));
   EXPECT_TRUE(std::dynamic_pointer_cast<UI::ResourceUI::CalculatorWindowData>((*read)[1]));
   EXPECT_TRUE(std::dynamic_pointer_cast<UI::ResourceUI::ResourcesWindowData>((*read)[2]));
+}
+
+TEST_F(ClipboardWindowDataTest, AddingAWindowFromTheBarMakesAButtonWithTheWindowAsItsOnlyChild) {
+  namespace Kinds = UI::ResourceUI::WindowKinds;
+  auto bar = std::make_shared<UIData>("Bar");
+  loader->sceneData.push_back(bar);
+  auto* barView = engine::SceneObject::Create("Bar")->AddComponent<UI::ResourceUI::UIView>();
+  barView->Draw(bar);
+  bar->resourceElement = barView;
+  auto option =
+      Kinds::AddAsChildElementOption(Kinds::Kind::Calculator, barView, barView->transform());
+  EXPECT_EQ(option->text, "Calculator Window");
+  option->onOptionSelected();
+  ASSERT_EQ(bar->children().size(), 1u);
+  auto button =
+      std::dynamic_pointer_cast<UI::ResourceUI::ResourceBarButtonData>(bar->children()[0]);
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->isDrawn());
+  ASSERT_EQ(button->children().size(), 1u);
+  auto added =
+      std::dynamic_pointer_cast<UI::ResourceUI::CalculatorWindowData>(button->children()[0]);
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(dynamic_cast<UI::ResourceUI::CalculatorWindowView*>(added->resourceElement.get()));
+  EXPECT_EQ(Kinds::AddWindow(Kinds::Kind::Resources, nullptr, nullptr), nullptr);
 }
 
 }  // namespace
