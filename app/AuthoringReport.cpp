@@ -43,9 +43,12 @@ AuthoringReport::Json AuthoringReport::Gather() {
       report["editor_bar"].push_back(text);
   report["saves"] = Json::array();
   if (const UIRootLoader* loader = UIRootLoader::Instance()) {
+    // The platform names a created document with a fresh id; the report says "(new)" so
+    // that it reads the same on every run.
     for (const auto& save : loader->saves)
-      report["saves"].push_back(
-          {{"document", save.document}, {"type", save.type}, {"result", save.result}});
+      report["saves"].push_back({{"document", save.result == "created" ? "(new)" : save.document},
+                                 {"type", save.type},
+                                 {"result", save.result}});
   }
   return report;
 }

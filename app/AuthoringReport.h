@@ -15,7 +15,8 @@ class AuthoringReport {
   // Turns edit mode on (refused for a user who is not a logged-in admin), then with `save`
   // runs the loader's Save and `step` until its requests have reported.
   static void Run(bool save, const std::function<void()>& step);
-  // {"edit_mode", "editor_bar": [button texts], "saves": [{"document","type","result"}]}.
+  // {"edit_mode", "editor_bar": [button texts], "saves": [{"document","type","result"}]};
+  // a created document is "(new)".
   static Json Gather();
   static void WriteText(const Json& authoring, std::ostream& out);
 };
