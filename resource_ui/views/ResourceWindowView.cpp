@@ -17,6 +17,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/views/ResourceWindowData.h"
@@ -145,6 +146,15 @@ void ResourceWindowView::Draw(std::shared_ptr<UIData> record) {
 void ResourceWindowView::SetLabel() {
   UIView::SetLabel();
   if (title && data) title->text(data->label());
+}
+
+void ResourceWindowView::SetUpEditorDropdown() {
+  UIView::SetUpEditorDropdown();
+  auto* rect = editorDropdown ? dynamic_cast<RectTransform*>(editorDropdown->transform()) : nullptr;
+  if (rect == nullptr) return;
+  rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 5.0f, 35.0f);
+  rect->offsetMin(engine::Vector2(rect->offsetMin().x, 0.0f));
+  rect->offsetMax(engine::Vector2(rect->offsetMax().x, 0.0f));
 }
 
 void ResourceWindowView::ToggleWindow(bool isOn) {

@@ -49,6 +49,8 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   // itself and registers with the window manager.
   void Draw(std::shared_ptr<UIData> record) override;
   void SetLabel() override;
+  // The handle strip of a window is wider and set 5 in from the left edge.
+  void SetUpEditorDropdown() override;
   // Opens (drawing the children, refreshing the footer, covering the content while it
   // draws) or closes the window.
   virtual void ToggleWindow(bool isOn);

@@ -7,8 +7,10 @@
 
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
@@ -137,7 +139,8 @@ TEST_F(EditorWindowElementDropdownTest, ADragOverASiblingReordersTheParentsChild
       << "an element of another parent is no target";
   UIViewEditOptions::OnPointerEnter(*views[0]);
   EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"c", "a", "b"}));
-  EXPECT_EQ(views[2]->transform()->GetSiblingIndex(), 0);
+  // The parent's own edit handle shares the transform, so only the views' order counts.
+  EXPECT_LT(views[2]->transform()->GetSiblingIndex(), views[0]->transform()->GetSiblingIndex());
   UIViewEditOptions::OnPointerEnter(*views[1]);
   EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"a", "b", "c"}));
   handle->OnEndDrag();
@@ -161,6 +164,46 @@ TEST_F(EditorWindowElementDropdownTest, AHiddenElementIsBackAtHalfAlphaOnceThePi
     engine::Player::Frame();
   EXPECT_FLOAT_EQ(view->canvasGroup()->alpha(), 0.5f);
   AdminController::Instance()->SetAdminMode(false);
+}
+
+TEST_F(EditorWindowElementDropdownTest, EveryDrawnViewHasItsHandleOnTheLeftEdgeExactlyInEditMode) {
+  auto hidden = Add("hidden");
+  hidden->hidden(true);
+  // One template already carries its handle object; the other gets one made.
+  auto* templated = engine::SceneObject::Create("templated");
+  auto* slot = engine::SceneObject::Create(UIView::editorDropdownRoute, templated->transform());
+  slot->AddComponent<engine::RectTransform>();
+  auto* templateHandle = slot->AddComponent<EditorWindowElementDropdown>();
+  auto* fromTemplate = templated->AddComponent<UIView>();
+  fromTemplate->Draw(Add("templated"));
+  UIView* views[] = {ViewOf(Add("plain")), ViewOf(hidden), fromTemplate};
+  EXPECT_EQ(fromTemplate->editorDropdown.get(), templateHandle);
+  EXPECT_EQ(fromTemplate->transform()->childCount(), 1) << "the template's handle is taken";
+  for (UIView* view : views) {
+    SCOPED_TRACE(view->data->id);
+    EditorWindowElementDropdown* handle = view->editorDropdown.get();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->resourceElement.get(), view);
+    EXPECT_EQ(handle->transform()->parent(), view->transform());
+    auto* rect = dynamic_cast<engine::RectTransform*>(handle->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchorMin(), engine::Vector2(0.0f, 0.0f));
+    EXPECT_EQ(rect->anchorMax(), engine::Vector2(0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(rect->offsetMin().x, 0.0f);
+    EXPECT_FLOAT_EQ(rect->offsetMax().x, 20.0f);
+    EXPECT_FLOAT_EQ(rect->offsetMin().y, 0.0f);
+    EXPECT_FLOAT_EQ(rect->offsetMax().y, 0.0f);
+    EXPECT_FALSE(handle->sceneObject()->activeSelf()) << "no handle outside edit mode";
+  }
+  AdminController::Instance()->SetAdminMode(true);
+  for (UIView* view : views)
+    EXPECT_TRUE(view->editorDropdown->sceneObject()->activeInHierarchy()) << view->data->id;
+  // A view drawn while edit mode is on shows its handle at once.
+  EXPECT_TRUE(ViewOf(Add("late"))->editorDropdown->sceneObject()->activeSelf());
+  AdminController::Instance()->SetAdminMode(false);
+  for (UIView* view : views)
+    EXPECT_FALSE(view->editorDropdown->sceneObject()->activeSelf()) << view->data->id;
+  EXPECT_FALSE(views[1]->sceneObject()->activeSelf()) << "the hidden record's view hides again";
 }
 
 TEST_F(EditorWindowElementDropdownTest, OptionsActOnTheRecord) {
