@@ -116,9 +116,15 @@ void RemoveStaleStoreCopies(const std::filesystem::path& temp) {
 
 // A copy of the store in a temporary folder, removed again at the end: playing writes
 // attempts into the store, and the bundled sample must stay as it is.
+// Served in place, the store itself is served and kept: what the play saves there, a
+// later play reads back.
 class StoreCopy {
  public:
-  bool Make(const std::filesystem::path& from, std::string& error) {
+  bool Make(const std::filesystem::path& from, bool inPlace, std::string& error) {
+    if (inPlace) {
+      served_ = from;
+      return true;
+    }
     std::error_code ec;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     RemoveStaleStoreCopies(temp);
@@ -129,16 +135,20 @@ class StoreCopy {
       error = "cannot copy the store '" + from.string() + "': " + ec.message();
       return false;
     }
+    served_ = path_;
     return true;
   }
   ~StoreCopy() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
-  const std::filesystem::path& path() const { return path_; }
+  // The folder the local platform serves.
+  const std::filesystem::path& path() const { return served_; }
 
  private:
+  // The temporary copy, removed at the end; empty when serving in place.
   std::filesystem::path path_;
+  std::filesystem::path served_;
 };
 
 // The play repeats exactly from run to run: nothing that happens in a frame depends on
@@ -178,6 +188,9 @@ PlayCommand::PlayCommand(CLI::App& app) {
   command_->add_option("--store", store_, "The store folder to serve")
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
+  command_->add_flag("--in-place", inPlace_,
+                     "Serve the store folder itself instead of a temporary copy: what the "
+                     "play writes there (attempts, saved documents) stays for the next play");
   command_->add_option("--scenario", scenario_, "The scene id of the scenario")
       ->capture_default_str();
   command_->add_option("--level-mode", levelMode_, "The level mode of the learning resource")
@@ -401,7 +414,7 @@ int PlayCommand::Play() {
   }
 
   StoreCopy store;
-  if (!store.Make(store_, error)) return fail(error);
+  if (!store.Make(store_, inPlace_, error)) return fail(error);
   WebPlatform::Local::LocalPlatformServer server(store.path());
   if (!server.Start(0, &error)) return fail(error);
   engine::Log::InfoFormat("Local platform on {0}", server.root());

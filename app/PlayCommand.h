@@ -42,6 +42,7 @@ class PlayCommand {
   std::string pointer_ = "touch";
   int frames_ = 200000;
   bool vr_ = false;
+  bool inPlace_ = false;
   bool qa_ = false;
   bool admin_ = false;
   bool save_ = false;
