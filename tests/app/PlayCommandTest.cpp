@@ -252,24 +252,6 @@ std::vector<std::string> Saves(const std::string& text) {
   return saves;
 }
 
-// Runs a play in a child process, as a user runs one play after another; its report's text.
-std::string PlayApart(const std::function<std::string(int*)>& play, int* exitCode) {
-  qv::test::TempDir out("qv-play-report");
-  const std::filesystem::path file = out / "report.txt";
-  const pid_t child = fork();
-  if (child == 0) {
-    int code = -1;
-    const std::string text = play(&code);
-    std::ofstream(file) << text;
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A play serves a copy of the store, so a play repeats; served in place, what an admin
 // play saved is what the next play loads and saves over.
 TEST_F(PlayCommandTest, APlayInPlaceLeavesItsSavedDocumentsForTheNextPlay) {
@@ -285,19 +267,20 @@ TEST_F(PlayCommandTest, APlayInPlaceLeavesItsSavedDocumentsForTheNextPlay) {
   const auto untouched = Listing(store);
   int exitCode = -1;
 
-  std::string text =
-      PlayApart([&](int* code) { return Play(save, code, store.string()); }, &exitCode);
+  std::string text = Play(save, &exitCode, store.string());
   ASSERT_EQ(exitCode, 0) << text;
   const auto copied = Saves(text);
   EXPECT_NE(std::find(copied.begin(), copied.end(), "AnswerKey created"), copied.end()) << text;
   EXPECT_EQ(Listing(store), untouched) << "a play of a copy leaves the folder as it was";
 
-  text = PlayApart([&](int* code) { return Play(inPlace, code, store.string()); }, &exitCode);
+  SetUp();  // each play starts from a fresh engine, as a new process would
+  text = Play(inPlace, &exitCode, store.string());
   ASSERT_EQ(exitCode, 0) << text;
   EXPECT_EQ(Saves(text), copied) << "the first play in place starts from the same store";
   EXPECT_NE(Listing(store), untouched) << "the saves stay in the folder";
 
-  text = PlayApart([&](int* code) { return Play(inPlace, code, store.string()); }, &exitCode);
+  SetUp();  // each play starts from a fresh engine, as a new process would
+  text = Play(inPlace, &exitCode, store.string());
   ASSERT_EQ(exitCode, 0) << text;
   const auto again = Saves(text);
   EXPECT_NE(std::find(again.begin(), again.end(), "AnswerKey updated"), again.end()) << text;
