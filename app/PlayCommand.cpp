@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AuthoringReport.h"
 #include "app/BotReport.h"
 #include "app/ElementsReport.h"
 #include "app/Learner.h"
@@ -121,9 +122,15 @@ void RemoveStaleStoreCopies(const std::filesystem::path& temp) {
 
 // A copy of the store in a temporary folder, removed again at the end: playing writes
 // attempts into the store, and the bundled sample must stay as it is.
+// Served in place, the store itself is served and kept: what the play saves there, a
+// later play reads back.
 class StoreCopy {
  public:
-  bool Make(const std::filesystem::path& from, std::string& error) {
+  bool Make(const std::filesystem::path& from, bool inPlace, std::string& error) {
+    if (inPlace) {
+      served_ = from;
+      return true;
+    }
     std::error_code ec;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     RemoveStaleStoreCopies(temp);
@@ -134,16 +141,20 @@ class StoreCopy {
       error = "cannot copy the store '" + from.string() + "': " + ec.message();
       return false;
     }
+    served_ = path_;
     return true;
   }
   ~StoreCopy() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
-  const std::filesystem::path& path() const { return path_; }
+  // The folder the local platform serves.
+  const std::filesystem::path& path() const { return served_; }
 
  private:
+  // The temporary copy, removed at the end; empty when serving in place.
   std::filesystem::path path_;
+  std::filesystem::path served_;
 };
 
 // The play repeats exactly from run to run: nothing that happens in a frame depends on
@@ -183,6 +194,9 @@ PlayCommand::PlayCommand(CLI::App& app) {
   command_->add_option("--store", store_, "The store folder to serve")
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
+  command_->add_flag("--in-place", inPlace_,
+                     "Serve the store folder itself instead of a temporary copy: what the "
+                     "play writes there (attempts, saved documents) stays for the next play");
   command_->add_option("--scenario", scenario_, "The scene id of the scenario")
       ->capture_default_str();
   command_->add_option("--level-mode", levelMode_, "The level mode of the learning resource")
@@ -213,6 +227,8 @@ PlayCommand::PlayCommand(CLI::App& app) {
   command_->add_option("--pointer", pointer_, "The pointer device the learner uses")
       ->check(CLI::IsMember({"touch", "mouse"}))
       ->capture_default_str();
+  command_->add_flag("--admin", admin_, "Turn admin edit mode on after the load");
+  command_->add_flag("--save", save_, "With --admin: save the authored UI after the load");
   command_->add_flag("--qa", qa_, "A QA launch: the scenes' staging versions and the QA marker");
   pictures_.AddOptions(*command_);
   command_->add_option("--launcher", launcher_, "How the scenario is started")
@@ -419,7 +435,7 @@ int PlayCommand::Play() {
   }
 
   StoreCopy store;
-  if (!store.Make(store_, error)) return fail(error);
+  if (!store.Make(store_, inPlace_, error)) return fail(error);
   WebPlatform::Local::LocalPlatformServer server(store.path());
   if (!server.Start(0, &error)) return fail(error);
   engine::Log::InfoFormat("Local platform on {0}", server.root());
@@ -599,6 +615,8 @@ int PlayCommand::Play() {
       reached = false;
     }
   }
+  if (finished && admin_ && !interrupted)
+    AuthoringReport::Run(save_, [&lockstep] { lockstep.Step(); });
   Json learnerReport = Json::array();
   if (finished && learnerSteps && alerted() == nullptr) {
     LearnerContext context;
@@ -614,6 +632,7 @@ int PlayCommand::Play() {
   report["navigation"] = NavigationReport::Gather();
   if (vr_) report["vr"] = VrReport::Gather();
   report["tours"] = UI::ResourceUI::InteractionHelper::TourReport();
+  if (admin_) report["authoring"] = AuthoringReport::Gather();
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -637,6 +656,7 @@ int PlayCommand::Play() {
     NavigationReport::WriteText(report["navigation"], std::cout);
     if (report.contains("vr")) VrReport::WriteText(report["vr"], std::cout);
     UI::ResourceUI::InteractionHelper::WriteTourText(report["tours"], std::cout);
+    if (admin_) AuthoringReport::WriteText(report["authoring"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.

@@ -42,7 +42,10 @@ class PlayCommand {
   std::string pointer_ = "touch";
   int frames_ = 200000;
   bool vr_ = false;
+  bool inPlace_ = false;
   bool qa_ = false;
+  bool admin_ = false;
+  bool save_ = false;
   PlayPictures pictures_;
   std::string language_, region_, measurementSystem_;
   std::vector<std::string> answers_;

@@ -26,7 +26,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/events/PhysicsRaycaster.h"
 #include "interaction/HighlightCamera.h"
-#include "navigation/InspectorTargetEditCamera.h"
+#include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "navigation/VrRigSetup.h"
 #include "navigation/inspection/FirstPersonController.h"
 #include "navigation/inspection/InspectionController.h"

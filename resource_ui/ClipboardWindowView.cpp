@@ -1,14 +1,50 @@
 #include "resource_ui/ClipboardWindowView.h"
 
+#include "core/ActivityController.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
+#include "platform/LearningResource.h"
+#include "resource_ui/WindowKinds.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 QV_REGISTER_TYPES(ClipboardWindowView) {
   engine::RegisterClass<ClipboardWindowView>("Quorvanta.UI.ResourceUI.ClipboardWindowView",
-                                             kSystemModule, registry)
-      .Base<engine::Behaviour>();
+                                             kSystemModule, registry);
+}
+
+WindowAlignment ClipboardWindowView::windowAlignment() const {
+  return engine::Application::isVR() ? WindowAlignment::MiddleCenter : WindowAlignment::MiddleLeft;
+}
+
+void ClipboardWindowView::CalculateLayoutInputHorizontal() {
+  ResourceWindowView::CalculateLayoutInputHorizontal();
+  minWidth(500.0f);
+}
+
+void ClipboardWindowView::OnAdminEditMode(bool adminEditMode) {
+  ResourceWindowView::OnAdminEditMode(adminEditMode);
+  WindowKinds::SetScrollLeft(*this, adminEditMode ? 35.0f : 10.0f);
+}
+
+void ClipboardWindowView::UpdateAssessmentFooter(
+    const std::vector<InteractionSystem::AnswerAttempt>& attempts) {
+  footer_ = {};
+  for (const auto& attempt : attempts) {
+    if (!attempt.answerStatus) {
+      ++footer_.unanswered;
+    } else if (*attempt.answerStatus) {
+      ++footer_.correct;
+    } else {
+      ++footer_.incorrect;
+    }
+  }
+  const auto resource = ActivityController::currentLearningResource();
+  const bool assessment =
+      resource && resource->level_mode_enum() == WebPlatform::LevelMode::assessment;
+  footerShown_ = !attempts.empty() && !assessment;
+  ShowAssessmentFooter(footerShown_);
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -1,14 +1,36 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
+#include <vector>
+
+#include "interaction/AnswerAttempt.h"
+#include "resource_ui/views/ResourceWindowView.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
-// The view of the clipboard window; the scenario unload destroys the scene object of
-// every one. Its content comes with the resource windows.
-class ClipboardWindowView : public engine::Behaviour {
+// The view of the clipboard window: docked in the middle in VR, on the left otherwise, at
+// least 500 wide, with the counts of its answers in the footer. The scenario unload destroys
+// the scene object of every one.
+class ClipboardWindowView : public ResourceWindowView {
  public:
   QV_CLONEABLE(ClipboardWindowView)
+
+  struct FooterCounts {
+    int correct = 0;
+    int incorrect = 0;
+    int unanswered = 0;
+  };
+
+  WindowAlignment windowAlignment() const override;
+  void CalculateLayoutInputHorizontal() override;
+  void OnAdminEditMode(bool adminEditMode) override;
+  // The counts of the attempts; the footer shows outside assessment mode when there are any.
+  void UpdateAssessmentFooter(const std::vector<InteractionSystem::AnswerAttempt>& attempts);
+  const FooterCounts& footer() const { return footer_; }
+  bool footerShown() const { return footerShown_; }
+
+ private:
+  FooterCounts footer_;
+  bool footerShown_ = false;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

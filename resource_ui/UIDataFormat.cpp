@@ -525,6 +525,15 @@ std::string UIDataFormat::KindName(const UIData& data) {
   return name.substr(0, name.find(','));
 }
 
+UIDataPtr UIDataFormat::Create(std::type_index kind) {
+  Registry& registry = GetRegistry();
+  std::lock_guard guard(registry.lock);
+  auto tag = registry.recordTags.find(kind);
+  if (tag == registry.recordTags.end()) return nullptr;
+  auto found = registry.recordsByTag.find(tag->second);
+  return found == registry.recordsByTag.end() ? nullptr : found->second.create();
+}
+
 void UIDataFormat::RegisterRecord(std::string tag, std::type_index kind, RecordFactory create) {
   Registry& registry = GetRegistry();
   std::lock_guard guard(registry.lock);

@@ -71,6 +71,8 @@ class UIDataFormat {
 
   // The class name a record is stored under ("UIDataRoot"); "UIData" for unregistered kinds.
   static std::string KindName(const UIData& data);
+  // A new record of exactly that registered kind, or null for a kind not registered.
+  static UIDataPtr Create(std::type_index kind);
 
   // The record-list text of `data`, compact, in list order.
   static std::string WriteList(const std::vector<UIDataPtr>& data);

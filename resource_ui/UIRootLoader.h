@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
@@ -169,7 +170,43 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   // A fresh bar record holding the stored buttons, each once, handed to the resource bar.
   std::shared_ptr<ResourceBarData> AssembleResourceBar();
 
+  // --- Authoring: the answer key, the authoring data and saving (UIRootLoaderSave.cpp).
+  // Editing and saving are for a logged-in admin only.
+  static bool UserMayEdit();
+  // Turns admin edit mode on or off; turning it on is refused (and logged) for others.
+  static bool SetEditMode(bool on);
+  void AddCorrectAnswer(const std::string& id, const std::string& answer);
+  std::string GetCorrectAnswer(const std::string& id) const;
+  void DeleteCorrectAnswer(const std::string& id, bool includeMultiPage);
+  void AddActionObjectAdminData(const std::string& actionID);
+  void AddActionObjectAdminData(const std::string& actionID, const std::string& expectedStateName);
+  void AddInspectionTargetAdminData(const std::string& locationName, const std::string& json);
+  void UpdateInspectionTargetAdminData(const std::string& locationName, const std::string& json);
+  void RemoveInspectionTargetAdminData(const std::string& locationName);
+  std::optional<std::string> GetInspectionTargetAdminDataJson(
+      const std::string& locationName) const;
+  void SaveDataToOverride(bool toOverride) { saveDataToOverride = toOverride; }
+  void SetCurrentEditingUIDataResourceDataParent(engine::Delegate<> onItemClick);
+  std::shared_ptr<WebPlatform::ResourceData> GetCurrentEditingUIDataResourceDataParent();
+  void Save();
+  void SaveSceneUIData();
+  void SaveOverrideUIData();
+  void SaveAnswerKey();
+  void SaveActionObjectAdminData();
+  void SaveInspectionTargetAdminData();
+  // One finished document request of a save: "created", "updated" or "failed".
+  struct SaveOutcome {
+    std::string document;
+    std::string type;
+    std::string result;
+  };
+  std::vector<SaveOutcome> saves;
+  // What the saves share: created documents still to be linked, the queue of record updates.
+  struct SaveState;
+  std::shared_ptr<SaveState> saveStateShared();
+
  private:
+  std::shared_ptr<SaveState> saveState_;
   std::shared_ptr<WebPlatform::ResourceData> editingDocument_;
   engine::Routine InitializeUI();
   engine::Routine LoadAuthoringData(std::shared_ptr<WebPlatform::ResourceData> actionObjects,

@@ -26,6 +26,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "navigation/Helpers.h"
+#include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
@@ -207,6 +208,15 @@ void ResourceWindowView::SetIcon(std::shared_ptr<ImageData> image) {
   const bool glyph = image && image->imageDataType == ImageDataType::FontIconImageData;
   if (glyph) icon->SetIcon(image->fontIconImageData);
   icon->sceneObject()->SetActive(glyph);
+}
+
+void ResourceWindowView::SetUpEditorDropdown() {
+  UIView::SetUpEditorDropdown();
+  auto* rect = editorDropdown ? dynamic_cast<RectTransform*>(editorDropdown->transform()) : nullptr;
+  if (rect == nullptr) return;
+  rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 5.0f, 35.0f);
+  rect->offsetMin(engine::Vector2(rect->offsetMin().x, 0.0f));
+  rect->offsetMax(engine::Vector2(rect->offsetMax().x, 0.0f));
 }
 
 void ResourceWindowView::ToggleWindow(bool isOn) {

@@ -75,6 +75,8 @@ class ResourceWindowView : public UIView, public IWindow, public IUIViewGroup {
   void SetIcon() override;
   // A glyph shows in the header; none or any other kind of image hides the header icon.
   void SetIcon(std::shared_ptr<ImageData> image);
+  // The handle strip of a window is wider and set 5 in from the left edge.
+  void SetUpEditorDropdown() override;
   // Opens (drawing the children, refreshing the footer, covering the content while it
   // draws) or closes the window.
   virtual void ToggleWindow(bool isOn);

@@ -10,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
@@ -41,6 +43,30 @@ void UIView::Draw(std::shared_ptr<UIData> record) {
     AdminController::Instance()->onAdminEditMode.AddListener(editModeListener_);
   }
   SetHidden();
+  SetUpEditorDropdown();
+}
+
+void UIView::SetUpEditorDropdown() {
+  if (!editorDropdown) {
+    engine::Transform* slot = transform()->Find(editorDropdownRoute);
+    engine::SceneObject* handleObject =
+        slot != nullptr ? slot->sceneObject()
+                        : engine::SceneObject::Create(editorDropdownRoute, transform());
+    if (handleObject->GetComponent<engine::RectTransform>() == nullptr)
+      handleObject->AddComponent<engine::RectTransform>();
+    auto* handle = handleObject->GetComponent<EditorWindowElementDropdown>();
+    if (handle == nullptr) handle = handleObject->AddComponent<EditorWindowElementDropdown>();
+    handle->Initialize(this);
+    editorDropdown = handle;
+  }
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(editorDropdown->transform())) {
+    rect->anchorMin(engine::Vector2(0.0f, 0.0f));
+    rect->anchorMax(engine::Vector2(0.0f, 1.0f));
+    rect->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Left, 0.0f, 20.0f);
+    rect->offsetMin(engine::Vector2(rect->offsetMin().x, 0.0f));
+    rect->offsetMax(engine::Vector2(rect->offsetMax().x, 0.0f));
+  }
+  OnAdminEditMode(AdminEditMode());
 }
 
 void UIView::SetLabel() {
@@ -64,6 +90,7 @@ void UIView::Delete() {
 void UIView::OnAdminEditMode(bool adminEditMode) {
   if (!data) return;
   sceneObject()->SetActive(adminEditMode || !data->hidden());
+  if (editorDropdown) editorDropdown->sceneObject()->SetActive(adminEditMode);
   SetDirty();
 }
 
@@ -152,6 +179,7 @@ void UIView::RemapRefs(const engine::RefRemap& remap) {
   UIBehaviour::RemapRefs(remap);
   remap(contentParent);
   remap(canvasGroup_);
+  remap(editorDropdown);
 }
 
 void UIView::OnDestroy() {

@@ -14,6 +14,7 @@ class Transform;
 
 namespace Quorvanta::UI::ResourceUI {
 
+class EditorWindowElementDropdown;
 class IUIViewGroup;
 class UIData;
 
@@ -28,6 +29,10 @@ class UIView : public engine::UIBehaviour {
   std::shared_ptr<UIData> data;
   // Where the views of child records are placed.
   engine::Ref<engine::Transform> contentParent;
+  // The child of the view's object that holds its edit handle.
+  static constexpr const char* editorDropdownRoute = "ResourceUIEditorDropdown";
+  // The edit handle, bound by SetUpEditorDropdown; active exactly in admin edit mode.
+  engine::Ref<EditorWindowElementDropdown> editorDropdown;
 
   virtual engine::CanvasGroup* canvasGroup() const { return canvasGroup_.get(); }
   void canvasGroup(engine::CanvasGroup* group) { canvasGroup_ = group; }
@@ -50,8 +55,16 @@ class UIView : public engine::UIBehaviour {
   virtual void SetLocked();
   // Deletes the record's subtree with its views and leaves the loader.
   virtual void Delete();
-  // In edit mode the view shows even when its record is hidden itself.
+  // Overwrites the record's base properties with clones of another record's, then shows
+  // the label and hidden state again; kinds extend it to refresh their content.
+  virtual void PasteTo(const UIData& record);
+  // In edit mode the view shows even when its record is hidden itself, and its edit
+  // handle shows exactly in edit mode.
   virtual void OnAdminEditMode(bool adminEditMode);
+  // Binds the handle at editorDropdownRoute (made there when the template has none), docks
+  // it as a strip 20 wide along the view's left edge and shows it for the current mode.
+  // Kinds may dock it differently after the base.
+  virtual void SetUpEditorDropdown();
 
   // The child views whose records are not hidden; every child view in edit mode.
   std::vector<UIView*> activeChildren() const;

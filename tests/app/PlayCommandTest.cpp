@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -307,6 +309,98 @@ TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {
   EXPECT_EQ(App::PlayCommand::FindLearningResource(std::string(QV_SOURCE_DIR) + "/scenarios/store",
                                                    "scene-1", "assessment", error),
             "lr-3");
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+// A user with admin rights (the sample's users have them) turns edit mode on after the
+// load and saves the authored UI to the local platform.
+TEST_F(PlayCommandTest, AnAdminPlaySavesTheAuthoredDocuments) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const std::string text =
+      Play({"--report", "json", "--learner", "none", "--qa", "--admin", "--save"}, &exitCode);
+  ASSERT_EQ(exitCode, 0) << text;
+  const Json report = Json::parse(text);
+  const Json& authoring = report["authoring"];
+  EXPECT_TRUE(authoring["edit_mode"].get<bool>());
+  EXPECT_EQ(authoring["editor_bar"], Json::array({"Edit Inspection Targets"}));
+  std::vector<std::string> saves;
+  for (const Json& save : authoring["saves"])
+    saves.push_back(save["type"].get<std::string>() + " " + save["result"].get<std::string>());
+  EXPECT_NE(std::find(saves.begin(), saves.end(), "UIData updated"), saves.end()) << authoring;
+  EXPECT_NE(std::find(saves.begin(), saves.end(), "AnswerKey created"), saves.end()) << authoring;
+  EXPECT_EQ(
+      std::count_if(saves.begin(), saves.end(),
+                    [](const std::string& s) { return s.find("failed") != std::string::npos; }),
+      0)
+      << authoring;
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+// Every file under `folder` with its size and last write time.
+std::map<std::string, std::string> Listing(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    files[std::filesystem::relative(entry.path(), folder).string()] =
+        std::to_string(entry.file_size()) + " " +
+        std::to_string(entry.last_write_time().time_since_epoch().count());
+  }
+  return files;
+}
+
+std::vector<std::string> Saves(const std::string& text) {
+  const Json report = Json::parse(text);
+  std::vector<std::string> saves;
+  for (const Json& save : report["authoring"]["saves"])
+    saves.push_back(save["type"].get<std::string>() + " " + save["result"].get<std::string>());
+  return saves;
+}
+
+// A play serves a copy of the store, so a play repeats; served in place, what an admin
+// play saved is what the next play loads and saves over.
+TEST_F(PlayCommandTest, APlayInPlaceLeavesItsSavedDocumentsForTheNextPlay) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  qv::test::TempDir dir("qv-play-store");
+  const std::filesystem::path store = dir / "store";
+  std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/scenarios/store", store,
+                        std::filesystem::copy_options::recursive);
+  const std::vector<std::string> save = {"--report", "json",    "--learner", "none",
+                                         "--qa",     "--admin", "--save"};
+  auto inPlace = save;
+  inPlace.push_back("--in-place");
+  const auto untouched = Listing(store);
+  int exitCode = -1;
+
+  std::string text = Play(save, &exitCode, store.string());
+  ASSERT_EQ(exitCode, 0) << text;
+  const auto copied = Saves(text);
+  EXPECT_NE(std::find(copied.begin(), copied.end(), "AnswerKey created"), copied.end()) << text;
+  EXPECT_EQ(Listing(store), untouched) << "a play of a copy leaves the folder as it was";
+
+  SetUp();  // each play starts from a fresh engine, as a new process would
+  text = Play(inPlace, &exitCode, store.string());
+  ASSERT_EQ(exitCode, 0) << text;
+  EXPECT_EQ(Saves(text), copied) << "the first play in place starts from the same store";
+  EXPECT_NE(Listing(store), untouched) << "the saves stay in the folder";
+
+  SetUp();  // each play starts from a fresh engine, as a new process would
+  text = Play(inPlace, &exitCode, store.string());
+  ASSERT_EQ(exitCode, 0) << text;
+  const auto again = Saves(text);
+  EXPECT_NE(std::find(again.begin(), again.end(), "AnswerKey updated"), again.end()) << text;
+  EXPECT_EQ(std::find(again.begin(), again.end(), "AnswerKey created"), again.end())
+      << "the second play read the answer key saved by the first";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "navigation/FirstPersonController.h"
 #include "navigation/InspectionController.h"
 #include "navigation/InspectionTarget.h"
-#include "navigation/InspectorTargetEditCamera.h"
+#include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "navigation/VrRigSetup.h"
 #include "tests/engine/core/EngineTest.h"
 

@@ -23,6 +23,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "platform/LearningResource.h"
+#include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/IAssessable.h"
 #include "resource_ui/views/ResourceWindowData.h"
@@ -257,6 +258,18 @@ TEST_F(ResourceWindowViewTest, TheCloseButtonClosesAWindowWithoutABarButton) {
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
   EXPECT_EQ(view->title->text(), "Manual");
   EXPECT_FLOAT_EQ(view->footerCanvasGroup->alpha(), 0.0f) << "a plain window shows no footer";
+}
+
+TEST_F(ResourceWindowViewTest, TheWindowsEditHandleIsWiderAndSetInFromTheLeftEdge) {
+  ResourceWindowView* view = Drawn();
+  ASSERT_TRUE(view->editorDropdown);
+  EXPECT_EQ(view->editorDropdown->resourceElement.get(), view);
+  auto* rect = dynamic_cast<engine::RectTransform*>(view->editorDropdown->transform());
+  ASSERT_NE(rect, nullptr);
+  EXPECT_FLOAT_EQ(rect->offsetMin().x, 5.0f);
+  EXPECT_FLOAT_EQ(rect->offsetMax().x, 40.0f);
+  EXPECT_FLOAT_EQ(rect->offsetMin().y, 0.0f);
+  EXPECT_FLOAT_EQ(rect->offsetMax().y, 0.0f);
 }
 
 }  // namespace

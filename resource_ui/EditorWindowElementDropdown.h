@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "ui/style/OptionData.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+class UIView;
+
+// The edit handle of a drawn view in admin edit mode: a click lists the view's edit
+// options, a drag reorders the view among its siblings.
+class EditorWindowElementDropdown : public engine::Behaviour {
+ public:
+  QV_CLONEABLE(EditorWindowElementDropdown)
+
+  engine::Ref<UIView> resourceElement;
+  // The options as last opened, rebuilt at every opening.
+  OptionDataList options;
+
+  void Initialize(UIView* view) { resourceElement = view; }
+  // Rebuilds the option list from the view and opens it.
+  void Show();
+  // A click opens the list, unless it ends a drag.
+  void OnClick();
+  void OnBeginDrag();
+  void OnDrag(engine::Vector2 position);
+  void OnEndDrag();
+
+ private:
+  bool dragging_ = false;
+};
+
+}  // namespace Quorvanta::UI::ResourceUI

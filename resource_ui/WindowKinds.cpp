@@ -1,0 +1,210 @@
+#include "resource_ui/WindowKinds.h"
+
+#include <string>
+#include <vector>
+
+#include "core/AdminController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "resource_ui/CalculatorWindowData.h"
+#include "resource_ui/ClipboardWindowData.h"
+#include "resource_ui/ClipboardWindowView.h"
+#include "resource_ui/ResourcesWindowData.h"
+#include "resource_ui/UIDataCopier.h"
+#include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIViewCopier.h"
+#include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/bar/ResourceBarData.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
+#include "resource_ui/views/ResourceWindowView.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/shell/WindowManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+namespace {
+
+engine::RectTransform* ScrollRect(UIView& window) {
+  engine::Transform* scroll = window.transform()->Find("ScrollView");
+  return scroll != nullptr ? dynamic_cast<engine::RectTransform*>(scroll) : nullptr;
+}
+
+// The window kinds' records are read and written under their class names, and each view
+// kind lists "Add Child Element" before the common options.
+struct Registration {
+  Registration() {
+    UIDataFormat::RegisterRecordKind<ClipboardWindowData>("ClipboardWindowData");
+    UIDataFormat::RegisterRecordKind<CalculatorWindowData>("CalculatorWindowData");
+    UIDataFormat::RegisterRecordKind<ResourcesWindowData>("ResourcesWindowData");
+    Kind<ClipboardWindowView>(WindowKinds::ClipboardChildren(), true);
+    Kind<CalculatorWindowView>(WindowKinds::CalculatorChildren(), false);
+    Kind<ResourcesWindowView>(WindowKinds::ResourcesChildren(), false);
+  }
+  template <class V>
+  static void Kind(const std::vector<WindowKinds::ChildEntry>& entries, bool withPaste) {
+    UIViewEditOptions::RegisterKindOptions(typeid(V), [&entries, withPaste](UIView& view,
+                                                                            OptionDataList& list) {
+      engine::Ref<UIView> held(&view);
+      list.options.push_back(
+          UIViewEditOptions::AddChildElementEditorOptionData([held, &entries, withPaste] {
+            if (held)
+              WindowKinds::ShowAddChildList(*held, held->contentParent.get(), entries, withPaste);
+          }));
+    });
+  }
+};
+const Registration registration;
+
+}  // namespace
+
+namespace WindowKinds {
+
+void DrawWindow(ResourceWindowData& record,
+                const std::function<ResourceWindowView*(engine::SceneObject&)>& addView) {
+  if (record.isDrawn()) return;
+  ResourceWindowView::RegisterTemplate();
+  engine::Transform* under = record.contentParent.get();
+  if (WindowManager* windows = WindowManager::Instance()) under = windows->transform();
+  engine::SceneObject* made =
+      engine::Instantiate(engine::Resources::LoadTemplate(ResourceWindowView::kTemplate), under);
+  if (made == nullptr) return;
+  made->name(record.label());
+  ResourceWindowView* view = addView(*made);
+  record.resourceElement = view;
+  view->Draw(record.shared_from_this());
+  if (AdminController* admin = AdminController::Instance())
+    view->OnAdminEditMode(admin->adminEditMode());
+}
+
+void SetScrollLeft(UIView& window, float left) {
+  if (engine::RectTransform* rect = ScrollRect(window)) {
+    auto offset = rect->offsetMin();
+    offset.x = left;
+    rect->offsetMin(offset);
+  }
+}
+
+void SetScrollLowerLeft(UIView& window, float left, float bottom) {
+  if (engine::RectTransform* rect = ScrollRect(window)) rect->offsetMin({left, bottom});
+}
+
+const std::vector<ChildEntry>& ClipboardChildren() {
+  static const std::vector<ChildEntry> entries = {
+      {"CategoryDropdownView", "Category/Dropdown"},
+      {"InputElementDropdownView", "Input Element/Dropdown"},
+      {"InputElementFieldView", "Input Element/Field"},
+      {"InputElementToggleView", "Input Element/Toggle"},
+      {"InputElementToggleGroupView", "Input Element/Toggle Group"},
+      {"InputElementCalculatorView", "Input Element/Calculator"},
+      {"InputElementProcedureGuideView", "Input Element/Procedure Guide"},
+      {"LabelElementView", "Label Element"},
+      {"SeparatorElementView", "Separator"},
+      {"ImageElementView", "Image Element"},
+      {"NoteElementView", "Note Element"},
+      {"HorizontalGroupView", "Horizontal Group"},
+      {"ResourceElementGroupView", "Resource Element Group"},
+      {"MultiPageElementView", "Multi Page Container"},
+  };
+  return entries;
+}
+
+const std::vector<ChildEntry>& CalculatorChildren() {
+  static const std::vector<ChildEntry> entries = {
+      {"InputElementFieldView", "Input Element/Field"},
+      {"InputElementCalculatorView", "Input Element/Calculator"},
+  };
+  return entries;
+}
+
+const std::vector<ChildEntry>& ResourcesChildren() {
+  static const std::vector<ChildEntry> entries = {
+      {"CategoryDropdownView", "Category/Dropdown"}, {"SeparatorElementView", "Separator"},
+      {"ImageElementView", "Image Element"},         {"NoteElementView", "Note Element"},
+      {"HorizontalGroupView", "Horizontal Group"},
+  };
+  return entries;
+}
+
+std::shared_ptr<OptionDataList> AddChildOptions(UIView& window, engine::Transform* contentNode,
+                                                const std::vector<ChildEntry>& entries,
+                                                bool withPaste) {
+  auto list = std::make_shared<OptionDataList>();
+  engine::Ref<UIView> held(&window);
+  engine::Ref<engine::Transform> node(contentNode);
+  if (withPaste && UIDataCopier::CanPaste()) {
+    list->options.push_back(std::make_shared<OptionData>(
+        "Paste From Clipboard", FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::CLIPBOARD),
+        [held, node] {
+          if (held) UIViewCopier::PasteAsNew(held.get(), node.get(), true);
+        }));
+  }
+  for (const auto& entry : entries) {
+    const std::string kind = entry.viewKind;
+    list->options.push_back(std::make_shared<OptionData>(entry.text, nullptr, [kind] {
+      engine::Log::Warning("Add child: the element kind " + kind + " is not built yet");
+    }));
+  }
+  return list;
+}
+
+void ShowAddChildList(UIView& window, engine::Transform* contentNode,
+                      const std::vector<ChildEntry>& entries, bool withPaste) {
+  DialogManager::ShowSimpleList(AddChildOptions(window, contentNode, entries, withPaste), {},
+                                "Add Child Element",
+                                FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::PLUS));
+}
+
+std::shared_ptr<ResourceWindowData> AddWindow(Kind kind, UIView* parentView,
+                                              engine::Transform* contentNode) {
+  if (parentView == nullptr || !parentView->data) {
+    engine::Log::Warning("Add window refused: no drawn parent view");
+    return nullptr;
+  }
+  auto button = std::make_shared<ResourceBarButtonData>();
+  UIView* buttonView =
+      ResourceElementBaseExtensions::AddAsChildElement(parentView, button, contentNode);
+  if (buttonView == nullptr) return nullptr;
+  std::shared_ptr<ResourceWindowData> window;
+  switch (kind) {
+    case Kind::Clipboard:
+      window = std::make_shared<ClipboardWindowData>();
+      break;
+    case Kind::Calculator:
+      window = std::make_shared<CalculatorWindowData>();
+      break;
+    case Kind::Resources:
+      window = std::make_shared<ResourcesWindowData>();
+      break;
+  }
+  ResourceElementBaseExtensions::AddAsChildElement(buttonView, window,
+                                                   buttonView->contentParent.get());
+  return window;
+}
+
+std::shared_ptr<OptionData> AddAsChildElementOption(Kind kind, UIView* parentView,
+                                                    engine::Transform* contentNode) {
+  const char* text = "Clipboard Window";
+  std::shared_ptr<ImageData> icon = ClipboardWindowData::icon();
+  if (kind == Kind::Calculator) {
+    text = "Calculator Window";
+    icon = CalculatorWindowData::icon();
+  } else if (kind == Kind::Resources) {
+    text = "Resources Window";
+    icon = ResourcesWindowData::icon();
+  }
+  engine::Ref<UIView> parent(parentView);
+  engine::Ref<engine::Transform> node(contentNode);
+  return std::make_shared<OptionData>(text, icon, [kind, parent, node] {
+    if (parent) AddWindow(kind, parent.get(), node.get());
+  });
+}
+
+}  // namespace WindowKinds
+
+}  // namespace Quorvanta::UI::ResourceUI

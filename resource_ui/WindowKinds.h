@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/style/OptionData.h"
+
+namespace engine {
+class SceneObject;
+class Transform;
+}
+
+namespace Quorvanta::UI::ResourceUI {
+
+class ResourceWindowData;
+class ResourceWindowView;
+class UIView;
+
+// What the clipboard, calculator and resources windows share: drawing a window record of
+// a kind, the scroll view's left room for the edit handles, and the add-child lists.
+namespace WindowKinds {
+
+// Draws the window record from the window template under the window manager (else under
+// its content parent) with the view `addView` puts on it; nothing when it has a view.
+void DrawWindow(ResourceWindowData& record,
+                const std::function<ResourceWindowView*(engine::SceneObject&)>& addView);
+// The left offset of the window's "ScrollView", keeping its other offsets.
+void SetScrollLeft(UIView& window, float left);
+// The lower-left offset of the window's "ScrollView".
+void SetScrollLowerLeft(UIView& window, float left, float bottom);
+
+// One entry of an add-child list: the element kind's name and text. An entry whose element
+// kind is not part of this build adds nothing (logged).
+struct ChildEntry {
+  std::string viewKind;
+  std::string text;
+};
+const std::vector<ChildEntry>& ClipboardChildren();
+const std::vector<ChildEntry>& CalculatorChildren();
+const std::vector<ChildEntry>& ResourcesChildren();
+// The options of an add-child list; the clipboard's begins with "Paste From Clipboard"
+// while the clipboard holds a record.
+std::shared_ptr<OptionDataList> AddChildOptions(UIView& window, engine::Transform* contentNode,
+                                                const std::vector<ChildEntry>& entries,
+                                                bool withPaste);
+// Shows the list "Add Child Element".
+void ShowAddChildList(UIView& window, engine::Transform* contentNode,
+                      const std::vector<ChildEntry>& entries, bool withPaste);
+
+// The resource bar's "Add Window" entry of a window kind: a new bar button under the parent
+// view in the content node, drawn at once, and a new window record of the kind as the
+// button's only child.
+enum class Kind { Clipboard, Calculator, Resources };
+std::shared_ptr<OptionData> AddAsChildElementOption(Kind kind, UIView* parentView,
+                                                    engine::Transform* contentNode);
+// The window record the option made, or null when refused (no drawn parent view).
+std::shared_ptr<ResourceWindowData> AddWindow(Kind kind, UIView* parentView,
+                                              engine::Transform* contentNode);
+
+}  // namespace WindowKinds
+
+}  // namespace Quorvanta::UI::ResourceUI

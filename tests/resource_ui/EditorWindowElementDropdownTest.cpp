@@ -1,0 +1,230 @@
+// The edit handle's option list and the reorder of siblings by drag.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AdminController.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "resource_ui/DraggingWindowElement.h"
+#include "resource_ui/EditorWindowElementDropdown.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIDataCopier.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/views/UIView.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using UI::ResourceUI::DraggingWindowElement;
+using UI::ResourceUI::EditorWindowElementDropdown;
+using UI::ResourceUI::UIData;
+using UI::ResourceUI::UIDataCopier;
+using UI::ResourceUI::UIDataPtr;
+using UI::ResourceUI::UIDataRoot;
+using UI::ResourceUI::UIRootLoader;
+using UI::ResourceUI::UIView;
+using UI::ResourceUI::UIViewEditOptions;
+
+// A view kind that adds its own option.
+class AddingView : public UIView {};
+
+class EditorWindowElementDropdownTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Time::UseVirtualClock(0.05);
+    loader = engine::SceneObject::Create("Canvas")->AddComponent<UIRootLoader>();
+    UIDataCopier::copied().clear();
+    UIDataCopier::primaryId().clear();
+  }
+  UIDataPtr Add(const std::string& id, const UIDataPtr& parent = nullptr) {
+    auto record = std::make_shared<UIData>(id);
+    record->id = id;
+    loader->sceneData.push_back(record);
+    if (parent) parent->AddChild(*record);
+    return record;
+  }
+  template <class V = UIView>
+  V* ViewOf(const UIDataPtr& record, engine::Transform* under = nullptr) {
+    auto* view = engine::SceneObject::Create(record->id, under)->AddComponent<V>();
+    view->Draw(record);
+    record->resourceElement = view;
+    return view;
+  }
+  static std::vector<std::string> Texts(UIView& view) {
+    EditorWindowElementDropdown handle;
+    handle.Initialize(&view);
+    handle.Show();
+    std::vector<std::string> texts;
+    for (const auto& option : handle.options.options)
+      texts.push_back(option->text);
+    texts[0] = "title";
+    return texts;
+  }
+  UIRootLoader* loader = nullptr;
+};
+
+TEST_F(EditorWindowElementDropdownTest, TheListHasPasteOnlyForAClipboardRecordOfExactlyItsKind) {
+  auto record = Add("r");
+  UIView* view = ViewOf(record);
+  const std::vector<std::string> withoutPaste = {
+      "title", "Edit Label", "Show Element ID", "Hide Element", "Remove All Overrides",
+      "Cut",   "Copy",       "Duplicate",       "Delete"};
+  EXPECT_EQ(Texts(*view), withoutPaste) << "empty clipboard";
+  auto root = std::make_shared<UIDataRoot>();
+  loader->sceneData.push_back(root);
+  UIDataCopier::CopyToClipboard(root);
+  EXPECT_EQ(Texts(*view), withoutPaste) << "another kind on the clipboard";
+  UIDataCopier::CopyToClipboard(record);
+  auto withPaste = withoutPaste;
+  withPaste.insert(withPaste.begin() + 7, "Paste");
+  EXPECT_EQ(Texts(*view), withPaste);
+}
+
+TEST_F(EditorWindowElementDropdownTest, AKindsOwnOptionsStandAfterShowElementID) {
+  UIViewEditOptions::RegisterKindOptions(typeid(AddingView), [](UIView&, UI::OptionDataList& list) {
+    list.options.push_back(UIViewEditOptions::AddChildElementEditorOptionData({}));
+  });
+  UIView* view = ViewOf<AddingView>(Add("w"));
+  EXPECT_EQ(Texts(*view),
+            (std::vector<std::string>{"title", "Edit Label", "Show Element ID", "Add Child Element",
+                                      "Hide Element", "Remove All Overrides", "Cut", "Copy",
+                                      "Duplicate", "Delete"}));
+}
+
+TEST_F(EditorWindowElementDropdownTest, TheTitleCutsLongLabelsAndNamesTheViewKind) {
+  const std::string exact(33, 'a');
+  const std::string over(34, 'b');
+  EXPECT_EQ(UIViewEditOptions::HeaderLabel(exact), exact);
+  EXPECT_EQ(UIViewEditOptions::HeaderLabel(over), std::string(30, 'b') + "...");
+  struct Case {
+    const char* className;
+    const char* words;
+  } cases[] = {{"ResourceWindowView", "Resource Window"},
+               {"ResourceBarButtonView", "Resource Bar Button"},
+               {"ViewResourceView", "Resource"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(UIViewEditOptions::KindWords(c.className), c.words) << c.className;
+  auto record = Add("button");
+  record->label("Tools");
+  auto* button = ViewOf<UI::ResourceUI::ResourceBarButtonView>(record);
+  EXPECT_EQ(UIViewEditOptions::EditorDropdownHeaderOptionData(*button)->text,
+            "Tools\n<size=11>Resource Bar Button</size>");
+}
+
+TEST_F(EditorWindowElementDropdownTest, ADragOverASiblingReordersTheParentsChildIds) {
+  auto parent = Add("parent");
+  auto other = Add("other");
+  UIView* parentView = ViewOf(parent);
+  ViewOf(other);
+  std::vector<UIView*> views;
+  for (const char* id : {"a", "b", "c"})
+    views.push_back(ViewOf(Add(id, parent), parentView->transform()));
+  UIView* stranger = ViewOf(Add("x", other));
+
+  auto* handle = views[2]->sceneObject()->AddComponent<EditorWindowElementDropdown>();
+  handle->Initialize(views[2]);
+  handle->OnBeginDrag();
+  UIViewEditOptions::OnPointerEnter(*stranger);
+  EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"a", "b", "c"}))
+      << "an element of another parent is no target";
+  UIViewEditOptions::OnPointerEnter(*views[0]);
+  EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"c", "a", "b"}));
+  // The parent's own edit handle shares the transform, so only the views' order counts.
+  EXPECT_LT(views[2]->transform()->GetSiblingIndex(), views[0]->transform()->GetSiblingIndex());
+  UIViewEditOptions::OnPointerEnter(*views[1]);
+  EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"a", "b", "c"}));
+  handle->OnEndDrag();
+  UIViewEditOptions::OnPointerEnter(*views[0]);
+  EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"a", "b", "c"})) << "the drag is over";
+}
+
+TEST_F(EditorWindowElementDropdownTest, AHiddenElementIsBackAtHalfAlphaOnceThePictureHasReturned) {
+  auto record = Add("r");
+  record->hidden(true);
+  UIView* view = ViewOf(record);
+  AdminController::Instance()->SetAdminMode(true);
+  view->SetHidden();
+  ASSERT_FLOAT_EQ(view->canvasGroup()->alpha(), 0.5f);
+  auto* handle = view->sceneObject()->AddComponent<EditorWindowElementDropdown>();
+  handle->Initialize(view);
+  handle->OnBeginDrag();
+  handle->OnEndDrag();
+  EXPECT_FLOAT_EQ(view->canvasGroup()->alpha(), 1.0f);
+  for (int i = 0; i < 6; ++i)
+    engine::Player::Frame();
+  EXPECT_FLOAT_EQ(view->canvasGroup()->alpha(), 0.5f);
+  AdminController::Instance()->SetAdminMode(false);
+}
+
+TEST_F(EditorWindowElementDropdownTest, EveryDrawnViewHasItsHandleOnTheLeftEdgeExactlyInEditMode) {
+  auto hidden = Add("hidden");
+  hidden->hidden(true);
+  // One template already carries its handle object; the other gets one made.
+  auto* templated = engine::SceneObject::Create("templated");
+  auto* slot = engine::SceneObject::Create(UIView::editorDropdownRoute, templated->transform());
+  slot->AddComponent<engine::RectTransform>();
+  auto* templateHandle = slot->AddComponent<EditorWindowElementDropdown>();
+  auto* fromTemplate = templated->AddComponent<UIView>();
+  fromTemplate->Draw(Add("templated"));
+  UIView* views[] = {ViewOf(Add("plain")), ViewOf(hidden), fromTemplate};
+  EXPECT_EQ(fromTemplate->editorDropdown.get(), templateHandle);
+  EXPECT_EQ(fromTemplate->transform()->childCount(), 1) << "the template's handle is taken";
+  for (UIView* view : views) {
+    SCOPED_TRACE(view->data->id);
+    EditorWindowElementDropdown* handle = view->editorDropdown.get();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->resourceElement.get(), view);
+    EXPECT_EQ(handle->transform()->parent(), view->transform());
+    auto* rect = dynamic_cast<engine::RectTransform*>(handle->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchorMin(), engine::Vector2(0.0f, 0.0f));
+    EXPECT_EQ(rect->anchorMax(), engine::Vector2(0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(rect->offsetMin().x, 0.0f);
+    EXPECT_FLOAT_EQ(rect->offsetMax().x, 20.0f);
+    EXPECT_FLOAT_EQ(rect->offsetMin().y, 0.0f);
+    EXPECT_FLOAT_EQ(rect->offsetMax().y, 0.0f);
+    EXPECT_FALSE(handle->sceneObject()->activeSelf()) << "no handle outside edit mode";
+  }
+  AdminController::Instance()->SetAdminMode(true);
+  for (UIView* view : views)
+    EXPECT_TRUE(view->editorDropdown->sceneObject()->activeInHierarchy()) << view->data->id;
+  // A view drawn while edit mode is on shows its handle at once.
+  EXPECT_TRUE(ViewOf(Add("late"))->editorDropdown->sceneObject()->activeSelf());
+  AdminController::Instance()->SetAdminMode(false);
+  for (UIView* view : views)
+    EXPECT_FALSE(view->editorDropdown->sceneObject()->activeSelf()) << view->data->id;
+  EXPECT_FALSE(views[1]->sceneObject()->activeSelf()) << "the hidden record's view hides again";
+}
+
+TEST_F(EditorWindowElementDropdownTest, OptionsActOnTheRecord) {
+  auto record = Add("r");
+  record->overridePropertyData = {std::make_shared<UI::ResourceUI::PropertyData>("o")};
+  UIView* view = ViewOf(record);
+  UI::OptionDataList list;
+  UIViewEditOptions::EditorOptions(*view, list);
+  const auto run = [&list](const std::string& text) {
+    for (const auto& option : list.options)
+      if (option->text == text) option->onOptionSelected();
+  };
+  run("Hide Element");
+  EXPECT_TRUE(record->hidden());
+  run("Hide Element");
+  EXPECT_FALSE(record->hidden());
+  run("Remove All Overrides");
+  EXPECT_TRUE(record->overridePropertyData.empty());
+  run("Copy");
+  EXPECT_EQ(UIDataCopier::primaryId(), "r");
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
