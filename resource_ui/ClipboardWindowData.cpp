@@ -53,7 +53,7 @@ void ClipboardWindowData::UpdateAttempt() {
   const auto attempts = Attempts();
   if (const auto resource = ActivityController::currentLearningResource())
     resource->UpdateAttempt(PercentComplete(), Score(), AttemptsJson(attempts));
-  if (ClipboardWindowView* view = clipboardView()) view->UpdateAssessmentFooter(attempts);
+  if (ClipboardWindowView* view = clipboardView()) view->UpdateAssessmentFooter(&attempts);
 }
 
 void ClipboardWindowData::Draw() {

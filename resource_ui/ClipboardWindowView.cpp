@@ -29,22 +29,21 @@ void ClipboardWindowView::OnAdminEditMode(bool adminEditMode) {
 }
 
 void ClipboardWindowView::UpdateAssessmentFooter(
-    const std::vector<InteractionSystem::AnswerAttempt>& attempts) {
+    const std::vector<InteractionSystem::AnswerAttempt>* attempts) {
+  ResourceWindowView::UpdateAssessmentFooter(attempts);
+  // The same rule as the footer's texts: only submitted attempts are right or wrong.
   footer_ = {};
-  for (const auto& attempt : attempts) {
-    if (!attempt.answerStatus) {
-      ++footer_.unanswered;
-    } else if (*attempt.answerStatus) {
-      ++footer_.correct;
-    } else {
-      ++footer_.incorrect;
+  if (attempts != nullptr) {
+    for (const auto& attempt : *attempts) {
+      if (!attempt.answerStatus) {
+        ++footer_.unanswered;
+      } else if (attempt.submitted) {
+        ++(*attempt.answerStatus ? footer_.correct : footer_.incorrect);
+      }
     }
   }
-  const auto resource = ActivityController::currentLearningResource();
-  const bool assessment =
-      resource && resource->level_mode_enum() == WebPlatform::LevelMode::assessment;
-  footerShown_ = !attempts.empty() && !assessment;
-  ShowAssessmentFooter(footerShown_);
+  footerShown_ =
+      attempts != nullptr && !attempts->empty() && !ActivityController::isAssessmentMode();
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -23,8 +23,9 @@ class ClipboardWindowView : public ResourceWindowView {
   WindowAlignment windowAlignment() const override;
   void CalculateLayoutInputHorizontal() override;
   void OnAdminEditMode(bool adminEditMode) override;
-  // The counts of the attempts; the footer shows outside assessment mode when there are any.
-  void UpdateAssessmentFooter(const std::vector<InteractionSystem::AnswerAttempt>& attempts);
+  // The window footer, with its counts kept for the clipboard's own readers.
+  void UpdateAssessmentFooter(
+      const std::vector<InteractionSystem::AnswerAttempt>* attempts) override;
   const FooterCounts& footer() const { return footer_; }
   bool footerShown() const { return footerShown_; }
 

@@ -222,7 +222,10 @@ TEST_F(PlayCommandTest, OpenSwitchesOnABarButtonAndItsWindowOpens) {
 
     ASSERT_GE(ui["windows"].size(), 2u);
     for (const Json& window : ui["windows"]) {
-      EXPECT_EQ(window["region"], "MiddleCenter");
+      // Plain windows dock in the centre; other kinds (the clipboard) have their own place.
+      if (window["id"] == "ui-window-manual" || window["id"] == "ui-window-wiring") {
+        EXPECT_EQ(window["region"], "MiddleCenter");
+      }
       EXPECT_EQ(window["open"].get<bool>(), window["id"] == c.window) << window.dump();
     }
   }
@@ -333,7 +336,8 @@ TEST_F(PlayCommandTest, AnAdminPlaySavesTheAuthoredDocuments) {
   for (const Json& save : authoring["saves"])
     saves.push_back(save["type"].get<std::string>() + " " + save["result"].get<std::string>());
   EXPECT_NE(std::find(saves.begin(), saves.end(), "UIData updated"), saves.end()) << authoring;
-  EXPECT_NE(std::find(saves.begin(), saves.end(), "AnswerKey created"), saves.end()) << authoring;
+  // The sample's resource has an answer key: the save updates it.
+  EXPECT_NE(std::find(saves.begin(), saves.end(), "AnswerKey updated"), saves.end()) << authoring;
   EXPECT_EQ(
       std::count_if(saves.begin(), saves.end(),
                     [](const std::string& s) { return s.find("failed") != std::string::npos; }),
@@ -375,6 +379,18 @@ TEST_F(PlayCommandTest, APlayInPlaceLeavesItsSavedDocumentsForTheNextPlay) {
   const std::filesystem::path store = dir / "store";
   std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/scenarios/store", store,
                         std::filesystem::copy_options::recursive);
+  // The copy's learning resource starts without an answer key, so the first save creates
+  // one and the second can only update it if it was read back.
+  {
+    const std::filesystem::path resource = store / "learning_resources" / "lr-1.json";
+    Json record = Json::parse(std::ifstream(resource));
+    record["resource_data_ids"] = Json::array({"rd-params"});
+    Json kept = Json::array();
+    for (const Json& data : record["resource_data"])
+      if (data["resource_type"] != "AnswerKey") kept.push_back(data);
+    record["resource_data"] = kept;
+    std::ofstream(resource) << record.dump(2);
+  }
   const std::vector<std::string> save = {"--report", "json",    "--learner", "none",
                                          "--qa",     "--admin", "--save"};
   auto inPlace = save;

@@ -75,7 +75,9 @@ class ClipboardWindowDataTest : public engine::testing::EngineTest {
 };
 
 TEST_F(ClipboardWindowDataTest, TheAttemptAndFooterCountTheAnswers) {
-  AddQuestion({"q1", "true", true});
+  AnswerAttempt right{"q1", "true", true};
+  right.submitted = true;  // only submitted answers count as right or wrong
+  AddQuestion(right);
   AddQuestion({"q2", "", std::nullopt});
   window->Initialize();
   ASSERT_TRUE(resource->attempt);
