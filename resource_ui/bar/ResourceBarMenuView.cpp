@@ -99,7 +99,7 @@ std::shared_ptr<OptionData> ResourceBarMenuView::AddAsChildElementOption(
     UIView* parent, engine::Transform* contentParent) {
   engine::Ref<UIView> bar(parent);
   engine::Ref<engine::Transform> content(contentParent);
-  return std::make_shared<OptionData>("Menu", nullptr, [bar, content] {
+  return std::make_shared<OptionData>("Menu", ResourceBarMenuData::icon(), [bar, content] {
     if (bar)
       ResourceElementBaseExtensions::AddAsChildElement(
           bar.get(), std::make_shared<ResourceBarMenuData>(), content.get());

@@ -17,9 +17,11 @@
 #include "resource_ui/bar/ResourceBarMenuOptionData.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
 #include "resource_ui/bar/ResourceBarMenuView.h"
+#include "resource_ui/bar/ResourceBarToolboxMenuData.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 #include "ui/style/FontIcon.h"
 #include "ui/style/ImageData.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -102,6 +104,34 @@ TEST_F(ResourceBarMenuIconTest, ASpriteThatDoesNotLoadLeavesTheTemplatesIcons) {
   ASSERT_NE(option, nullptr);
   EXPECT_EQ(option->image->sprite(), nullptr);
   EXPECT_TRUE(option->placeholder->sceneObject()->activeSelf());
+}
+
+// Without an icon URL each kind answers with its own glyph; the bar's authoring entries
+// carry the same glyphs.
+TEST_F(ResourceBarMenuIconTest, EachKindWithoutAUrlAnswersWithItsOwnGlyph) {
+  struct Case {
+    std::shared_ptr<UIData> record;
+    std::string glyph;
+  };
+  const Case cases[] = {
+      {std::make_shared<ResourceBarMenuData>("Actions"), "caret_square_up"},
+      {std::make_shared<ResourceBarToolboxMenuData>("Toolbox"), "tools"},
+      {std::make_shared<ResourceBarMenuToolOptionData>("Multimeter"), "question_circle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.glyph);
+    std::shared_ptr<UI::ImageData> answer;
+    c.record->GetIconImageData([&answer](std::shared_ptr<UI::ImageData> image) { answer = image; });
+    ASSERT_NE(answer, nullptr);
+    ASSERT_EQ(answer->imageDataType, UI::ImageDataType::FontIconImageData);
+    EXPECT_EQ(answer->fontIconImageData->glyph->m_Name, c.glyph);
+  }
+  const auto menuEntry = ResourceBarMenuView::AddAsChildElementOption(nullptr, nullptr);
+  const auto toolboxEntry = ResourceBarToolboxMenuView::AddAsChildElementOption(nullptr, nullptr);
+  ASSERT_NE(menuEntry->imageData, nullptr);
+  ASSERT_NE(toolboxEntry->imageData, nullptr);
+  EXPECT_EQ(menuEntry->imageData->fontIconImageData->glyph->m_Name, "caret_square_up");
+  EXPECT_EQ(toolboxEntry->imageData->fontIconImageData->glyph->m_Name, "tools");
 }
 
 }  // namespace
