@@ -126,7 +126,13 @@ bool TeleporterMenuOption::hasPicture() const {
 }
 
 bool TeleporterMenuOption::isChild() const {
-  return inspectionTarget && inspectionTarget->targetParent;
+  if (!inspectionTarget) return false;
+  // In VR the standing places group the options (the targets' own parents are cleared).
+  if (VR::Helpers::isVR()) {
+    const VR::VrInspectorLocation* place = inspectionTarget->VrLocation.get();
+    return place != nullptr && place->targetParent;
+  }
+  return static_cast<bool>(inspectionTarget->targetParent);
 }
 
 void TeleporterMenuOption::RenderPicture() {

@@ -68,6 +68,11 @@ TEST_F(TeleporterMenuVrTest, OptionsAreTheStandingPlacesAndAChoiceTeleportsTheRi
   EXPECT_EQ(Texts(*menu, true), (std::vector<std::string>{"Up the ladder", "Front"}))
       << "no current place: only places without a parent place";
   EXPECT_TRUE(menu->teleporterMenuOptions.at(1)->hasChildren);
+  EXPECT_TRUE(menu->teleporterMenuOptions.at(2)->isChild());
+  for (const auto& option : menu->teleporterMenuOptions)
+    option->RenderPicture();
+  EXPECT_TRUE(menu->teleporterMenuOptions.at(1)->hasPicture());
+  EXPECT_FALSE(menu->teleporterMenuOptions.at(2)->hasPicture()) << "a child place gets none";
   EXPECT_FLOAT_EQ(menu->teleporterMenuOptions.at(0)->text->fontSize(), 14.0f);
   EXPECT_EQ(menu->rowMax(), 2);
 
