@@ -438,6 +438,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       out << "\n";
     }
   }
+  if (report.contains("ui")) PlayReportMenus::WriteText(report["ui"], out);
   if (report.contains("ui") && !report["ui"].value("notifications", Json::array()).empty()) {
     out << "Notifications:\n";
     for (const Json& shown : report["ui"]["notifications"]) {

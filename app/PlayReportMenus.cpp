@@ -1,5 +1,8 @@
 #include "app/PlayReportMenus.h"
 
+#include <initializer_list>
+#include <ostream>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -11,7 +14,9 @@
 #include "engine/ui/text/Text.h"
 #include "instruments/ToolManager.h"
 #include "navigation/inspection/InspectionController.h"
+#include "navigation/inspection/InspectorController.h"
 #include "navigation/inspection/TeleporterMenu.h"
+#include "navigation/vr/VrInspectorLocation.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
@@ -54,16 +59,24 @@ Json TeleportMenu() {
   const ViewHandling::InspectionController* camera = ViewHandling::InspectionController::Instance();
   const ViewHandling::InspectionTarget* at =
       camera != nullptr ? camera->InspectorObject() : nullptr;
+  // In VR the rig's standing place is current: the option of the same place.
+  const auto* list = ViewHandling::InspectorController::Instance();
+  const VR::VrInspectorLocation* place =
+      camera == nullptr && list != nullptr && list->CurrentInspectorObject
+          ? list->CurrentInspectorObject->VrLocation.get()
+          : nullptr;
   Json options = Json::array();
   for (const auto& entry : menu->teleporterMenuOptions) {
     const TeleporterMenuOption* option = entry.get();
     if (option == nullptr || !option->inspectionTarget) continue;
-    options.push_back({{"name", option->inspectionTarget->LocationName},
-                       {"text", TextOf(option->text.get())},
-                       {"child", option->isChild()},
-                       {"shown", option->sceneObject()->activeSelf()},
-                       {"current", option->inspectionTarget.get() == at},
-                       {"picture", Picture(*option)}});
+    options.push_back(
+        {{"name", option->inspectionTarget->LocationName},
+         {"text", TextOf(option->text.get())},
+         {"child", option->isChild()},
+         {"shown", option->sceneObject()->activeSelf()},
+         {"current", option->inspectionTarget.get() == at ||
+                         (place != nullptr && option->inspectionTarget->VrLocation.get() == place)},
+         {"picture", Picture(*option)}});
   }
   return {{"caption", menu->locationText},
           {"shown", menu->sceneObject()->activeSelf()},
@@ -132,6 +145,54 @@ bool PressTool(const std::string& name, const std::function<void()>& frame) {
     return true;
   }
   return false;
+}
+
+namespace {
+std::string Flags(const Json& entry, std::initializer_list<const char*> names) {
+  std::string flags;
+  for (const char* name : names) {
+    // A flag is a true boolean or any other non-null value (a picture's description).
+    const Json value = entry.value(name, Json());
+    if (value.is_boolean() ? value.get<bool>() : !value.is_null())
+      flags += std::string(" [") + name + "]";
+  }
+  return flags;
+}
+}  // namespace
+
+void WriteText(const Json& ui, std::ostream& out) {
+  if (!ui.is_object()) return;
+  const Json teleport = ui.value("teleport_menu", Json());
+  if (teleport.is_object()) {
+    out << "Teleport menu \"" << teleport.value("caption", "") << "\"\n";
+    for (const Json& option : teleport.value("options", Json::array())) {
+      out << "  " << (option.value("child", false) ? "  " : "") << option.value("name", "") << " \""
+          << option.value("text", "") << "\"" << Flags(option, {"shown", "current", "picture"})
+          << "\n";
+    }
+  }
+  const Json toolbox = ui.value("toolbox", Json());
+  if (toolbox.is_object()) {
+    const Json active = toolbox.value("active_tool", Json());
+    out << "Toolbox" << (toolbox.value("shown", false) ? "" : " (hidden)") << ", active tool "
+        << (active.is_string() ? active.get<std::string>() : std::string("(none)")) << "\n";
+    for (const Json& tile : toolbox.value("tiles", Json::array())) {
+      out << "  " << tile.value("tool", "") << " \"" << tile.value("caption", "") << "\""
+          << Flags(tile, {"current"}) << "\n";
+    }
+  }
+  const Json menus = ui.value("menus", Json::array());
+  if (menus.is_array() && !menus.empty()) {
+    out << "Menus:\n";
+    for (const Json& menu : menus) {
+      out << "  " << menu.value("id", "") << " \"" << menu.value("caption", "") << "\""
+          << Flags(menu, {"open"}) << "\n";
+      for (const Json& option : menu.value("options", Json::array())) {
+        out << "    " << option.value("id", "") << " (" << option.value("kind", "") << ") \""
+            << option.value("text", "") << "\"" << Flags(option, {"current"}) << "\n";
+      }
+    }
+  }
 }
 
 }  // namespace Quorvanta::App::PlayReportMenus

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,6 +22,9 @@ Json Menus();
 // Presses the toolbox tile of the tool (by registry name or caption), then runs `frame`
 // until the panel has closed. False when no tile matches.
 bool PressTool(const std::string& name, const std::function<void()>& frame);
+// The report's "ui" section's teleport menu, toolbox and menus as text; absent or null
+// parts print nothing.
+void WriteText(const Json& ui, std::ostream& out);
 
 }  // namespace PlayReportMenus
 

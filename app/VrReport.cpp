@@ -8,6 +8,7 @@
 #include "instruments/Tool.h"
 #include "navigation/VrController.h"
 #include "navigation/inspection/InspectorController.h"
+#include "navigation/inspection/TeleporterMenu.h"
 #include "navigation/vr/PortalManager.h"
 #include "navigation/vr/ScaleTeleport.h"
 #include "navigation/vr/VrHeadsetFade.h"
@@ -57,19 +58,10 @@ void VrReport::AfterLoad() {
 }
 
 bool VrReport::Goto(const std::string& name, const std::function<void()>& step) {
-  VrRigSetup* rig = VrRigSetup::Instance();
-  auto* list = ViewHandling::InspectorController::Instance();
-  if (rig == nullptr || list == nullptr) return false;
-  int index = -1;
-  for (size_t i = 0; i < list->InspectorObjectList.size(); ++i) {
-    const auto* target = list->InspectorObjectList[i].get();
-    if (target != nullptr && target->LocationName == name) {
-      index = static_cast<int>(i);
-      break;
-    }
-  }
-  if (index < 0) return false;
-  rig->AttemptTeleport(index);
+  if (VrRigSetup::Instance() == nullptr || ViewHandling::InspectorController::Instance() == nullptr)
+    return false;
+  // As the learner's choice in the bar's teleport menu, which asks the rig to teleport.
+  if (name.empty() || !UI::ResourceUI::TeleporterMenu::TeleportTo(name)) return false;
   const VR::VrHeadsetFade* fade = VR::VrHeadsetFade::Instance();
   step();
   for (int i = 0;

@@ -27,6 +27,8 @@
 #include "navigation/Helpers.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectorController.h"
+#include "navigation/vr/VrInspectorLocation.h"
+#include "navigation/vr/VrRigSetup.h"
 #include "resource_ui/bar/ResourceBarPopup.h"
 #include "resource_ui/bar/ResourceBarView.h"
 #include "ui/localization/GlobalizationController.h"
@@ -93,6 +95,10 @@ void SortByName(std::vector<engine::Ref<TeleporterMenuOption>>& options) {
     return collator->compare(icu::UnicodeString::fromUTF8(name(a)),
                              icu::UnicodeString::fromUTF8(name(b)), compared) == UCOL_LESS;
   });
+}
+// An option's VR standing place, or none.
+VR::VrInspectorLocation* PlaceOf(const engine::Ref<TeleporterMenuOption>& option) {
+  return option && option->inspectionTarget ? option->inspectionTarget->VrLocation.get() : nullptr;
 }
 }  // namespace
 
@@ -167,8 +173,22 @@ void TeleporterMenu::Start() {
   if (auto* inspector = ViewHandling::InspectorController::Instance()) {
     // A copy: setting an option up may rewrite parents, never the list.
     const auto targets = inspector->InspectorObjectList;
-    for (const auto& target : targets)
-      AddOption(target.get());
+    if (VR::Helpers::isVR()) {
+      // In VR the options are the standing places: one per place, for its first target.
+      std::vector<const VR::VrInspectorLocation*> places;
+      for (const auto& target : targets) {
+        if (!target) continue;
+        target->targetParent = nullptr;
+        const VR::VrInspectorLocation* place = target->VrLocation.get();
+        if (place == nullptr || std::find(places.begin(), places.end(), place) != places.end())
+          continue;
+        places.push_back(place);
+        AddOption(target.get());
+      }
+    } else {
+      for (const auto& target : targets)
+        AddOption(target.get());
+    }
   }
   SortOptions();
   started_ = true;
@@ -181,6 +201,10 @@ void TeleporterMenu::Start() {
     window->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, popupContentSize.x);
   }
   sceneObject()->SetActive(!teleporterMenuOptions.empty());
+  if (VR::Helpers::isVR()) {
+    RefreshVr(nullptr);
+    isDirty = true;
+  }
   MarkBarDirty();
 }
 
@@ -209,6 +233,10 @@ void TeleporterMenu::AddOption(InspectionTarget* target) {
 }
 
 void TeleporterMenu::SortOptions() {
+  if (VR::Helpers::isVR()) {
+    SortVrOptions();
+    return;
+  }
   std::vector<engine::Ref<TeleporterMenuOption>> tops;
   std::vector<engine::Ref<TeleporterMenuOption>> children;
   for (const auto& option : teleporterMenuOptions) {
@@ -231,8 +259,26 @@ void TeleporterMenu::SortOptions() {
   teleporterMenuOptions = std::move(sorted);
 }
 
+InspectionTarget* TeleporterMenu::TeleportRig(const std::string& targetName) {
+  auto* list = ViewHandling::InspectorController::Instance();
+  if (list == nullptr || targetName.empty()) return nullptr;
+  for (size_t i = 0; i < list->InspectorObjectList.size(); ++i) {
+    InspectionTarget* target = list->InspectorObjectList[i].get();
+    if (target == nullptr || target->LocationName != targetName) continue;
+    if (VrRigSetup* rig = VrRigSetup::Instance()) rig->AttemptTeleport(static_cast<int>(i));
+    return target;
+  }
+  return nullptr;
+}
+
 bool TeleporterMenu::TeleportTo(const std::string& targetName) {
   if (TeleporterMenu* menu = Instance()) return menu->Go(targetName);
+  if (InspectionController::Instance() == nullptr && VR::Helpers::isVR()) {
+    if (targetName.empty()) return true;
+    if (TeleportRig(targetName) != nullptr) return true;
+    engine::Log::Warning("No inspection target is named " + targetName);
+    return false;
+  }
   InspectionController* camera = InspectionController::Instance();
   if (camera == nullptr || targetName.empty()) return camera != nullptr;
   if (camera->FindInspectionTarget(targetName) == nullptr) {
@@ -261,15 +307,12 @@ bool TeleporterMenu::Go(const std::string& targetName) {
         walkButton->sceneObject()->SetActive(!at->newWalkLocation);
     }
   } else if (VR::Helpers::isVR()) {
-    // The rig's own teleport comes with the VR rig; the menu follows the name.
-    for (const auto& option : teleporterMenuOptions) {
-      if (option && option->inspectionTarget &&
-          option->inspectionTarget->LocationName == targetName) {
-        found = true;
-        Refresh(option->inspectionTarget.get(), nullptr);
-        SetCaption(targetName);
-        break;
-      }
+    if (InspectionTarget* target = TeleportRig(targetName)) {
+      found = true;
+      VR::VrInspectorLocation* place = target->VrLocation.get();
+      RefreshVr(place);
+      SetCaption(place != nullptr && !place->LocationName.empty() ? place->LocationName
+                                                                  : targetName);
     }
   }
   if (!found) engine::Log::Warning("No inspection target is named " + targetName);
@@ -295,6 +338,57 @@ void TeleporterMenu::Refresh(InspectionTarget* current, InspectionTarget* parent
     if (!target->includeInTeleporter) shown = false;
     option->sceneObject()->SetActive(shown);
   }
+}
+
+void TeleporterMenu::RefreshVr(const VR::VrInspectorLocation* current) {
+  const VR::VrInspectorLocation* currentParent =
+      current != nullptr ? current->targetParent.get() : nullptr;
+  for (const auto& entry : teleporterMenuOptions) {
+    TeleporterMenuOption* option = entry.get();
+    if (option == nullptr || !option->inspectionTarget) continue;
+    const VR::VrInspectorLocation* place = PlaceOf(entry);
+    const VR::VrInspectorLocation* parent = place != nullptr ? place->targetParent.get() : nullptr;
+    if (option->background) {
+      const StyleColor color = place != nullptr && place == current ? StyleManager::highlight1()
+                               : parent != nullptr                  ? StyleManager::grey()
+                                                                    : StyleManager::primary1();
+      option->background->UpdateStyleColor(color, false);
+    }
+    bool shown = parent == nullptr;
+    if (current != nullptr)
+      shown = shown || parent == current || (currentParent != nullptr && parent == currentParent);
+    option->sceneObject()->SetActive(shown);
+  }
+}
+
+void TeleporterMenu::SortVrOptions() {
+  std::vector<engine::Ref<TeleporterMenuOption>> tops;
+  std::vector<engine::Ref<TeleporterMenuOption>> children;
+  for (const auto& option : teleporterMenuOptions) {
+    if (!option || !option->inspectionTarget) continue;
+    const VR::VrInspectorLocation* place = PlaceOf(option);
+    (place != nullptr && place->targetParent ? children : tops).push_back(option);
+  }
+  SortByName(tops);
+  SortByName(children);
+  std::vector<engine::Ref<TeleporterMenuOption>> sorted;
+  for (const auto& top : tops) {
+    sorted.push_back(top);
+    top->hasChildren = false;
+    const VR::VrInspectorLocation* place = PlaceOf(top);
+    if (place == nullptr) continue;
+    for (const auto& child : children) {
+      if (PlaceOf(child)->targetParent.get() == place) {
+        sorted.push_back(child);
+        top->hasChildren = true;
+      }
+    }
+  }
+  // Children whose parent place has no option of its own stay listed, after the rest.
+  for (const auto& child : children) {
+    if (std::find(sorted.begin(), sorted.end(), child) == sorted.end()) sorted.push_back(child);
+  }
+  teleporterMenuOptions = std::move(sorted);
 }
 
 void TeleporterMenu::RefreshFromCamera() {

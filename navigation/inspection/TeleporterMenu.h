@@ -19,6 +19,10 @@ class Text;
 class Toggle;
 }  // namespace engine
 
+namespace Quorvanta::VR {
+class VrInspectorLocation;
+}
+
 namespace Quorvanta::UI::ResourceUI {
 
 class ResourceBarView;
@@ -69,7 +73,9 @@ class TeleporterMenu : public SingletonComponent<TeleporterMenu> {
 
   // Goes to the target of that location (or object) name: through the scene's menu, which
   // then refreshes its options and caption, or straight through the inspection camera when
-  // there is no menu. An empty name only refreshes. False when no target has the name.
+  // there is no menu. In VR without an inspection camera the rig teleports to the first
+  // target of that name's standing place. An empty name only refreshes. False when no
+  // target has the name.
   static bool TeleportTo(const std::string& targetName);
   void Toggle(bool isOn);
   void Hide() { Toggle(false); }
@@ -109,6 +115,11 @@ class TeleporterMenu : public SingletonComponent<TeleporterMenu> {
   bool Go(const std::string& targetName);
   void Refresh(ViewHandling::InspectionTarget* current, ViewHandling::InspectionTarget* parent);
   void RefreshFromCamera();
+  // The VR variant of the refresh: colours and visibility follow the standing places.
+  void RefreshVr(const VR::VrInspectorLocation* current);
+  void SortVrOptions();
+  // Asks the rig to teleport to the first listed target of that name; the target or none.
+  static ViewHandling::InspectionTarget* TeleportRig(const std::string& targetName);
   void SetCaption(const std::string& text);
   void MarkBarDirty();
   void SetOptionsInteractable(bool interactable);

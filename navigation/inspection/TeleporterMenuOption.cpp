@@ -20,6 +20,7 @@
 #include "engine/ui/text/Text.h"
 #include "navigation/Helpers.h"
 #include "navigation/inspection/TeleporterMenu.h"
+#include "navigation/vr/VrInspectorLocation.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/MaterialImage.h"
 #include "ui/style/StyleManager.h"
@@ -83,7 +84,12 @@ void TeleporterMenuOption::SetUp(ViewHandling::InspectionTarget* target) {
   BindParts();
   inspectionTarget = target;
   if (target == nullptr) return;
-  if (text) text->text(LocationText(*target));
+  if (text) {
+    const VR::VrInspectorLocation* place = target->VrLocation.get();
+    text->text(VR::Helpers::isVR() && place != nullptr && !place->LocationName.empty()
+                   ? place->LocationName
+                   : LocationText(*target));
+  }
   if (target->targetParent) {
     // Every child hangs directly under a top-level target: the topmost of its parent chain
     // (a loop stops where it closes).
@@ -120,7 +126,13 @@ bool TeleporterMenuOption::hasPicture() const {
 }
 
 bool TeleporterMenuOption::isChild() const {
-  return inspectionTarget && inspectionTarget->targetParent;
+  if (!inspectionTarget) return false;
+  // In VR the standing places group the options (the targets' own parents are cleared).
+  if (VR::Helpers::isVR()) {
+    const VR::VrInspectorLocation* place = inspectionTarget->VrLocation.get();
+    return place != nullptr && place->targetParent;
+  }
+  return static_cast<bool>(inspectionTarget->targetParent);
 }
 
 void TeleporterMenuOption::RenderPicture() {

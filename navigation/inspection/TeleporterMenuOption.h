@@ -51,6 +51,7 @@ class TeleporterMenuOption : public engine::Behaviour {
   // when no renderer draws.
   void RenderPicture();
   bool hasPicture() const;
+  // Listed under a parent: the target has one, or in VR its standing place has one.
   bool isChild() const;
   float minHeight() const { return isChild() ? 35.0f : 60.0f; }
   float minWidth() const;

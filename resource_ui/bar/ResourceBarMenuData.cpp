@@ -8,8 +8,22 @@
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ResourceBarMenuView.h"
+#include "ui/style/FontAwesomeRegularHelper.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
+
+std::shared_ptr<ImageData> ResourceBarMenuData::icon() {
+  return FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::CARET_SQUARE_UP);
+}
+
+void ResourceBarMenuData::GetIconImageData(IconCallback callback) const {
+  // The button record's own lookup would take a child's icon: a menu has its own.
+  UIData::GetIconImageData([callback](std::shared_ptr<ImageData> image) {
+    const bool empty = image && image->imageDataType == ImageDataType::Sprite && !image->sprite;
+    callback(image && !empty ? image : icon());
+  });
+}
 
 namespace {
 const bool registered = [] {

@@ -25,6 +25,11 @@ class ResourceBarMenuData : public ResourceBarButtonData {
   std::string label() const override;
   void label(const std::string& text) override;
   ResourceBarMenuView* menuView() const;
+  // Marks the menu's authoring entry; also the menu's icon without an icon URL.
+  static std::shared_ptr<ImageData> icon();
+  // The icon URL's sprite, or the static icon without a URL (or with an empty sprite); a
+  // sprite that does not load delivers nothing.
+  void GetIconImageData(IconCallback callback) const override;
   // Creates the menu view from the "ResourceUI/ResourceBarMenu" builder, then queues the
   // options into its list.
   void Draw() override;

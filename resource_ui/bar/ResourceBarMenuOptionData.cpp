@@ -10,6 +10,8 @@
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
+#include "ui/style/FontAwesomeRegularHelper.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -28,6 +30,15 @@ std::string Text(const UIData& data, const char* key) {
   return entry && entry->data ? *entry->data : std::string();
 }
 }  // namespace
+
+std::shared_ptr<ImageData> ResourceBarMenuOptionData::icon() {
+  return FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::QUESTION_CIRCLE);
+}
+
+void ResourceBarMenuOptionData::GetIconImageData(IconCallback callback) const {
+  UIData::GetIconImageData(
+      [callback](std::shared_ptr<ImageData> image) { callback(image ? image : icon()); });
+}
 
 ResourceBarMenuOptionView* ResourceBarMenuOptionData::optionView() const {
   return dynamic_cast<ResourceBarMenuOptionView*>(resourceElement.get());

@@ -20,6 +20,9 @@ class ResourceBarMenuOptionData : public UIData {
   using UIData::Draw;
 
   ResourceBarMenuOptionView* optionView() const;
+  static std::shared_ptr<ImageData> icon();
+  // The icon URL's sprite; without a URL the static icon.
+  void GetIconImageData(IconCallback callback) const override;
   // Creates the option view from the "ResourceUI/ResourceBarMenuOption" builder; children
   // are not drawn.
   void Draw() override;

@@ -21,6 +21,7 @@
 #include "resource_ui/bar/ResourceBarMenuView.h"
 #include "resource_ui/bar/ToolChoice.h"
 #include "ui/localization/GlobalizationController.h"
+#include "ui/style/ImageData.h"
 #include "ui/style/MaterialImage.h"
 #include "ui/style/StyleManager.h"
 
@@ -119,8 +120,22 @@ void ResourceBarMenuOptionView::SetLabel() {
 }
 
 void ResourceBarMenuOptionView::SetIcon() {
-  if (image) image->sceneObject()->SetActive(true);
-  if (placeholder) placeholder->sceneObject()->SetActive(true);
+  SetIcon(nullptr);
+  if (!data) return;
+  engine::Ref<ResourceBarMenuOptionView> self(this);
+  data->GetIconImageData([self](std::shared_ptr<ImageData> icon) {
+    if (self) self->SetIcon(std::move(icon));
+  });
+}
+
+void ResourceBarMenuOptionView::SetIcon(std::shared_ptr<ImageData> icon) {
+  // A sprite replaces the placeholder; a glyph or nothing keeps the template's placeholder.
+  const bool sprite = icon && icon->imageDataType == ImageDataType::Sprite && icon->sprite;
+  if (image) {
+    image->sprite(sprite ? icon->sprite.get() : nullptr);
+    image->sceneObject()->SetActive(true);
+  }
+  if (placeholder) placeholder->sceneObject()->SetActive(!sprite);
 }
 
 void ResourceBarMenuOptionView::OnAdminEditMode(bool adminEditMode) {

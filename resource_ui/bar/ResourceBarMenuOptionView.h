@@ -14,6 +14,7 @@ class Text;
 }  // namespace engine
 
 namespace Quorvanta::UI {
+class ImageData;
 class MaterialImage;
 }
 
@@ -52,8 +53,10 @@ class ResourceBarMenuOptionView : public UIView {
 
   void Draw(std::shared_ptr<UIData> record) override;
   void SetLabel() override;
-  // No picture source exists for options yet: the placeholder glyph shows.
   void SetIcon() override;
+  // Sprite data: the image shows it and the placeholder hides; otherwise the image shows
+  // no sprite and the template's placeholder glyph shows.
+  virtual void SetIcon(std::shared_ptr<ImageData> icon);
   void OnAdminEditMode(bool adminEditMode) override;
   float minWidth() const override;
   float minHeight() const override { return kHeight; }

@@ -24,6 +24,8 @@
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
 #include "resource_ui/bar/ResourceBarPopup.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
+#include "ui/style/FontIcon.h"
+#include "ui/style/ImageData.h"
 #include "ui/style/OptionData.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -78,7 +80,7 @@ void ResourceBarMenuView::RegisterTemplate() {
     engine::SceneObject* icon = CreateUIObject("Icon", content->transform());
     icon->AddComponent<engine::CanvasGroup>();
     CreateImage(icon->transform(), "Icon (Sprite)");
-    CreateText(icon->transform(), "Icon (Glyph)", "");
+    CreateUIObject("Icon (Glyph)", icon->transform())->AddComponent<UI::FontIcon>();
     CreateText(content->transform(), "Text", "");
     engine::SceneObject* window = CreateUIObject(menuWindowRoute, root.transform());
     static_cast<RectTransform*>(window->transform())->sizeDelta({300, 200});
@@ -87,7 +89,7 @@ void ResourceBarMenuView::RegisterTemplate() {
     CreateScrollView(window->transform(), "ScrollView");
     engine::SceneObject* header = CreateUIObject("Header", window->transform());
     CreateImage(header->transform(), "Icon (Sprite)");
-    CreateText(header->transform(), "Icon (Glyph)", "");
+    CreateUIObject("Icon (Glyph)", header->transform())->AddComponent<UI::FontIcon>();
     CreateText(header->transform(), "Text", "");
     CreateButton(header->transform(), "Close", "X");
   });
@@ -97,7 +99,7 @@ std::shared_ptr<OptionData> ResourceBarMenuView::AddAsChildElementOption(
     UIView* parent, engine::Transform* contentParent) {
   engine::Ref<UIView> bar(parent);
   engine::Ref<engine::Transform> content(contentParent);
-  return std::make_shared<OptionData>("Menu", nullptr, [bar, content] {
+  return std::make_shared<OptionData>("Menu", ResourceBarMenuData::icon(), [bar, content] {
     if (bar)
       ResourceElementBaseExtensions::AddAsChildElement(
           bar.get(), std::make_shared<ResourceBarMenuData>(), content.get());
@@ -116,6 +118,8 @@ void ResourceBarMenuView::Draw(std::shared_ptr<UIData> record) {
   scrollView = Part<engine::ScrollRect>(root, scrollViewRoute);
   header = RectPart(root, headerRoute);
   headerText = Part<engine::Text>(root, headerTextRoute);
+  headerSprite = Part<engine::Image>(root, headerSpriteRoute);
+  headerGlyph = Part<FontIcon>(root, headerGlyphRoute);
   closeButton = Part<engine::Button>(root, closeRoute);
   contentParent = scrollView && scrollView->content()
                       ? static_cast<engine::Transform*>(scrollView->content())
@@ -123,6 +127,20 @@ void ResourceBarMenuView::Draw(std::shared_ptr<UIData> record) {
   if (closeButton) closeButton->onClick.AddListener(this, [this] { Hide(); });
   ResourceBarButtonView::Draw(std::move(record));
   Toggle(false);
+}
+
+void ResourceBarMenuView::SetIcon(std::shared_ptr<ImageData> image) {
+  ResourceBarButtonView::SetIcon(image);
+  const bool glyph = image && image->imageDataType == ImageDataType::FontIconImageData;
+  const bool sprite = image && image->imageDataType == ImageDataType::Sprite && image->sprite;
+  if (headerGlyph) {
+    if (glyph) headerGlyph->SetIcon(image->fontIconImageData);
+    headerGlyph->sceneObject()->SetActive(glyph);
+  }
+  if (headerSprite) {
+    if (sprite) headerSprite->sprite(image->sprite.get());
+    headerSprite->sceneObject()->SetActive(sprite);
+  }
 }
 
 void ResourceBarMenuView::SetLabel() {

@@ -46,6 +46,8 @@ class ResourceBarMenuView : public ResourceBarButtonView {
   engine::Ref<engine::ScrollRect> scrollView;
   engine::Ref<engine::RectTransform> header;
   engine::Ref<engine::Text> headerText;
+  engine::Ref<engine::Image> headerSprite;
+  engine::Ref<FontIcon> headerGlyph;
   engine::Ref<engine::Button> closeButton;
   // The "Add Menu Option" button of admin edit mode, once made.
   engine::Ref<engine::Button> addButton;
@@ -60,6 +62,9 @@ class ResourceBarMenuView : public ResourceBarButtonView {
 
   void Draw(std::shared_ptr<UIData> record) override;
   void SetLabel() override;
+  using ResourceBarButtonView::SetIcon;
+  // The button's icon, and the header's by the same rule (glyph, sprite or none).
+  void SetIcon(std::shared_ptr<ImageData> image) override;
   void OnAdminEditMode(bool adminEditMode) override;
   void CalculateLayoutInputHorizontal() override;
   float minWidth() const override;

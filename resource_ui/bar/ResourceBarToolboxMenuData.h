@@ -16,6 +16,9 @@ class ResourceBarToolboxMenuData : public ResourceBarMenuData {
   explicit ResourceBarToolboxMenuData(const UIData& data) : ResourceBarMenuData(data) {}
   using UIData::Draw;
 
+  static std::shared_ptr<ImageData> icon();
+  // As a menu's, with the toolbox's own glyph.
+  void GetIconImageData(IconCallback callback) const override;
   void Draw() override;
 };
 

@@ -19,10 +19,13 @@
 #include "platform/PlatformSettings.h"
 #include "resource_ui/bar/ResourceBarPanels.h"
 #include "resource_ui/bar/VRLockButton.h"
+#include "resource_ui/narration/TTSMute.h"
 #include "ui/dialogs/EndSimulationDialog.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/WindowManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 #include "ui/style/FontIcon.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -53,6 +56,29 @@ void PlaceRight(RectTransform* rect, float right) {
 }
 }  // namespace
 
+namespace {
+// The narration mute switch: a toggle with the "on" and mute glyphs and three speaking
+// glyphs, every glyph hidden until the switch's first frame.
+void BuildMuteSwitch(engine::SceneObject& root) {
+  using namespace engine::UIFactory;
+  engine::SceneObject* mute = CreateUIObject(ResourceBarView::kMutePath, root.transform());
+  mute->AddComponent<engine::Toggle>();
+  const auto glyph = [mute](const char* name, UI::FontAwesomeSolidEnum icon) {
+    auto* made = CreateUIObject(name, mute->transform())->AddComponent<UI::FontIcon>();
+    if (auto data = UI::FontAwesomeSolidHelper::GetIcon(icon))
+      made->SetIcon(data->fontIconImageData);
+    made->enabled(false);
+    return made;
+  };
+  auto* muteSwitch = mute->AddComponent<TTSMute>();
+  muteSwitch->onIcon = glyph("On", UI::FontAwesomeSolidEnum::VOLUME_UP);
+  muteSwitch->muteIcon = glyph("Muted", UI::FontAwesomeSolidEnum::VOLUME_MUTE);
+  muteSwitch->animationIcons = {glyph("Speaking 1", UI::FontAwesomeSolidEnum::VOLUME_OFF),
+                                glyph("Speaking 2", UI::FontAwesomeSolidEnum::VOLUME_DOWN),
+                                glyph("Speaking 3", UI::FontAwesomeSolidEnum::VOLUME_UP)};
+}
+}  // namespace
+
 void ResourceBarView::RegisterTemplate() {
   if (engine::Resources::HasTemplate(kTemplate)) return;
   engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
@@ -67,6 +93,7 @@ void ResourceBarView::RegisterTemplate() {
     CreateUIObject(VRLockButton::kIconPath, lock->transform())->AddComponent<UI::FontIcon>();
     lock->AddComponent<engine::Toggle>();
     lock->AddComponent<VRLockButton>();
+    BuildMuteSwitch(root);
     ResourceBarPanels::Build(root);
   });
 }
@@ -88,6 +115,8 @@ void ResourceBarView::Draw(std::shared_ptr<UIData> record) {
     });
   }
   ttsMuteButton = transform()->Find(kMutePath);
+  // Narration is heard only in VR: the flat bar neither shows the switch nor makes room.
+  if (ttsMuteButton) ttsMuteButton->sceneObject()->SetActive(VR::Helpers::isVR());
   if (WindowManager* windows = WindowManager::Instance()) {
     windows->RegisterWindow(this);
     windows->WindowTransition(this, true);

@@ -1,7 +1,9 @@
 #include "resource_ui/bar/ToolChoice.h"
 
+#include "instruments/Tool.h"
 #include "instruments/ToolManager.h"
 #include "navigation/Helpers.h"
+#include "navigation/VrToolUi.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -12,10 +14,12 @@ void ChooseTool(const std::string& name, Instruments::Tool* tool) {
     return;
   }
   Instruments::Tool* active = ToolManager::ActiveTool();
-  ToolManager::CloseActiveTool();
-  // The tool belt's own selection takes the tool up in VR; until it exists the tool
-  // manager activates it directly.
-  if (tool != nullptr && tool != active) ToolManager::ActivateTool(tool);
+  if (tool != nullptr && tool == active) {
+    ToolManager::CloseActiveTool();
+    return;
+  }
+  if (active != nullptr) ToolManager::CloseActiveTool();
+  if (tool != nullptr) VR::VrToolUi::SelectTool(tool);
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -3,6 +3,7 @@
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
 #include "navigation/Helpers.h"
+#include "navigation/VrToolUi.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -11,9 +12,7 @@ void ToolPropertyData::OpenTool() const {
   const Instruments::Tool* active = ToolManager::ActiveTool();
   if (active == nullptr || active->toolName != key) {
     if (VR::Helpers::isVR()) {
-      // The tool belt takes the tool up in VR; until it exists the manager activates it.
-      if (Instruments::Tool* tool = ToolManager::GetToolByName(key))
-        ToolManager::ActivateTool(tool);
+      if (Instruments::Tool* tool = ToolManager::GetToolByName(key)) VR::VrToolUi::SelectTool(tool);
     } else {
       ToolManager::OpenTool(key);
     }

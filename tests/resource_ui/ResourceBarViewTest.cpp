@@ -29,9 +29,12 @@
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/bar/VRLockButton.h"
+#include "resource_ui/narration/TTSController.h"
+#include "resource_ui/narration/TTSMute.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontIcon.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -80,6 +83,7 @@ class ResourceBarViewTest : public engine::testing::EngineTest {
   void TearDown() override {
     ResourceBar::Reset();
     InteractionHelperController::queue().clear();
+    engine::Application::isVR(false);
     EngineTest::TearDown();
   }
   template <class T, class... A>
@@ -233,6 +237,36 @@ TEST_F(ResourceBarViewTest, AnActiveMuteSwitchTakesRoomAtTheRightEnd) {
   Layout(view);
   EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 4 * 150.0f);
   EXPECT_EQ(view->rows, 1);
+}
+
+// The bar's template carries the narration mute switch: shown in VR, where its switch mutes
+// the narration, and hidden on the flat bar, which then makes no room for it.
+TEST_F(ResourceBarViewTest, TheTemplatesMuteSwitchShowsInVrAndMutesTheNarration) {
+  for (const bool vr : {false, true}) {
+    SCOPED_TRACE(vr);
+    ResourceBar::Reset();
+    engine::Application::isVR(vr);
+    ResourceBarView* view = Drawn();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->ttsMuteButton.get(), nullptr);
+    auto* muteSwitch = view->ttsMuteButton->sceneObject()->GetComponent<UI::ResourceUI::TTSMute>();
+    ASSERT_NE(muteSwitch, nullptr);
+    EXPECT_EQ(view->ttsMuteButton->sceneObject()->activeSelf(), vr);
+    EXPECT_EQ(muteSwitch->animationIcons.size(), 3u);
+    ASSERT_NE(muteSwitch->onIcon.get(), nullptr);
+    if (!vr) continue;
+    engine::Player::Run(1);
+    EXPECT_TRUE(muteSwitch->onIcon->enabled());
+    auto* narration = UI::ResourceUI::TTSController::Instance();
+    ASSERT_NE(narration, nullptr);
+    muteSwitch->toggle->isOn(true);
+    EXPECT_TRUE(narration->mute);
+    engine::Player::Run(1);
+    EXPECT_TRUE(muteSwitch->muteIcon->enabled());
+    muteSwitch->toggle->isOn(false);
+    EXPECT_FALSE(narration->mute);
+  }
+  engine::Application::isVR(false);
 }
 
 TEST_F(ResourceBarViewTest, AButtonWiderThanAnyRowLeavesTheFirstRowEmpty) {

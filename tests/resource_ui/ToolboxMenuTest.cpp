@@ -10,6 +10,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
@@ -20,14 +21,16 @@
 #include "instruments/ProbeTool.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolManager.h"
+#include "interaction/DefaultPositioner.h"
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/bar/ResourceBarPanels.h"
 #include "resource_ui/bar/ResourceBarToolboxMenuData.h"
 #include "resource_ui/bar/ResourceBarView.h"
-#include "resource_ui/elements/ToolPropertyData.h"
+#include "resource_ui/bar/ToolChoice.h"
 #include "resource_ui/bar/ToolboxMenu.h"
+#include "resource_ui/elements/ToolPropertyData.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/MaterialImage.h"
@@ -47,6 +50,10 @@ class ToolboxMenuTest : public engine::testing::EngineTest {
     engine::Time::UseVirtualClock(1.0 / 60.0);
     engine::Screen::SetResolution(800, 600);
     canvas = engine::UIFactory::CreateCanvas();
+  }
+  void TearDown() override {
+    engine::Application::isVR(false);
+    EngineTest::TearDown();
   }
   Tool* AddTool(const std::string& name) {
     auto* tool = engine::SceneObject::Create(name)->AddComponent<Tool>();
@@ -219,6 +226,47 @@ TEST_F(ToolboxMenuTest, OpeningTheToolInUseKeepsItAndFixesTheNamedMeasurement) {
   EXPECT_EQ(ToolManager::ActiveTool(), meter) << "another tool's property leaves it";
   ToolPropertyData("Multimeter", "").CloseTool();
   EXPECT_EQ(ToolManager::ActiveTool(), nullptr);
+}
+
+// In VR the tool menus take a tool up through the VR tool ui: it comes back to its default
+// scale, is shown and opened; choosing the tool in use puts it away.
+TEST_F(ToolboxMenuTest, InVrATileTakesTheToolUpAtItsDefaultScaleAndTheToolInUseIsPutAway) {
+  Tool* meter = AddTool("Multimeter");
+  Tool* clamp = AddTool("Clamp");
+  auto* pose = clamp->sceneObject()->AddComponent<InteractionSystem::DefaultPositioner>();
+  pose->defaultLocalScale = {2.0f, 2.0f, 2.0f};
+  clamp->transform()->localScale({9.0f, 9.0f, 9.0f});
+  clamp->sceneObject()->SetActive(false);
+  ToolboxMenu* panel = Panel(600.0f);
+  ASSERT_NE(panel, nullptr);
+  engine::Application::isVR(true);
+  ToolManager::OpenTool("Multimeter");
+  ASSERT_EQ(ToolManager::ActiveTool(), meter);
+
+  ToolboxMenuOption* clampTile = nullptr;
+  for (auto& tile : panel->toolboxMenuOptions)
+    if (tile->tool.get() == clamp) clampTile = tile.get();
+  ASSERT_NE(clampTile, nullptr);
+  panel->Toggle(true);
+  clampTile->OnClick();
+  EXPECT_EQ(ToolManager::ActiveTool(), clamp);
+  EXPECT_TRUE(clamp->sceneObject()->activeSelf());
+  EXPECT_EQ(clamp->transform()->localScale(), (engine::Vector3{2.0f, 2.0f, 2.0f}));
+  EXPECT_FALSE(panel->isOpen());
+
+  clampTile->OnClick();
+  EXPECT_EQ(ToolManager::ActiveTool(), nullptr) << "the tool in use is put away";
+
+  // A card's tool property takes the named tool up the same way; a missing name does nothing.
+  clamp->transform()->localScale({9.0f, 9.0f, 9.0f});
+  ToolPropertyData("Clamp", "").OpenTool();
+  EXPECT_EQ(ToolManager::ActiveTool(), clamp);
+  EXPECT_EQ(clamp->transform()->localScale(), (engine::Vector3{2.0f, 2.0f, 2.0f}));
+  ToolPropertyData("Ladder", "").OpenTool();
+  EXPECT_EQ(ToolManager::ActiveTool(), clamp);
+  ChooseTool("Ladder", nullptr);
+  EXPECT_EQ(ToolManager::ActiveTool(), nullptr)
+      << "an unregistered tool only puts the active one away";
 }
 
 }  // namespace
