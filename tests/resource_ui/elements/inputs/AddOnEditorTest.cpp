@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,29 @@ TEST_F(AddOnEditorTest, AnswerDependenceListsTheDrawnQuestionsOfTheGroup) {
   UI::DialogSimpleList* list = LastList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(Texts(*list->optionDataList), (std::vector<std::string>{"Voltage", "None"}));
+}
+
+TEST_F(AddOnEditorTest, TheElementMenuOffersTheEditorsAfterTheIdEntry) {
+  const auto texts = Texts(view->EditorOptions());
+  const auto at = std::find(texts.begin(), texts.end(), "Show Element ID");
+  ASSERT_NE(at, texts.end());
+  EXPECT_EQ((std::vector<std::string>(at + 1, at + 6)),
+            (std::vector<std::string>{"Set Teleport Location", "Set Tool", "Set More Info Text",
+                                      "Set External Link", "Answer Dependent Element"}));
+  EXPECT_EQ(texts.back(), "Delete");
+  // The entries open their editors on this element: the link prompt stores the link, the
+  // more-info prompt the text.
+  Pick(view->EditorOptions(), "Set External Link");
+  AnswerPrompt("https://docs.quorvanta.test/switch");
+  EXPECT_EQ(element->externalLink(), "https://docs.quorvanta.test/switch");
+  Pick(view->EditorOptions(), "Set More Info Text");
+  AnswerPrompt("Check the hose first");
+  EXPECT_EQ(element->moreInfo(), "Check the hose first");
+  // The teleport entry shows its list.
+  Pick(view->EditorOptions(), "Set Teleport Location");
+  UI::DialogSimpleList* list = LastList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Texts(*list->optionDataList).back(), "None");
 }
 
 }  // namespace
