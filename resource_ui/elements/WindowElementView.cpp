@@ -195,6 +195,19 @@ OptionDataList WindowElementView::EditorOptions() {
          &AddOnEditors::SetExternalLinkEditorAdminEditor);
   editor("Answer Dependent Element", FontAwesomeSolidHelper::GetIcon("question"),
          &AddOnEditors::AnswerDependentElementEditor);
+  // The mode entry of an answer-dependent element flips the mode; the next draw or answer
+  // update applies it.
+  WindowElementData* element = elementData();
+  if (auto dependent = element ? element->answerDependentProperty() : nullptr) {
+    using Mode = AnswerDependentPropertyData::Mode;
+    const bool hidden = dependent->EffectiveMode() == Mode::Hidden;
+    list.options.push_back(
+        std::make_shared<OptionData>(hidden ? "Answer Dependent Hidden" : "Answer Dependent Locked",
+                                     FontAwesomeSolidHelper::GetIcon(hidden ? "eye_slash" : "lock"),
+                                     engine::Delegate<>([dependent, hidden] {
+                                       dependent->mode = hidden ? Mode::Locked : Mode::Hidden;
+                                     })));
+  }
   add("Hide Element");
   add("Remove All Overrides");
   add("Cut");

@@ -207,5 +207,28 @@ TEST_F(AddOnEditorTest, TheElementMenuOffersTheEditorsAfterTheIdEntry) {
   EXPECT_EQ(Texts(*list->optionDataList).back(), "None");
 }
 
+TEST_F(AddOnEditorTest, TheModeEntryOfAnAnswerDependentElementFlipsItsMode) {
+  using Mode = UI::ResourceUI::AnswerDependentPropertyData::Mode;
+  const auto modeEntries = [this] {
+    std::vector<std::string> found;
+    for (const std::string& text : Texts(view->EditorOptions())) {
+      if (text.starts_with("Answer Dependent ") && text != "Answer Dependent Element")
+        found.push_back(text);
+    }
+    return found;
+  };
+  EXPECT_TRUE(modeEntries().empty());
+  auto question = Add<UI::ResourceUI::InputElementFieldData>("Voltage");
+  element->SetPropertyDataOfType(std::make_shared<UI::ResourceUI::AnswerDependentPropertyData>(
+      question->id, std::make_shared<std::vector<std::string>>(std::vector<std::string>{"24"}),
+      Mode::Hidden));
+  EXPECT_EQ(modeEntries(), std::vector<std::string>{"Answer Dependent Hidden"});
+  Pick(view->EditorOptions(), "Answer Dependent Hidden");
+  EXPECT_EQ(element->answerDependentProperty()->EffectiveMode(), Mode::Locked);
+  EXPECT_EQ(modeEntries(), std::vector<std::string>{"Answer Dependent Locked"});
+  Pick(view->EditorOptions(), "Answer Dependent Locked");
+  EXPECT_EQ(element->answerDependentProperty()->EffectiveMode(), Mode::Hidden);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
