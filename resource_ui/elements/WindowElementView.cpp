@@ -24,7 +24,9 @@
 #include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementTemplates.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "ui/shell/ScrollRectToTarget.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -176,6 +178,36 @@ OptionDataList WindowElementView::EditorOptions() {
   add(data ? data->label() : std::string());
   add("Edit Label");
   add("Show Element ID");
+  // The add-on editors; each writes its choice to the record at once.
+  engine::Ref<WindowElementView> view(this);
+  const auto editor = [&list, view](const char* text, auto icon, void (*open)(WindowElementView&)) {
+    list.options.push_back(
+        std::make_shared<OptionData>(text, std::move(icon), engine::Delegate<>([view, open] {
+                                       if (view) open(*view);
+                                     })));
+  };
+  editor("Set Teleport Location", FontAwesomeSolidHelper::GetIcon("map_marker_alt"),
+         &AddOnEditors::SetTeleportLocationAdminEditor);
+  editor("Set Tool", FontAwesomeSolidHelper::GetIcon("wrench"), &AddOnEditors::SetToolAdminEditor);
+  editor("Set More Info Text", FontAwesomeSolidHelper::GetIcon("info"),
+         &AddOnEditors::SetHelpTextEditorAdminEditor);
+  editor("Set External Link", FontAwesomeSolidHelper::GetIcon("link"),
+         &AddOnEditors::SetExternalLinkEditorAdminEditor);
+  editor("Answer Dependent Element", FontAwesomeSolidHelper::GetIcon("question"),
+         &AddOnEditors::AnswerDependentElementEditor);
+  // The mode entry of an answer-dependent element flips the mode; the next draw or answer
+  // update applies it.
+  WindowElementData* element = elementData();
+  if (auto dependent = element ? element->answerDependentProperty() : nullptr) {
+    using Mode = AnswerDependentPropertyData::Mode;
+    const bool hidden = dependent->EffectiveMode() == Mode::Hidden;
+    list.options.push_back(
+        std::make_shared<OptionData>(hidden ? "Answer Dependent Hidden" : "Answer Dependent Locked",
+                                     FontAwesomeSolidHelper::GetIcon(hidden ? "eye_slash" : "lock"),
+                                     engine::Delegate<>([dependent, hidden] {
+                                       dependent->mode = hidden ? Mode::Locked : Mode::Hidden;
+                                     })));
+  }
   add("Hide Element");
   add("Remove All Overrides");
   add("Cut");

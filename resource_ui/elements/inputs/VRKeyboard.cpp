@@ -215,16 +215,25 @@ void VRKeyboard::Show(IVRKeyboardField* field) {
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal,
                                     numericOnly ? kNumericWidth : kFullWidth);
   if (qwerty) qwerty->sceneObject()->SetActive(!numericOnly);
-  transform()->SetParent(control->transform(), false);
-  transform()->localRotation(engine::Quaternion::identity);
-  transform()->localPosition({0.0f, -5.0f, 0.0f});
-  if (RectTransform* rect = rectTransform()) rect->anchoredPosition({0.0f, -5.0f});
+  FollowField();
   Fade(1.0f);
   if (canvasGroup) {
     canvasGroup->interactable(true);
     canvasGroup->blocksRaycasts(true);
   }
   EnableKeys(true);
+}
+
+void VRKeyboard::LateUpdate() {
+  FollowField();
+}
+
+void VRKeyboard::FollowField() {
+  engine::InputField* control = inputField();
+  if (control == nullptr) return;
+  const engine::Transform* below = control->transform();
+  transform()->rotation(below->rotation());
+  transform()->position(below->TransformPoint(kBelowField));
 }
 
 void VRKeyboard::Submit() {

@@ -6,6 +6,7 @@
 #include "core/SingletonComponent.h"
 #include "engine/core/Ref.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/controls/InputField.h"
 
@@ -24,7 +25,9 @@ class IVRKeyboardField;
 class VRKeyboardButton;
 
 // The on-screen keyboard of VR: a scene singleton (found, never created) that hangs below
-// the selected field and types into its text control. Outside VR it removes itself.
+// the selected field and types into its text control. Outside VR it removes itself. It
+// stays under its own parent and follows the field from there, so that destroying the
+// field's object leaves the one shared keyboard alive.
 // Children: "Numeric", "QWERTY" and "Controls" blocks holding the key buttons.
 class VRKeyboard : public SingletonComponent<VRKeyboard> {
  public:
@@ -34,6 +37,8 @@ class VRKeyboard : public SingletonComponent<VRKeyboard> {
   static constexpr float kNumericWidth = 275.0f;
   static constexpr float kFullWidth = 740.0f;
   static constexpr float kFadeSeconds = 0.5f;
+  // Where the keyboard sits in the space of the field's text control.
+  static constexpr engine::Vector3 kBelowField{0.0f, -5.0f, 0.0f};
 
   // A code-built keyboard: digits, letters, shift, backspace and the submit key.
   static constexpr const char* kTemplate = "ResourceUI/VRKeyboard";
@@ -42,6 +47,7 @@ class VRKeyboard : public SingletonComponent<VRKeyboard> {
   static std::string& clickSoundUrl();
 
   void Start() override;
+  void LateUpdate() override;
 
   // Attaches below the field and fades in; a null field closes the keyboard instead.
   void Show(IVRKeyboardField* field);
@@ -69,6 +75,8 @@ class VRKeyboard : public SingletonComponent<VRKeyboard> {
 
  private:
   void EnableKeys(bool enabled);
+  // Places the keyboard just below the field's text control; nothing without a field.
+  void FollowField();
   void Fade(float to);
 
   // The field's view, kept as an object so that a destroyed view reads as gone.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,52 @@ TEST_F(AddOnEditorTest, AnswerDependenceListsTheDrawnQuestionsOfTheGroup) {
   UI::DialogSimpleList* list = LastList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(Texts(*list->optionDataList), (std::vector<std::string>{"Voltage", "None"}));
+}
+
+TEST_F(AddOnEditorTest, TheElementMenuOffersTheEditorsAfterTheIdEntry) {
+  const auto texts = Texts(view->EditorOptions());
+  const auto at = std::find(texts.begin(), texts.end(), "Show Element ID");
+  ASSERT_NE(at, texts.end());
+  EXPECT_EQ((std::vector<std::string>(at + 1, at + 6)),
+            (std::vector<std::string>{"Set Teleport Location", "Set Tool", "Set More Info Text",
+                                      "Set External Link", "Answer Dependent Element"}));
+  EXPECT_EQ(texts.back(), "Delete");
+  // The entries open their editors on this element: the link prompt stores the link, the
+  // more-info prompt the text.
+  Pick(view->EditorOptions(), "Set External Link");
+  AnswerPrompt("https://docs.quorvanta.test/switch");
+  EXPECT_EQ(element->externalLink(), "https://docs.quorvanta.test/switch");
+  Pick(view->EditorOptions(), "Set More Info Text");
+  AnswerPrompt("Check the hose first");
+  EXPECT_EQ(element->moreInfo(), "Check the hose first");
+  // The teleport entry shows its list.
+  Pick(view->EditorOptions(), "Set Teleport Location");
+  UI::DialogSimpleList* list = LastList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Texts(*list->optionDataList).back(), "None");
+}
+
+TEST_F(AddOnEditorTest, TheModeEntryOfAnAnswerDependentElementFlipsItsMode) {
+  using Mode = UI::ResourceUI::AnswerDependentPropertyData::Mode;
+  const auto modeEntries = [this] {
+    std::vector<std::string> found;
+    for (const std::string& text : Texts(view->EditorOptions())) {
+      if (text.starts_with("Answer Dependent ") && text != "Answer Dependent Element")
+        found.push_back(text);
+    }
+    return found;
+  };
+  EXPECT_TRUE(modeEntries().empty());
+  auto question = Add<UI::ResourceUI::InputElementFieldData>("Voltage");
+  element->SetPropertyDataOfType(std::make_shared<UI::ResourceUI::AnswerDependentPropertyData>(
+      question->id, std::make_shared<std::vector<std::string>>(std::vector<std::string>{"24"}),
+      Mode::Hidden));
+  EXPECT_EQ(modeEntries(), std::vector<std::string>{"Answer Dependent Hidden"});
+  Pick(view->EditorOptions(), "Answer Dependent Hidden");
+  EXPECT_EQ(element->answerDependentProperty()->EffectiveMode(), Mode::Locked);
+  EXPECT_EQ(modeEntries(), std::vector<std::string>{"Answer Dependent Locked"});
+  Pick(view->EditorOptions(), "Answer Dependent Locked");
+  EXPECT_EQ(element->answerDependentProperty()->EffectiveMode(), Mode::Hidden);
 }
 
 }  // namespace

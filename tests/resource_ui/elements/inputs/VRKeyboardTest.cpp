@@ -84,10 +84,37 @@ TEST_F(VRKeyboardTest, NumericFieldsGetTheNarrowKeyboardWithoutLetters) {
     keyboard->Show(field);
     EXPECT_FLOAT_EQ(width(), c.width) << c.contentType;
     EXPECT_EQ(keyboard->qwerty->sceneObject()->activeSelf(), c.letters) << c.contentType;
-    // It hangs just below the field's text control.
-    EXPECT_EQ(keyboard->transform()->parent(), field->control->transform());
-    EXPECT_EQ(keyboard->rectTransform()->anchoredPosition(), engine::Vector2(0.0f, -5.0f));
+    // It hangs just below the field's text control, from its own parent.
+    EXPECT_EQ(keyboard->transform()->parent(), canvas->transform());
+    const engine::Vector3 below = field->control->transform()->TransformPoint({0.0f, -5.0f, 0.0f});
+    EXPECT_NEAR((keyboard->transform()->position() - below).magnitude(), 0.0f, 1e-3f);
   }
+}
+
+TEST_F(VRKeyboardTest, DestroyingTheFieldLeavesTheKeyboardAliveForTheNext) {
+  FakeField* first = MakeField(0);
+  static_cast<engine::RectTransform*>(first->transform())->anchoredPosition({100.0f, -40.0f});
+  keyboard->Show(first);
+  engine::Ref<VRKeyboard> alive(keyboard);
+  engine::Object::Destroy(first->sceneObject());
+  engine::Player::Run(1);
+  ASSERT_TRUE(alive);
+  EXPECT_EQ(VRKeyboard::Instance(), keyboard);
+  EXPECT_EQ(keyboard->inputElement(), nullptr);
+  EXPECT_EQ(keyboard->inputField(), nullptr);
+
+  // The next field moves it and gets the typing; the keyboard follows a field that moves.
+  FakeField* second = MakeField(0);
+  keyboard->Show(second);
+  second->control->ActivateInputField();
+  keyboard->PressKey(U'x');
+  EXPECT_EQ(second->control->text(), "x");
+  static_cast<engine::RectTransform*>(second->transform())->anchoredPosition({-60.0f, 30.0f});
+  engine::Player::Run(1);
+  const engine::Vector3 below = second->control->transform()->TransformPoint({0.0f, -5.0f, 0.0f});
+  EXPECT_NEAR((keyboard->transform()->position() - below).magnitude(), 0.0f, 1e-3f);
+  keyboard->Submit();
+  EXPECT_EQ(second->answers, std::vector<std::string>{"x"});
 }
 
 TEST_F(VRKeyboardTest, KeysTypeIntoTheFieldShiftMakesUpperCase) {
