@@ -32,6 +32,7 @@ const std::vector<std::pair<const char*, Field>>& Fields() {
       {"attempt_cipher_iv", &PlatformSettings::attempt_cipher_iv},
       {"host_page_origin", &PlatformSettings::host_page_origin},
       {"json_prefab_app_id", &PlatformSettings::json_prefab_app_id},
+      {"prefab_library_app_id", &PlatformSettings::prefab_library_app_id},
   };
   return fields;
 }
@@ -74,6 +75,7 @@ PlatformSettings PlatformSettings::Local(int port) {
   s.attempt_cipher_iv = "000102030405060708090a0b0c0d0e0f";
   s.host_page_origin = root;
   s.json_prefab_app_id = "json-prefab-library";
+  s.prefab_library_app_id = "ems-prefab-library";
   return s;
 }
 

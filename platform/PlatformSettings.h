@@ -44,6 +44,9 @@ struct PlatformSettings {
   // The app of the platform that holds the JSON template library (a record key of the
   // platform: letters, digits, "_" and "-").
   std::string json_prefab_app_id;
+  // The app of the platform that holds the electrical model template library (a record
+  // key of the platform, as above).
+  std::string prefab_library_app_id;
 
   // Every root on the local platform of that port.
   static PlatformSettings Local(int port = kLocalPort);
