@@ -2,11 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <typeindex>
 
+#include "app/ElementsReport.h"
 #include "app/Learner.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
@@ -182,6 +184,24 @@ Json UIBar() {
   return {{"buttons", buttons}, {"rows", rows}};
 }
 
+const char* RegionName(UI::WindowAlignment alignment) {
+  switch (alignment) {
+    case UI::WindowAlignment::Top:
+      return "Top";
+    case UI::WindowAlignment::MiddleLeft:
+      return "MiddleLeft";
+    case UI::WindowAlignment::MiddleCenter:
+      return "MiddleCenter";
+    case UI::WindowAlignment::MiddleRight:
+      return "MiddleRight";
+    case UI::WindowAlignment::Bottom:
+      return "Bottom";
+    case UI::WindowAlignment::WorldSpace:
+      return "WorldSpace";
+  }
+  return "";
+}
+
 // The drawn resource windows: where they dock, whether they are open and their least size.
 Json UIWindows() {
   using namespace UI::ResourceUI;
@@ -192,7 +212,7 @@ Json UIWindows() {
     if (!window->data) continue;
     windows.push_back({{"id", window->data->id},
                        {"label", window->data->label()},
-                       {"region", "MiddleCenter"},
+                       {"region", RegionName(window->windowAlignment())},
                        {"open", window->isVisible()},
                        {"min_size", {window->minWidth(), window->minHeight()}}});
   }
@@ -259,7 +279,9 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     scene["documents"] = Documents(loaded->resource_data);
     report["ui"] = {
         {"records", UIRecords(loaded->resource_data)}, {"bar", UIBar()}, {"windows", UIWindows()}};
+    report["ui"]["elements"] = ElementsReport::Elements();
   }
+  report["opened_urls"] = ElementsReport::OpenedUrls();
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
     const engine::Scene engineScene = engine::SceneManager::GetSceneAt(i);
@@ -321,7 +343,21 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       }
       out << "\n";
     }
+    const Json& bar = report["ui"]["bar"];
+    out << "Resource bar (" << bar.value("rows", 0) << " rows):";
+    for (const Json& button : bar.value("buttons", Json::array())) {
+      std::string caption = button.value("caption", "");
+      std::replace(caption.begin(), caption.end(), '\n', ' ');
+      out << " [" << caption << (button.value("on", false) ? ", on" : "") << "]";
+    }
+    out << "\n";
+    for (const Json& window : report["ui"].value("windows", Json::array())) {
+      out << "  window " << window.value("id", "") << " \"" << window.value("label", "") << "\" "
+          << window.value("region", "") << (window.value("open", false) ? ", open" : ", closed")
+          << "\n";
+    }
   }
+  ElementsReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");

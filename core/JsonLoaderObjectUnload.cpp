@@ -11,6 +11,8 @@
 #include "engine/scene/Find.h"
 #include "guides/ProcedureGuideTopBar.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "guides/conversation/ConversationWindowData.h"
+#include "guides/procedure/ProcedureGuideModel.h"
 #include "instruments/ToolManager.h"
 #include "interaction/InteractionManager.h"
 #include "navigation/Helpers.h"
@@ -125,6 +127,8 @@ engine::Routine JsonLoaderObject::UnloadSimRoutine() {
   Utilities::EventController::Instance()->Reset();
   Reset();
   UI::ResourceUI::ProcedureGuideWindowData::Reset();
+  UI::ResourceUI::ProcedureGuideModel::Get().Reset();
+  UI::ResourceUI::ConversationWindowData::Reset();
   UI::ResourceUI::ResourceBar::Reset();
   ToolManager::Reset();
   WebPlatform::AssetBridge::Reset();

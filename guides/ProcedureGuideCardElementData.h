@@ -1,29 +1,25 @@
 #pragma once
 
-#include <memory>
+#include <string>
+
+#include "guides/procedure/GuideCardElementData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 // One step of a procedure guide: a question card whose child cards are its answers.
-// Only the activation of a card lives here so far; its stored keys, answers and views
-// come with the guide model.
-class ProcedureGuideCardElementData
-    : public std::enable_shared_from_this<ProcedureGuideCardElementData> {
+class ProcedureGuideCardElementData : public GuideCardElementData {
  public:
-  virtual ~ProcedureGuideCardElementData() = default;
+  ProcedureGuideCardElementData() = default;
+  explicit ProcedureGuideCardElementData(const std::string& text) : GuideCardElementData(text) {}
+  explicit ProcedureGuideCardElementData(const UIData& data) : GuideCardElementData(data) {}
 
-  // Whether the card's answer controls may be used.
-  bool buttonsEnabled = false;
+  GuideModel& guideModel() const override;
 
   // Makes the card the active one: at once when the scenario has finished loading;
   // otherwise the activation is queued in the loader's PG bucket, which the first-card
   // step runs. A card not held by a shared pointer cannot be queued and is skipped with a
   // warning.
-  void SetAsActiveCard();
-  void EnableButtons(bool enabled);
-
- private:
-  void Activate();
+  void SetAsActiveCard() override;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -1,10 +1,17 @@
 #include "guides/ProcedureGuideWindowData.h"
 
 #include "engine/runtime/PerWorld.h"
+#include "guides/procedure/ProcedureGuideModel.h"
+#include "resource_ui/UIDataFormat.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 namespace {
+const bool registered = [] {
+  UIDataFormat::RegisterRecordKind<ProcedureGuideWindowData>("ProcedureGuideWindowData");
+  return true;
+}();
+
 struct GuideState {
   std::shared_ptr<ProcedureGuideWindowData> window;
   engine::Ref<ProcedureGuideTopBar> topBar;
@@ -47,6 +54,44 @@ void ProcedureGuideWindowData::Reset() {
   state->activePath.clear();
   state->correctAnswerPath.clear();
   state->onPGCardLoaded.Clear();
+}
+
+void ProcedureGuideWindowData::Initialize() {
+  auto self = std::static_pointer_cast<ProcedureGuideWindowData>(shared_from_this());
+  if (ProcedureGuideModel::Get().StartAtLoad(self, [this] { UIData::Initialize(); })) {
+    window() = self;
+  }
+}
+
+bool ProcedureGuideWindowData::Initialize(
+    const std::string& answerId, std::function<void(float, const std::string&)> onPGCompleted) {
+  auto self = std::static_pointer_cast<ProcedureGuideWindowData>(shared_from_this());
+  if (!ProcedureGuideModel::Get().StartForCaller(
+          self, [this] { UIData::Initialize(); }, answerId, std::move(onPGCompleted))) {
+    return false;
+  }
+  window() = self;
+  return true;
+}
+
+float ProcedureGuideWindowData::Score() const {
+  return ProcedureGuideModel::Get().Score();
+}
+
+float ProcedureGuideWindowData::PercentComplete() const {
+  return ProcedureGuideModel::Get().PercentComplete();
+}
+
+void ProcedureGuideWindowData::UpdateAttempt() {
+  ResourceWindowData::UpdateAttempt();
+  // Only the running guide reports.
+  if (ProcedureGuideModel::Get().state().window.get() == this) {
+    ProcedureGuideModel::Get().UpdateAttempt();
+  }
+}
+
+void ProcedureGuideWindowData::SubmitScore() {
+  ProcedureGuideModel::Get().SubmitScore();
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,17 +9,32 @@
 #include "engine/core/Signal.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideTopBar.h"
+#include "resource_ui/views/ResourceWindowData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
-// The guide window record, and the process-wide state of the one running guide (each
-// engine world starts it afresh). Only the state and its reset live here so far; the
-// guide's initialisation, path finding and scoring come with the guide model.
-class ProcedureGuideWindowData {
+// The guide window record, a resource window kind, and the process-wide state of the one
+// running guide (each engine world starts it afresh). Only the state and its reset live
+// here so far; the guide's initialisation, path finding and scoring come with the guide
+// model.
+class ProcedureGuideWindowData : public ResourceWindowData {
  public:
   using Card = std::shared_ptr<ProcedureGuideCardElementData>;
 
-  virtual ~ProcedureGuideWindowData() = default;
+  ProcedureGuideWindowData() = default;
+  explicit ProcedureGuideWindowData(const std::string& text) : ResourceWindowData(text) {}
+  explicit ProcedureGuideWindowData(const UIData& data) : ResourceWindowData(data) {}
+
+  // The load-time start through the guide model (nothing in assessment mode).
+  void Initialize() override;
+  // An element's start towards `answerId`: its end tells `onPGCompleted` instead of the
+  // learning resource. False when refused because another guide runs.
+  bool Initialize(const std::string& answerId,
+                  std::function<void(float, const std::string&)> onPGCompleted);
+  float Score() const override;
+  float PercentComplete() const override;
+  void UpdateAttempt() override;
+  void SubmitScore() override;
 
   // The guide that runs now.
   static std::shared_ptr<ProcedureGuideWindowData>& window();

@@ -1,5 +1,8 @@
 #include "resource_ui/ResourceBar.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
@@ -7,14 +10,18 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "guides/ProcedureGuideWindowData.h"
+#include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/bar/ResourceBarView.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 QV_REGISTER_TYPES(ResourceBar) {
-  engine::RegisterClass<ResourceBar>("Quorvanta.UI.ResourceUI.ResourceBar", kSystemModule,
-                                     registry);
+  // The emulation bot reads the bar record by its member name.
+  engine::RegisterClass<ResourceBar>("Quorvanta.UI.ResourceUI.ResourceBar", kSystemModule, registry)
+      .Field("resourceBarData", ResourceBar::BarDataField())
+      .NonPublic();
 }
 
 void ResourceBar::Draw(engine::Transform* contentParent, std::shared_ptr<ResourceBarData> data) {
@@ -39,9 +46,29 @@ void ResourceBar::Draw(engine::Transform* contentParent, std::shared_ptr<Resourc
 
 void ResourceBar::DrawChildren(engine::Transform* contentParent) {
   if (!resourceBarData) return;
+  WrapProcedureGuideWindow();
   for (const auto& child : resourceBarData->children()) {
     if (child) child->Draw(contentParent, true);
   }
+}
+
+void ResourceBar::WrapProcedureGuideWindow() {
+  std::shared_ptr<UIData> guide;
+  for (const auto& child : resourceBarData->children()) {
+    if (child && typeid(*child) == typeid(ProcedureGuideWindowData)) {
+      guide = child;
+      break;
+    }
+  }
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (!guide || loader == nullptr) return;
+  auto button = std::make_shared<ResourceBarButtonData>("Procedure Guide");
+  button->hidden(true);
+  loader->sceneData.push_back(button);
+  resourceBarData->AddChild(*button);
+  button->AddChild(*guide);
+  auto& ids = resourceBarData->childrenIDs;
+  ids.erase(std::find(ids.begin(), ids.end(), guide->id));
 }
 
 void ResourceBar::Reset() {

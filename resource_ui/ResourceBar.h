@@ -29,11 +29,18 @@ class ResourceBar : public AutoGenerateSingleton<ResourceBar> {
   // Keeps the bar record of this load and, unless a bar is drawn already, draws the bar
   // view from the "ResourceUI/ResourceBar" builder under `contentParent` with its buttons.
   void Draw(engine::Transform* contentParent, std::shared_ptr<ResourceBarData> data);
-  // Draws every button of the bar record at once under `contentParent`.
+  // Draws every button of the bar record at once under `contentParent`, after moving a
+  // procedure-guide window placed on the bar itself under a hidden "Procedure Guide" button.
   void DrawChildren(engine::Transform* contentParent);
   const std::shared_ptr<ResourceBarData>& barData() const { return resourceBarData; }
+  // The private record member, for its registration by name.
+  static constexpr auto BarDataField() { return &ResourceBar::resourceBarData; }
 
  private:
+  // Moves the first child of exactly the procedure-guide window kind under a new hidden
+  // "Procedure Guide" button added to the scene's records and to the bar.
+  void WrapProcedureGuideWindow();
+
   // The bar record of the current load; the emulation bot reads it by this name.
   std::shared_ptr<ResourceBarData> resourceBarData;
 };

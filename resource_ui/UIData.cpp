@@ -7,6 +7,7 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
+#include "platform/assets/AssetBridge.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
@@ -14,6 +15,7 @@
 #include "resource_ui/elements/IAssessable.h"
 #include "resource_ui/views/ResourceWindowData.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -146,6 +148,20 @@ void UIData::AddChild(const UIData& child, int index) {
   } else {
     AddChild(child);
   }
+}
+
+void UIData::GetIconImageData(IconCallback callback) const {
+  const std::string url = iconURL();
+  if (url.empty()) {
+    callback(nullptr);
+    return;
+  }
+  WebPlatform::AssetBridge::GetSprite(url,
+                                      [callback](engine::Sprite* sprite) {
+                                        if (sprite != nullptr)
+                                          callback(std::make_shared<ImageData>(sprite));
+                                      },
+                                      {}, {});
 }
 
 UIDataPtr UIData::parent() const {

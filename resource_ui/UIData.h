@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ class Transform;
 
 namespace Quorvanta::WebPlatform {
 class ResourceData;
+}
+
+namespace Quorvanta::UI {
+class ImageData;
 }
 
 namespace Quorvanta::UI::ResourceUI {
@@ -63,6 +68,10 @@ class UIData : public std::enable_shared_from_this<UIData> {
 
   std::string iconURL() const;
   void iconURL(const std::string& url);
+  using IconCallback = std::function<void(std::shared_ptr<ImageData>)>;
+  // The record's icon: the sprite loaded from its icon URL, or none at once without a URL.
+  // A sprite that does not load delivers nothing.
+  virtual void GetIconImageData(IconCallback callback) const;
   bool hidden() const;
   void hidden(bool value);
 

@@ -4,7 +4,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/ActivityController.h"
 #include "core/DBug.h"
@@ -13,6 +16,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
+#include "engine/runtime/Workers.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
@@ -41,10 +45,24 @@ void UIRootLoader::ToggleResourceButtonByID(std::string id) {
 }
 
 namespace {
+using ParsedRecords = std::optional<std::vector<std::shared_ptr<UIData>>>;
+
 std::vector<UIView*>& RebuildList() {
   static std::vector<UIView*> list;
   return list;
 }
+
+// Record lookups by id for the length of one layout pass, in which the tree does not
+// change: each view's steps ask for children and parents many times, and the plain
+// lookups walk the whole record list. First records win, as in the plain lookups.
+struct PassIndex {
+  const UIRootLoader* owner = nullptr;
+  std::unordered_map<std::string, std::shared_ptr<UIData>> records;
+  std::unordered_map<std::string, std::shared_ptr<UIData>> parents;
+  // The views of the pass not destroyed so far.
+  std::unordered_set<UIView*> alive;
+};
+PassIndex* passIndex = nullptr;
 
 // Hands `onText` the document's text once: on a failed fetch the empty text, so that a
 // document that cannot be fetched counts as none and the load goes on.
@@ -112,6 +130,7 @@ void UIRootLoader::MarkUIViewForRebuild(UIView* view) {
 }
 
 void UIRootLoader::RemoveUIViewForRebuild(UIView* view) {
+  if (passIndex != nullptr) passIndex->alive.erase(view);
   auto& list = RebuildList();
   list.erase(std::remove(list.begin(), list.end(), view), list.end());
 }
@@ -171,11 +190,26 @@ void UIRootLoader::LayoutPass() {
     order.push_back({view->layoutPriority(), view});
   std::stable_sort(order.begin(), order.end(),
                    [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
-  // A view destroyed by an earlier step leaves the rebuild list; skip it then.
-  const auto alive = [](UIView* view) {
-    const auto& list = RebuildList();
-    return std::find(list.begin(), list.end(), view) != list.end();
-  };
+  PassIndex index;
+  index.alive.insert(RebuildList().begin(), RebuildList().end());
+  if (UIRootLoader* loader = Instance()) {
+    index.owner = loader;
+    for (const auto& record : loader->sceneData) {
+      if (!record) continue;
+      index.records.emplace(record->id, record);
+      for (const auto& child : record->childrenIDs)
+        index.parents.emplace(child, record);
+    }
+  }
+  // Ends the index with the pass, also when a step lets an exception through.
+  struct Scope {
+    explicit Scope(PassIndex* index) { passIndex = index; }
+    ~Scope() { passIndex = nullptr; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+  } scope(&index);
+  // A view destroyed by an earlier step leaves the pass; skip it then.
+  const auto alive = [&index](UIView* view) { return index.alive.count(view) > 0; };
   for (const Entry& e : order)
     if (alive(e.view)) Guarded(e.view, &UIView::CalculateLayoutInputHorizontal);
   for (auto e = order.rbegin(); e != order.rend(); ++e)
@@ -188,6 +222,10 @@ void UIRootLoader::LayoutPass() {
 }
 
 std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const {
+  if (passIndex != nullptr && passIndex->owner == this) {
+    auto found = passIndex->records.find(id);
+    return found != passIndex->records.end() ? found->second : nullptr;
+  }
   for (const auto& record : sceneData) {
     if (record && record->id == id) return record;
   }
@@ -195,6 +233,10 @@ std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const 
 }
 
 std::shared_ptr<UIData> UIRootLoader::GetDataParent(const std::string& id) const {
+  if (passIndex != nullptr && passIndex->owner == this) {
+    auto found = passIndex->parents.find(id);
+    return found != passIndex->parents.end() ? found->second : nullptr;
+  }
   for (const auto& record : sceneData) {
     if (record && std::find(record->childrenIDs.begin(), record->childrenIDs.end(), id) !=
                       record->childrenIDs.end()) {
@@ -350,17 +392,35 @@ engine::Routine UIRootLoader::InitializeUI() {
       *counted = true;
       if (self) --self->sceneUIDataLoading;
     };
+    // Keeps a parsed document's records in its slot, then counts the document down.
+    auto keep = [countDown, counted, read, slot, document](ParsedRecords records) {
+      if (!*counted && records) {
+        for (auto& record : *records)
+          record->parentResourceData = document;
+        (*read)[slot] = std::move(*records);
+      }
+      countDown();
+    };
     WebPlatform::ResourceDataExtensions::GetJsonData(
         document,
-        [countDown, counted, read, slot, document](std::string text) {
-          if (!*counted && !text.empty()) {
-            if (auto records = LoadUIDataFromJson(text, document ? document->id : "")) {
-              for (auto& record : *records)
-                record->parentResourceData = document;
-              (*read)[slot] = std::move(*records);
-            }
+        [keep, counted, document](std::string text) {
+          if (*counted || text.empty()) {
+            keep(std::nullopt);
+            return;
           }
-          countDown();
+          const std::string id = document ? document->id : "";
+          // VR builds parse on a worker so that the headset keeps its frame rate; the
+          // records come back to the main thread in a later frame.
+          if (engine::Application::isVR()) {
+            engine::Workers::Run<ParsedRecords>(
+                [text = std::move(text), id] { return LoadUIDataFromJson(text, id); }, keep,
+                [keep](std::string error) {
+                  DBUG(LogWarning("UI document not parsed: " + error));
+                  keep(std::nullopt);
+                });
+            return;
+          }
+          keep(LoadUIDataFromJson(text, id));
         },
         {},
         [](std::string error) {

@@ -8,6 +8,7 @@
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ResourceBarActionObjectButtonView.h"
+#include "ui/style/FontAwesomeRegularHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -23,6 +24,15 @@ std::string Text(const UIData& data, const char* key) {
   return entry && entry->data ? *entry->data : std::string();
 }
 }  // namespace
+
+std::shared_ptr<ImageData> ResourceBarActionObjectButtonData::icon() {
+  return FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::PLAY_CIRCLE);
+}
+
+void ResourceBarActionObjectButtonData::GetIconImageData(IconCallback callback) const {
+  ResourceBarButtonData::GetIconImageData(
+      [callback](std::shared_ptr<ImageData> image) { callback(image ? image : icon()); });
+}
 
 std::string ResourceBarActionObjectButtonData::actionID() const {
   return Text(*this, "actionID");

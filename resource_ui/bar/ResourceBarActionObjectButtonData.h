@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "resource_ui/bar/ResourceBarData.h"
@@ -22,6 +23,11 @@ class ResourceBarActionObjectButtonData : public ResourceBarButtonData {
   // The state in which the button counts as on; empty when unset.
   std::string activeStateName() const;
   void activeStateName(const std::string& value);
+
+  // As a plain button's, the play-circle glyph when that gives none.
+  void GetIconImageData(IconCallback callback) const override;
+  // The glyph of the kind's authoring entry and its default icon.
+  static std::shared_ptr<ImageData> icon();
 
   // Creates the action-object view from the bar button builder; children are not drawn.
   void Draw() override;

@@ -19,6 +19,8 @@
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/style/FontIcon.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -47,7 +49,7 @@ void ResourceBarButtonView::RegisterTemplate() {
     engine::SceneObject* icon = CreateUIObject("Icon", content->transform());
     icon->AddComponent<engine::CanvasGroup>();
     CreateImage(icon->transform(), "Icon (Sprite)");
-    CreateText(icon->transform(), "Icon (Glyph)", "");
+    CreateUIObject("Icon (Glyph)", icon->transform())->AddComponent<UI::FontIcon>();
     CreateText(content->transform(), "Text", "");
   });
 }
@@ -90,16 +92,34 @@ void ResourceBarButtonView::Draw(std::shared_ptr<UIData> record) {
   }
   iconCanvasGroup = Part<engine::CanvasGroup>(root, "Content/Icon");
   spriteIcon = Part<engine::Image>(root, "Content/Icon/Icon (Sprite)");
-  fontIcon = Part<engine::Text>(root, "Content/Icon/Icon (Glyph)");
+  fontIcon = Part<FontIcon>(root, "Content/Icon/Icon (Glyph)");
   tooltip = Part<engine::Text>(root, "Content/Text");
   SetLabel();
   SetIcon();
 }
 
 void ResourceBarButtonView::SetIcon() {
-  // Without icon data both icon parts are hidden; no record kind delivers icon data yet.
-  if (spriteIcon) spriteIcon->sceneObject()->SetActive(false);
-  if (fontIcon) fontIcon->sceneObject()->SetActive(false);
+  if (!data) {
+    SetIcon(nullptr);
+    return;
+  }
+  engine::Ref<ResourceBarButtonView> self(this);
+  data->GetIconImageData([self](std::shared_ptr<ImageData> image) {
+    if (self) self->SetIcon(std::move(image));
+  });
+}
+
+void ResourceBarButtonView::SetIcon(std::shared_ptr<ImageData> image) {
+  const bool glyph = image && image->imageDataType == ImageDataType::FontIconImageData;
+  const bool sprite = image && image->imageDataType == ImageDataType::Sprite && image->sprite;
+  if (fontIcon) {
+    if (glyph) fontIcon->SetIcon(image->fontIconImageData);
+    fontIcon->sceneObject()->SetActive(glyph);
+  }
+  if (spriteIcon) {
+    if (sprite) spriteIcon->sprite(image->sprite.get());
+    spriteIcon->sceneObject()->SetActive(sprite);
+  }
 }
 
 void ResourceBarButtonView::SetLabel() {

@@ -11,6 +11,11 @@ class Text;
 class Toggle;
 }  // namespace engine
 
+namespace Quorvanta::UI {
+class FontIcon;
+class ImageData;
+}  // namespace Quorvanta::UI
+
 namespace Quorvanta::UI::ResourceUI {
 
 // The view of a resource bar button: an on/off switch with an icon and a caption under
@@ -26,7 +31,7 @@ class ResourceBarButtonView : public UIView {
 
   engine::Ref<engine::CanvasGroup> iconCanvasGroup;
   engine::Ref<engine::Image> spriteIcon;
-  engine::Ref<engine::Text> fontIcon;
+  engine::Ref<FontIcon> fontIcon;
   engine::Ref<engine::Text> tooltip;
 
   // Registers the button template once.
@@ -42,7 +47,11 @@ class ResourceBarButtonView : public UIView {
   // the switch runs Toggle with the new value.
   void Draw(std::shared_ptr<UIData> record) override;
   void SetLabel() override;
+  // Asks the record for its icon and shows what arrives.
   void SetIcon() override;
+  // A glyph shows in the glyph part, a sprite in the sprite part, each part active only
+  // for its kind; none hides both.
+  virtual void SetIcon(std::shared_ptr<ImageData> image);
   float minWidth() const override;
   using UIView::minWidth;
   // Flips the switch.

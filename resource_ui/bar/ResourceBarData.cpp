@@ -20,6 +20,15 @@ const bool registered = [] {
 }();
 }  // namespace
 
+void ResourceBarButtonData::GetIconImageData(IconCallback callback) const {
+  const auto kids = children();
+  if (!kids.empty() && kids.front()) {
+    kids.front()->GetIconImageData(std::move(callback));
+    return;
+  }
+  UIData::GetIconImageData(std::move(callback));
+}
+
 UIDataPtr ResourceBarButtonData::LabelChild() const {
   if (childrenIDs.size() != 1) return nullptr;
   const auto kids = children();

@@ -32,6 +32,8 @@ class ResourceBarButtonData : public UIData {
   void label(const std::string& text) override;
   // The bound view when it is a bar button view, else null.
   ResourceBarButtonView* buttonView() const;
+  // The first child's icon when there are children, else the record's own.
+  void GetIconImageData(IconCallback callback) const override;
   // Creates the view from the "ResourceUI/ResourceBarButton" builder under the content
   // parent, then queues the child windows for drawing.
   void Draw() override;

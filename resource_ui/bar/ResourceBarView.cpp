@@ -11,12 +11,16 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "guides/InteractionHelperController.h"
 #include "navigation/Helpers.h"
+#include "resource_ui/bar/VRLockButton.h"
 #include "ui/dialogs/EndSimulationDialog.h"
+#include "ui/shell/MainUIManager.h"
 #include "ui/shell/WindowManager.h"
+#include "ui/style/FontIcon.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -35,6 +39,16 @@ void Place(RectTransform* rect, float left, float top, float width, float height
   rect->SetInsetAndSizeFromParentEdge(Edge::Left, left, width);
   rect->SetInsetAndSizeFromParentEdge(Edge::Top, top, height);
 }
+
+// Full height, kSideWidth wide, `right` in from the bar's right edge.
+void PlaceRight(RectTransform* rect, float right) {
+  if (rect == nullptr) return;
+  rect->anchorMin(Vector2(1.0f, 0.0f));
+  rect->anchorMax(Vector2(1.0f, 1.0f));
+  rect->SetInsetAndSizeFromParentEdge(Edge::Right, right, ResourceBarView::kSideWidth);
+  rect->offsetMin(Vector2(rect->offsetMin().x, 0.0f));
+  rect->offsetMax(Vector2(rect->offsetMax().x, 0.0f));
+}
 }  // namespace
 
 std::string ResourceBarView::resourceBarTourId = "resource-bar-tour";
@@ -49,6 +63,10 @@ void ResourceBarView::RegisterTemplate() {
     engine::Text* caption = CreateText(home->transform(), "Text", "Home");
     caption->alignment = engine::TextAnchor::MiddleCenter;
     home->AddComponent<engine::Button>()->targetGraphic(caption);
+    engine::SceneObject* lock = CreateUIObject(kVRLockPath, root.transform());
+    CreateUIObject(VRLockButton::kIconPath, lock->transform())->AddComponent<UI::FontIcon>();
+    lock->AddComponent<engine::Toggle>();
+    lock->AddComponent<VRLockButton>();
   });
 }
 
@@ -60,12 +78,30 @@ void ResourceBarView::Draw(std::shared_ptr<UIData> record) {
   if (homeButton) {
     homeButton->onClick.AddListener(this, [] { EndSimulationDialog::ShowReturnToMainUIAlert(); });
   }
+  if (engine::Transform* lock = transform()->Find(kVRLockPath))
+    vrLockButton = lock->sceneObject()->GetComponent<VRLockButton>();
+  if (vrLockButton) {
+    engine::Ref<ResourceBarView> self(this);
+    vrLockButton->onToggleEvent.AddListener(this, [self](bool locked) {
+      if (self) self->VRWindowLock(locked);
+    });
+  }
+  ttsMuteButton = transform()->Find(kMutePath);
   if (WindowManager* windows = WindowManager::Instance()) {
     windows->RegisterWindow(this);
     windows->WindowTransition(this, true);
   }
   TriggerInteractionHelper();
   SetDirty();
+}
+
+void ResourceBarView::VRWindowLock(bool locked) {
+  if (!VR::Helpers::isVR()) return;
+  if (MainUIManager* mainUI = MainUIManager::Instance()) mainUI->LockPosition(locked);
+}
+
+bool ResourceBarView::MuteShown() const {
+  return ttsMuteButton && ttsMuteButton->sceneObject()->activeSelf();
 }
 
 void ResourceBarView::TriggerInteractionHelper(std::optional<std::vector<std::string>> ids) {
@@ -95,6 +131,8 @@ void ResourceBarView::CalculateLayoutInputHorizontal() {
     for (UIView* button : buttons)
       width += button->minWidth();
   }
+  if (VR::Helpers::isVR() && vrLockButton) width += kSideWidth;
+  if (MuteShown()) width += kSideWidth;
   minWidth(width);
 }
 
@@ -115,6 +153,7 @@ void ResourceBarView::SetLayoutHorizontal() {
     bar->offsetMin(Vector2(0.0f, 0.0f));
     bar->offsetMax(Vector2(0.0f, 0.0f));
     available = bar->rect().width - kHomeWidth;
+    if (MuteShown()) available -= kSideWidth;
   }
   if (homeButton) {
     auto* home = static_cast<RectTransform*>(homeButton->transform());
@@ -148,6 +187,13 @@ void ResourceBarView::SetLayoutHorizontal() {
     Place(buttons[i]->rectTransform(), left, top, w, kRowHeight);
     left += w;
   }
+  // The right-hand parts: the lock (VR only) at the right edge, the mute switch left of it.
+  float right = 0.0f;
+  if (vr && vrLockButton) {
+    PlaceRight(static_cast<RectTransform*>(vrLockButton->transform()), right);
+    right += kSideWidth;
+  }
+  if (MuteShown()) PlaceRight(static_cast<RectTransform*>(ttsMuteButton.get()), right);
 }
 
 void ResourceBarView::SetLayoutVertical() {
@@ -168,6 +214,8 @@ RectTransform* ResourceBarView::rectTransform() const {
 void ResourceBarView::RemapRefs(const engine::RefRemap& remap) {
   UIView::RemapRefs(remap);
   remap(homeButton);
+  remap(vrLockButton);
+  remap(ttsMuteButton);
 }
 
 void ResourceBarView::OnDestroy() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "resource_ui/views/IUIViewGroup.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/shell/IWindow.h"
@@ -14,9 +15,12 @@
 namespace engine {
 class Button;
 class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace Quorvanta::UI::ResourceUI {
+
+class VRLockButton;
 
 // The view of the resource bar: a window docked at the bottom with the Home button at
 // its left and the bar's buttons in rows to its right (flat), or in columns of two (VR).
@@ -27,6 +31,10 @@ class ResourceBarView : public UIView, public IWindow, public IUIViewGroup {
   // The code-built template of the bar.
   static constexpr const char* kTemplate = "ResourceUI/ResourceBar";
   static constexpr const char* kHomePath = "Home";
+  static constexpr const char* kVRLockPath = "VRLock";
+  static constexpr const char* kMutePath = "Mute";
+  // The width of the lock and of the mute switch at the bar's right end.
+  static constexpr float kSideWidth = 70.0f;
   static constexpr float kHomeWidth = 100.0f;
   static constexpr float kRowHeight = 60.0f;
   static constexpr float kVRButtonHeight = 70.0f;
@@ -35,6 +43,9 @@ class ResourceBarView : public UIView, public IWindow, public IUIViewGroup {
   static std::string resourceBarTourId;
 
   engine::Ref<engine::Button> homeButton;
+  engine::Ref<VRLockButton> vrLockButton;
+  // The narration mute switch's node; the bar only makes room for it while it is active.
+  engine::Ref<engine::Transform> ttsMuteButton;
   // Button rows of the flat bar, set by the horizontal layout.
   int32_t rows = 1;
 
@@ -44,6 +55,8 @@ class ResourceBarView : public UIView, public IWindow, public IUIViewGroup {
   // Binds the Home button to the end-of-simulation question, registers the bar with the
   // window manager and shows it at once, and queues the bar's tour.
   void Draw(std::shared_ptr<UIData> record) override;
+  // In VR, locks or unlocks the main UI in place; otherwise nothing.
+  void VRWindowLock(bool locked);
   // Appends the bar's tour to `ids` and queues every id as a guided tour.
   void TriggerInteractionHelper(std::optional<std::vector<std::string>> ids = std::nullopt);
 
@@ -76,6 +89,9 @@ class ResourceBarView : public UIView, public IWindow, public IUIViewGroup {
   void OnDestroy() override;
 
  private:
+  // The mute switch exists and its object is active.
+  bool MuteShown() const;
+
   int32_t activeTween_ = -1;
   std::function<void(bool)> visibility_;
 };

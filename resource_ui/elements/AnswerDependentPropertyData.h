@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,16 @@
 #include "resource_ui/PropertyData.h"
 
 namespace Quorvanta::UI::ResourceUI {
+
+class UIData;
+
+// A record that holds a current answer (question inputs): answer-dependent elements test
+// it. No value while the question has no current answer.
+class IAnswerHolder {
+ public:
+  virtual ~IAnswerHolder() = default;
+  virtual std::optional<std::string> CurrentAnswer() const = 0;
+};
 
 // Makes a record depend on the answer to one question: `key` is the question's answer id,
 // `answers` the accepted answers; the record is hidden or locked until one is given.
@@ -29,6 +40,13 @@ class AnswerDependentPropertyData : public PropertyData {
   bool IsCorrectAnswer(const std::string& answer) const {
     return answers && std::find(answers->begin(), answers->end(), answer) != answers->end();
   }
+  // The same test on the current answer of the question `key`; a question that is gone,
+  // holds no answers or has none yet is tested with the empty text.
+  bool IsCorrectAnswer() const;
+  // The scene record whose id is `key`, or null.
+  std::shared_ptr<UIData> answerDependentParentUIData() const;
+  // The stored mode, where any value but Locked reads as Hidden.
+  Mode EffectiveMode() const;
 
   std::shared_ptr<std::vector<std::string>> answers;
   Mode mode = Mode::Hidden;

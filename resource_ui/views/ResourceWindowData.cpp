@@ -24,8 +24,9 @@ ResourceWindowView* ResourceWindowData::windowView() const {
 
 void ResourceWindowData::OnAnswerDependentElementUpdated(const std::string& answerId,
                                                          const std::string& answer) {
+  // Each kind takes the answer its own way: element views show, hide or unlock at once.
   for (const auto& child : GetChildren(true)) {
-    if (child) child->UIData::OnAnswerDependentElementUpdated(answerId, answer);
+    if (child) child->OnAnswerDependentElementUpdated(answerId, answer);
   }
 }
 
@@ -63,7 +64,7 @@ void ResourceWindowData::SubmitScore() {
 }
 
 void ResourceWindowData::UpdateAttempt() {
-  if (ResourceWindowView* view = windowView()) view->ShowAssessmentFooter(false);
+  if (ResourceWindowView* view = windowView()) view->UpdateAssessmentFooter(nullptr);
 }
 
 void ResourceWindowData::Draw() {

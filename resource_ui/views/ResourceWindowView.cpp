@@ -1,26 +1,40 @@
 #include "resource_ui/views/ResourceWindowView.h"
 
 #include <algorithm>
+#include <string>
 
+#include "core/ActivityController.h"
 #include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Routine.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "navigation/Helpers.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/bar/VRLockButton.h"
 #include "resource_ui/views/ResourceWindowData.h"
+#include "ui/shell/MainUIManager.h"
 #include "ui/shell/WindowManager.h"
+#include "ui/style/FontIcon.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -100,8 +114,12 @@ void ResourceWindowView::RegisterTemplate() {
     static_cast<RectTransform*>(root.transform())->sizeDelta({400, 300});
     CreateImage(root.transform(), "Background");
     engine::SceneObject* header = CreateUIObject("Header", root.transform());
-    CreateText(header->transform(), "Icon", "");
+    CreateUIObject("Icon", header->transform())->AddComponent<UI::FontIcon>();
     CreateText(header->transform(), "Text", "");
+    engine::SceneObject* lock = CreateUIObject("VRLock", header->transform());
+    CreateUIObject(VRLockButton::kIconPath, lock->transform())->AddComponent<UI::FontIcon>();
+    lock->AddComponent<engine::Toggle>();
+    lock->AddComponent<VRLockButton>();
     CreateButton(header->transform(), "Close", "X");
     engine::SceneObject* footer = CreateUIObject("Footer", root.transform());
     for (const char* count : {"Correct", "Incorrect", "Unanswered"})
@@ -122,29 +140,73 @@ void ResourceWindowView::Draw(std::shared_ptr<UIData> record) {
   Show(canvasGroup(), false);
   const engine::SceneObject& root = *sceneObject();
   title = Part<engine::Text>(root, "Header/Text");
-  icon = Part<engine::Text>(root, "Header/Icon");
+  icon = Part<FontIcon>(root, "Header/Icon");
   closeButton = Part<engine::Button>(root, "Header/Close");
+  vrLockButton = Part<VRLockButton>(root, "Header/VRLock");
+  if (vrLockButton) {
+    engine::Ref<ResourceWindowView> self(this);
+    vrLockButton->onToggleEvent.AddListener(this, [self](bool locked) {
+      if (self) self->VRWindowLock(locked);
+    });
+  }
   footerCanvasGroup = FaderOn(root.transform()->Find("Footer"));
+  correctCount = Part<engine::Text>(root, "Footer/Correct/Text");
+  incorrectCount = Part<engine::Text>(root, "Footer/Incorrect/Text");
+  unansweredCount = Part<engine::Text>(root, "Footer/Unanswered/Text");
   if (auto* scroll = Part<engine::ScrollRect>(root, "ScrollView"))
     contentParent = scroll->content();
   loadingScreen = Part<engine::CanvasGroup>(root, "LoadingScreen");
   loadingScreenProgress = Part<engine::Image>(root, "LoadingScreen/Progress");
   Show(loadingScreen.get(), false);
   ShowAssessmentFooter(false);
-  // Without a bar button above it the close button closes the window itself.
+  if (UIDataPtr parent = data ? data->parent() : nullptr)
+    resourceBarButtonView = dynamic_cast<ResourceBarButtonView*>(parent->resourceElement.get());
+  // The close button switches the bar button off, which closes the window; without a bar
+  // button above it the close button closes the window itself.
   if (closeButton) {
     engine::Ref<ResourceWindowView> self(this);
     closeButton->onClick.AddListener(this, [self] {
-      if (self) self->ToggleWindow(false);
+      if (!self) return;
+      if (self->resourceBarButtonView) {
+        self->resourceBarButtonView->Toggle(false);
+      } else {
+        self->ToggleWindow(false);
+      }
+    });
+  }
+  // The bar button shows the window's icon.
+  if (resourceBarButtonView && data) {
+    engine::Ref<ResourceBarButtonView> button = resourceBarButtonView;
+    data->GetIconImageData([button](std::shared_ptr<ImageData> image) {
+      if (button && image) button->SetIcon(std::move(image));
     });
   }
   SetLabel();
+  SetIcon();
   if (WindowManager* windows = WindowManager::Instance()) windows->RegisterWindow(this);
 }
 
 void ResourceWindowView::SetLabel() {
   UIView::SetLabel();
   if (title && data) title->text(data->label());
+}
+
+void ResourceWindowView::SetIcon() {
+  if (!data) {
+    SetIcon(nullptr);
+    return;
+  }
+  engine::Ref<ResourceWindowView> self(this);
+  data->GetIconImageData([self](std::shared_ptr<ImageData> image) {
+    if (self) self->SetIcon(std::move(image));
+  });
+}
+
+void ResourceWindowView::SetIcon(std::shared_ptr<ImageData> image) {
+  if (!icon) return;
+  const bool glyph = image && image->imageDataType == ImageDataType::FontIconImageData;
+  if (glyph) icon->SetIcon(image->fontIconImageData);
+  icon->sceneObject()->SetActive(glyph);
 }
 
 void ResourceWindowView::ToggleWindow(bool isOn) {
@@ -164,11 +226,72 @@ void ResourceWindowView::ToggleWindow(bool isOn) {
 
 void ResourceWindowView::WindowTransition(bool visible, bool snap) {
   isVisible_ = visible;
+  if (VR::Helpers::isVR() && vrLockButton) vrLockButton->Toggle(false);
   if (WindowManager* windows = WindowManager::Instance()) {
     windows->WindowTransition(this, snap);
   } else {
     Show(canvasGroup(), visible);
   }
+}
+
+void ResourceWindowView::VRWindowLock(bool locked) {
+  if (!VR::Helpers::isVR()) return;
+  isVRLocked_ = locked;
+  WindowManager* windows = WindowManager::Instance();
+  if (windows) windows->UpdateWindowPosition(this);
+  MainUIManager* mainUI = MainUIManager::Instance();
+  if (locked) {
+    if (!canvas) {
+      canvas = GetComponent<engine::Canvas>();
+      if (!canvas) canvas = sceneObject()->AddComponent<engine::Canvas>();
+      if (!GetComponent<engine::GraphicRaycaster>())
+        sceneObject()->AddComponent<engine::GraphicRaycaster>();
+    }
+    if (mainUI && mainUI->canvas) {
+      canvas->renderMode(engine::RenderMode::WorldSpace);
+      canvas->worldCamera(mainUI->canvas->worldCamera());
+      canvas->sortingOrder(mainUI->canvas->sortingOrder() - 1);
+    }
+    // Out of the docking area: the window stays where it is while the UI moves on.
+    if (mainUI) transform()->SetParent(mainUI->transform()->parent(), true);
+  } else {
+    transform()->localRotation(engine::Quaternion::identity);
+    transform()->localScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+  }
+  if (canvas && canvas->enabled()) {
+    canvas->enabled(false);
+    canvas->enabled(true);
+  }
+  if (windows) windows->SetLayout(false);
+}
+
+void ResourceWindowView::OnRectTransformDimensionsChange() {
+  UIView::OnRectTransformDimensionsChange();
+  RectTransform* rect = rectTransform();
+  if (!VR::Helpers::isVR() || rect == nullptr) return;
+  if (!boxCollider) {
+    boxCollider = GetComponent<engine::BoxCollider>();
+    if (!boxCollider) boxCollider = sceneObject()->AddComponent<engine::BoxCollider>();
+  }
+  const float width = rect->rect().width;
+  const float height = rect->rect().height;
+  boxCollider->size = engine::Vector3(width, height, 1.0f);
+  boxCollider->center = engine::Vector3(0.0f, height / 2.0f, 0.0f);
+}
+
+void ResourceWindowView::LateUpdate() {
+  UIView::LateUpdate();
+  if (!VR::Helpers::isVR()) return;
+  if (boxCollider) boxCollider->enabled(isVRLocked_);
+  if (!isVRLocked_) return;
+  MainUIManager* mainUI = MainUIManager::Instance();
+  engine::Camera* camera = mainUI ? mainUI->uiCamera() : nullptr;
+  if (camera == nullptr) return;
+  const engine::Vector3 away = transform()->position() - camera->transform()->position();
+  if (away.sqrMagnitude() <= 0.0f) return;
+  transform()->rotation(engine::Quaternion::Slerp(transform()->rotation(),
+                                                  engine::Quaternion::LookRotation(away),
+                                                  3.0f * engine::Time::deltaTime()));
 }
 
 void ResourceWindowView::LoadingScreen() {
@@ -179,6 +302,28 @@ void ResourceWindowView::LoadingScreen() {
 
 void ResourceWindowView::ShowAssessmentFooter(bool show) {
   Show(footerCanvasGroup.get(), show);
+}
+
+void ResourceWindowView::UpdateAssessmentFooter(
+    const std::vector<InteractionSystem::AnswerAttempt>* attempts) {
+  if (attempts == nullptr || attempts->empty() || ActivityController::isAssessmentMode()) {
+    ShowAssessmentFooter(false);
+    return;
+  }
+  ShowAssessmentFooter(true);
+  int correct = 0;
+  int incorrect = 0;
+  int unanswered = 0;
+  for (const auto& attempt : *attempts) {
+    if (!attempt.answerStatus.has_value()) {
+      ++unanswered;
+    } else if (attempt.submitted) {
+      ++(*attempt.answerStatus ? correct : incorrect);
+    }
+  }
+  if (correctCount) correctCount->text(std::to_string(correct));
+  if (incorrectCount) incorrectCount->text(std::to_string(incorrect));
+  if (unansweredCount) unansweredCount->text(std::to_string(unanswered));
 }
 
 void ResourceWindowView::SetLayoutHorizontal() {
@@ -211,6 +356,11 @@ void ResourceWindowView::SetLayoutVertical() {
       rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, y, child->minHeight());
     y += child->minHeight() + verticalSpacing;
   }
+  // In VR no docking region sizes the window: it takes its own height.
+  if (VR::Helpers::isVR()) {
+    if (RectTransform* rect = rectTransform())
+      rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, minHeight());
+  }
 }
 
 RectTransform* ResourceWindowView::rectTransform() const {
@@ -222,7 +372,14 @@ void ResourceWindowView::RemapRefs(const engine::RefRemap& remap) {
   remap(title);
   remap(icon);
   remap(closeButton);
+  remap(vrLockButton);
+  remap(canvas);
+  remap(boxCollider);
   remap(footerCanvasGroup);
+  remap(correctCount);
+  remap(incorrectCount);
+  remap(unansweredCount);
+  remap(resourceBarButtonView);
   remap(loadingScreen);
   remap(loadingScreenProgress);
 }

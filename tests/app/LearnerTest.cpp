@@ -203,7 +203,7 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     ASSERT_EQ(exitCode, 0) << text;
     const Json report = Json::parse(text);
     const Json& learner = report["learner"];
-    ASSERT_EQ(learner.size(), 8u) << learner.dump();
+    ASSERT_EQ(learner.size(), 11u) << learner.dump();
     EXPECT_EQ(learner[0], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
                                            "ok":true,"result":"Closed -> Open"})"));
     // Open switch: the supply across it; replaced: no drop left.
@@ -215,7 +215,10 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
         {"read", "24V"},
         {"click", "Stuck -> Replace"},
         {"wait", "waited 3 s"},
-        {"read", "0V"}};
+        {"read", "0V"},
+        {"open", "opened"},
+        {"add_on", "note shown"},
+        {"add_on", "opened https://docs.quorvanta.test/furnace-closet"}};
     for (size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(learner[i]["kind"], expected[i].first);
@@ -297,7 +300,7 @@ TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   int exitCode = -1;
   const Json vr = Json::parse(Play({"--report", "json", "--vr"}, &exitCode));
   EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(vr["learner"].size(), 8u);
+  ASSERT_EQ(vr["learner"].size(), 11u);
   EXPECT_EQ(vr["learner"][0]["result"], "skipped: no screen pointer in VR");
   EXPECT_FALSE(vr["learner"][0]["ok"].get<bool>());
   EXPECT_EQ(vr["learner"][5]["result"], "skipped: no screen pointer in VR");

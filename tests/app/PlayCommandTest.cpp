@@ -121,6 +121,67 @@ TEST_F(PlayCommandTest, TheSceneBundleSampleLoadsFromItsBundle) {
   EXPECT_FALSE(report["model"].empty());
 }
 
+// The sample's authored UI is a bar of its stored buttons; --open switches one on by label
+// or id after the load, and its window ends open with its records drawn.
+TEST_F(PlayCommandTest, OpenSwitchesOnABarButtonAndItsWindowOpens) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  struct Case {
+    std::string open;
+    std::string button;
+    std::string window;
+  };
+  bool first = true;
+  for (const Case& c : {Case{"Manual", "ui-bar-manual", "ui-window-manual"},
+                        Case{"ui-bar-wiring", "ui-bar-wiring", "ui-window-wiring"}}) {
+    SCOPED_TRACE(c.open);
+    if (!first) SetUp();
+    first = false;
+    int exitCode = -1;
+    const std::string text =
+        Play({"--report", "json", "--learner", "none", "--open", c.open}, &exitCode);
+    ASSERT_EQ(exitCode, 0) << text;
+    const Json ui = Json::parse(text)["ui"];
+
+    // The records are the loader's, in document order: the bar's records follow the others.
+    std::vector<std::string> ids;
+    for (const Json& record : ui["records"])
+      ids.push_back(record["id"]);
+    ASSERT_GE(ids.size(), 5u);
+    EXPECT_EQ(ids[0], "ui-root");
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "ui-window-manual"), ids.end());
+
+    std::map<std::string, Json> buttons;
+    std::vector<std::string> order;
+    for (const Json& button : ui["bar"]["buttons"]) {
+      buttons[button["id"]] = button;
+      order.push_back(button["id"]);
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"ui-bar-manual", "ui-bar-wiring", "ui-bar-igniter"}));
+    EXPECT_EQ(buttons["ui-bar-manual"]["caption"], "Manual");
+    EXPECT_EQ(buttons["ui-bar-igniter"]["caption"], "Replace\nigniter");
+    EXPECT_EQ(ui["bar"]["rows"], 1);
+    for (const auto& [id, button] : buttons)
+      EXPECT_EQ(button["on"].get<bool>(), id == c.button) << id;
+
+    ASSERT_EQ(ui["windows"].size(), 2u);
+    for (const Json& window : ui["windows"]) {
+      EXPECT_EQ(window["region"], "MiddleCenter");
+      EXPECT_EQ(window["open"].get<bool>(), window["id"] == c.window) << window.dump();
+    }
+  }
+
+  // A name that no button carries opens nothing and fails the play.
+  SetUp();
+  std::ostringstream errors;
+  std::streambuf* original = std::cerr.rdbuf(errors.rdbuf());
+  int exitCode = -1;
+  Play({"--report", "json", "--learner", "none", "--open", "Nowhere"}, &exitCode);
+  std::cerr.rdbuf(original);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(errors.str().find("no resource bar button named 'Nowhere'"), std::string::npos);
+}
+
 // The bot's regression runs compare reports: a play repeats exactly, whatever the
 // network's timing.
 TEST_F(PlayCommandTest, TwoPlaysOfTheSameStoreReportTheSame) {

@@ -12,7 +12,9 @@
 #include "engine/runtime/Player.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
@@ -24,6 +26,8 @@
 #include "resource_ui/views/ResourceWindowData.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/style/FontIcon.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -193,6 +197,48 @@ TEST_F(ResourceBarButtonViewTest, ABarButtonOpensARealWindow) {
   EXPECT_TRUE(window->windowView()->isVisible());
   view->Toggle();
   EXPECT_FALSE(window->windowView()->isVisible());
+}
+
+// The close button of a window under a bar button switches the button off, so the next
+// press opens the window again instead of closing it.
+TEST_F(ResourceBarButtonViewTest, ClosingTheWindowSwitchesItsButtonOff) {
+  auto window = AddWindow("Manual");
+  ResourceBarButtonView* view = Drawn();
+  engine::Player::Run(2);
+  ResourceWindowView* opened = window->windowView();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->resourceBarButtonView.get(), view);
+  view->Toggle(true);
+  ASSERT_TRUE(opened->isVisible());
+  opened->closeButton->onClick.Invoke();
+  EXPECT_FALSE(opened->isVisible());
+  EXPECT_FALSE(view->toggleControl()->isOn());
+  view->Toggle();
+  EXPECT_TRUE(opened->isVisible());
+}
+
+// A button without an icon shows neither icon part; an action-object button falls back to
+// its play glyph, shown in the glyph part only.
+TEST_F(ResourceBarButtonViewTest, TheIconPartsFollowTheKindOfIcon) {
+  AddWindow("Manual");
+  ResourceBarButtonView* plain = Drawn();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->fontIcon->sceneObject()->activeSelf());
+  EXPECT_FALSE(plain->spriteIcon->sceneObject()->activeSelf());
+
+  auto action = std::make_shared<ResourceBarActionObjectButtonData>("Replace igniter");
+  loader->sceneData.push_back(action);
+  action->Draw(canvas->transform(), true);
+  auto* view = dynamic_cast<ResourceBarButtonView*>(action->resourceElement.get());
+  ASSERT_NE(view, nullptr);
+  const auto expected = ResourceBarActionObjectButtonData::icon();
+  ASSERT_NE(expected, nullptr) << "the shipped icon set has the play glyph";
+  EXPECT_TRUE(view->fontIcon->sceneObject()->activeSelf());
+  EXPECT_FALSE(view->spriteIcon->sceneObject()->activeSelf());
+  EXPECT_EQ(view->fontIcon->iconImageData->glyph->m_Name, "play_circle");
+
+  view->SetIcon(nullptr);
+  EXPECT_FALSE(view->fontIcon->sceneObject()->activeSelf());
 }
 
 TEST_F(ResourceBarButtonViewTest, TheLoaderFlipsAButtonByItsRecordId) {

@@ -1,6 +1,8 @@
 // The resource bar: drawing it with its buttons and laying the buttons out in rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,19 +10,24 @@
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
+#include "guides/ProcedureGuideWindowData.h"
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/VRLockButton.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
@@ -125,6 +132,53 @@ TEST_F(ResourceBarViewTest, DrawingMakesTheBarWithItsButtonsOnce) {
   EXPECT_EQ(ResourceBar::Instance()->barData(), nullptr);
 }
 
+// A procedure-guide window placed on the bar itself ends under a hidden button of its own.
+TEST_F(ResourceBarViewTest, AGuideWindowOnTheBarEndsUnderAHiddenButton) {
+  auto manual = Add<ResourceBarButtonData>("Manual");
+  auto guide = Add<UI::ResourceUI::ProcedureGuideWindowData>("Guide");
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  const auto children = bar->children();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0], manual);
+  auto wrapper = std::dynamic_pointer_cast<ResourceBarButtonData>(children[1]);
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(wrapper->UIData::label(), "Procedure Guide");
+  EXPECT_TRUE(wrapper->hidden());
+  EXPECT_EQ(wrapper->childrenIDs, std::vector<std::string>{guide->id});
+  EXPECT_EQ(std::count(bar->childrenIDs.begin(), bar->childrenIDs.end(), guide->id), 0);
+  EXPECT_EQ(loader->GetSceneData(wrapper->id), wrapper) << "the button joins the scene's records";
+  ASSERT_NE(wrapper->resourceElement.get(), nullptr);
+  EXPECT_FALSE(wrapper->resourceElement->sceneObject()->activeSelf())
+      << "hidden outside admin edit mode";
+}
+
+// The emulation bot finds the bar record and a button's switch by their member names.
+TEST_F(ResourceBarViewTest, TheBotReadsTheBarRecordAndTheSwitchesByName) {
+  auto manual = Add<ResourceBarButtonData>("Manual");
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  const engine::Registry& registry = engine::Registry::Instance();
+  const engine::TypeInfo* barType = registry.Find<ResourceBar>();
+  ASSERT_NE(barType, nullptr);
+  const engine::MemberInfo* record = barType->FindMember("resourceBarData");
+  ASSERT_NE(record, nullptr);
+  EXPECT_FALSE(record->isPublic());
+  auto read =
+      std::any_cast<std::shared_ptr<ResourceBarData>>(record->GetFrom(*ResourceBar::Instance()));
+  EXPECT_EQ(read, bar);
+
+  const engine::TypeInfo* buttonType = registry.Find<ResourceBarButtonView>();
+  ASSERT_NE(buttonType, nullptr);
+  const engine::MemberInfo* toggle = buttonType->FindMember("toggle");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->isPublic());
+  auto* button = manual->buttonView();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(std::any_cast<engine::Ref<engine::Toggle>>(toggle->GetFrom(*button)).get(),
+            button->toggleControl());
+}
+
 TEST_F(ResourceBarViewTest, FlatButtonsWrapIntoRowsRightOfHome) {
   for (int i = 0; i < 5; ++i)
     Add<FixedButton>(150.0f);
@@ -156,6 +210,30 @@ TEST_F(ResourceBarViewTest, FlatButtonsWrapIntoRowsRightOfHome) {
   EXPECT_FLOAT_EQ(home->rect().width, 100.0f);
 }
 
+// The mute switch takes 70 at the right end while it is active, and nothing once hidden.
+TEST_F(ResourceBarViewTest, AnActiveMuteSwitchTakesRoomAtTheRightEnd) {
+  for (int i = 0; i < 4; ++i)
+    Add<FixedButton>(150.0f);
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  engine::SceneObject* mute = engine::UIFactory::CreateUIObject("Mute", view->transform());
+  view->ttsMuteButton = mute->transform();
+  Layout(view);
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 4 * 150.0f + 70.0f);
+  auto* muteRect = static_cast<RectTransform*>(mute->transform());
+  EXPECT_FLOAT_EQ(muteRect->offsetMax().x, 0.0f);
+  EXPECT_FLOAT_EQ(muteRect->rect().width, 70.0f);
+  EXPECT_FLOAT_EQ(muteRect->rect().height, 60.0f);
+  // 630 is left for buttons: the fourth (550 to 700) wraps.
+  EXPECT_EQ(view->rows, 2);
+  EXPECT_FLOAT_EQ(view->activeChildren()[3]->rectTransform()->offsetMin().x, 100.0f);
+
+  mute->SetActive(false);
+  Layout(view);
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 4 * 150.0f);
+  EXPECT_EQ(view->rows, 1);
+}
+
 TEST_F(ResourceBarViewTest, AButtonWiderThanAnyRowLeavesTheFirstRowEmpty) {
   Add<FixedButton>(750.0f);
   ResourceBarView* view = Drawn();
@@ -176,8 +254,14 @@ TEST_F(ResourceBarViewTest, VRButtonsStandInColumnsOfTwo) {
   engine::Application::isVR(true);
   Layout(view);
   engine::Application::isVR(false);
-  // Columns (120, 150), (100, 90), (130): each as wide as its wider button.
-  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 150.0f + 100.0f + 130.0f);
+  // Columns (120, 150), (100, 90), (130): each as wide as its wider button; the lock
+  // takes 70 at the right end.
+  EXPECT_FLOAT_EQ(view->minWidth(), 100.0f + 150.0f + 100.0f + 130.0f + 70.0f);
+  ASSERT_NE(view->vrLockButton.get(), nullptr);
+  auto* lock = static_cast<RectTransform*>(view->vrLockButton->transform());
+  EXPECT_FLOAT_EQ(lock->rect().width, 70.0f);
+  EXPECT_FLOAT_EQ(lock->offsetMax().x, 0.0f);
+  EXPECT_FLOAT_EQ(lock->rect().height, 140.0f);
   EXPECT_FLOAT_EQ(view->rectTransform()->rect().width, view->minWidth());
   EXPECT_FLOAT_EQ(view->rectTransform()->rect().height, 140.0f);
   struct Slot {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/ActivityController.h"
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/IAssessable.h"
 #include "resource_ui/views/ResourceWindowData.h"
@@ -185,6 +188,61 @@ TEST_F(ResourceWindowViewTest, TheHeightAddsTheElementsTheEditBarAndTheFooter) {
   const auto children = view->children();
   ASSERT_EQ(children.size(), 2u);
   EXPECT_FLOAT_EQ(children[1]->rectTransform()->anchoredPosition().y, -102.0f);
+
+  // In VR the window takes that height itself; flat, its docking region sizes it.
+  const float flatHeight = view->rectTransform()->rect().height;
+  EXPECT_NE(flatHeight, 286.0f);
+  engine::Application::isVR(true);
+  view->SetLayoutVertical();
+  engine::Application::isVR(false);
+  EXPECT_FLOAT_EQ(view->rectTransform()->rect().height, 286.0f);
+}
+
+// Only submitted answers count as right or wrong; an answer without a status is
+// unanswered, submitted or not; an unsubmitted answer with a status counts nowhere.
+TEST_F(ResourceWindowViewTest, TheFooterCountsSubmittedAnswers) {
+  ResourceWindowView* view = Drawn();
+  auto attempt = [](std::optional<bool> status, bool submitted) {
+    AnswerAttempt made = Answered(status);
+    made.submitted = submitted;
+    return made;
+  };
+  struct Case {
+    const char* name;
+    std::vector<AnswerAttempt> attempts;
+    bool assessment;
+    bool shown;
+    const char* counts;  // correct/incorrect/unanswered
+  };
+  const std::vector<Case> cases = {
+      {"one of each",
+       {attempt(true, true), attempt(false, true), attempt(true, false),
+        attempt(std::nullopt, false)},
+       false,
+       true,
+       "1/1/1"},
+      {"unanswered though submitted", {attempt(std::nullopt, true)}, false, true, "0/0/1"},
+      {"no attempts", {}, false, false, ""},
+      {"assessment mode", {attempt(true, true)}, true, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.assessment) {
+      auto resource = std::make_shared<WebPlatform::LearningResource>();
+      resource->level_mode = "assessment";
+      ActivityController::currentLearningResource() = resource;
+    }
+    view->UpdateAssessmentFooter(&c.attempts);
+    ActivityController::currentLearningResource() = nullptr;
+    EXPECT_FLOAT_EQ(view->footerCanvasGroup->alpha(), c.shown ? 1.0f : 0.0f);
+    EXPECT_EQ(view->footerCanvasGroup->interactable(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(view->correctCount->text() + "/" + view->incorrectCount->text() + "/" +
+                  view->unansweredCount->text(),
+              c.counts);
+  }
+  view->UpdateAssessmentFooter(nullptr);
+  EXPECT_FLOAT_EQ(view->footerCanvasGroup->alpha(), 0.0f);
 }
 
 TEST_F(ResourceWindowViewTest, TheCloseButtonClosesAWindowWithoutABarButton) {

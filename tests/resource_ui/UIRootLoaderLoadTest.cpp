@@ -9,7 +9,9 @@
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
+#include "engine/runtime/Workers.h"
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
 #include "platform/Scene.h"
@@ -121,6 +123,54 @@ TEST_F(UIRootLoaderLoadTest, FailedFetchesOfOverridesAnswersAndAuthoringDataDoNo
   EXPECT_TRUE(loader->actionObjectAdminDatas.empty());
   EXPECT_TRUE(loader->inspectionTargetAdminDatas.empty());
   EXPECT_GE(script->requests().size(), 4u) << "each document was asked for";
+}
+
+// VR builds parse the documents on a worker: the load waits for it, and the records are
+// those the main thread reads from the same texts, in document order.
+TEST_F(UIRootLoaderLoadTest, TheVRWorkerParseGivesTheSameRecords) {
+  using UI::ResourceUI::ResourceBarButtonData;
+  auto button = std::make_shared<ResourceBarButtonData>("Manual");
+  button->id = "b1";
+  button->childrenIDs = {"r2"};
+  const std::string firstText = UIDataFormat::WriteList({Record("r1", "One"), button});
+  const std::string secondText = UIDataFormat::WriteList({Record("r2", "Two")});
+  scene->resource_data = {Document("d1", "UIData", firstText),
+                          Document("d3", "UIData", "not a record list"),
+                          Document("d2", "UIData", secondText)};
+  auto worker = std::make_shared<engine::ManualExecutor>();
+  engine::Workers::SetExecutor(worker);
+  engine::Application::isVR(true);
+  loader->OnLevelLoad();
+  for (int i = 0; i < 5; ++i)
+    engine::Player::Frame();
+  const size_t queued = worker->pending();
+  const bool readyBeforeParse = loader->init;
+  worker->RunAll();
+  const bool loaded = Load();
+  engine::Application::isVR(false);
+  engine::Workers::SetExecutor(nullptr);
+
+  EXPECT_EQ(queued, 3u) << "every text goes to the worker";
+  EXPECT_FALSE(readyBeforeParse) << "the load waits for the worker";
+  ASSERT_TRUE(loaded);
+  std::vector<std::shared_ptr<UIData>> expected;
+  for (const std::string& text : {firstText, secondText}) {
+    auto read = UIRootLoader::LoadUIDataFromJson(text, "");
+    ASSERT_TRUE(read);
+    expected.insert(expected.end(), read->begin(), read->end());
+  }
+  ASSERT_EQ(loader->sceneData.size(), expected.size());
+  const std::vector<std::string> documents = {"d1", "d1", "d2"};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& record = loader->sceneData[i];
+    EXPECT_EQ(record->id, expected[i]->id);
+    EXPECT_EQ(UIDataFormat::KindName(*record), UIDataFormat::KindName(*expected[i]));
+    EXPECT_EQ(record->UIData::label(), expected[i]->UIData::label());
+    EXPECT_EQ(record->childrenIDs, expected[i]->childrenIDs);
+    ASSERT_TRUE(record->parentResourceData);
+    EXPECT_EQ(record->parentResourceData->id, documents[i]);
+  }
 }
 
 TEST_F(UIRootLoaderLoadTest, TheBarHoldsTheStoredBarsButtonsThenEveryOtherButtonOnce) {

@@ -33,8 +33,13 @@ class LoggingView : public UIView {
   static inline std::vector<std::string>* log = nullptr;
   std::string throwIn;
   UIView* marksDuringPass = nullptr;
+  UIView* destroysDuringPass = nullptr;
 
-  void CalculateLayoutInputHorizontal() override { Step("calcH"); }
+  void CalculateLayoutInputHorizontal() override {
+    Step("calcH");
+    if (destroysDuringPass) engine::Object::DestroyImmediate(destroysDuringPass->sceneObject());
+    destroysDuringPass = nullptr;
+  }
   void SetLayoutHorizontal() override {
     Step("setH");
     if (marksDuringPass) marksDuringPass->SetDirty();
@@ -226,6 +231,29 @@ TEST_F(UIRootLoaderTest, AViewMarkedDuringThePassIsDropped) {
   engine::Player::Run(1);
   for (const std::string& entry : log)
     EXPECT_EQ(entry.find("late"), std::string::npos) << entry;
+}
+
+// A view that an earlier step of the same pass destroys runs none of its later steps, and
+// records and parents are looked up in the pass as outside it.
+TEST_F(UIRootLoaderTest, AViewDestroyedDuringThePassIsSkipped) {
+  auto parent = Make("parent");
+  auto child = Make("child", parent);
+  auto other = Make("other");
+  other->childrenIDs.push_back(child->id);  // a second parent: lookups take the first
+  LoggingView* parentView = DrawNow(parent);
+  LoggingView* childView = DrawNow(child);
+  LoggingView* victim = DrawNow(Make("victim"));
+  engine::Player::Run(1);
+  log.clear();
+  childView->destroysDuringPass = victim;
+  childView->SetDirty();
+  parentView->SetDirty();
+  victim->SetDirty();
+  engine::Player::Run(1);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"calcH child", "calcH parent", "setH parent", "setH child",
+                                      "calcV child", "calcV parent", "setV parent", "setV child"}));
+  EXPECT_EQ(loader->GetDataParent(child->id), parent);
 }
 
 TEST_F(UIRootLoaderTest, LookupsFindRegisteredViewsAndDestroyedViewsLeaveEveryList) {

@@ -1,0 +1,138 @@
+// {"open": "<window label>"}: opens a resource window through its bar button.
+// {"add_on": "<element label>", "button": "teleport" | "tool" | "more_info" | "link" |
+// "tour" | "window" | "guide"}: presses that add-on button of a drawn element.
+// Both act through UI events and wait until their control is usable.
+#include <string>
+
+#include "app/LearnerSteps.h"
+#include "engine/core/SceneObject.h"
+#include "engine/host/Host.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/ExecuteEvents.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/elements/AddOnButtonsContainer.h"
+#include "resource_ui/elements/Note.h"
+#include "resource_ui/elements/WindowElementView.h"
+#include "resource_ui/views/ResourceWindowView.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using UI::ResourceUI::ResourceBarButtonView;
+using UI::ResourceUI::ResourceWindowView;
+using UI::ResourceUI::UIRootLoader;
+using UI::ResourceUI::WindowElementView;
+
+// The longest a step waits for its control, in seconds of the engine's clock.
+constexpr double kLongestWait = 10.0;
+// Frames after a press in which the UI may draw and lay out what it opened.
+constexpr int kSettleFrames = 2;
+
+// Runs frames until `ready` gives a control, at most kLongestWait seconds.
+template <class Find>
+auto WaitFor(LearnerContext& context, Find find) -> decltype(find()) {
+  const double end = engine::Time::timeAsDouble() + kLongestWait;
+  for (int frame = 0; !context.stopped(); ++frame) {
+    if (auto found = find()) return found;
+    if (engine::Time::timeAsDouble() >= end || frame > 100000) break;
+    context.Frames(1);
+  }
+  return nullptr;
+}
+
+void Press(engine::SceneObject* object) {
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(object, click, engine::ExecuteEvents::pointerClickHandler);
+}
+
+ResourceWindowView* WindowNamed(const std::string& label) {
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) return nullptr;
+  for (ResourceWindowView* window : loader->GetResourceElementsOfType<ResourceWindowView>()) {
+    if (window->data && window->data->label() == label) return window;
+  }
+  return nullptr;
+}
+
+// The usable bar button showing that label.
+engine::Toggle* BarToggle(const std::string& label) {
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) return nullptr;
+  for (ResourceBarButtonView* button : loader->GetResourceElementsOfType<ResourceBarButtonView>()) {
+    engine::Toggle* toggle = button->toggleControl();
+    if (!button->data || button->data->label() != label || toggle == nullptr) continue;
+    if (toggle->sceneObject()->activeInHierarchy() && toggle->IsInteractable()) return toggle;
+  }
+  return nullptr;
+}
+
+LearnerOutcome Open(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                    LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no window"};
+  const std::string label = argument.get<std::string>();
+  if (ResourceWindowView* window = WindowNamed(label); window && window->isVisible())
+    return {true, "already open"};
+  engine::Toggle* toggle = WaitFor(context, [&label] { return BarToggle(label); });
+  if (toggle == nullptr) return {false, "no usable bar button for this window"};
+  Press(toggle->sceneObject());
+  UIRootLoader* loader = UIRootLoader::Instance();
+  ResourceWindowView* window = WaitFor(context, [&label, loader]() -> ResourceWindowView* {
+    ResourceWindowView* found = WindowNamed(label);
+    return found && found->isVisible() && loader && loader->ChildrenDrawingCount() == 0 ? found
+                                                                                        : nullptr;
+  });
+  context.Frames(kSettleFrames);
+  return window ? LearnerOutcome{true, "opened"} : LearnerOutcome{false, "the window did not open"};
+}
+
+// The drawn element with that label whose named add-on button can be pressed.
+engine::Button* AddOnButton(const std::string& label, const std::string& name) {
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) return nullptr;
+  for (WindowElementView* view : loader->GetResourceElementsOfType<WindowElementView>()) {
+    if (!view->data || view->data->label() != label || !view->addOnButtonsContainer) continue;
+    engine::Button* button = view->addOnButtonsContainer->ButtonNamed(name);
+    if (button && button->sceneObject()->activeInHierarchy() && button->IsInteractable())
+      return button;
+  }
+  return nullptr;
+}
+
+LearnerOutcome AddOn(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                     LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no element"};
+  const auto buttonName = step.find("button");
+  if (buttonName == step.end() || !buttonName->is_string())
+    return {false, "the step names no add-on button"};
+  const std::string label = argument.get<std::string>();
+  const std::string name = buttonName->get<std::string>();
+  engine::Button* button = WaitFor(context, [&label, &name] { return AddOnButton(label, name); });
+  if (button == nullptr) return {false, "no usable \"" + name + "\" button on this element"};
+  auto* view = button->GetComponentInParent<WindowElementView>();
+  const size_t urls = engine::Host::openedUrls().size();
+  Press(button->sceneObject());
+  context.Frames(kSettleFrames);
+  if (name == "link") {
+    const auto& opened = engine::Host::openedUrls();
+    return opened.size() > urls ? LearnerOutcome{true, "opened " + opened.back()}
+                                : LearnerOutcome{false, "no address opened"};
+  }
+  if (name == "more_info" && view != nullptr) {
+    const bool shown = view->moreInfoText && view->moreInfoText->sceneObject()->activeSelf();
+    return {true, shown ? "note shown" : "note hidden"};
+  }
+  return {true, "pressed"};
+}
+
+const LearnerSteps::Registrar open("open", {false, &Open, {}});
+const LearnerSteps::Registrar addOn("add_on", {false, &AddOn, {}});
+
+}  // namespace
+
+}  // namespace Quorvanta::App

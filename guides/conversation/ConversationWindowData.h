@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "resource_ui/views/ResourceWindowData.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+// The window record of a conversation with a customer: its cards are its children and its
+// run lives in the conversation model's state.
+class ConversationWindowData : public ResourceWindowData {
+ public:
+  ConversationWindowData() = default;
+  explicit ConversationWindowData(const std::string& text) : ResourceWindowData(text) {}
+  explicit ConversationWindowData(const UIData& data) : ResourceWindowData(data) {}
+
+  // "allowTTS": each card's line is spoken when it becomes current; true when absent.
+  bool allowTTS() const;
+  void allowTTS(bool value);
+
+  // The load-time start (not in assessment mode): the cards register, the target is
+  // searched and the first attempt is sent.
+  void Initialize() override;
+  // A caller's start: the given target, or the load-time search when it is empty; the
+  // callback is told the score and the end card's id instead of the learning resource.
+  void Initialize(std::function<void(float, const std::string&)> onCompleted,
+                  const std::string& answerId);
+
+  float Score() const override;
+  float PercentComplete() const override;
+  void UpdateAttempt() override;
+  void SubmitScore() override;
+
+  // Clears the running conversation; the scenario unload calls it beside the guide's.
+  static void Reset();
+};
+
+}  // namespace Quorvanta::UI::ResourceUI

@@ -1,0 +1,201 @@
+#include "resource_ui/elements/ElementGroupView.h"
+
+#include <algorithm>
+
+#include "core/AdminController.h"
+#include "core/SystemModule.h"
+#include "engine/core/RefRemap.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/elements/AnswerDependentPropertyData.h"
+#include "resource_ui/elements/ElementGroupData.h"
+#include "resource_ui/elements/WindowElementData.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+QV_REGISTER_TYPES(HorizontalGroupView) {
+  engine::RegisterClass<HorizontalGroupView>("Quorvanta.UI.ResourceUI.HorizontalGroupView",
+                                             kSystemModule, registry);
+  engine::RegisterClass<ResourceElementGroupView>(
+      "Quorvanta.UI.ResourceUI.ResourceElementGroupView", kSystemModule, registry);
+}
+
+namespace {
+using engine::RectTransform;
+using engine::Vector2;
+
+bool AdminEditMode() {
+  AdminController* admin = AdminController::Instance();
+  return admin != nullptr && admin->adminEditMode();
+}
+
+std::shared_ptr<OptionData> Option(const std::string& text, engine::Delegate<> action = {}) {
+  auto option = std::make_shared<OptionData>();
+  option->text = text;
+  option->onOptionSelected = std::move(action);
+  return option;
+}
+
+// Spans the parent's width along its top edge.
+void SpanTop(RectTransform* rect) {
+  rect->anchorMin(Vector2(0.0f, 1.0f));
+  rect->anchorMax(Vector2(1.0f, 1.0f));
+  rect->pivot(Vector2(0.5f, 1.0f));
+  rect->offsetMin(Vector2(0.0f, rect->offsetMin().y));
+  rect->offsetMax(Vector2(0.0f, rect->offsetMax().y));
+}
+template <class Record>
+std::shared_ptr<OptionData> AddOption(const std::string& text, UIView* parent,
+                                      engine::Transform* contentParent) {
+  engine::Ref<UIView> into(parent);
+  engine::Ref<engine::Transform> where(contentParent);
+  return Option(text, engine::Delegate<>([into, where] {
+                  if (into)
+                    ResourceElementBaseExtensions::AddAsChildElement(
+                        into.get(), std::make_shared<Record>(), where.get());
+                }));
+}
+}  // namespace
+
+// ---- horizontal group
+
+std::shared_ptr<OptionData> HorizontalGroupView::AddAsChildElementOption(
+    UIView* parent, engine::Transform* contentParent) {
+  return AddOption<HorizontalGroupData>("Horizontal Group", parent, contentParent);
+}
+
+std::shared_ptr<OptionData> ResourceElementGroupView::AddAsChildElementOption(
+    UIView* parent, engine::Transform* contentParent) {
+  return AddOption<ResourceElementGroupData>("Resource Element Group", parent, contentParent);
+}
+
+void HorizontalGroupView::Draw(std::shared_ptr<UIData> record) {
+  WindowElementView::Draw(std::move(record));
+  contentParent = contentLayoutGroup.get();
+  if (!horizontalContent) {
+    engine::SceneObject* columns =
+        engine::UIFactory::CreateUIObject(kHorizontalContent, contentLayoutGroup.get());
+    columns->transform()->localScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+    horizontalContent = dynamic_cast<RectTransform*>(columns->transform());
+  }
+}
+
+OptionDataList HorizontalGroupView::EditorOptions() {
+  OptionDataList list = WindowElementView::EditorOptions();
+  const size_t at = std::min<size_t>(3, list.options.size());
+  list.options.insert(list.options.begin() + static_cast<std::ptrdiff_t>(at),
+                      Option("Add Child Element"));
+  return list;
+}
+
+void HorizontalGroupView::SetLayoutHorizontal() {
+  WindowElementView::SetLayoutHorizontal();
+  if (RectTransform* columns = horizontalContent.get()) {
+    columns->anchorMin(Vector2(0.0f, 0.0f));
+    columns->anchorMax(Vector2(1.0f, 1.0f));
+    columns->pivot(Vector2(0.5f, 0.5f));
+    columns->offsetMin(Vector2(0.0f, 0.0f));
+    const float right = StripWidth() + (AdminEditMode() ? kEditInset : 0.0f);
+    columns->offsetMax(Vector2(-right, columns->offsetMax().y));
+  }
+  const auto active = activeChildren();
+  const size_t n = active.size();
+  float from = 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    const float to = from + 1.0f / static_cast<float>(n);
+    RectTransform* rect = active[i]->rectTransform();
+    if (rect != nullptr) {
+      rect->anchorMin(Vector2(from, 1.0f));
+      rect->anchorMax(Vector2(to, 1.0f));
+      rect->offsetMin(Vector2(i == 0 ? 0.0f : horizontalSpacing / 2.0f, rect->offsetMin().y));
+      rect->offsetMax(Vector2(i + 1 == n ? 0.0f : -horizontalSpacing / 2.0f, rect->offsetMax().y));
+    }
+    from = to;
+  }
+}
+
+void HorizontalGroupView::CalculateLayoutInputVertical() {
+  float height = kMinHeight;
+  for (UIView* child : activeChildren())
+    height = std::max(height, child->minHeight());
+  minHeight(height);
+  topContentHeight(height);
+}
+
+void HorizontalGroupView::SetLayoutVertical() {
+  for (UIView* child : children())
+    child->SetLayoutVertical();
+  WindowElementView::SetLayoutVertical();
+  for (UIView* child : activeChildren()) {
+    if (RectTransform* rect = child->rectTransform())
+      rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 0.0f, child->minHeight());
+  }
+}
+
+void HorizontalGroupView::RemapRefs(const engine::RefRemap& remap) {
+  WindowElementView::RemapRefs(remap);
+  remap(horizontalContent);
+}
+
+// ---- resource element group
+
+void ResourceElementGroupView::OnAdminEditMode(bool on) {
+  WindowElementView::OnAdminEditMode(on);
+  if (editorOutline) editorOutline->sceneObject()->SetActive(on);
+}
+
+OptionDataList ResourceElementGroupView::EditorOptions() {
+  OptionDataList list;
+  list.options.push_back(Option(data ? data->label() : std::string()));
+  list.options.push_back(Option("Edit Label"));
+  list.options.push_back(Option("Add Child Element"));
+  list.options.push_back(Option("Answer Dependent Element"));
+  if (data && data->isAnswerDependentElement()) {
+    auto* element = dynamic_cast<WindowElementData*>(data.get());
+    auto property = element ? element->answerDependentProperty() : nullptr;
+    const bool locked =
+        property && property->EffectiveMode() == AnswerDependentPropertyData::Mode::Locked;
+    list.options.push_back(Option(locked ? "Answer Dependent Hidden" : "Answer Dependent Locked"));
+  }
+  list.options.push_back(Option("Hide Element"));
+  list.options.push_back(Option("Remove All Overrides"));
+  engine::Ref<ResourceElementGroupView> self(this);
+  list.options.push_back(Option("Delete", engine::Delegate<>([self] {
+                                  if (self) self->Delete();
+                                })));
+  return list;
+}
+
+void ResourceElementGroupView::SetLayoutHorizontal() {
+  WindowElementView::SetLayoutHorizontal();
+  for (UIView* child : activeChildren()) {
+    if (RectTransform* rect = child->rectTransform()) SpanTop(rect);
+  }
+}
+
+void ResourceElementGroupView::CalculateLayoutInputVertical() {
+  WindowElementView::CalculateLayoutInputVertical();
+  float height = 0.0f;
+  for (UIView* child : activeChildren())
+    height += child->minHeight() + verticalSpacing;
+  if (AdminEditMode()) height += kEditRoom;
+  minHeight(height);
+}
+
+void ResourceElementGroupView::SetLayoutVertical() {
+  WindowElementView::SetLayoutVertical();
+  float y = 0.0f;
+  for (UIView* child : activeChildren()) {
+    if (RectTransform* rect = child->rectTransform())
+      rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, y, child->minHeight());
+    y += child->minHeight() + verticalSpacing;
+  }
+}
+
+}  // namespace Quorvanta::UI::ResourceUI

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "resource_ui/elements/WindowElementView.h"
+
+namespace engine {
+class RectTransform;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace Quorvanta::UI::ResourceUI {
+
+class AnswerDependentPropertyData;
+class FeedbackElement;
+class InputElementData;
+
+// The view base of every question input: the step number, the label, the feedback
+// element, the keyboard focus, page changes, the shared editor entries and the layout.
+// Template children: "WindowElement/Content/Number" (with "Text"),
+// "WindowElement/Content/Label" and "WindowElement/Content/FeedbackElement".
+class InputElementView : public WindowElementView {
+ public:
+  QV_CLONEABLE(InputElementView)
+  void RemapRefs(const engine::RefRemap& remap) override;
+
+  static constexpr const char* kNumberRoute = "WindowElement/Content/Number";
+  static constexpr const char* kLabelRoute = "WindowElement/Content/Label";
+  static constexpr const char* kFeedbackRoute = "WindowElement/Content/FeedbackElement";
+  static constexpr float kLabelColumn = 0.45f;
+  static constexpr float kNumberWidth = 20.0f;
+  static constexpr float kFeedbackWidth = 26.0f;
+
+  // The element frame plus the input's number box, label and feedback element.
+  static void BuildFrame(engine::SceneObject& root);
+
+  // The one input holding the keyboard focus, or null.
+  static engine::Ref<InputElementView>& focusedInput();
+
+  engine::Ref<engine::RectTransform> numberContainer;
+  engine::Ref<engine::Text> numberText;
+  engine::Ref<engine::Text> labelText;
+  engine::Ref<FeedbackElement> feedbackElement;
+
+  InputElementData* inputData() const;
+  bool hasFocus() const;
+  void hasFocus(bool value);
+  // The share of the width the label column takes side by side: 0 when hidden, else 0.45.
+  float labelContentXAnchor() const;
+  static bool adminEditMode();
+
+  void Draw(std::shared_ptr<UIData> record) override;
+  void PasteTo(const UIData& source) override;
+  void SetLabel() override;
+  // Removes the key entries of the element id and of all its pages, then the element.
+  void Delete() override;
+  OptionDataList EditorOptions() override;
+  void CalculateLayoutInputHorizontal() override;
+  void SetLayoutHorizontal() override;
+  void CalculateLayoutInputVertical() override;
+  void SetLayoutVertical() override;
+  // A guide started from the element that scores 1 or more answers it.
+  void OnPGCompleted(float score, const std::string& answerId) override;
+
+  virtual void SetStepNumber();
+  // Link ids of the label; labels here are plain texts, so there is nothing to register.
+  virtual void SetLabelLinkActions() {}
+  // Outside assessment mode: finds the feedback element, locks the answer on submit.
+  virtual void SetFeedbackElement();
+  // Locking submits the control's answer again and stops it taking input.
+  virtual void LockAnswer(bool) {}
+  // Answers with the correct answer.
+  virtual void AutoAnswer() {}
+  virtual void ChangePage();
+  virtual void SetFocus(bool focused);
+  virtual std::shared_ptr<OptionData> SetCorrectAnswerEditorOptionData();
+  virtual std::shared_ptr<OptionData> SetPointsEditorOptionData();
+  using AnswerDependentCallback = std::function<void(std::shared_ptr<AnswerDependentPropertyData>)>;
+  // A prompt over the accepted answers, comma separated; none when dismissed.
+  virtual void AnswerDependentElementOptionAction(AnswerDependentCallback callback,
+                                                  const std::vector<std::string>* prefilled);
+
+  void SetFeedbackElementStatus();
+  std::shared_ptr<OptionData> ShowHideLabelEditorOptionData();
+  std::shared_ptr<OptionData> SetLayoutDirectionEditorOptionData();
+  std::shared_ptr<OptionData> AnswerDependentElementOption(AnswerDependentCallback callback);
+
+  // The text the points prompt stores: a number of the current culture that is finite
+  // and not negative, else 1.
+  static float PointsFromText(const std::string& text);
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  bool feedbackBound_ = false;
+};
+
+}  // namespace Quorvanta::UI::ResourceUI

@@ -1,0 +1,126 @@
+// The learner's window and add-on steps on the sample's "Job notes" window, and the
+// report of the drawn elements.
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/PlayCommand.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/engine/core/EngineTest.h"
+#include "tests/support/TempDir.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class LearnerElementStepsTest : public engine::testing::EngineTest {
+ protected:
+  // The JSON report of "quorvanta play" on the sample store with these learner steps.
+  Json Play(const std::string& steps) {
+    const std::filesystem::path file = folder_.path() / "learner.json";
+    std::ofstream(file) << R"({"steps": )" << steps << "}";
+    const std::string source = QV_SOURCE_DIR;
+    std::vector<std::string> arguments = {"play",
+                                          "--store",
+                                          source + "/scenarios/store",
+                                          "--launch",
+                                          source + "/scenarios/default/launch.json",
+                                          "--login",
+                                          source + "/scenarios/default/login.json",
+                                          "--learner",
+                                          file.string(),
+                                          "--report",
+                                          "json"};
+    CLI::App app;
+    App::PlayCommand play(app);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+    std::ostringstream out;
+    std::streambuf* original = std::cout.rdbuf(out.rdbuf());
+    const int exitCode = play.Run();
+    std::cout.rdbuf(original);
+    EXPECT_EQ(exitCode, 0);
+    return Json::parse(out.str());
+  }
+  static const Json* Element(const Json& report, const std::string& id) {
+    for (const Json& element : report["ui"]["elements"]) {
+      if (element["id"] == id) return &element;
+    }
+    return nullptr;
+  }
+
+  qv::test::TempDir folder_{"qv-element-steps"};
+};
+
+TEST_F(LearnerElementStepsTest, StepsWaitForTheirControlAndActOnTheJobNotes) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const Json report = Play(R"([
+    {"add_on": "Furnace closet", "button": "link"},
+    {"open": "Job notes"},
+    {"open": "Job notes"},
+    {"open": "No such window"},
+    {"add_on": "Furnace closet"},
+    {"add_on": "Work order", "button": "more_info"},
+    {"add_on": "Furnace closet", "button": "more_info"},
+    {"add_on": "Furnace closet", "button": "teleport"},
+    {"add_on": "Furnace closet", "button": "link"},
+    {"wait": 2}
+  ])");
+  struct Expected {
+    bool ok;
+    std::string result;
+  };
+  const std::vector<Expected> expected = {
+      {false, "no usable \"link\" button on this element"},
+      {true, "opened"},
+      {true, "already open"},
+      {false, "no usable bar button for this window"},
+      {false, "the step names no add-on button"},
+      {false, "no usable \"more_info\" button on this element"},
+      {true, "note shown"},
+      {true, "pressed"},
+      {true, "opened https://docs.quorvanta.test/furnace-closet"},
+      {true, "waited 2 s"},
+  };
+  const Json& learner = report["learner"];
+  ASSERT_EQ(learner.size(), expected.size()) << learner.dump();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(learner[i]["ok"].get<bool>(), expected[i].ok);
+    EXPECT_EQ(learner[i]["result"], expected[i].result);
+  }
+  EXPECT_EQ(report["opened_urls"],
+            Json::parse(R"(["https://docs.quorvanta.test/furnace-closet"])"));
+  EXPECT_EQ(report["navigation"]["current"], "Control board")
+      << "the teleport's target, reached through its parent";
+
+  const Json* closet = Element(report, "notes-closet");
+  ASSERT_NE(closet, nullptr) << report["ui"].dump();
+  EXPECT_EQ((*closet)["kind"], "LabelElementData");
+  EXPECT_EQ((*closet)["add_ons"], Json::parse(R"(["teleport","more_info","link"])"));
+  EXPECT_TRUE((*closet)["active"].get<bool>());
+  EXPECT_FALSE((*closet)["locked"].get<bool>());
+  EXPECT_EQ((*closet)["lock_message"], "");
+  // The shown note adds its height to the two rows of buttons.
+  EXPECT_GT((*closet)["min_height"].get<float>(), 52.0f);
+  std::vector<std::string> order;
+  for (const Json& element : report["ui"]["elements"])
+    order.push_back(element["id"]);
+  EXPECT_EQ(order, (std::vector<std::string>{"notes-heading", "notes-note", "notes-line",
+                                             "notes-closet", "notes-row", "notes-gas",
+                                             "notes-filter", "notes-group", "notes-reading"}));
+  const Json* note = Element(report, "notes-note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FLOAT_EQ((*note)["alpha"].get<float>(), 1.0f);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
