@@ -9,6 +9,7 @@
 #include <typeindex>
 
 #include "app/ElementsReport.h"
+#include "app/GuideReport.h"
 #include "app/Learner.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
@@ -282,6 +283,8 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     report["ui"]["elements"] = ElementsReport::Elements();
   }
   report["opened_urls"] = ElementsReport::OpenedUrls();
+  report["guide"] = GuideReport::Guide();
+  report["attempt"] = GuideReport::Attempt();
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
     const engine::Scene engineScene = engine::SceneManager::GetSceneAt(i);
@@ -358,6 +361,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     }
   }
   ElementsReport::WriteText(report, out);
+  GuideReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");

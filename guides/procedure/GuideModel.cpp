@@ -111,6 +111,7 @@ bool GuideModel::StartAtLoad(const UIDataPtr& window,
   if (initializeSubtree) initializeSubtree();
   GuideState& s = state();
   s.window = window;
+  s.ended = false;
   ++s.run;
   // A load-time run reports to the learning resource, whatever ran before it.
   s.addOnMode = false;
@@ -137,6 +138,7 @@ bool GuideModel::StartForCaller(const UIDataPtr& window,
   // A target that is not in the guide must not pick up a path left by an earlier run.
   if (rules_.exclusiveCallerStart) s.correctAnswerPath.clear();
   s.window = window;
+  s.ended = false;
   ++s.run;
   s.addOnMode = true;
   s.onCompleted = std::move(onCompleted);
@@ -291,6 +293,7 @@ void GuideModel::NextCard() {
 void GuideModel::End(const UIDataPtr& card) {
   GuideState& s = state();
   if (!s.addOnMode) {
+    s.ended = true;
     UpdateAttempt();
     SubmitScore();
     return;
@@ -387,6 +390,7 @@ void GuideModel::Reset() {
   s.onCardLoaded.Clear();
   s.addOnMode = false;
   s.onCompleted = nullptr;
+  s.ended = false;
   ++s.run;
 }
 

@@ -30,6 +30,8 @@ struct GuideState {
   // Started by a caller that is told the result instead of the learning resource.
   bool addOnMode = false;
   std::function<void(float score, const std::string& endCardId)> onCompleted;
+  // A load-time run has reached its end card and reported.
+  bool ended = false;
   // Counts starts and resets, so that a fault-parameter reply meant for an earlier run
   // can tell that it is late.
   uint64_t run = 0;

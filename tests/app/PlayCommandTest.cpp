@@ -156,15 +156,15 @@ TEST_F(PlayCommandTest, OpenSwitchesOnABarButtonAndItsWindowOpens) {
       buttons[button["id"]] = button;
       order.push_back(button["id"]);
     }
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"ui-bar-manual", "ui-bar-wiring", "ui-bar-igniter"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"ui-bar-manual", "ui-bar-wiring", "ui-bar-igniter",
+                                               "ui-notes-button", "ui-guide-button"}));
     EXPECT_EQ(buttons["ui-bar-manual"]["caption"], "Manual");
     EXPECT_EQ(buttons["ui-bar-igniter"]["caption"], "Replace\nigniter");
     EXPECT_EQ(ui["bar"]["rows"], 1);
     for (const auto& [id, button] : buttons)
       EXPECT_EQ(button["on"].get<bool>(), id == c.button) << id;
 
-    ASSERT_EQ(ui["windows"].size(), 2u);
+    ASSERT_EQ(ui["windows"].size(), 4u);
     for (const Json& window : ui["windows"]) {
       EXPECT_EQ(window["region"], "MiddleCenter");
       EXPECT_EQ(window["open"].get<bool>(), window["id"] == c.window) << window.dump();

@@ -1,0 +1,77 @@
+#include "app/GuideReport.h"
+
+#include <memory>
+#include <string>
+
+#include "core/ActivityController.h"
+#include "guides/procedure/GuideCardElementData.h"
+#include "guides/procedure/GuideModel.h"
+#include "guides/procedure/ProcedureGuideModel.h"
+#include "platform/Attempt.h"
+#include "platform/LearningResource.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using UI::ResourceUI::GuideCardElementData;
+
+GuideReport::Json Status(const std::optional<bool>& status) {
+  return status ? GuideReport::Json(*status) : GuideReport::Json(nullptr);
+}
+
+}  // namespace
+
+GuideReport::Json GuideReport::Guide() {
+  UI::ResourceUI::GuideModel& model = UI::ResourceUI::ProcedureGuideModel::Get();
+  UI::ResourceUI::GuideState& state = model.state();
+  if (state.window == nullptr) return nullptr;
+  Json guide = Json::object();
+  guide["window"] = state.window->label();
+  guide["target"] =
+      state.correctAnswerPath.empty() ? Json(nullptr) : Json(state.correctAnswerPath.back());
+  guide["correct_path"] = state.correctAnswerPath;
+  Json cards = Json::array();
+  for (const auto& record : state.activePath) {
+    auto card = std::dynamic_pointer_cast<GuideCardElementData>(record);
+    if (card == nullptr) continue;
+    const auto question = card->question();
+    cards.push_back({{"step", card->stepNumber},
+                     {"label", card->label()},
+                     {"question", question->data.value_or("")},
+                     {"answers", card->childAnswers()},
+                     {"status", Status(card->GetCurrentAnswerAttempt().answerStatus)}});
+  }
+  guide["cards"] = std::move(cards);
+  const auto current = model.currentCard();
+  guide["current"] = current ? Json(current->id) : Json(nullptr);
+  guide["ended"] = state.ended;
+  guide["score"] = model.Score();
+  guide["percent_complete"] = model.PercentComplete();
+  return guide;
+}
+
+GuideReport::Json GuideReport::Attempt() {
+  const auto& resource = ActivityController::currentLearningResource();
+  if (resource == nullptr || resource->attempt == nullptr) return nullptr;
+  return {{"percent_complete", resource->attempt->percent_complete},
+          {"score", resource->attempt->score}};
+}
+
+void GuideReport::WriteText(const Json& report, std::ostream& out) {
+  const auto guide = report.find("guide");
+  if (guide == report.end() || !guide->is_object()) return;
+  out << "Guide \"" << guide->value("window", "") << "\": score " << guide->value("score", 0.0)
+      << ", " << guide->value("percent_complete", 0.0) << " complete"
+      << (guide->value("ended", false) ? ", ended" : "") << "\n";
+  for (const Json& card : guide->value("cards", Json::array())) {
+    const Json status = card.value("status", Json(nullptr));
+    out << "  " << card.value("step", 0) << ". " << card.value("question", "") << " ["
+        << (status.is_null()     ? "unanswered"
+            : status.get<bool>() ? "right"
+                                 : "wrong")
+        << "]\n";
+  }
+}
+
+}  // namespace Quorvanta::App
