@@ -21,6 +21,7 @@
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "app/TerminalProgress.h"
+#include "app/UnitTestReport.h"
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
 #include "core/LoadingText.h"
@@ -227,6 +228,8 @@ PlayCommand::PlayCommand(CLI::App& app) {
                        "After the load, fly the camera to the inspection target of this name");
   command_->add_option("--open", open_,
                        "After the load, switch on the resource bar button of this label or id");
+  command_->add_flag("--unit-tests", unitTests_,
+                     "After the load, run the electrical unit test of every measurement card");
 }
 
 namespace {
@@ -544,6 +547,9 @@ int PlayCommand::Play() {
       reached = false;
     }
   }
+  Json unitTests = nullptr;
+  if (finished && unitTests_ && alerted() == nullptr)
+    unitTests = UnitTestReport::Run([&lockstep] { lockstep.Step(); });
   Json learnerReport = Json::array();
   if (finished && learnerSteps && alerted() == nullptr) {
     LearnerContext context;
@@ -557,6 +563,7 @@ int PlayCommand::Play() {
   report["screen"] = UI::MainUIScene::Report();
   report["learner"] = learnerReport;
   report["navigation"] = NavigationReport::Gather();
+  if (unitTests_) report["unit_tests"] = unitTests;
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -578,6 +585,7 @@ int PlayCommand::Play() {
     UI::MainUIScene::WriteText(report["screen"], std::cout);
     NavigationReport::WriteText(report["navigation"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
+    if (unitTests_) UnitTestReport::WriteText(report["unit_tests"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());

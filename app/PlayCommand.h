@@ -48,6 +48,7 @@ class PlayCommand {
   std::vector<std::string> answers_;
   std::string goto_;
   std::string open_;
+  bool unitTests_ = false;
   std::string launcher_ = "web";
 };
 

@@ -16,7 +16,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Time.h"
 #include "guides/ProcedureGuideCardElementData.h"
-#include "guides/ProcedureGuideWindowData.h"
+#include "guides/procedure/ProcedureGuideModel.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
 #include "interaction/ActionObjectController.h"
@@ -32,8 +32,6 @@
 namespace Quorvanta::Electrical {
 
 namespace {
-
-using UI::ResourceUI::ProcedureGuideWindowData;
 
 constexpr const char* kDocumentType = "EMSUnitTests";
 
@@ -77,9 +75,9 @@ std::optional<float> ParseInvariant(const std::string& text) {
   return value;
 }
 
-UI::ResourceUI::ProcedureGuideWindowData::Card CurrentCard() {
-  const auto& path = ProcedureGuideWindowData::activePath();
-  return path.empty() ? nullptr : path.back();
+EMSUnitTester::Card CurrentCard() {
+  return std::dynamic_pointer_cast<UI::ResourceUI::ProcedureGuideCardElementData>(
+      UI::ResourceUI::ProcedureGuideModel::Get().currentCard());
 }
 
 }  // namespace
@@ -88,7 +86,8 @@ void EMSUnitTester::Start() {
   if (const auto& resource = ActivityController::currentLearningResource()) {
     if (const auto content = resource->content()) LoadSceneTests(content->GetScene());
   }
-  cardLoaded_ = ProcedureGuideWindowData::OnPGCardLoaded().Connect([this] { OnPGAdvance(); });
+  cardLoaded_ = UI::ResourceUI::ProcedureGuideModel::Get().state().onCardLoaded.Connect(
+      [this] { OnPGAdvance(); });
 }
 
 void EMSUnitTester::OnDestroy() {

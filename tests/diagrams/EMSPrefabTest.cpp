@@ -410,3 +410,20 @@ TEST_F(EMSPrefabLibraryTest, GetLocalesGivesTheCopysLiveNodes) {
 
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+TEST(EMSPrefabSampleTest, TheSampleLibraryTemplateReads) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) +
+                   "/scenarios/store/resource_data/rd-ems-prefab-1.json");
+  const nlohmann::json record = nlohmann::json::parse(in);
+  EXPECT_EQ(record.value("app_id", ""),
+            WebPlatform::PlatformSettings::Local().prefab_library_app_id);
+  std::string error;
+  std::shared_ptr<EMSPrefab> prefab = EMSPrefab::Read(record.value("json_text", ""), &error);
+  ASSERT_NE(prefab, nullptr) << error;
+  EXPECT_EQ(prefab->definition->locales.size(), 2u);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing

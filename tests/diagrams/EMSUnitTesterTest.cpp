@@ -12,7 +12,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "guides/ProcedureGuideCardElementData.h"
-#include "guides/ProcedureGuideWindowData.h"
+#include "guides/procedure/ProcedureGuideModel.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Electrical::testing {
@@ -224,7 +224,7 @@ TEST_F(EMSUnitTesterTest, AnUnreadableStoreLeavesNoTestsAndADestroyedTesterHears
   tester->ReadSceneTests("{not json");
   EXPECT_EQ(tester->sceneTests, nullptr);
   engine::Object::DestroyImmediate(tester->sceneObject());
-  UI::ResourceUI::ProcedureGuideWindowData::OnPGCardLoaded().Raise();
+  UI::ResourceUI::ProcedureGuideModel::Get().state().onCardLoaded.Raise();
   SUCCEED();
 }
 
