@@ -135,3 +135,24 @@ TEST_F(EMSWebEditorTest, DraggingASubNodeMovesItsTopNodeWithoutSelecting) {
 
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing
+
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+TEST_F(EMSWebEditorTest, TheControllerOpensOneEditorRedrawsItEachFrameAndClosesIt) {
+  controller->SpawnEditor();
+  const std::shared_ptr<EMSWebEditor> opened = controller->editor;
+  ASSERT_NE(opened, nullptr);
+  controller->SpawnEditor();
+  EXPECT_EQ(controller->editor, opened);
+  ASSERT_EQ(opened->connectors.size(), 1u);
+  const int64_t before = opened->connectors[0]->line.draws;
+  controller->RedrawEditor();
+  EXPECT_EQ(opened->connectors[0]->line.draws, before + 1);
+  controller->CloseEditor();
+  EXPECT_EQ(controller->editor, nullptr);
+  EXPECT_TRUE(opened->locales.empty());
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing
