@@ -25,6 +25,7 @@
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "app/TerminalProgress.h"
+#include "app/UnitTestReport.h"
 #include "app/VrReport.h"
 #include "automation/recorders/RegressionTestRecorder.h"
 #include "core/ActivityController.h"
@@ -263,6 +264,8 @@ PlayCommand::PlayCommand(CLI::App& app) {
       ->add_option("--regression-end-step", regressionEndStep_,
                    "Playback stops after the event that reaches this guide step (0: all)")
       ->needs("--regression");
+  command_->add_flag("--unit-tests", unitTests_,
+                     "After the load, run the electrical unit test of every measurement card");
 }
 
 namespace {
@@ -617,6 +620,9 @@ int PlayCommand::Play() {
   }
   if (finished && admin_ && !interrupted)
     AuthoringReport::Run(save_, [&lockstep] { lockstep.Step(); });
+  Json unitTests = nullptr;
+  if (finished && unitTests_ && alerted() == nullptr)
+    unitTests = UnitTestReport::Run([&lockstep] { lockstep.Step(); });
   Json learnerReport = Json::array();
   if (finished && learnerSteps && alerted() == nullptr) {
     LearnerContext context;
@@ -633,6 +639,7 @@ int PlayCommand::Play() {
   if (vr_) report["vr"] = VrReport::Gather();
   report["tours"] = UI::ResourceUI::InteractionHelper::TourReport();
   if (admin_) report["authoring"] = AuthoringReport::Gather();
+  if (unitTests_) report["unit_tests"] = unitTests;
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
@@ -658,6 +665,7 @@ int PlayCommand::Play() {
     UI::ResourceUI::InteractionHelper::WriteTourText(report["tours"], std::cout);
     if (admin_) AuthoringReport::WriteText(report["authoring"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
+    if (unitTests_) UnitTestReport::WriteText(report["unit_tests"], std::cout);
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());

@@ -52,6 +52,7 @@ class PlayCommand {
   std::string goto_;
   std::string open_;
   std::string tool_;
+  bool unitTests_ = false;
   std::string launcher_ = "web";
   // The screenshots mode of the bot: one picture per inspection target, then the end.
   bool botScreenshots_ = false;

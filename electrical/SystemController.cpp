@@ -418,6 +418,7 @@ void SystemController::LateUpdate() {
     UpdateElectricalPropertiesImmediately();
     queueUpdateElectricalValues = false;
   }
+  RedrawEditor();
 }
 
 // --- Circuit node bookkeeping

@@ -28,6 +28,7 @@ class State;
 class StateTransition;
 class StateTransitionGroup;
 class Terminal;
+class EMSWebEditor;
 
 // One circuit node: the terminals joined by wires. Node 0 is the ground node.
 struct CircuitNode {
@@ -127,6 +128,15 @@ class SystemController : public SingletonComponent<SystemController> {
   int32_t numInitsDone = 0;
 
   std::shared_ptr<SystemDefinition> GetSystem() const { return systemDefinition; }
+
+  // The model's graph editor while an author has it open (diagrams/authoring/); its
+  // connectors are redrawn after each frame's solve.
+  std::shared_ptr<EMSWebEditor> editor;
+  // Opens the editor on the model (nothing when it is open already); CloseEditor drops it.
+  void SpawnEditor();
+  void CloseEditor();
+  // The editor's per-frame connector redraw (nothing while it is closed).
+  void RedrawEditor();
 
   // --- Loading and building
   // The loader seam of this world (none by default; a new world starts without one).

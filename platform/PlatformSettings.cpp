@@ -38,6 +38,7 @@ const std::vector<std::pair<const char*, Field>>& Fields() {
       {"guide_bar_answers_tour_id", &PlatformSettings::guide_bar_answers_tour_id},
       {"resource_bar_tour_id", &PlatformSettings::resource_bar_tour_id},
       {"tour_step_image_url", &PlatformSettings::tour_step_image_url},
+      {"prefab_library_app_id", &PlatformSettings::prefab_library_app_id},
   };
   return fields;
 }
@@ -86,6 +87,7 @@ PlatformSettings PlatformSettings::Local(int port) {
   s.guide_bar_answers_tour_id = "rd-tour-guide-answers";
   s.resource_bar_tour_id = "resource-bar-tour";
   s.tour_step_image_url = root + "/images/tour-step.png";
+  s.prefab_library_app_id = "ems-prefab-library";
   return s;
 }
 

@@ -54,6 +54,9 @@ struct PlatformSettings {
   std::string guide_bar_answers_tour_id;
   std::string resource_bar_tour_id;
   std::string tour_step_image_url;
+  // The app of the platform that holds the electrical model template library (a record
+  // key of the platform, as above).
+  std::string prefab_library_app_id;
 
   // Every root on the local platform of that port.
   static PlatformSettings Local(int port = kLocalPort);
