@@ -26,11 +26,11 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/events/PhysicsRaycaster.h"
 #include "interaction/HighlightCamera.h"
-#include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "navigation/VrRigSetup.h"
 #include "navigation/inspection/FirstPersonController.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
+#include "navigation/inspection/InspectorTargetEditCamera.h"
 
 namespace Quorvanta::Json {
 

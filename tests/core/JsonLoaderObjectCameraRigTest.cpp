@@ -14,8 +14,8 @@
 #include "navigation/FirstPersonController.h"
 #include "navigation/InspectionController.h"
 #include "navigation/InspectionTarget.h"
-#include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "navigation/VrRigSetup.h"
+#include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Tests {
