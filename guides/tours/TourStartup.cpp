@@ -7,6 +7,8 @@
 #include "engine/serial/Json.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
+#include "guides/ProcedureGuideCardElementData.h"
+#include "guides/ProcedureGuideWindowData.h"
 #include "instruments/ToolManager.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Attempt.h"
@@ -138,6 +140,11 @@ Controller::Scene SceneCalls() {
   };
   s.openTool = [](const std::string& tool) { ToolPropertyData(tool).OpenTool(); };
   s.closeActiveTool = [] { ToolManager::CloseActiveTool(); };
+  // A step that follows the guide takes the action objects of the guide's current card.
+  s.guideActionObject = []() -> std::shared_ptr<ActionObjectPropertyData> {
+    const auto card = ProcedureGuideWindowData::currentProcedureGuideCard();
+    return card ? card->actionObject() : nullptr;
+  };
   s.findUIElement = [](const std::string& path) -> std::optional<HighlightTarget> {
     auto* loader = UIRootLoader::Instance();
     if (!loader) return std::nullopt;
