@@ -8,6 +8,7 @@
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "guides/procedure/ProcedureGuideWindowView.h"
 #include "platform/Attempt.h"
 #include "platform/LearningResource.h"
 
@@ -49,9 +50,32 @@ GuideReport::Json GuideReport::Guide() {
   guide["ended"] = state.ended;
   const auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
   guide["top_bar"] = bar ? Json(bar->isVisible ? "shown" : "hidden") : Json(nullptr);
+  guide["view"] = View();
   guide["score"] = model.Score();
   guide["percent_complete"] = model.PercentComplete();
   return guide;
+}
+
+GuideReport::Json GuideReport::View() {
+  using UI::ResourceUI::ProcedureGuideWindowView;
+  UI::ResourceUI::GuideModel& model = UI::ResourceUI::ProcedureGuideModel::Get();
+  const auto footer = ProcedureGuideWindowView::Footer(model);
+  Json cards = Json::array();
+  for (const auto& card : ProcedureGuideWindowView::Layout(model)) {
+    cards.push_back({{"label", card.label},
+                     {"state", UI::ResourceUI::ToString(card.state)},
+                     {"x", card.x},
+                     {"y", card.y},
+                     {"width", card.width},
+                     {"height", card.height},
+                     {"alpha", card.alpha}});
+  }
+  return {{"open", ProcedureGuideWindowView::Get().isVisible()},
+          {"footer",
+           {{"correct", footer.correct},
+            {"incorrect", footer.incorrect},
+            {"unanswered", footer.unanswered}}},
+          {"cards", std::move(cards)}};
 }
 
 GuideReport::Json GuideReport::Attempt() {
