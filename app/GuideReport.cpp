@@ -45,12 +45,12 @@ GuideReport::Json GuideReport::Guide() {
                      {"status", Status(card->GetCurrentAnswerAttempt().answerStatus)}});
   }
   guide["cards"] = std::move(cards);
+  guide["view"] = View();
   const auto current = model.currentCard();
   guide["current"] = current ? Json(current->id) : Json(nullptr);
   guide["ended"] = state.ended;
   const auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
   guide["top_bar"] = bar ? Json(bar->isVisible ? "shown" : "hidden") : Json(nullptr);
-  guide["view"] = View();
   guide["score"] = model.Score();
   guide["percent_complete"] = model.PercentComplete();
   return guide;

@@ -59,7 +59,11 @@ void ProcedureGuideWindowView::Open() {
 void ProcedureGuideWindowView::Close() {
   if (!visible_) return;
   visible_ = false;
-  if (auto& bar = ProcedureGuideWindowData::topBar()) bar->WindowTransition(true, false);
+  if (auto& bar = ProcedureGuideWindowData::topBar()) {
+    // The hidden bar stopped its wait for the controls: it shows the current card afresh.
+    bar->WindowTransition(true, false);
+    bar->UpdateCurrentCard();
+  }
 }
 
 GuideCardControls ProcedureGuideWindowView::Controls(const GuideCardElementData& card) {
