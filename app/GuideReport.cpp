@@ -8,6 +8,7 @@
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "guides/procedure/ProcedureGuideWindowView.h"
 #include "platform/Attempt.h"
 #include "platform/LearningResource.h"
 
@@ -44,6 +45,7 @@ GuideReport::Json GuideReport::Guide() {
                      {"status", Status(card->GetCurrentAnswerAttempt().answerStatus)}});
   }
   guide["cards"] = std::move(cards);
+  guide["view"] = View();
   const auto current = model.currentCard();
   guide["current"] = current ? Json(current->id) : Json(nullptr);
   guide["ended"] = state.ended;
@@ -52,6 +54,28 @@ GuideReport::Json GuideReport::Guide() {
   guide["score"] = model.Score();
   guide["percent_complete"] = model.PercentComplete();
   return guide;
+}
+
+GuideReport::Json GuideReport::View() {
+  using UI::ResourceUI::ProcedureGuideWindowView;
+  UI::ResourceUI::GuideModel& model = UI::ResourceUI::ProcedureGuideModel::Get();
+  const auto footer = ProcedureGuideWindowView::Footer(model);
+  Json cards = Json::array();
+  for (const auto& card : ProcedureGuideWindowView::Layout(model)) {
+    cards.push_back({{"label", card.label},
+                     {"state", UI::ResourceUI::ToString(card.state)},
+                     {"x", card.x},
+                     {"y", card.y},
+                     {"width", card.width},
+                     {"height", card.height},
+                     {"alpha", card.alpha}});
+  }
+  return {{"open", ProcedureGuideWindowView::Get().isVisible()},
+          {"footer",
+           {{"correct", footer.correct},
+            {"incorrect", footer.incorrect},
+            {"unanswered", footer.unanswered}}},
+          {"cards", std::move(cards)}};
 }
 
 GuideReport::Json GuideReport::Attempt() {

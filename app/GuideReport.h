@@ -14,6 +14,8 @@ class GuideReport {
   // label, question, answers, status), the current card, whether it has ended, the top bar (shown,
   // hidden or none), score and percent complete; null when no guide runs.
   static Json Guide();
+  // The guide window view: open or not, its footer and the learner's column of cards.
+  static Json View();
   // The learning resource's stored attempt (percent complete and score), or null.
   static Json Attempt();
   // "Guide:" lines for the text report.

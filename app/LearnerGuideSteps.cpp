@@ -9,6 +9,7 @@
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/inputs/InputElementProcedureGuideData.h"
 #include "ui/localization/GlobalizationController.h"
@@ -28,6 +29,8 @@ std::shared_ptr<GuideCardElementData> UsableCard() {
   auto card = std::dynamic_pointer_cast<GuideCardElementData>(
       UI::ResourceUI::ProcedureGuideModel::Get().currentCard());
   if (card == nullptr || !card->buttonsEnabled) return nullptr;
+  // With the guide window open the step answers through its card view.
+  if (UI::ResourceUI::ProcedureGuideWindowView::Get().isVisible()) return card;
   // With a top bar the step answers through its controls once they are usable.
   auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
   return !bar || bar->buttonsLoaded ? card : nullptr;
@@ -45,7 +48,17 @@ LearnerOutcome Guide(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   }
   if (card == nullptr) return {false, "no guide card to answer"};
   const bool finish = card->childrenIDs.empty();
-  if (finish) {
+  auto& view = UI::ResourceUI::ProcedureGuideWindowView::Get();
+  const bool throughWindow = view.isVisible();
+  if (throughWindow) {
+    if (finish && text != "Finish") return {false, "an end card only takes \"Finish\""};
+    const std::string shown =
+        finish ? Globalization::GlobalizationController::Instance()->GetTranslation("Finish")
+               : text;
+    if (!view.Choose(UI::ResourceUI::ProcedureGuideModel::Get(), shown)) {
+      return {false, "the guide window's card offers no such answer"};
+    }
+  } else if (finish) {
     if (text != "Finish") return {false, "an end card only takes \"Finish\""};
     auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
     if (!bar ||
@@ -61,6 +74,25 @@ LearnerOutcome Guide(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   std::string result = status ? (*status ? "right" : "wrong") : "not a choice";
   if (!finish) result += now == card ? ", stays" : ", moved on";
   return {status.has_value(), result};
+}
+
+// {"guide_window": "open" | "close"}: the top bar's toggle opens the guide window, the
+// window's close button closes it (and shows the top bar again).
+LearnerOutcome GuideWindow(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+                           LearnerContext& context) {
+  const std::string action = argument.is_string() ? argument.get<std::string>() : "";
+  if (action != "open" && action != "close") return {false, "\"open\" or \"close\" expected"};
+  if (UI::ResourceUI::ProcedureGuideWindowData::window() == nullptr) {
+    return {false, "no procedure guide runs"};
+  }
+  auto& view = UI::ResourceUI::ProcedureGuideWindowView::Get();
+  if (action == "open") {
+    view.Open();
+  } else {
+    view.Close();
+  }
+  context.Frames(1);
+  return {true, view.isVisible() ? "open" : "closed"};
 }
 
 // {"guide_input": "<label>"}: presses the start button of that procedure-guide input.
@@ -82,6 +114,7 @@ LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps
 }
 
 const LearnerSteps::Registrar guide("guide", {false, &Guide, {}});
+const LearnerSteps::Registrar guideWindow("guide_window", {false, &GuideWindow, {}});
 const LearnerSteps::Registrar guideInput("guide_input", {false, &GuideInput, {}});
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/runtime/PerWorld.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
 
@@ -51,6 +52,7 @@ engine::Signal<>& ProcedureGuideWindowData::OnPGCardLoaded() {
 }
 
 void ProcedureGuideWindowData::Reset() {
+  ProcedureGuideWindowView::Get().Reset();
   state->window.reset();
   state->topBar.reset();
   state->procedureGuideCards.clear();
