@@ -2,7 +2,8 @@
 //   {"input": label, "value": text}  answers the input of that label: a field is typed
 //                                   into and confirmed, a toggle gets "True" or "False"
 //                                   switched on, a toggle group gets the rows named in
-//                                   the comma-separated text marked "True";
+//                                   the comma-separated text marked "True", a dropdown
+//                                   gets its list opened and the option of that text picked;
 //   {"submit": label}               presses the input's submit button.
 // An input whose window is not drawn yet is opened through its bar button first.
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/LearnerSteps.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIData.h"
@@ -17,9 +19,11 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/elements/inputs/FeedbackElement.h"
 #include "resource_ui/elements/inputs/InputElementData.h"
+#include "resource_ui/elements/inputs/InputElementDropdownView.h"
 #include "resource_ui/elements/inputs/InputElementFieldView.h"
 #include "resource_ui/elements/inputs/InputElementToggleGroupView.h"
 #include "resource_ui/elements/inputs/InputElementToggleView.h"
+#include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
 
 namespace Quorvanta::App {
@@ -113,6 +117,20 @@ LearnerOutcome Input(const LearnerSteps::Json& argument, const LearnerSteps::Jso
       }
       if (!found) return {false, "no row " + option};
     }
+  } else if (auto* picker = dynamic_cast<InputElementDropdownView*>(input->inputView())) {
+    if (!picker->dropdown || !picker->dropdown->dropdown)
+      return {false, "the dropdown has no control"};
+    picker->dropdown->dropdown->onClick.Invoke();
+    context.Frames(kSettleFrames);
+    bool found = false;
+    for (const auto& row : picker->dropdown->dropdownOptions) {
+      if (row && row->option.answerText == text) {
+        row->Click();
+        found = true;
+        break;
+      }
+    }
+    if (!found) return {false, "no option " + text};
   } else {
     return {false, "the input of " + label + " is not drawn"};
   }
