@@ -1,5 +1,7 @@
 #include "app/UnitTestReport.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +85,13 @@ UnitTestReport::Json UnitTestReport::Run(const std::function<void()>& frame) {
     entries.push_back(std::move(e));
   }
 
+  // Path order: by step number, cards off the path last.
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    const auto rank = [](const Entry& e) {
+      return e.card->stepNumber > 0 ? e.card->stepNumber : std::numeric_limits<int>::max();
+    };
+    return rank(a) < rank(b);
+  });
   tester->tests.clear();
   for (const Entry& e : entries)
     if (e.test) tester->tests.push_back(e.test);

@@ -20,6 +20,9 @@
 namespace Quorvanta {
 class SystemDefinition;
 }
+namespace Quorvanta::UI {
+class QuorvantaButton;
+}
 
 namespace Quorvanta::Electrical {
 
@@ -132,9 +135,12 @@ class SystemController : public SingletonComponent<SystemController> {
   // The model's graph editor while an author has it open (diagrams/authoring/); its
   // connectors are redrawn after each frame's solve.
   std::shared_ptr<EMSWebEditor> editor;
-  // Opens the editor on the model (nothing when it is open already); CloseEditor drops it.
+  // Opens the editor on the model, or closes it when it is open; CloseEditor drops it.
   void SpawnEditor();
   void CloseEditor();
+  // Admin edit mode switched: on, the editor bar gets the "EMS Editor" button (once, a
+  // frame later, when the bar has been made by its own listener).
+  void OnEditModeEnter(bool editMode);
   // The editor's per-frame connector redraw (nothing while it is closed).
   void RedrawEditor();
 
@@ -237,8 +243,13 @@ class SystemController : public SingletonComponent<SystemController> {
   void Start() override;
   void FixedUpdate() override;
   void LateUpdate() override;
+  // Takes the editor's button off the editor bar.
+  void OnDestroy() override;
 
  private:
+  engine::Routine AddEditorBarButton();
+  // The bar's "EMS Editor" button; only compared, never dereferenced here.
+  UI::QuorvantaButton* editorButton = nullptr;
   engine::Routine Transition(std::weak_ptr<StateTransition> transition,
                              std::weak_ptr<Electrical::State> origin,
                              std::shared_ptr<StateTransitionGroup> group);

@@ -10,6 +10,7 @@
 #include "core/ActivityController.h"
 #include "core/AdminController.h"
 #include "core/JsonLoaderObject.h"
+#include "electrical/SystemController.h"
 #include "engine/core/Log.h"
 #include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "platform/ActivityBridge.h"
@@ -134,6 +135,7 @@ bool UIRootLoader::SetEditMode(bool on) {
   AdminController::Instance()->SetAdminMode(on);
   if (auto* targets = ViewHandling::InspectorTargetEditCamera::Instance())
     targets->OnEditModeEnter(on);
+  if (auto* model = Electrical::SystemController::Instance()) model->OnEditModeEnter(on);
   return true;
 }
 

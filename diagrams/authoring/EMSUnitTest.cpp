@@ -248,45 +248,61 @@ const EMSUnitTestDatum* EMSUnitTestCollection::GetTestForStep(const std::string&
   return nullptr;
 }
 
+void EMSUnitTestDatum::WriteLists(engine::Json& object) const {
+  object["actions"] = engine::Json::array();
+  for (const auto& a : actions) {
+    engine::Json o;
+    o["locale"] = a.locale;
+    o["type"] = static_cast<int32_t>(a.type);
+    o["property"] = static_cast<int32_t>(a.property);
+    o["state"] = static_cast<int32_t>(a.state);
+    o["value"] = a.value;
+    o["timeout"] = a.timeout;
+    object["actions"].push_back(o);
+  }
+  object["assertions"] = engine::Json::array();
+  for (const auto& a : assertions) {
+    engine::Json o;
+    o["type"] = static_cast<int32_t>(a.type);
+    o["locale1"] = a.locale1;
+    o["locale2"] = a.locale2;
+    o["property"] = static_cast<int32_t>(a.property);
+    o["targetState"] = static_cast<int32_t>(a.targetState);
+    o["propertyCondition"] = static_cast<int32_t>(a.propertyCondition);
+    o["propertyValue"] = a.propertyValue;
+    object["assertions"].push_back(o);
+  }
+}
+
+bool operator==(const EMSUnitTestDatum::EMSActionDatum& a,
+                const EMSUnitTestDatum::EMSActionDatum& b) {
+  return a.locale == b.locale && a.type == b.type && a.property == b.property &&
+         a.state == b.state && a.value == b.value && a.timeout == b.timeout;
+}
+
+bool operator==(const EMSUnitTestDatum::EMSAssertionDatum& a,
+                const EMSUnitTestDatum::EMSAssertionDatum& b) {
+  return a.type == b.type && a.locale1 == b.locale1 && a.locale2 == b.locale2 &&
+         a.property == b.property && a.targetState == b.targetState &&
+         a.propertyCondition == b.propertyCondition && a.propertyValue == b.propertyValue;
+}
+
 std::string EMSUnitTestCollection::Write() const {
   // Keys in declaration order: build the text from ordered objects.
-  nlohmann::ordered_json out;
-  nlohmann::ordered_json tests = nlohmann::ordered_json::array();
+  engine::Json out;
+  engine::Json tests = engine::Json::array();
   for (const EMSUnitTestDatum& t : this->tests) {
-    nlohmann::ordered_json test;
+    engine::Json test;
     test["stepID"] = t.stepID;
-    test["actions"] = nlohmann::ordered_json::array();
-    for (const auto& a : t.actions) {
-      nlohmann::ordered_json o;
-      o["locale"] = a.locale;
-      o["type"] = static_cast<int32_t>(a.type);
-      o["property"] = static_cast<int32_t>(a.property);
-      o["state"] = static_cast<int32_t>(a.state);
-      o["value"] = a.value;
-      o["timeout"] = a.timeout;
-      test["actions"].push_back(o);
-    }
-    test["assertions"] = nlohmann::ordered_json::array();
-    for (const auto& a : t.assertions) {
-      nlohmann::ordered_json o;
-      o["type"] = static_cast<int32_t>(a.type);
-      o["locale1"] = a.locale1;
-      o["locale2"] = a.locale2;
-      o["property"] = static_cast<int32_t>(a.property);
-      o["targetState"] = static_cast<int32_t>(a.targetState);
-      o["propertyCondition"] = static_cast<int32_t>(a.propertyCondition);
-      o["propertyValue"] = a.propertyValue;
-      test["assertions"].push_back(o);
-    }
+    t.WriteLists(test);
     tests.push_back(test);
   }
   out["tests"] = tests;
   return out.dump();
 }
-
 namespace {
 
-bool ReadPath(const nlohmann::json& o, const char* key, std::vector<int32_t>& path) {
+bool ReadPath(const engine::Json& o, const char* key, std::vector<int32_t>& path) {
   const auto it = o.find(key);
   if (it == o.end()) return true;
   if (!it->is_array()) return false;
@@ -299,7 +315,7 @@ bool ReadPath(const nlohmann::json& o, const char* key, std::vector<int32_t>& pa
 }
 
 template <class E>
-bool ReadEnum(const nlohmann::json& o, const char* key, E& value) {
+bool ReadEnum(const engine::Json& o, const char* key, E& value) {
   const auto it = o.find(key);
   if (it == o.end()) return true;
   if (!it->is_number_integer()) return false;
@@ -307,7 +323,7 @@ bool ReadEnum(const nlohmann::json& o, const char* key, E& value) {
   return true;
 }
 
-bool ReadFloat(const nlohmann::json& o, const char* key, float& value) {
+bool ReadFloat(const engine::Json& o, const char* key, float& value) {
   const auto it = o.find(key);
   if (it == o.end()) return true;
   if (!it->is_number()) return false;
@@ -315,7 +331,41 @@ bool ReadFloat(const nlohmann::json& o, const char* key, float& value) {
   return true;
 }
 
+bool Fail(std::string& error, const std::string& why) {
+  error = why;
+  return false;
+}
+
 }  // namespace
+
+bool EMSUnitTestDatum::ReadLists(const engine::Json& t, EMSUnitTestDatum& datum,
+                                 std::string& error) {
+  if (const auto list = t.find("actions"); list != t.end() && !list->is_null()) {
+    if (!list->is_array()) return Fail(error, "\"actions\" is not a list");
+    for (const auto& a : *list) {
+      EMSUnitTestDatum::EMSActionDatum d;
+      if (!a.is_object() || !ReadPath(a, "locale", d.locale) || !ReadEnum(a, "type", d.type) ||
+          !ReadEnum(a, "property", d.property) || !ReadEnum(a, "state", d.state) ||
+          !ReadFloat(a, "value", d.value) || !ReadFloat(a, "timeout", d.timeout))
+        return Fail(error, "an action of test \"" + datum.stepID + "\" does not read");
+      datum.actions.push_back(d);
+    }
+  }
+  if (const auto list = t.find("assertions"); list != t.end() && !list->is_null()) {
+    if (!list->is_array()) return Fail(error, "\"assertions\" is not a list");
+    for (const auto& a : *list) {
+      EMSUnitTestDatum::EMSAssertionDatum d;
+      if (!a.is_object() || !ReadEnum(a, "type", d.type) || !ReadPath(a, "locale1", d.locale1) ||
+          !ReadPath(a, "locale2", d.locale2) || !ReadEnum(a, "property", d.property) ||
+          !ReadEnum(a, "targetState", d.targetState) ||
+          !ReadEnum(a, "propertyCondition", d.propertyCondition) ||
+          !ReadFloat(a, "propertyValue", d.propertyValue))
+        return Fail(error, "an assertion of test \"" + datum.stepID + "\" does not read");
+      datum.assertions.push_back(d);
+    }
+  }
+  return true;
+}
 
 std::shared_ptr<EMSUnitTestCollection> EMSUnitTestCollection::Read(const std::string& text,
                                                                    std::string* error) {
@@ -323,7 +373,7 @@ std::shared_ptr<EMSUnitTestCollection> EMSUnitTestCollection::Read(const std::st
     if (error) *error = why;
     return nullptr;
   };
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const engine::Json doc = engine::Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return fail("the text is not a JSON object");
   auto collection = std::make_shared<EMSUnitTestCollection>();
   const auto tests = doc.find("tests");
@@ -336,30 +386,8 @@ std::shared_ptr<EMSUnitTestCollection> EMSUnitTestCollection::Read(const std::st
       if (!id->is_string()) return fail("a \"stepID\" is not a text");
       datum.stepID = id->get<std::string>();
     }
-    if (const auto list = t.find("actions"); list != t.end() && !list->is_null()) {
-      if (!list->is_array()) return fail("\"actions\" is not a list");
-      for (const auto& a : *list) {
-        EMSUnitTestDatum::EMSActionDatum d;
-        if (!a.is_object() || !ReadPath(a, "locale", d.locale) || !ReadEnum(a, "type", d.type) ||
-            !ReadEnum(a, "property", d.property) || !ReadEnum(a, "state", d.state) ||
-            !ReadFloat(a, "value", d.value) || !ReadFloat(a, "timeout", d.timeout))
-          return fail("an action of test \"" + datum.stepID + "\" does not read");
-        datum.actions.push_back(d);
-      }
-    }
-    if (const auto list = t.find("assertions"); list != t.end() && !list->is_null()) {
-      if (!list->is_array()) return fail("\"assertions\" is not a list");
-      for (const auto& a : *list) {
-        EMSUnitTestDatum::EMSAssertionDatum d;
-        if (!a.is_object() || !ReadEnum(a, "type", d.type) || !ReadPath(a, "locale1", d.locale1) ||
-            !ReadPath(a, "locale2", d.locale2) || !ReadEnum(a, "property", d.property) ||
-            !ReadEnum(a, "targetState", d.targetState) ||
-            !ReadEnum(a, "propertyCondition", d.propertyCondition) ||
-            !ReadFloat(a, "propertyValue", d.propertyValue))
-          return fail("an assertion of test \"" + datum.stepID + "\" does not read");
-        datum.assertions.push_back(d);
-      }
-    }
+    std::string why;
+    if (!EMSUnitTestDatum::ReadLists(t, datum, why)) return fail(why);
     collection->tests.push_back(std::move(datum));
   }
   return collection;

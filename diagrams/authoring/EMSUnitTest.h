@@ -8,6 +8,7 @@
 
 #include "electrical/ElectricalEnums.h"
 #include "electrical/model/LocaleSelector.h"
+#include "engine/serial/Json.h"
 
 namespace Quorvanta::Electrical {
 
@@ -137,7 +138,18 @@ struct EMSUnitTestDatum {
 
   EMSUnitTest ToTest() const;
   static EMSUnitTestDatum FromTest(const EMSUnitTest& test);
+
+  // Appends "actions" then "assertions" (fields in order, enumerations as numbers).
+  void WriteLists(engine::Json& object) const;
+  // Reads "actions" and "assertions" of a stored test object into `datum`; false with the
+  // reason when a list or an entry does not read. Absent or null lists stay empty.
+  static bool ReadLists(const engine::Json& object, EMSUnitTestDatum& datum, std::string& error);
 };
+
+bool operator==(const EMSUnitTestDatum::EMSActionDatum& a,
+                const EMSUnitTestDatum::EMSActionDatum& b);
+bool operator==(const EMSUnitTestDatum::EMSAssertionDatum& a,
+                const EMSUnitTestDatum::EMSAssertionDatum& b);
 
 // The stored tests of a scene (its "EMSUnitTests" document).
 struct EMSUnitTestCollection {

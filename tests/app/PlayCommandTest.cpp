@@ -331,7 +331,7 @@ TEST_F(PlayCommandTest, AnAdminPlaySavesTheAuthoredDocuments) {
   const Json report = Json::parse(text);
   const Json& authoring = report["authoring"];
   EXPECT_TRUE(authoring["edit_mode"].get<bool>());
-  EXPECT_EQ(authoring["editor_bar"], Json::array({"Edit Inspection Targets"}));
+  EXPECT_EQ(authoring["editor_bar"], Json::array({"Edit Inspection Targets", "EMS Editor"}));
   std::vector<std::string> saves;
   for (const Json& save : authoring["saves"])
     saves.push_back(save["type"].get<std::string>() + " " + save["result"].get<std::string>());

@@ -12,7 +12,14 @@
 #include "electrical/model/Locale.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Player.h"
+#include "platform/User.h"
+#include "platform/UserBridge.h"
+#include "resource_ui/SimulationUIEditorBar.h"
+#include "resource_ui/SimulationUIEditorBarView.h"
+#include "resource_ui/UIRootLoader.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/controls/QuorvantaButton.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {
@@ -139,19 +146,47 @@ TEST_F(EMSWebEditorTest, DraggingASubNodeMovesItsTopNodeWithoutSelecting) {
 namespace Quorvanta::Electrical::testing {
 namespace {
 
-TEST_F(EMSWebEditorTest, TheControllerOpensOneEditorRedrawsItEachFrameAndClosesIt) {
+TEST_F(EMSWebEditorTest, TheControllerTogglesOneEditorRedrawsItEachFrameAndClosesIt) {
   controller->SpawnEditor();
   const std::shared_ptr<EMSWebEditor> opened = controller->editor;
   ASSERT_NE(opened, nullptr);
-  controller->SpawnEditor();
-  EXPECT_EQ(controller->editor, opened);
   ASSERT_EQ(opened->connectors.size(), 1u);
   const int64_t before = opened->connectors[0]->line.draws;
   controller->RedrawEditor();
   EXPECT_EQ(opened->connectors[0]->line.draws, before + 1);
+  controller->SpawnEditor();
+  EXPECT_EQ(controller->editor, nullptr) << "the second press closes the open editor";
+  EXPECT_TRUE(opened->locales.empty());
+  controller->SpawnEditor();
+  ASSERT_NE(controller->editor, nullptr);
+  EXPECT_NE(controller->editor, opened);
   controller->CloseEditor();
   EXPECT_EQ(controller->editor, nullptr);
-  EXPECT_TRUE(opened->locales.empty());
+  controller->RedrawEditor();
+}
+
+TEST_F(EMSWebEditorTest, EditModeGivesTheBarOneEMSEditorButtonThatTogglesTheEditor) {
+  auto user = std::make_shared<WebPlatform::User>("Author", "token");
+  user->member = std::make_shared<WebPlatform::Member>();
+  user->member->role = std::make_shared<WebPlatform::Role>();
+  user->member->role->permissions = {"SceneCreate"};
+  WebPlatform::UserBridge::user() = user;
+  engine::SceneObject::Create("Canvas")->AddComponent<UI::ResourceUI::UIRootLoader>();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(UI::ResourceUI::UIRootLoader::SetEditMode(true));
+    engine::Player::Frame();
+  }
+  UI::SimulationUIEditorBarView* bar = UI::SimulationUIEditorBar::view();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->buttonTexts, (std::vector<std::string>{"EMS Editor"}));
+  bar->buttons[0]->onClick.Invoke();
+  EXPECT_NE(controller->editor, nullptr);
+  bar->buttons[0]->onClick.Invoke();
+  EXPECT_EQ(controller->editor, nullptr);
+  editor.reset();
+  engine::Object::DestroyImmediate(controller->sceneObject());
+  EXPECT_TRUE(bar->buttonTexts.empty()) << "the model takes its button with it";
+  WebPlatform::UserBridge::user() = std::make_shared<WebPlatform::User>();
 }
 
 }  // namespace
