@@ -228,19 +228,7 @@ void InputElementDropdownView::SetLayoutHorizontal() {
   if (rect == nullptr) return;
   const InputElementDropdownData* record = dropdownData();
   const bool vertical = record && record->isVertical();
-  rect->anchorMin({vertical ? 0.0f : labelContentXAnchor(), 1.0f});
-  rect->anchorMax({1.0f, 1.0f});
-  rect->pivot({0.5f, 1.0f});
-  if (vertical) {
-    rect->offsetMin({0.0f, rect->offsetMin().y});
-    rect->offsetMax({0.0f, rect->offsetMax().y});
-  } else {
-    const bool feedbackShown = feedbackElement && feedbackElement->sceneObject()->activeSelf() &&
-                               feedbackElement->enabled();
-    const float strip = addOnButtonsContainer ? addOnButtonsContainer->minHeight() : 0.0f;
-    rect->offsetMin({5.0f, rect->offsetMin().y});
-    rect->offsetMax({(feedbackShown ? -28.0f : 0.0f) - strip, rect->offsetMax().y});
-  }
+  PlaceBesideLabel(*rect, vertical, FeedbackMarkActive() && feedbackElement->enabled(), 28.0f);
   dropdown->SetLayoutHorizontal();
 }
 

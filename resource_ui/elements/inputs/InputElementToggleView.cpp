@@ -227,18 +227,7 @@ void InputElementToggleView::SetLayoutHorizontal() {
   if (rect == nullptr) return;
   const InputElementToggleData* toggle = toggleData();
   const bool vertical = toggle && toggle->isVertical();
-  rect->anchorMin({vertical ? 0.0f : labelContentXAnchor(), 1.0f});
-  rect->anchorMax({1.0f, 1.0f});
-  rect->pivot({0.5f, 1.0f});
-  if (vertical) {
-    rect->offsetMin({0.0f, rect->offsetMin().y});
-    rect->offsetMax({0.0f, rect->offsetMax().y});
-    return;
-  }
-  const bool feedbackShown = feedbackElement && feedbackElement->sceneObject()->activeSelf();
-  const float strip = addOnButtonsContainer ? addOnButtonsContainer->minHeight() : 0.0f;
-  rect->offsetMin({5.0f, rect->offsetMin().y});
-  rect->offsetMax({(feedbackShown ? -26.0f : 0.0f) - strip, rect->offsetMax().y});
+  PlaceBesideLabel(*rect, vertical, FeedbackMarkActive(), 26.0f);
 }
 
 void InputElementToggleView::SetLayoutVertical() {

@@ -133,6 +133,25 @@ float InputElementView::labelContentXAnchor() const {
   return input && input->hideLabel() ? 0.0f : kLabelColumn;
 }
 
+bool InputElementView::FeedbackMarkActive() const {
+  return feedbackElement && feedbackElement->sceneObject()->activeSelf();
+}
+
+void InputElementView::PlaceBesideLabel(engine::RectTransform& rect, bool vertical,
+                                        bool feedbackShown, float feedbackInset) const {
+  rect.anchorMin({vertical ? 0.0f : labelContentXAnchor(), 1.0f});
+  rect.anchorMax({1.0f, 1.0f});
+  rect.pivot({0.5f, 1.0f});
+  if (vertical) {
+    rect.offsetMin({0.0f, rect.offsetMin().y});
+    rect.offsetMax({0.0f, rect.offsetMax().y});
+    return;
+  }
+  const float strip = addOnButtonsContainer ? addOnButtonsContainer->minHeight() : 0.0f;
+  rect.offsetMin({5.0f, rect.offsetMin().y});
+  rect.offsetMax({(feedbackShown ? -feedbackInset : 0.0f) - strip, rect.offsetMax().y});
+}
+
 void InputElementView::Draw(std::shared_ptr<UIData> record) {
   WindowElementView::Draw(std::move(record));
   SetStepNumber();

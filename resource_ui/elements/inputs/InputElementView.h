@@ -101,6 +101,12 @@ class InputElementView : public WindowElementView {
 
  protected:
   void OnDestroy() override;
+  // Whether the feedback mark stands at the right edge.
+  bool FeedbackMarkActive() const;
+  // Places an answer control right of the label column (across the whole width when
+  // `vertical`), top-anchored, clear of the feedback mark and the add-on strip.
+  void PlaceBesideLabel(engine::RectTransform& rect, bool vertical, bool feedbackShown,
+                        float feedbackInset) const;
 
  private:
   bool feedbackBound_ = false;
