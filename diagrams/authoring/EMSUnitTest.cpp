@@ -9,6 +9,7 @@
 #include "electrical/components/ElectricalComponent.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
+#include "electrical/model/State.h"
 #include "electrical/model/Terminal.h"
 
 namespace Quorvanta::Electrical {
@@ -187,22 +188,10 @@ void EMSUnitTest::Init(std::vector<EMSAssertion> newAssertions,
 }
 
 ThresholdCondition InvertCondition(ThresholdCondition condition) {
-  switch (condition) {
-    case ThresholdCondition::equal:
-      return ThresholdCondition::notEqual;
-    case ThresholdCondition::notEqual:
-      return ThresholdCondition::equal;
-    case ThresholdCondition::greaterThan:
-      return ThresholdCondition::lessOrEqual;
-    case ThresholdCondition::lessThan:
-      return ThresholdCondition::greaterOrEqual;
-    case ThresholdCondition::greaterOrEqual:
-      return ThresholdCondition::lessThan;
-    case ThresholdCondition::lessOrEqual:
-      return ThresholdCondition::greaterThan;
-    default:
-      return ThresholdCondition::notEqual;
-  }
+  // The six comparisons invert as a state's transition does; manual, timed and unknown
+  // values have no opposite and become notEqual.
+  const ThresholdCondition opposite = State::ReciprocalCondition(condition);
+  return opposite == condition ? ThresholdCondition::notEqual : opposite;
 }
 
 void EMSUnitTest::Invert() {
