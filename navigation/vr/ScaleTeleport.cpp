@@ -18,6 +18,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/controls/Button.h"
 #include "interaction/ActionObject.h"
+#include "navigation/TeleportScale.h"
 #include "navigation/vr/PortalManager.h"
 #include "navigation/vr/VrRigSetup.h"
 
@@ -27,7 +28,6 @@ namespace {
 struct ZoomState {
   engine::Ref<ScaleTeleport> showing;
   std::vector<engine::Delegate<float>> listeners;
-  float currentScale = 1.0f;
 };
 engine::PerWorld<ZoomState> zoom;
 
@@ -55,8 +55,9 @@ void ScaleTeleport::showing(ScaleTeleport* zone) {
 std::vector<engine::Delegate<float>>& ScaleTeleport::onZoomChangedCallback() {
   return zoom->listeners;
 }
+// The scale lives in the one place world-space views read it from, so they follow the zoom.
 float ScaleTeleport::currentScale() {
-  return zoom->currentScale;
+  return TeleportScale::currentScale();
 }
 
 void ScaleTeleport::ReturnToNormal() {
@@ -270,7 +271,7 @@ void ScaleTeleport::OpenTeleportZoom() {
   }
   timer = 0.0f;
   open = true;
-  zoom->currentScale = scaleAmount;
+  TeleportScale::SetScale(scaleAmount);
   NotifyZoom();
 }
 
@@ -298,7 +299,7 @@ void ScaleTeleport::CloseTeleportZoom(bool animate) {
   handInPortal.clear();
   open = false;
   timer = 0.0f;
-  zoom->currentScale = 1.0f;
+  TeleportScale::SetScale(1.0f);
   NotifyZoom();
   if (showing() == this) showing(nullptr);
 }
@@ -315,7 +316,7 @@ void ScaleTeleport::NotifyZoom() {
   // Copied: a listener may add another.
   const std::vector<engine::Delegate<float>> listeners = zoom->listeners;
   for (const auto& listener : listeners)
-    listener(zoom->currentScale);
+    listener(currentScale());
 }
 
 void ScaleTeleport::OnDestroy() {

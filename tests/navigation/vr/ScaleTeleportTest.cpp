@@ -13,6 +13,7 @@
 #include "engine/ui/events/EventData.h"
 #include "interaction/ActionObject.h"
 #include "interaction/InteractionState.h"
+#include "navigation/TeleportScale.h"
 #include "navigation/vr/ScaleTeleport.h"
 #include "tests/navigation/vr/VrTestSupport.h"
 
@@ -93,6 +94,21 @@ TEST_F(ScaleTeleportTest, OpeningScalesTheRigAndMovesItTowardTheZoneByWhatItShri
     engine::Object::DestroyImmediate(zone->sceneObject());
   }
   EXPECT_EQ(scales, (std::vector<float>{0.25f, 1.0f, 2.0f, 1.0f}));
+}
+
+// World-space views (notification windows) follow the zoom through the shared teleport
+// scale: opening a zone and returning to normal reach them.
+TEST_F(ScaleTeleportTest, WorldSpaceViewsHearTheZoom) {
+  std::vector<float> heard;
+  VR::TeleportScale::onZoomChangedCallback().Add(
+      engine::Delegate<float>([&heard](float scale) { heard.push_back(scale); }));
+  ScaleTeleport* zone = Zone(0.5f);
+  zone->OpenTeleportZoom();
+  Player::Run(130);
+  EXPECT_FLOAT_EQ(VR::TeleportScale::currentScale(), 0.5f);
+  ScaleTeleport::showing(zone);
+  ScaleTeleport::ReturnToNormal();
+  EXPECT_EQ(heard, (std::vector<float>{0.5f, 1.0f}));
 }
 
 TEST_F(ScaleTeleportTest, AHandThatLeavesBeforeTwoSecondsStartsTheCountAgain) {
