@@ -162,8 +162,9 @@ class StoreCopy {
 // real time. Replies of the local platform are delivered in lockstep (each in the frame
 // after the one that sent its request), and worker tasks run between frames, so their
 // results arrive in the next frame's delivery stage. The bound only keeps a stuck
-// transfer from stopping the play.
-constexpr std::chrono::seconds kLockstepLimit{10};
+// transfer from stopping the play; it is wide, because a slow machine (a sanitizer build
+// under load) must not drop a reply into a later frame and change the play.
+constexpr std::chrono::seconds kLockstepLimit{60};
 
 class Lockstep {
  public:
