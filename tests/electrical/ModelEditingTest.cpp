@@ -328,3 +328,41 @@ TEST_F(ModelEditingPlatformTest, ARenumberingWhoseUploadFailsReportsTheError) {
 
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing
+
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+TEST(ModelEditingUnbindTest, ADeletedNodesOverlaysLoseTheirBindingAndWireEndsBecomeNull) {
+  std::string ui = R"([{"$type":"Quorvanta.UI.LocaleIconOverlayElementData","locale":[2,1],
+      "localeGuid":"g-2","size":3},
+    {"$type":"Quorvanta.UI.PropertyOverlayElementData","properties":[{"name":"locale","value":[2]},
+      {"name":"localeGuid","value":"g-2"},{"name":"colour","value":1}]},
+    {"$type":"Quorvanta.UI.ProbeIconOverlayElementData","locale":[3]},
+    {"$type":"Quorvanta.UI.DiagramElementData","wires":[{"$type":"WirePropertyData",
+      "startLocInd":[2,0],"endLocInd":[1,4]},{"startLocInd":[3],"endLocInd":[2]}]}])";
+  const ModelEditing::Unbound counted = ModelEditing::CountUIBindings(ui, 2);
+  EXPECT_EQ(counted.overlays, 2);
+  EXPECT_EQ(counted.wireEnds, 2);
+
+  ModelEditing::Unbound counts;
+  const auto deleted = [](int32_t a) {
+    return a == 2 ? ModelEditing::kUnbound : (a > 2 ? a - 1 : a);
+  };
+  ASSERT_TRUE(ModelEditing::RenumberUIData(ui, deleted, &counts));
+  const auto j = nlohmann::json::parse(ui);
+  EXPECT_FALSE(j[0].contains("locale"));
+  EXPECT_FALSE(j[0].contains("localeGuid"));
+  EXPECT_EQ(j[0]["size"], 3) << "the rest of the record stays";
+  ASSERT_EQ(j[1]["properties"].size(), 1u);
+  EXPECT_EQ(j[1]["properties"][0]["name"], "colour");
+  EXPECT_EQ(j[2]["locale"], nlohmann::json::parse("[2]")) << "the next node moves down";
+  const auto& wires = j[3]["wires"];
+  EXPECT_TRUE(wires[0]["startLocInd"].is_null());
+  EXPECT_EQ(wires[0]["endLocInd"], nlohmann::json::parse("[1,4]"));
+  EXPECT_EQ(wires[1]["startLocInd"], nlohmann::json::parse("[2]"));
+  EXPECT_TRUE(wires[1]["endLocInd"].is_null());
+  EXPECT_EQ(counts.Total(), 4);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing
