@@ -200,7 +200,7 @@ OptionDataList WindowElementView::EditorOptions() {
   editor("Set Resource Window Toggle", FontAwesomeRegularHelper::GetIcon("window_maximize"),
          &AddOnEditors::SetResourceWindowToggleEditorAdminEditor);
   editor("Set Procedure Guide", FontAwesomeRegularHelper::GetIcon("list_alt"),
-         &AddOnEditors::SetProcedureGuideEditorAdminEditor);
+         [](WindowElementView& target) { target.SetProcedureGuideEditorAdminEditor(); });
   editor("Answer Dependent Element", FontAwesomeSolidHelper::GetIcon("question"),
          &AddOnEditors::AnswerDependentElementEditor);
   // The mode entry of an answer-dependent element flips the mode; the next draw or answer
@@ -226,6 +226,10 @@ OptionDataList WindowElementView::EditorOptions() {
         if (self) self->Delete();
       }));
   return list;
+}
+
+void WindowElementView::SetProcedureGuideEditorAdminEditor() {
+  AddOnEditors::SetProcedureGuideEditorAdminEditor(*this);
 }
 
 void WindowElementView::SetInspectionTarget() {

@@ -107,9 +107,13 @@ TEST_F(AddOnEditorTargetsTest, AGuideLeadsToItsEndCardsOrToItselfWithoutCards) {
   AddTo<ProcedureGuideCardElementData>(first, "Replace the fuse");
   auto deeper = AddTo<ProcedureGuideCardElementData>(first, "Check the switch");
   auto last = AddTo<ProcedureGuideCardElementData>(deeper, "Replace the switch");
-  const auto list = Editors::ProcedureGuideOptions(*view);
-  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"Furnace guide", "Empty guide", "None"}));
-  Pick(*list, "Furnace guide");
+  // The menu entry opens the guide list.
+  Pick(view->EditorOptions(), "Set Procedure Guide");
+  UI::DialogSimpleList* guides = LastList();
+  ASSERT_NE(guides, nullptr);
+  EXPECT_EQ(Texts(*guides->optionDataList),
+            (std::vector<std::string>{"Furnace guide", "Empty guide", "None"}));
+  Pick(*guides->optionDataList, "Furnace guide");
   UI::DialogSimpleList* branches = LastList();
   ASSERT_NE(branches, nullptr);
   EXPECT_EQ(Texts(*branches->optionDataList),
