@@ -128,15 +128,21 @@ void LocalePanelView::Delete() {
   const std::optional<std::vector<int32_t>> path = PathOf(editor_, currentNode);
   if (!path || path->empty()) return;
   const int32_t index = (*path)[0];
-  auto ask = [this](int32_t unbound) {
+  const LocaleDatum* record = currentNode->datum;
+  const std::weak_ptr<char> alive = alive_;
+  auto ask = [this, alive, record](int32_t unbound) {
+    if (alive.expired()) return;
     std::string label = kDeleteLabel;
     if (unbound > 0)
       label += " " + std::to_string(unbound) +
                (unbound == 1 ? " diagram reference" : " diagram references") +
                " to it will be unbound.";
     deletePrompt = UI::DialogManager::ShowPrompt(
-        label, [this](std::string) { ConfirmDelete(); }, "DELETE", kDeleteTitle, nullptr, {},
-        "CANCEL");
+        label,
+        [this, alive, record](std::string) {
+          if (!alive.expired()) ConfirmDelete(record);
+        },
+        "DELETE", kDeleteTitle, nullptr, {}, "CANCEL");
   };
   const auto scene = ModelEditing::scene();
   const auto ui = scene ? scene->GetResourceDataOfType("UIData")
@@ -158,15 +164,17 @@ void LocalePanelView::Delete() {
       });
 }
 
-void LocalePanelView::ConfirmDelete() {
-  if (!currentNode || !currentNode->datum) return;
+void LocalePanelView::ConfirmDelete(const LocaleDatum* record) {
   SystemController& controller = editor_.controller();
-  if (!controller.systemDefinition) return;
+  if (!controller.systemDefinition || !record) return;
   SystemDefinition& d = *controller.systemDefinition;
-  const std::optional<std::vector<int32_t>> path = PathOf(editor_, currentNode);
+  // The node as drawn now: the views may have been rebuilt while the prompt was open.
+  EMSLocaleNodeView* node = nullptr;
+  for (const auto& top : editor_.locales)
+    if (top->datum == record) node = top.get();
+  const std::optional<std::vector<int32_t>> path = PathOf(editor_, node);
   if (!path || path->empty()) return;
   const int32_t index = (*path)[0];
-  EMSLocaleNodeView* node = currentNode;
   // Connections touching the node or anything below it go.
   std::vector<const LocaleConnection*> wires;
   std::vector<const PropertyConnection*> links;

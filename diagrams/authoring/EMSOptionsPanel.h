@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class EMSLocaleNodeView;
 class EMSPropertyConnectorView;
 class EMSPropertyNodeView;
 class EMSWebEditor;
+class LocaleDatum;
 struct PropertyConnection;
 
 // A text input of a panel, as data. Filling it from the model is no edit: the panel sets
@@ -59,11 +61,14 @@ class LocalePanelView {
   void ChangeSize(int32_t dir);
   // Asks for confirmation; the prompt counts the diagram references the deletion unbinds.
   void Delete();
-  // The deletion itself, as "DELETE" runs it.
-  void ConfirmDelete();
+  // The deletion of the node drawn for `record`, as "DELETE" runs it; nothing when no
+  // top-level node has that record any more.
+  void ConfirmDelete(const LocaleDatum* record);
 
  private:
   EMSWebEditor& editor_;
+  // Answers of dialogs that outlive the panel find it gone.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
   void StepEditorPosition(size_t entry, float step);
 };
 

@@ -209,6 +209,18 @@ TEST_F(NodeEditorPanelsTest, DeletingANodeDropsItsConnectionsAndLowersThoseBeyon
   }
 }
 
+TEST_F(NodeEditorPanelsTest, TheConfirmationDeletesTheNodeItWasAskedFor) {
+  Select({2}).Delete();
+  // The view is rebuilt and another node chosen while the prompt is open.
+  editor->RedrawAll();
+  Select({3});
+  ConfirmDelete();
+  std::vector<std::string> names;
+  for (const auto& record : Definition().locales)
+    names.push_back(record->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Heat", "A", "C", "D", "Sink"}));
+}
+
 TEST_F(NodeEditorPanelsTest, ADeletionUnbindsTheDiagramsReferencesAndThePromptCountsThem) {
   auto scene = std::make_shared<WebPlatform::Scene>();
   scene->id = "scene-9";
