@@ -366,3 +366,86 @@ TEST(ModelEditingUnbindTest, ADeletedNodesOverlaysLoseTheirBindingAndWireEndsBec
 
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing
+
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+// A scenario of scene-2 whose initial actions act on nodes 1 and 2, and the scene's UI data
+// with an icon on node 1 and a wire from 1 to 3.
+class ModelDeletionPlatformTest : public ModelEditingPlatformTest {
+ protected:
+  void SetUp() override {
+    ModelEditingPlatformTest::SetUp();
+    if (IsSkipped()) return;
+    const auto store = folder.path() / "store";
+    nlohmann::json init = {{"id", "rd-init-2"},
+                           {"app_id", "app-furnaces"},
+                           {"name", "Initial"},
+                           {"resource_type", "EMSInitialization"},
+                           {"json_text", R"({"type":0,"locale1":[1],"state":1},)"
+                                         R"({"type":0,"locale1":[2],"state":2},)"
+                                         R"({"type":1,"locale1":[3],"locale2":[1]})"}};
+    std::ofstream(store / "resource_data/rd-init-2.json") << init.dump();
+    nlohmann::json ui = {
+        {"id", "rd-ui-2"},
+        {"app_id", "app-furnaces"},
+        {"name", "UI"},
+        {"resource_type", "UIData"},
+        {"json_text", R"([{"$type":"Quorvanta.UI.LocaleIconOverlayElementData","locale":[1]},)"
+                      R"({"$type":"Quorvanta.UI.DiagramElementData","wires":[)"
+                      R"({"startLocInd":[1,0],"endLocInd":[3,0]}]}])"}};
+    std::ofstream(store / "resource_data/rd-ui-2.json") << ui.dump();
+    nlohmann::json scenario = {{"id", "lr-2"},
+                               {"name", "Bench run"},
+                               {"scene_id", "scene-2"},
+                               {"level_mode", "training"},
+                               {"resource_data_ids", {"rd-init-2"}},
+                               {"resource_data",
+                                {{{"id", "rd-init-2"},
+                                  {"app_id", "app-furnaces"},
+                                  {"resource_type", "EMSInitialization"},
+                                  {"name", "Initial"}}}}};
+    std::ofstream(store / "learning_resources/lr-2.json") << scenario.dump();
+    auto document = std::make_shared<WebPlatform::ResourceData>();
+    document->id = "rd-ui-2";
+    document->app_id = "app-furnaces";
+    document->resource_type = "UIData";
+    scene->resource_data = {document};
+  }
+  std::string Stored(const std::string& id) {
+    auto document = std::make_shared<WebPlatform::ResourceData>();
+    document->id = id;
+    document->app_id = "app-furnaces";
+    std::shared_ptr<WebPlatform::ResourceData> stored;
+    WebPlatform::ActivityBridge::GetResourceData<WebPlatform::ResourceData>(
+        document, [&](std::shared_ptr<WebPlatform::ResourceData> d) { stored = d; });
+    EXPECT_TRUE(Pump([&] { return stored != nullptr; }));
+    return stored ? stored->json_text : std::string();
+  }
+};
+
+TEST_F(ModelDeletionPlatformTest, ADeletedNodesReferencesAreUnboundInTheSameSave) {
+  ASSERT_TRUE(LogIn());
+  Definition().locales.erase(Definition().locales.begin() + 1);
+  auto counts = std::make_shared<ModelEditing::Unbound>();
+  std::optional<std::string> outcome;
+  ModelEditing::RemoveLinkIndex(
+      *controller, 1, [&](const std::string& error) { outcome = error; }, counts);
+  ASSERT_TRUE(Pump([&] { return outcome.has_value(); }));
+  EXPECT_EQ(*outcome, "");
+  EXPECT_EQ(counts->overlays, 1);
+  EXPECT_EQ(counts->wireEnds, 1);
+  EXPECT_EQ(counts->initialActions, 2) << "the set-state and the connection on node 1";
+
+  const auto init = DefinitionFormat::ReadEMSInit(Stored("rd-init-2"));
+  ASSERT_TRUE(init.has_value());
+  ASSERT_EQ(init->actions.size(), 1u);
+  EXPECT_EQ(init->actions[0].locale1, (std::vector<int32_t>{1})) << "node 2 moved down";
+  const auto ui = nlohmann::json::parse(Stored("rd-ui-2"));
+  EXPECT_FALSE(ui[0].contains("locale"));
+  EXPECT_TRUE(ui[1]["wires"][0]["startLocInd"].is_null());
+  EXPECT_EQ(ui[1]["wires"][0]["endLocInd"], nlohmann::json::parse("[2,0]"));
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing
