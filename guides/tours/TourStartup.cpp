@@ -9,6 +9,7 @@
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "guides/tours/TourDialogs.h"
 #include "instruments/ToolManager.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Attempt.h"
@@ -19,6 +20,7 @@
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
@@ -173,6 +175,11 @@ Controller::Scene SceneCalls() {
     world->panels.push_back(PanelText(world->view));
   };
   s.hideSlide = [] { world->view.HideSlideView(); };
+  s.toast = [](const std::string& text) { DialogManager::ShowToast(text); };
+  s.prompt = [](const std::string& name) { TourDialogs::Prompt(name); };
+  s.saveDialog = [](const std::string& state, const std::string& text) {
+    TourDialogs::SaveDialog(state, text);
+  };
   return s;
 }
 }  // namespace
