@@ -14,13 +14,16 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Primitive.h"
+#include "engine/scene/Resources.h"
 #include "engine/serial/FieldJson.h"
 #include "engine/tween/TweenManager.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/shell/WindowManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::ViewHandling {
@@ -168,6 +171,17 @@ bool InspectorTargetEditCamera::Open() {
   lastMousePos =
       engine::Vector2(engine::Input::mousePosition().x, engine::Input::mousePosition().y);
   mouseDragTime = 0.0f;
+  InspectorTargetEditWindow::RegisterTemplate();
+  engine::SceneObject* window = engine::Instantiate(
+      engine::Resources::LoadTemplate(InspectorTargetEditWindow::kTemplate),
+      UI::WindowManager::Instance() != nullptr ? UI::WindowManager::Instance()->transform()
+                                               : nullptr);
+  editWindow = window != nullptr ? window->GetComponent<InspectorTargetEditWindow>() : nullptr;
+  if (editWindow) {
+    editWindow->Bind(this);
+    if (UI::WindowManager* windows = UI::WindowManager::Instance())
+      windows->RegisterWindow(editWindow.get());
+  }
   active = true;
   return true;
 }
@@ -209,6 +223,12 @@ void InspectorTargetEditCamera::Close() {
   };
   level.owner = this;
   tweens.Start(level);
+  if (editWindow) {
+    if (UI::WindowManager* windows = UI::WindowManager::Instance())
+      windows->DeregsiterWindow(editWindow.get());
+    engine::Object::Destroy(editWindow->sceneObject());
+  }
+  editWindow = nullptr;
   if (workingObject) engine::Object::Destroy(workingObject.get());
   workingObject = nullptr;
   currentSelection = nullptr;
@@ -288,6 +308,7 @@ bool InspectorTargetEditCamera::RenameInspectionTarget(InspectionTarget* target,
 
 void InspectorTargetEditCamera::SelectInspectionTarget(InspectionTarget* target) {
   currentSelection = target;
+  if (editWindow) editWindow->ShowSelection(target);
 }
 
 void InspectorTargetEditCamera::DeleteInspectionTarget(InspectionTarget* target) {

@@ -11,6 +11,7 @@
 #include "engine/runtime/Routine.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionData.h"
+#include "navigation/inspection/InspectorTargetEditWindow.h"
 
 namespace engine {
 class SceneObject;
@@ -54,6 +55,8 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   std::vector<engine::Ref<InspectionTarget>> inspectionTargets;
   // The rig's inspection camera (the rig's root, parent of this object), found on opening.
   engine::Ref<InspectionController> inspectionController;
+  // The window of the open tool, docked by the window manager.
+  engine::Ref<InspectorTargetEditWindow> editWindow;
   engine::Vector2 lastMousePos;
   // How long the middle button has been held.
   float mouseDragTime = 0.0f;

@@ -200,5 +200,40 @@ TEST_F(InspectorTargetEditCameraFlightTest, ConesMarkTheFarTargetsTheSelectedOne
   EXPECT_TRUE(engine::DebugShapes::cones().empty()) << "a closed tool draws nothing";
 }
 
+TEST_F(InspectorTargetEditCameraFlightTest, TheWindowCreatesRenamesTurnsAndDeletes) {
+  ASSERT_TRUE(tool->Open());
+  auto* window = tool->editWindow.get();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->createButton && window->selectionText && window->deleteButton);
+  EXPECT_FALSE(window->selectionIsShowing);
+  window->createButton->onClick.Invoke();
+  ASSERT_EQ(tool->inspectionTargets.size(), 1u);
+  InspectionTarget* first = tool->inspectionTargets[0].get();
+  EXPECT_EQ(window->currentTarget.get(), first);
+  EXPECT_TRUE(window->selectionIsShowing);
+  EXPECT_EQ(window->selectionText->text(), "Inspection Target");
+  Player::Run(25);
+  EXPECT_NEAR(window->selectionWindow->anchoredPosition().x, 0.0f, 1e-3f) << "slid in";
+
+  window->createButton->onClick.Invoke();
+  InspectionTarget* second = tool->inspectionTargets[1].get();
+  window->selectionText->inputField->onEndEdit.Invoke("Inspection Target");
+  EXPECT_EQ(second->LocationName, "Inspection Target 2") << "a name in use is refused";
+  EXPECT_EQ(window->selectionText->text(), "Inspection Target 2");
+  window->selectionText->inputField->onEndEdit.Invoke("Blower");
+  EXPECT_EQ(second->LocationName, "Blower");
+
+  window->leftButton->onClick.Invoke();
+  ExpectNear(tool->workingObject->transform()->eulerAngles(), Vector3(0, 45, 0));
+  window->resetButton->onClick.Invoke();
+  ExpectNear(tool->workingObject->transform()->eulerAngles(), Vector3());
+
+  window->deleteButton->onClick.Invoke();
+  EXPECT_EQ(tool->inspectionTargets.size(), 1u);
+  EXPECT_FALSE(window->selectionIsShowing) << "no selection: the panel closes";
+  tool->Close();
+  EXPECT_FALSE(tool->editWindow);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
