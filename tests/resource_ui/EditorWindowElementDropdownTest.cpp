@@ -8,9 +8,12 @@
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
+#include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
@@ -203,6 +206,45 @@ TEST_F(EditorWindowElementDropdownTest, AHiddenElementIsBackAtHalfAlphaOnceThePi
     engine::Player::Frame();
   EXPECT_FLOAT_EQ(view->canvasGroup()->alpha(), 0.5f);
   AdminController::Instance()->SetAdminMode(false);
+}
+
+TEST_F(EditorWindowElementDropdownTest, TheDragPictureIsReadFromTheScreenFadedInAndClearedAfter) {
+  auto record = Add("r");
+  auto* object = engine::UIFactory::CreateUIObject("r");
+  auto* rect = static_cast<engine::RectTransform*>(object->transform());
+  rect->sizeDelta(engine::Vector2(220.0f, 40.0f));
+  rect->position(engine::Vector3(400.0f, 300.0f, 0.0f));
+  auto* view = object->AddComponent<UIView>();
+  view->Draw(record);
+  record->resourceElement = view;
+  auto* handle = object->AddComponent<EditorWindowElementDropdown>();
+  handle->Initialize(view);
+  handle->OnBeginDrag();
+  DraggingWindowElement* drag = DraggingWindowElement::Instance();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(drag->canvas->sortingOrder(), 300) << "above the whole UI";
+  ASSERT_TRUE(drag->background);
+  EXPECT_EQ(drag->background->sprite(), nullptr) << "taken at the end of the frame";
+  engine::Player::Frame();
+  ASSERT_NE(drag->background->sprite(), nullptr);
+  EXPECT_EQ(drag->background->sprite()->texture()->width(), 200) << "20 narrower than the element";
+  EXPECT_EQ(drag->background->sprite()->texture()->height(), 40);
+  for (int i = 0; i < 8; ++i)
+    engine::Player::Frame();
+  EXPECT_FLOAT_EQ(drag->pictureAlpha(), 1.0f);
+  EXPECT_FLOAT_EQ(view->canvasGroup()->alpha(), 0.0f) << "the element fades out meanwhile";
+
+  handle->OnDrag(engine::Vector2(600.0f, 500.0f));
+  EXPECT_EQ(drag->picturePosition(), engine::Vector2(590.0f, 500.0f));
+  handle->OnEndDrag();
+  for (int i = 0; i < 5; ++i)
+    engine::Player::Frame();
+  EXPECT_EQ(drag->picturePosition(), engine::Vector2(290.0f, 290.0f)) << "back by the element";
+  EXPECT_NE(drag->background->sprite(), nullptr) << "still fading";
+  for (int i = 0; i < 6; ++i)
+    engine::Player::Frame();
+  EXPECT_FLOAT_EQ(drag->pictureAlpha(), 0.0f);
+  EXPECT_EQ(drag->background->sprite(), nullptr) << "cleared once faded";
 }
 
 TEST_F(EditorWindowElementDropdownTest, EveryDrawnViewHasItsHandleOnTheLeftEdgeExactlyInEditMode) {
