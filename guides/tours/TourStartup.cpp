@@ -1,7 +1,12 @@
 #include "guides/tours/TourStartup.h"
 
+#include <functional>
+#include <string>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Rect.h"
+#include "engine/render/Sprite.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/serial/Json.h"
@@ -9,6 +14,7 @@
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "guides/tours/TourDialogs.h"
 #include "instruments/ToolManager.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Attempt.h"
@@ -16,9 +22,11 @@
 #include "platform/ResourceDataExtensions.h"
 #include "platform/User.h"
 #include "platform/UserBridge.h"
+#include "platform/assets/AssetBridge.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
@@ -32,6 +40,8 @@ struct TourWorld {
   bool guideBarRequested = false;
   // The panels as shown, for the text report.
   std::vector<std::string> panels;
+  // The slide pictures fetched: "<url> <width>x<height>", or "<url> failed: <error>".
+  std::vector<std::string> pictures;
 };
 engine::PerWorld<TourWorld> world;
 
@@ -173,6 +183,11 @@ Controller::Scene SceneCalls() {
     world->panels.push_back(PanelText(world->view));
   };
   s.hideSlide = [] { world->view.HideSlideView(); };
+  s.toast = [](const std::string& text) { DialogManager::ShowToast(text); };
+  s.prompt = [](const std::string& name) { TourDialogs::Prompt(name); };
+  s.saveDialog = [](const std::string& state, const std::string& text) {
+    TourDialogs::SaveDialog(state, text);
+  };
   return s;
 }
 }  // namespace
@@ -181,7 +196,29 @@ InteractionHelperSlideView& SlideView() {
   return world->view;
 }
 
+namespace {
+// Slide pictures come from the asset service, cached per address.
+void FetchSprite(const std::string& url, std::function<void(float, float)> onSprite,
+                 std::function<void(const std::string&)> onError) {
+  WebPlatform::AssetBridge::GetSprite(
+      url,
+      [url, onSprite](engine::Sprite* sprite) {
+        if (sprite == nullptr) return;
+        const engine::Rect rect = sprite->rect();
+        world->pictures.push_back(url + " " + std::to_string(static_cast<int>(rect.width)) + "x" +
+                                  std::to_string(static_cast<int>(rect.height)));
+        if (onSprite) onSprite(rect.width, rect.height);
+      },
+      {},
+      [url, onError](std::string error) {
+        if (!error.empty()) world->pictures.push_back(url + " failed: " + error);
+        if (onError) onError(error);
+      });
+}
+}  // namespace
+
 void StartTours() {
+  world->view.fetchSprite = FetchSprite;
   world->view.preferredTextHeight = [](const std::string& text) {
     // About 40 characters a line, 20 units a line.
     return 20.0f * static_cast<float>(1 + text.size() / 40);
@@ -236,6 +273,7 @@ nlohmann::ordered_json TourReport() {
   nlohmann::ordered_json out;
   out["requests"] = list;
   out["panels"] = world->panels;
+  out["pictures"] = world->pictures;
   return out;
 }
 
@@ -251,6 +289,9 @@ void WriteTourText(const nlohmann::ordered_json& tours, std::ostream& out) {
   }
   for (const auto& p : tours.value("panels", nlohmann::ordered_json::array())) {
     out << "  panel: " << p.get<std::string>() << "\n";
+  }
+  for (const auto& p : tours.value("pictures", nlohmann::ordered_json::array())) {
+    out << "  picture: " << p.get<std::string>() << "\n";
   }
 }
 

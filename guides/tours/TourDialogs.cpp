@@ -1,0 +1,200 @@
+#include "guides/tours/TourDialogs.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/runtime/PerWorld.h"
+#include "guides/InteractionHelperController.h"
+#include "platform/PlatformSettings.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogProgress.h"
+#include "ui/dialogs/DialogPrompt.h"
+#include "ui/dialogs/DialogPromptField.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+
+namespace Quorvanta::UI::ResourceUI::InteractionHelper::TourDialogs {
+
+namespace {
+
+using Controller = InteractionHelperController;
+
+struct DialogWorld {
+  engine::Ref<DialogProgress> saving;
+};
+engine::PerWorld<DialogWorld> world;
+
+std::shared_ptr<ImageData> Icon(FontAwesomeSolidEnum icon) {
+  return FontAwesomeSolidHelper::GetIcon(icon);
+}
+
+// One text field prefilled with `current`; the confirmed text goes to `store`, and the
+// dismissive button runs `dismiss` when given, while the tour the prompt was opened for is
+// still the current one.
+void AskText(const std::string& field, const std::string& current, const std::string& title,
+             const std::string& affirmative, FontAwesomeSolidEnum icon,
+             std::function<void(std::string)> store, const std::string& dismissive,
+             std::function<void()> dismiss = {}) {
+  std::weak_ptr<InteractionHelperProcedure> tour = Controller::currentProcedure();
+  auto stillCurrent = [tour] {
+    return !tour.expired() && tour.lock() == Controller::currentProcedure();
+  };
+  engine::Delegate<> onDismiss;
+  if (dismiss) {
+    onDismiss = [stillCurrent, dismiss] {
+      if (stillCurrent()) dismiss();
+    };
+  }
+  DialogManager::ShowPrompt(
+      field,
+      [stillCurrent, store](std::string text) {
+        if (stillCurrent()) store(std::move(text));
+      },
+      current, affirmative, title, Icon(icon), std::move(onDismiss), dismissive);
+}
+
+// Loads the current tour's current step again, which refreshes the panel.
+void ReloadStep() {
+  if (auto tour = Controller::currentProcedure())
+    if (auto step = tour->currentStep()) step->LoadStep();
+}
+
+void AskAddStep() {
+  std::weak_ptr<InteractionHelperProcedure> tour = Controller::currentProcedure();
+  DialogPrompt::Fields fields = {std::make_shared<DialogPromptTextField>("Text"),
+                                 std::make_shared<DialogPromptTextField>(
+                                     "Image URL", engine::Delegate<std::string>{},
+                                     WebPlatform::PlatformSettings::current().tour_step_image_url)};
+  DialogManager::ShowPrompt(
+      fields,
+      [tour](DialogPrompt::Answers answers) {
+        auto current = tour.lock();
+        if (!current || current != Controller::currentProcedure() || answers.size() < 2) return;
+        const auto* text = std::get_if<std::string>(&answers[0]);
+        const auto* url = std::get_if<std::string>(&answers[1]);
+        if (text && url) current->AddStep(*text, *url);
+      },
+      "Add Step", "Add Step", Icon(FontAwesomeSolidEnum::PLUS), {}, "Cancel");
+}
+
+void AskDelete(const std::string& body, const std::string& title, std::function<void()> act) {
+  DialogManager::ShowAlert(
+      body, [act] { act(); }, "Delete", title, Icon(FontAwesomeSolidEnum::TRASH), {}, "Cancel");
+}
+
+}  // namespace
+
+void AskAddInteractionHelper() {
+  if (!Controller::userIsAdmin()) {
+    engine::Log::Warning("Add Interaction Helper refused: the user is not an administrator");
+    return;
+  }
+  DialogManager::ShowPrompt(
+      "Title", [](std::string title) { Controller::AddInteractionHelper(title); },
+      "Add Interaction Helper", "Add Interaction Helper", Icon(FontAwesomeSolidEnum::PLUS), {},
+      "Cancel");
+}
+
+void Prompt(const std::string& name) {
+  auto tour = Controller::currentProcedure();
+  if (!tour) return;
+  auto step = tour->currentStep();
+  std::weak_ptr<InteractionHelperStep> heldStep = step;
+  if (name == "Add Step") {
+    AskAddStep();
+  } else if (name == "Edit Title") {
+    AskText(
+        "Title", tour->title, "Edit Title", "Save", FontAwesomeSolidEnum::PENCIL_ALT,
+        [tour](std::string text) {
+          tour->title = std::move(text);
+          ReloadStep();
+        },
+        "Cancel");
+  } else if (name == "Edit Text" && step) {
+    AskText(
+        "Text", step->text, "Edit Text", "Save", FontAwesomeSolidEnum::PENCIL_ALT,
+        [heldStep](std::string text) {
+          if (auto s = heldStep.lock()) s->text = std::move(text);
+          ReloadStep();
+        },
+        "Cancel");
+  } else if (name == "Edit Image URL" && step) {
+    auto* slide = dynamic_cast<InteractionHelperSlideStep*>(step.get());
+    if (slide == nullptr) return;
+    auto slideOf = [heldStep] {
+      return std::dynamic_pointer_cast<InteractionHelperSlideStep>(heldStep.lock());
+    };
+    AskText(
+        "Image URL", slide->imageUrl, "Edit Image URL", "Save", FontAwesomeSolidEnum::LINK,
+        [slideOf](std::string text) {
+          if (auto s = slideOf()) s->imageUrl = std::move(text);
+          ReloadStep();
+        },
+        "Remove Image URL",
+        [slideOf] {
+          if (auto s = slideOf()) s->imageUrl.clear();
+        });
+  } else if (name == "Set External Link" && step) {
+    AskText(
+        "URL", step->externalLink(), "Set External Link", "Set External Link",
+        FontAwesomeSolidEnum::LINK,
+        [heldStep](std::string text) {
+          if (auto s = heldStep.lock()) s->externalLink(text);
+        },
+        "Remove External Link",
+        [heldStep] {
+          if (auto s = heldStep.lock()) s->externalLink("");
+        });
+  } else if (name == "Set UI Element Path" && step) {
+    AskText(
+        "Path", step->UIElement(), "Set UI Element Path", "Set UI Element Path",
+        FontAwesomeSolidEnum::TREE,
+        [heldStep](std::string text) {
+          if (auto s = heldStep.lock()) s->UIElement(text);
+        },
+        "Remove UI Element Path",
+        [heldStep] {
+          if (auto s = heldStep.lock()) s->UIElement("");
+        });
+  } else if (name == "Delete Step" && step) {
+    std::weak_ptr<InteractionHelperProcedure> heldTour = tour;
+    AskDelete("Are you sure you want to delete the current step?", "Delete Step",
+              [heldTour, heldStep] {
+                auto t = heldTour.lock();
+                auto s = heldStep.lock();
+                if (t && s) t->DeleteStep(s);
+              });
+  } else if (name == "Delete Interaction Helper") {
+    AskDelete("Are you sure you want to delete the current interaction helper?",
+              "Delete Interaction Helper", [] { Controller::DeleteInteractionHelper(); });
+  } else {
+    engine::Log::Info("Tour prompt not available here: " + name);
+  }
+}
+
+void SaveDialog(const std::string& state, const std::string& text) {
+  if (state == "Saving...") {
+    world->saving = DialogManager::ShowProgressLinear("Saving...");
+    return;
+  }
+  DialogProgress* dialog = world->saving.get();
+  if (dialog == nullptr) return;
+  if (state == "Saved") {
+    dialog->Complete();
+    world->saving = nullptr;
+  } else if (state == "Try Again") {
+    engine::Ref<DialogProgress> held(dialog);
+    dialog->Error(
+        text, [] { Controller::UpdateInteractionHelper(); }, "Try Again",
+        [held] {
+          if (held) held->Hide();
+        },
+        "Cancel");
+  }
+}
+
+}  // namespace Quorvanta::UI::ResourceUI::InteractionHelper::TourDialogs
