@@ -28,6 +28,9 @@ void ImageElementData::Draw() {
   if (view == nullptr) view = made->AddComponent<ImageElementView>();
   resourceElement = view;
   view->Draw(shared_from_this());
+  // The overlays go over the picture, the view's content parent.
+  for (const auto& child : children())
+    child->Draw(view->contentParent.get(), false);
   AdminController* admin = AdminController::Instance();
   view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
 }
