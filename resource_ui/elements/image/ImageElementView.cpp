@@ -17,6 +17,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "platform/assets/AssetBridge.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/WindowKinds.h"
 #include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/image/ImageElementData.h"
 #include "resource_ui/elements/image/LinearProgressIndicator.h"
@@ -40,6 +41,12 @@ QV_REGISTER_TYPES(ImageElementView) {
 
 namespace {
 using engine::Vector2;
+
+// The windows' add-child lists offer image elements.
+const bool childKindRegistered = [] {
+  WindowKinds::RegisterChildKind("ImageElementView", &ImageElementView::AddAsChildElementOption);
+  return true;
+}();
 
 template <class T>
 T* Under(const engine::Transform* parent, const char* route) {

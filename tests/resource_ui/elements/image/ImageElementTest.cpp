@@ -1,6 +1,7 @@
 // The image element: picture loading, aspect ratio, editor prompts and the grid in edit mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/RawImage.h"
+#include "resource_ui/WindowKinds.h"
 #include "resource_ui/elements/image/LinearProgressIndicator.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/resource_ui/elements/image/ImageTestSupport.h"
@@ -198,6 +200,31 @@ TEST_F(ImageElementTest, TheEditorMenuAndTheAddChildOption) {
   EXPECT_EQ(texts[3], "Set Image URL");
   EXPECT_EQ(texts[4], "Set Overlay Grid Size");
   EXPECT_EQ(texts.back(), "Delete");
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+TEST_F(ImageElementTest, TheWindowsAddChildListsAddImageElements) {
+  namespace Kinds = UI::ResourceUI::WindowKinds;
+  window->Draw(canvas->transform(), true);
+  auto* windowView = window->windowView();
+  for (const auto* entries : {&Kinds::ClipboardChildren(), &Kinds::ResourcesChildren()}) {
+    auto list =
+        Kinds::AddChildOptions(*windowView, windowView->contentParent.get(), *entries, false);
+    auto found = std::find_if(list->options.begin(), list->options.end(),
+                              [](const auto& option) { return option->text == "Image Element"; });
+    ASSERT_NE(found, list->options.end());
+    const size_t before = window->childrenIDs.size();
+    (*found)->onOptionSelected();
+    ASSERT_EQ(window->childrenIDs.size(), before + 1);
+    auto added = std::dynamic_pointer_cast<ImageElementData>(window->children().back());
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->isDrawn());
+  }
 }
 
 }  // namespace
