@@ -248,7 +248,8 @@ std::vector<std::string> DiagramElementView::RasterRows() const {
   std::vector<std::string> rows;
   const int32_t w = gridWidth();
   const int32_t h = gridHeight();
-  if (colors.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return rows;
+  if (w == 0 || h == 0 || colors.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+    return rows;
   for (int32_t y = h - 1; y >= 0; --y) {
     std::string row;
     row.reserve(static_cast<size_t>(w));
