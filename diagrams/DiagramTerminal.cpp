@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagrams/DiagramElementView.h"
+#include "diagrams/WireDiagram.h"
 #include "diagrams/WiringDiagramIconHelper.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "electrical/model/Terminal.h"

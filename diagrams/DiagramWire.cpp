@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "core/ActivityController.h"
-#include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramTerminal.h"
+#include "diagrams/WireDiagram.h"
 #include "diagrams/WirePropertyData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "electrical/model/PhysicalProperty.h"
@@ -25,7 +25,7 @@ bool SamePoint(engine::Vector2 a, engine::Vector2 b) {
 }
 
 // The first icon of the diagram bound to `node` with more markers than `index`.
-DiagramTerminal* FindMarker(DiagramElementView& view, const Electrical::Locale* node, int32_t index,
+DiagramTerminal* FindMarker(WireDiagram& view, const Electrical::Locale* node, int32_t index,
                             LocaleIconOverlayElementView*& icon) {
   icon = nullptr;
   if (!node) return nullptr;
@@ -46,7 +46,7 @@ Electrical::PhysicalProperty* CurrentOf(const DiagramTerminal* end) {
 }
 }  // namespace
 
-DiagramWire::DiagramWire(DiagramElementView* view) : diagramElement(view) {
+DiagramWire::DiagramWire(WireDiagram* view) : diagramElement(view) {
   if (diagramElement) diagramElement->SetDiagramWiresDirty();
 }
 
@@ -178,7 +178,7 @@ void DiagramWire::UpdatePoints() {
 
 void DiagramWire::DrawSegment(engine::Vector2 s, engine::Vector2 e) {
   if (!diagramElement) return;
-  DiagramElementView& view = *diagramElement;
+  WireDiagram& view = *diagramElement;
   while (s.x != e.x && s.y != e.y) {
     if (std::fabs(s.x - e.x) > std::fabs(s.y - e.y))
       e.y = s.y;

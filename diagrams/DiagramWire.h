@@ -11,7 +11,7 @@
 
 namespace Quorvanta::UI::ResourceUI {
 
-class DiagramElementView;
+class WireDiagram;
 class DiagramTerminal;
 class WirePropertyData;
 
@@ -20,7 +20,7 @@ class WirePropertyData;
 // the raster draws it, stripe by stripe. Owned by its diagram.
 class DiagramWire {
  public:
-  explicit DiagramWire(DiagramElementView* view);
+  explicit DiagramWire(WireDiagram* view);
   ~DiagramWire();
   DiagramWire(const DiagramWire&) = delete;
   DiagramWire& operator=(const DiagramWire&) = delete;
@@ -51,7 +51,7 @@ class DiagramWire {
 
   const std::string& id() const;
 
-  DiagramElementView* diagramElement = nullptr;
+  WireDiagram* diagramElement = nullptr;
   std::shared_ptr<WirePropertyData> data;
   DiagramTerminal* startTerm = nullptr;
   engine::Vector2 startPoint{-1, -1};

@@ -1,8 +1,8 @@
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 
 #include "core/ActivityController.h"
-#include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramTerminal.h"
+#include "diagrams/WireDiagram.h"
 #include "diagrams/WiringDiagramIconHelper.h"
 #include "electrical/SystemController.h"
 #include "electrical/components/Switches.h"
@@ -17,8 +17,7 @@ namespace Quorvanta::UI::ResourceUI {
 namespace E = Electrical;
 using namespace PropertyDataExtensions;
 
-LocaleIconOverlayElementView::LocaleIconOverlayElementView(DiagramElementView* diagram,
-                                                           PropertyBag record)
+LocaleIconOverlayElementView::LocaleIconOverlayElementView(WireDiagram* diagram, PropertyBag record)
     : diagramElement(diagram), properties(std::move(record)) {}
 
 LocaleIconOverlayElementView::~LocaleIconOverlayElementView() {

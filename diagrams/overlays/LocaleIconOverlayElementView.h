@@ -20,7 +20,7 @@ class ITerminals;
 
 namespace Quorvanta::UI::ResourceUI {
 
-class DiagramElementView;
+class WireDiagram;
 class DiagramTerminal;
 
 // A component icon on a wiring diagram: bound to a model node by its stored index path or
@@ -35,7 +35,7 @@ class LocaleIconOverlayElementView {
     std::optional<Electrical::StateName> transition;  // none: go to the component
   };
 
-  LocaleIconOverlayElementView(DiagramElementView* diagram, PropertyBag record);
+  LocaleIconOverlayElementView(WireDiagram* diagram, PropertyBag record);
   ~LocaleIconOverlayElementView();
   LocaleIconOverlayElementView(const LocaleIconOverlayElementView&) = delete;
   LocaleIconOverlayElementView& operator=(const LocaleIconOverlayElementView&) = delete;
@@ -81,8 +81,10 @@ class LocaleIconOverlayElementView {
 
   std::shared_ptr<Electrical::Locale> loc() const { return loc_.lock(); }
 
-  DiagramElementView* diagramElement = nullptr;
+  WireDiagram* diagramElement = nullptr;
   PropertyBag properties;
+  // The id of the stored record drawn as this icon (empty for an icon made in code).
+  std::string recordId;
   engine::Vector2 gridPosition;
   engine::Vector2 size{1, 1};
   float rotation = 0;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramTerminal.h"
 #include "diagrams/DiagramWire.h"
+#include "diagrams/WireDiagram.h"
 #include "diagrams/WirePropertyData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "electrical/model/DependentPhysicalProperty.h"
@@ -25,13 +25,14 @@ class DiagramTest : public Electrical::testing::CircuitTest {
     Electrical::testing::Definition d;
     d.Resistor("Lamp", 10).Resistor("Heater", 20).Node("NormallyOpenSwitch", "Switch");
     Build(d);
-    view = std::make_unique<DiagramElementView>();
+    view = std::make_unique<WireDiagram>();
   }
   void TearDown() override {
     view.reset();
     CircuitTest::TearDown();
   }
 
+ public:
   static PropertyBag IconRecord(std::vector<int32_t> path) {
     return {std::make_shared<IntArrayPropertyData>(
         "locale", std::make_shared<std::vector<int32_t>>(std::move(path)))};
@@ -50,6 +51,8 @@ class DiagramTest : public Electrical::testing::CircuitTest {
     record->endTermInd = endTerm;
     return record;
   }
+
+ protected:
   // A wire drawn between two fixed squares, in the given colours.
   DiagramWire& Loose(engine::Vector2 from, engine::Vector2 to,
                      std::vector<engine::Color> colours = {engine::Color(1, 0, 0, 1)},
@@ -78,7 +81,7 @@ class DiagramTest : public Electrical::testing::CircuitTest {
     return view->RasterRows();
   }
 
-  std::unique_ptr<DiagramElementView> view;
+  std::unique_ptr<WireDiagram> view;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI::testing

@@ -15,7 +15,7 @@ class WireRasterTest : public DiagramTest {
     DiagramTest::SetUp();
     view->SetOverlayGridSize({8, 6});
   }
-  const DiagramElementView::PixelColor& Cell(int x, int y) const {
+  const WireDiagram::PixelColor& Cell(int x, int y) const {
     return view->colors[static_cast<size_t>(x + view->gridWidth() * y)];
   }
 };
@@ -34,7 +34,7 @@ TEST_F(WireRasterTest, GridSizesBelowOneDrawNoRasterAndLargeOnesAreCapped) {
   EXPECT_TRUE(Draw().empty());
   EXPECT_TRUE(view->colors.empty());
   view->SetOverlayGridSize({1e9f, 3});
-  EXPECT_EQ(view->gridWidth(), DiagramElementView::kMaxGridSide);
+  EXPECT_EQ(view->gridWidth(), WireDiagram::kMaxGridSide);
   view->SetOverlayGridSize({-4, 3});
   EXPECT_EQ(view->gridWidth(), 0);
 }
@@ -114,7 +114,7 @@ TEST_F(WireRasterTest, TheSelectedWireIsDrawnInTheHighlightAboveEverything) {
   Draw();
   EXPECT_EQ(Cell(3, 2).color, view->highlightColor);
   EXPECT_EQ(Cell(0, 2).color, view->highlightColor);
-  EXPECT_EQ(view->horizontalMaskColors[2 * 8 + 0].state, DiagramElementView::PixelColorState::Set);
+  EXPECT_EQ(view->horizontalMaskColors[2 * 8 + 0].state, WireDiagram::PixelColorState::Set);
 }
 
 TEST_F(WireRasterTest, TheFlowPatternIsBlackOnWhiteWiresAndWhiteOnOthers) {
@@ -124,8 +124,7 @@ TEST_F(WireRasterTest, TheFlowPatternIsBlackOnWhiteWiresAndWhiteOnOthers) {
   Draw();
   EXPECT_EQ(view->horizontalMaskColors[8 + 4].color, engine::Color(0, 0, 0, 0.4f));
   EXPECT_EQ(view->verticalMaskColors[8 * 4 + 2].color, engine::Color(1, 1, 1, 0.4f));
-  EXPECT_EQ(view->horizontalMaskColors[8 * 4 + 2].state,
-            DiagramElementView::PixelColorState::Unset);
+  EXPECT_EQ(view->horizontalMaskColors[8 * 4 + 2].state, WireDiagram::PixelColorState::Unset);
 }
 
 TEST_F(WireRasterTest, TheAnimationSlidesTheMaskRectanglesAndStopsInEditMode) {
