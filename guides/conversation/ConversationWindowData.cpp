@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "engine/core/SceneObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "guides/conversation/ConversationModel.h"
+#include "guides/conversation/ConversationWindowView.h"
+#include "navigation/Helpers.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 
@@ -32,6 +37,26 @@ void ConversationWindowData::Initialize(std::function<void(float, const std::str
                                         const std::string& answerId) {
   ConversationModel::Get().StartForCaller(
       shared_from_this(), [this] { UIData::Initialize(); }, answerId, std::move(onCompleted));
+}
+
+void ConversationWindowData::Initialize(std::function<void(float, const std::string&)> onCompleted,
+                                        engine::Canvas* canvas_, engine::Texture* face,
+                                        const std::string& answerId) {
+  canvas = canvas_;
+  customerFace = face;
+  Initialize(std::move(onCompleted), answerId);
+}
+
+void ConversationWindowData::Draw() {
+  if (VR::Helpers::isVR() || resourceElement) return;
+  ResourceWindowView::RegisterTemplate();
+  engine::SceneObject* made = engine::Instantiate(
+      engine::Resources::LoadTemplate(ResourceWindowView::kTemplate), contentParent.get());
+  if (made == nullptr) return;
+  made->name(label());
+  auto* view = made->AddComponent<ConversationWindowView>();
+  resourceElement = view;
+  view->Draw(weak_from_this().lock());
 }
 
 float ConversationWindowData::Score() const {

@@ -3,6 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "resource_ui/views/ResourceWindowData.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -26,6 +29,19 @@ class ConversationWindowData : public ResourceWindowData {
   // callback is told the score and the end card's id instead of the learning resource.
   void Initialize(std::function<void(float, const std::string&)> onCompleted,
                   const std::string& answerId);
+
+  // The scene's start: as above, the window then drawn on `canvas` with `face`.
+  void Initialize(std::function<void(float, const std::string&)> onCompleted,
+                  engine::Canvas* canvas, engine::Texture* face, const std::string& answerId);
+
+  // The chat window on the canvas (under the window manager without one); none in VR,
+  // where a conversation has no window.
+  using UIData::Draw;
+  void Draw() override;
+
+  // The world-space canvas the window hangs on, and the customer's face.
+  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<engine::Texture> customerFace;
 
   float Score() const override;
   float PercentComplete() const override;

@@ -16,6 +16,9 @@
 #include "resource_ui/elements/inputs/AnswerAttemptKeying.h"
 #include "resource_ui/elements/inputs/InputElementView.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
+#include "resource_ui/narration/TTSAudioLoader.h"
+#include "resource_ui/narration/TTSController.h"
+#include "resource_ui/narration/UIDataNarration.h"
 #include "resource_ui/views/ResourceWindowData.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -162,6 +165,77 @@ void GuideCardElementData::Activate() {
   } else {
     EnableButtons(true);
   }
+  StartNarration();
+}
+
+bool GuideCardElementData::windowAllowsTTS() const {
+  UIDataPtr window = resourceWindow();
+  if (window == nullptr) window = guideModel().state().window;
+  if (window == nullptr) return true;
+  auto stored = window->GetPropertyData<BoolPropertyData>("allowTTS");
+  return stored == nullptr || stored->data;
+}
+
+void GuideCardElementData::StartNarration() {
+  const auto self = shared_from_this();
+  if (AdminEditMode()) {
+    UIDataNarration::StopAudio(self);
+    return;
+  }
+  TTSAudioLoader* loader = UIDataNarration::InitializeAudioPropertyData(self);
+  if (loader == nullptr && windowAllowsTTS()) {
+    const auto request = question()->InitializeTTS(id);
+    if (!request.text.empty()) {
+      loader = UIDataNarration::InitializeTTS(self, request.language, request.text);
+    }
+  }
+  // The hold applies only where narration is heard: VR, not muted, with a loader.
+  const TTSController* controller = TTSController::Instance();
+  if (loader != nullptr && waitForAudioToComplete() && controller != nullptr && !controller->mute) {
+    narrationHold = true;
+    EnableButtons(wantedEnabled_);
+    if (UIRootLoader* ui = UIRootLoader::Instance()) {
+      ui->StartRoutine(WatchNarration(weak_from_this()));
+    }
+  }
+  std::weak_ptr<UIData> weak = weak_from_this();
+  UIDataNarration::PlayAudio(self, engine::Delegate<>([weak] {
+                               auto card =
+                                   std::dynamic_pointer_cast<GuideCardElementData>(weak.lock());
+                               if (card == nullptr) return;
+                               card->narrationHold = false;
+                               if (CurrentLevelMode() == WebPlatform::LevelMode::training) {
+                                 auto goals = card->actionObject();
+                                 card->EnableButtons(goals == nullptr || goals->completed());
+                               } else {
+                                 card->EnableButtons(card->wantedEnabled_);
+                               }
+                             }));
+}
+
+void GuideCardElementData::ReleaseNarrationHold() {
+  if (!narrationHold) return;
+  narrationHold = false;
+  EnableButtons(wantedEnabled_);
+}
+
+engine::Routine GuideCardElementData::WatchNarration(std::weak_ptr<UIData> card) {
+  // A narration that fails, is replaced or muted never reports its end: the hold ends
+  // with it, so the card can still be answered.
+  auto over = engine::Wait::Until([card] {
+    auto self = std::dynamic_pointer_cast<GuideCardElementData>(card.lock());
+    if (self == nullptr || !self->narrationHold) return true;
+    TTSAudioLoader* loader = UIDataNarration::Loader(self);
+    const TTSController* controller = TTSController::Instance();
+    if (loader == nullptr || controller == nullptr || controller->mute) return true;
+    const AudioStatus status = loader->audioStatus;
+    return status == AudioStatus::HasErrored || status == AudioStatus::HasPlayed ||
+           status == AudioStatus::HasStopped;
+  });
+  co_await over;
+  if (auto self = std::dynamic_pointer_cast<GuideCardElementData>(card.lock())) {
+    self->ReleaseNarrationHold();
+  }
 }
 
 void GuideCardElementData::Traverse() {
@@ -169,7 +243,8 @@ void GuideCardElementData::Traverse() {
 }
 
 void GuideCardElementData::EnableButtons(bool enabled) {
-  buttonsEnabled = enabled;
+  wantedEnabled_ = enabled;
+  buttonsEnabled = enabled && !narrationHold;
 }
 
 void GuideCardElementData::Answered(const std::string& answerText) {

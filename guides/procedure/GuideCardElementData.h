@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Routine.h"
 #include "guides/procedure/IGuideCard.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/elements/inputs/InputElementData.h"
@@ -30,6 +31,9 @@ class GuideCardElementData : public InputElementData, public IGuideCard {
 
   // Whether the answer controls may be used.
   bool buttonsEnabled = false;
+  // The controls wait for the card's narration (VR only); `buttonsEnabled` follows the
+  // last request once it is released.
+  bool narrationHold = false;
 
   // The input's initialisation, then the card registers with its guide.
   void Initialize() override;
@@ -80,10 +84,20 @@ class GuideCardElementData : public InputElementData, public IGuideCard {
   virtual void ShowStatus(std::optional<bool> status) { (void)status; }
   // Whether the answer also reaches the answer group's dependent elements.
   virtual bool tellsAnswerDependents() const { return false; }
-  // Starts the triggers now (or later while loading, as the kind decides).
+  // Starts the triggers now (or later while loading, as the kind decides), then the
+  // narration.
   void Activate();
+  // Whether the card's window lets a card without recorded narration speak its question.
+  virtual bool windowAllowsTTS() const;
 
  private:
+  // Makes and plays the card's narration (stops it in the admin edit mode). In VR a card
+  // marked to wait for its narration keeps its controls disabled until the narration has
+  // played or failed.
+  void StartNarration();
+  void ReleaseNarrationHold();
+  static engine::Routine WatchNarration(std::weak_ptr<UIData> card);
+  bool wantedEnabled_ = false;
   // Records the answer in the card's attempt and has the guide window send its attempt.
   void Record(const std::string& text, std::optional<bool> status);
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/NumberFormat.h"
 #include "guides/procedure/IGuideCard.h"
+#include "navigation/Helpers.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
@@ -251,6 +252,11 @@ void GuideModel::SetCorrectAnswer(const std::string& answer) {
 }
 
 int GuideModel::CorrectAnswerIndex(const UIData& card) const {
+  // A top-level card with a single answer, in a window drawn as a view, always goes on.
+  if (card.childrenIDs.size() == 1 && !VR::Helpers::isVR()) {
+    auto window = std::dynamic_pointer_cast<ResourceWindowData>(card.parent());
+    if (window != nullptr && window->windowView() != nullptr) return 0;
+  }
   const std::vector<std::string>& path = const_cast<GuideModel*>(this)->state().correctAnswerPath;
   auto at = std::find(path.begin(), path.end(), card.id);
   if (at == path.end() || at + 1 == path.end()) return -1;

@@ -1,0 +1,209 @@
+#include "guides/conversation/ConversationWindowView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "core/SystemModule.h"
+#include "engine/core/Log.h"
+#include "engine/core/RefRemap.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
+#include "guides/conversation/ConversationModel.h"
+#include "guides/conversation/ConversationWindowData.h"
+#include "guides/procedure/GuideCardElementData.h"
+#include "resource_ui/UIRootLoader.h"
+#include "ui/shell/WindowManager.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+QV_REGISTER_TYPES(ConversationWindowView) {
+  engine::RegisterClass<ConversationWindowView>("Quorvanta.UI.ResourceUI.ConversationWindowView",
+                                                kSystemModule, registry)
+      .Base<ResourceWindowView>();
+}
+
+namespace {
+
+using Card = std::shared_ptr<GuideCardElementData>;
+
+// "true" or "false" in any case, surrounded by white space or not; nullopt otherwise.
+std::optional<bool> ParseBool(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  std::string word = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (word == "true") return true;
+  if (word == "false") return false;
+  return std::nullopt;
+}
+
+// The view of the conversation that runs now, if it has one.
+ConversationWindowView* RunningView() {
+  auto window =
+      std::dynamic_pointer_cast<ConversationWindowData>(ConversationModel::Get().state().window);
+  return window ? dynamic_cast<ConversationWindowView*>(window->resourceElement.get()) : nullptr;
+}
+
+void FollowCurrentCard() {
+  if (ConversationWindowView* view = RunningView()) view->OnCardShown();
+}
+
+}  // namespace
+
+ConversationWindowData* ConversationWindowView::conversation() const {
+  return dynamic_cast<ConversationWindowData*>(data.get());
+}
+
+void ConversationWindowView::Draw(std::shared_ptr<UIData> record) {
+  // On the conversation's canvas; a window without one (under a bar button) goes to the
+  // window manager's area, else the resource UI's root, never under no parent at all.
+  auto* window = dynamic_cast<ConversationWindowData*>(record.get());
+  engine::Transform* parent = nullptr;
+  if (window != nullptr && window->canvas) parent = window->canvas->transform();
+  if (parent == nullptr) {
+    if (WindowManager* windows = WindowManager::Instance()) parent = windows->transform();
+  }
+  if (parent == nullptr) {
+    if (UIRootLoader* loader = UIRootLoader::Instance()) parent = loader->transform();
+  }
+  if (parent != nullptr) {
+    transform()->SetParent(parent, false);
+    transform()->localPosition({0, 0, 0});
+    transform()->localScale({1, 1, 1});
+    transform()->localRotation(engine::Quaternion::identity);
+  }
+  ResourceWindowView::Draw(std::move(record));
+  BuildParts();
+  if (closeButton) closeButton->onClick.RemoveAllListeners();
+
+  // The answer to the rewind question may come in a later frame; the view may be gone.
+  engine::Ref<ConversationWindowView> self(this);
+  GuideModel& model = ConversationModel::Get();
+  if (model.requestParameter) {
+    model.requestParameter("Allow_PG_Rewind", [self](std::string value) {
+      if (!self || value.empty()) return;
+      self->allowRewind = ParseBool(value).value_or(false);
+    });
+  }
+  ConversationModel::Get().onCurrentCardShown = &FollowCurrentCard;
+
+  WindowTransition(true, false);
+  if (footerCanvasGroup) footerCanvasGroup->sceneObject()->SetActive(false);
+  if (customerFace && window != nullptr) customerFace->texture(window->customerFace.get());
+  OnCardShown();
+}
+
+void ConversationWindowView::BuildParts() {
+  engine::Transform* root = transform();
+  engine::Transform* face = root->Find("CustomerFace");
+  customerFace = face ? face->sceneObject()->GetComponent<engine::RawImage>()
+                      : engine::UIFactory::CreateRawImage(root, "CustomerFace");
+  engine::Transform* area = root->Find(kTextWindowRoute);
+  if (area == nullptr) {
+    engine::Transform* options =
+        engine::UIFactory::CreateUIObject("InputOptions", root)->transform();
+    engine::Transform* background =
+        engine::UIFactory::CreateUIObject("Background", options)->transform();
+    area = engine::UIFactory::CreateUIObject("TextWindow", background)->transform();
+  }
+  replyArea = area;
+}
+
+void ConversationWindowView::RemapRefs(const engine::RefRemap& remap) {
+  ResourceWindowView::RemapRefs(remap);
+  remap(customerFace);
+  remap(replyArea);
+}
+
+void ConversationWindowView::ToggleWindow(bool isOn) {
+  WindowTransition(isOn, false);
+}
+
+void ConversationWindowView::UpdateAssessmentFooter(
+    const std::vector<InteractionSystem::AnswerAttempt>*) {
+  GuideModel& model = ConversationModel::Get();
+  // Only the running conversation's cards count; a finished chat keeps its last counts.
+  if (model.state().window.get() != data.get()) return;
+  footer = ProcedureGuideWindowView::Footer(model);
+  if (correctCount) correctCount->text(std::to_string(footer.correct));
+  if (incorrectCount) incorrectCount->text(std::to_string(footer.incorrect));
+  if (unansweredCount) unansweredCount->text(std::to_string(footer.unanswered));
+}
+
+void ConversationWindowView::OnCardShown() {
+  GuideModel& model = ConversationModel::Get();
+  if (model.state().window.get() != data.get()) return;
+  chat = model.state().activePath;
+  UpdateAssessmentFooter(nullptr);
+}
+
+std::vector<ConversationCardLayout> ConversationWindowView::Layout() const {
+  GuideModel& model = ConversationModel::Get();
+  const bool running = model.state().window.get() == data.get();
+  const auto current = running ? model.currentCard() : nullptr;
+  std::vector<ConversationCardLayout> column;
+  float top = -ConversationCardView::kSpacing;
+  for (const auto& record : chat) {
+    auto card = std::dynamic_pointer_cast<GuideCardElementData>(record);
+    if (card == nullptr) continue;
+    GuideCardViewState state = GuideCardViewState::Pending;
+    if (card == current) {
+      state = GuideCardViewState::Current;
+    } else if (card->GetCurrentAnswerAttempt().answerStatus.has_value()) {
+      state = GuideCardViewState::Answered;
+    }
+    ConversationCardLayout entry = ConversationCardView::Layout(card, state, top);
+    if (state != GuideCardViewState::Pending) top -= entry.height + ConversationCardView::kSpacing;
+    column.push_back(std::move(entry));
+  }
+  return column;
+}
+
+ConversationReplyControls ConversationWindowView::ReplyControls() const {
+  GuideModel& model = ConversationModel::Get();
+  if (model.state().window.get() != data.get()) return {};
+  auto card = std::dynamic_pointer_cast<GuideCardElementData>(model.currentCard());
+  return card ? ConversationCardView::Controls(*card) : ConversationReplyControls{};
+}
+
+bool ConversationWindowView::Choose(const std::string& text) {
+  GuideModel& model = ConversationModel::Get();
+  if (model.state().window.get() != data.get()) return false;
+  auto card = std::dynamic_pointer_cast<GuideCardElementData>(model.currentCard());
+  if (card == nullptr || !card->buttonsEnabled) return false;
+  const ConversationReplyControls controls = ConversationCardView::Controls(*card);
+  const auto it = std::find(controls.texts.begin(), controls.texts.end(), text);
+  if (it == controls.texts.end()) return false;
+  if (card->childAnswers().empty()) {
+    card->Answered(-1);
+  } else if (controls.dropdown) {
+    card->Answered(text);
+  } else {
+    card->Answered(static_cast<int>(it - controls.texts.begin()));
+  }
+  return true;
+}
+
+bool ConversationWindowView::Click(const std::shared_ptr<UIData>& record) {
+  GuideModel& model = ConversationModel::Get();
+  if (!allowRewind || model.state().window.get() != data.get()) return false;
+  auto card = std::dynamic_pointer_cast<GuideCardElementData>(record);
+  if (card == nullptr || card == model.currentCard()) return false;
+  if (!card->GetCurrentAnswerAttempt().answerStatus.has_value()) return false;
+  model.TraverseToCard(card);
+  OnCardShown();
+  return true;
+}
+
+}  // namespace Quorvanta::UI::ResourceUI

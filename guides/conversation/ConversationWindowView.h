@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guides/conversation/ConversationCardView.h"
+#include "resource_ui/views/ResourceWindowView.h"
+
+namespace engine {
+class RawImage;
+class Transform;
+}  // namespace engine
+
+namespace Quorvanta::UI::ResourceUI {
+
+class ConversationWindowData;
+class GuideModel;
+
+// The chat window of a conversation: a resource window on the conversation's world-space
+// canvas beside the customer's face. It shows at once and its close button does nothing;
+// the current card's reply controls sit in the reply area, the cards walked so far pile up
+// in the chat column, and the footer's counts are kept although the footer stays hidden.
+class ConversationWindowView : public ResourceWindowView {
+ public:
+  QV_CLONEABLE(ConversationWindowView)
+
+  static constexpr const char* kTextWindowRoute = "InputOptions/Background/TextWindow";
+  static constexpr float kChatLeftOffset = 400.0f;
+  static constexpr float kChatBottomOffset = 60.0f;
+  static constexpr float kScrollMargin = 60.0f;
+
+  // Set from the scenario parameter "Allow_PG_Rewind": a click on an answered card
+  // rewinds the conversation to it.
+  bool allowRewind = false;
+  engine::Ref<engine::RawImage> customerFace;
+  engine::Ref<engine::Transform> replyArea;
+  // The cards made current, as last shown: kept after the conversation's state is
+  // cleared at its end, so the finished chat stays readable.
+  std::vector<std::shared_ptr<UIData>> chat;
+  GuideFooter footer;
+
+  ConversationWindowData* conversation() const;
+
+  void Draw(std::shared_ptr<UIData> record) override;
+  // Shows or hides the window; the cards are never drawn as child views.
+  void ToggleWindow(bool isOn) override;
+  // Counts the chat's cards answered right, wrong and not yet over the correct path.
+  void UpdateAssessmentFooter(
+      const std::vector<InteractionSystem::AnswerAttempt>* attempts) override;
+  WindowAlignment windowAlignment() const override { return WindowAlignment::WorldSpace; }
+  void RemapRefs(const engine::RefRemap& remap) override;
+
+  // A card was made current: the chat follows the conversation's active path.
+  void OnCardShown();
+  // The chat column: answered cards and the current one, each 5 below the one above.
+  std::vector<ConversationCardLayout> Layout() const;
+  // The controls in the reply area, for the current card; none when no card is current.
+  ConversationReplyControls ReplyControls() const;
+  // Answers the current card with the reply control showing `text`, as a click would.
+  // False when no usable card is current or no control shows the text.
+  bool Choose(const std::string& text);
+  // A click on a card of the chat: rewinds to an answered earlier card when allowed.
+  bool Click(const std::shared_ptr<UIData>& card);
+
+ private:
+  void BuildParts();
+};
+
+}  // namespace Quorvanta::UI::ResourceUI
