@@ -97,6 +97,55 @@ void BotHandsLowLevelEmulations::UIClick(float x, float y, bool down) {
   }
 }
 
+bool BotHandsLowLevelEmulations::UIHitAt(float x, float y) {
+  engine::EventSystem* eventSystem = engine::EventSystem::current();
+  if (eventSystem == nullptr) return false;
+  engine::PointerEventData data(eventSystem);
+  data.position = engine::Vector2(x, y);
+  std::vector<engine::RaycastResult> hits;
+  eventSystem->RaycastAll(data, hits);
+  for (const engine::RaycastResult& hit : hits) {
+    if (hit.distance <= 0.0f && hit.gameObject) return true;
+  }
+  return false;
+}
+
+void BotHandsLowLevelEmulations::UIClickObject(engine::SceneObject* object, float x, float y,
+                                               bool down) {
+  if (object == nullptr) return;
+  // Without an event system of the scene the event carries none.
+  engine::PointerEventData data(engine::EventSystem::current());
+  data.position = engine::Vector2(x, y);
+  data.pressPosition = data.position;
+  std::set<const engine::SceneObject*> served;
+  auto send = [&](engine::SceneObject* target) {
+    if (target == nullptr || !served.insert(target).second) return;
+    if (down) {
+      engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
+          target, data, &engine::ExecuteEvents::pointerDownHandler);
+    } else {
+      engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(
+          target, data, &engine::ExecuteEvents::pointerUpHandler);
+      engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+          target, data, &engine::ExecuteEvents::pointerClickHandler);
+    }
+  };
+  send(object);
+  if (engine::Transform* parent = object->transform()->parent()) send(parent->sceneObject());
+}
+
+engine::Routine BotHandsLowLevelEmulations::ClickUIAt(engine::Vector3 position,
+                                                      engine::Ref<engine::SceneObject> control) {
+  if (UIHitAt(position.x, position.y) || !control) {
+    co_await ClickUI(position);
+    co_return;
+  }
+  UIClickObject(control.get(), position.x, position.y, true);
+  co_await engine::Wait::NextFrame();
+  if (control) UIClickObject(control.get(), position.x, position.y, false);
+  co_await engine::Wait::NextFrame();
+}
+
 engine::SceneObject* BotHandsDebugHelper::VisualizeClickSpot(const engine::Vector3& spot) {
   engine::SceneObject* cube = engine::CreatePrimitive(engine::PrimitiveType::Cube);
   cube->name(fmt::format(" CUBE {}", spot.x));
