@@ -13,6 +13,10 @@
 #include "engine/scene/Primitive.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "engine/runtime/Time.h"
+#include "interaction/InteractionDevice.h"
+#include "interaction/InteractionManager.h"
+#include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
 
 namespace Quorvanta::BotHands {
@@ -27,9 +31,28 @@ QV_REGISTER_TYPES(BotHandsLowLevelEmulations) {
 
 namespace {
 using InteractionSystem::MouseWrapper;
+
+// The pointer devices look for a target (after the load and after an interaction they
+// rest a moment first, and a press meanwhile is not taken).
+bool DevicesSearching() {
+  for (const auto& device : InteractionSystem::InteractionManager::inputs()) {
+    if (dynamic_cast<InteractionSystem::MouseDevice*>(device.get()) != nullptr &&
+        device->state != InteractionSystem::InteractionDevice::State::Search)
+      return false;
+  }
+  return true;
+}
+
+// The longest wait for the devices to search again, seconds.
+constexpr float kReadyLimit = 5.0f;
 }  // namespace
 
 engine::Routine BotHandsLowLevelEmulations::ClickObject(engine::Vector3 position) {
+  if (!DevicesSearching()) {
+    const float limit = engine::Time::time() + kReadyLimit;
+    auto ready = engine::Wait::Until([limit] { return DevicesSearching() || engine::Time::time() >= limit; });
+    co_await ready;
+  }
   MouseWrapper::playbackTesting() = true;
   co_await engine::Wait::NextFrame();
   MouseWrapper::mousePosition() = position;
@@ -44,6 +67,11 @@ engine::Routine BotHandsLowLevelEmulations::ClickObject(engine::Vector3 position
 
 engine::Routine BotHandsLowLevelEmulations::DragFromTo(engine::Vector3 from, engine::Vector3 to,
                                                        bool release) {
+  if (!DevicesSearching()) {
+    const float limit = engine::Time::time() + kReadyLimit;
+    auto ready = engine::Wait::Until([limit] { return DevicesSearching() || engine::Time::time() >= limit; });
+    co_await ready;
+  }
   MouseWrapper::playbackTesting() = true;
   co_await engine::Wait::NextFrame();
   MouseWrapper::mousePosition() = from;

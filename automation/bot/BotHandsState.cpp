@@ -182,7 +182,7 @@ StepState BotHandsState::ChooseStepState(const StepFacts& f) {
   if (!f.isWorldStateChecked) return StepState::StepStart;
   if (!f.tpFinished) return StepState::TPWait;
   if (f.notificationActive) return StepState::AdvanceNotiWindow;
-  if (!f.pgUnlocked && f.stepState != StepState::AOTransition && !f.tweensOnAO)
+  if (!f.pgUnlocked && f.stepState != StepState::AOTransition && !f.tweensOnAO && !f.pgSettling)
     return StepState::ActionStart;
   if (f.pgUnlocked && !f.tweensOnAO) return StepState::AdvancePG;
   if (f.currTransTime >= 1.0f && f.stepState != StepState::AdditionalActionCheck)
@@ -201,6 +201,8 @@ StepState BotHandsState::ManageStepState() {
     facts.notificationActive = IsNotificationWindowsActive();
     facts.pgUnlocked = IsPGUnlocked();
     facts.tweensOnAO = AreActiveTweensOnAO();
+    auto card = currentCard();
+    facts.pgSettling = !facts.pgUnlocked && card != nullptr && card->buttonsEnabled;
   }
   return ChooseStepState(facts);
 }

@@ -71,6 +71,8 @@ struct StepFacts {
   bool notificationActive = false;
   bool pgUnlocked = false;
   bool tweensOnAO = false;
+  // The card takes answers but its controls are not usable yet (the bar's short wait).
+  bool pgSettling = false;
   float currTransTime = 0.0f;
   StepState stepState = StepState::StepStart;
 };
@@ -111,7 +113,7 @@ class BotHandsState : public SingletonComponent<BotHandsState> {
 
   // The first rule that holds, in order: not looked at → StepStart; teleport not done →
   // TPWait; a notification with buttons → AdvanceNotiWindow; locked, not in transition
-  // and nothing moving → ActionStart; unlocked and nothing moving → AdvancePG; a second
+  // and nothing moving (the card not about to unlock) → ActionStart; unlocked and nothing moving → AdvancePG; a second
   // of transition → AdditionalActionCheck (every other pass); else AOTransition.
   static StepState ChooseStepState(const StepFacts& facts);
   static StepState ManageStepState();
