@@ -10,9 +10,9 @@
 #include "automation/bot/BotHandsEmulator.h"
 #include "automation/bot/BotHandsErrorLogger.h"
 #include "automation/bot/BotHandsRecorder.h"
-#include "engine/scene/Find.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/Find.h"
 
 namespace Quorvanta::App {
 
@@ -100,8 +100,8 @@ void BotReport::WriteText(const Json& bot, std::ostream& out) {
   }
   if (bot.contains("steps")) {
     for (const auto& step : bot["steps"]) {
-      out << "  step " << step.value("step", 0) << " \"" << step.value("question", "") << "\": "
-          << step.value("action", "") << " " << step.value("target", "") << ", "
+      out << "  step " << step.value("step", 0) << " \"" << step.value("question", "")
+          << "\": " << step.value("action", "") << " " << step.value("target", "") << ", "
           << step.value("clicks", 0) << " clicks, " << step.value("seconds", 0.0) << " s\n";
     }
     out << "  events " << bot.value("events", 0) << "\n";

@@ -36,10 +36,10 @@ ActionType BotHandsActionDeterminer::DetermineActionType(const engine::SceneObje
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const bool actionObject = HasEnabledTypeOf(object->GetComponents<ActionObject>());
   if (HasEnabledTypeOf(object->GetComponents<GroupAction>())) return ActionType::ClickGA;
-  if (actionObject && lower.find("toolbox") != std::string::npos)
-    return ActionType::ClickToolboxAO;
+  if (actionObject && lower.find("toolbox") != std::string::npos) return ActionType::ClickToolboxAO;
   if (object->GetComponents<engine::Collider>().empty()) return ActionType::ClickFauxGA;
-  if (HasEnabledTypeOf(object->GetComponents<Instruments::WireMesh>())) return ActionType::ClickWire;
+  if (HasEnabledTypeOf(object->GetComponents<Instruments::WireMesh>()))
+    return ActionType::ClickWire;
   if (HasEnabledTypeOf(object->GetComponents<Instruments::Probe>()) ||
       HasEnabledTypeOf(object->GetComponents<Instruments::ProbeTool>()))
     return ActionType::PlaceProbe;

@@ -18,7 +18,6 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
-#include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "guides/ProcedureGuideTopBar.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
@@ -32,10 +31,11 @@
 #include "navigation/inspection/TeleporterMenu.h"
 #include "resource_ui/ClipboardWindowData.h"
 #include "resource_ui/UIRootLoader.h"
-#include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/elements/ElementGroupData.h"
 #include "resource_ui/elements/inputs/InputElementProcedureGuideData.h"
+#include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/dialogs/DialogLoading.h"
 
@@ -111,8 +111,9 @@ engine::SceneObject* TopBarControlAt(const engine::Vector3& spot) {
         return option->button->sceneObject();
     }
   }
-  for (const engine::Selectable* button : {static_cast<const engine::Selectable*>(bar->answerButton1()),
-                                           static_cast<const engine::Selectable*>(bar->answerButton2())}) {
+  for (const engine::Selectable* button :
+       {static_cast<const engine::Selectable*>(bar->answerButton1()),
+        static_cast<const engine::Selectable*>(bar->answerButton2())}) {
     if (Usable(button) && SamePlace(button->transform()->position(), spot))
       return button->sceneObject();
   }
@@ -276,8 +277,8 @@ engine::Routine BotHandsEmulator::DoPGSim() {
           BotHandsState::CheckWorldState();
           BotHandsState::CheckUI();
           const float limit = engine::Time::time() + TRANSITION_TIMEOUT;
-          auto loaded =
-              engine::Wait::Until([limit] { return BarButtonsLoaded() || engine::Time::time() >= limit; });
+          auto loaded = engine::Wait::Until(
+              [limit] { return BarButtonsLoaded() || engine::Time::time() >= limit; });
           co_await loaded;
           break;
         }
@@ -310,7 +311,8 @@ engine::Routine BotHandsEmulator::DoPGSim() {
         record->clicks = static_cast<int32_t>(BotHandsState::s().attemptedClicks.size());
       }
       if (timeOnStep >= TRANSITION_TIMEOUT) {
-        errorMsg = "BotHands timeout after " + std::to_string(static_cast<int>(TRANSITION_TIMEOUT)) +
+        errorMsg = "BotHands timeout after " +
+                   std::to_string(static_cast<int>(TRANSITION_TIMEOUT)) +
                    " seconds of not advancing the scenario ";
       }
       FlushEvents();
@@ -360,8 +362,8 @@ engine::Routine BotHandsEmulator::DoClipboardSim() {
     }
     for (const auto& start : queue) {
       co_await engine::Wait::Seconds(2.0f);
-      auto* barView = button ? dynamic_cast<ResourceBarButtonView*>(button->resourceElement.get())
-                             : nullptr;
+      auto* barView =
+          button ? dynamic_cast<ResourceBarButtonView*>(button->resourceElement.get()) : nullptr;
       if (barView != nullptr && barView->toggleControl()) barView->toggleControl()->isOn(true);
       engine::Ref<UIView> windowView(window->resourceElement.get());
       {
@@ -373,8 +375,9 @@ engine::Routine BotHandsEmulator::DoClipboardSim() {
         co_await opaque;
       }
       engine::Button* startButton =
-          start->resourceElement ? start->resourceElement->sceneObject()->GetComponentInChildren<engine::Button>()
-                                 : nullptr;
+          start->resourceElement
+              ? start->resourceElement->sceneObject()->GetComponentInChildren<engine::Button>()
+              : nullptr;
       if (startButton == nullptr) {
         BotHandsErrorLogger::LogBuggedScenario("Clipboard data is null");
         engine::Application::Quit(kExitStepError);
@@ -529,7 +532,7 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
 }
 
 const char* BotHandsEmulator::StateName(int32_t state) {
-  static const char* const names[] = {"StepStart",       "TPWait",       "ActionStart",
+  static const char* const names[] = {"StepStart",         "TPWait",       "ActionStart",
                                       "AdvanceNotiWindow", "AOTransition", "AdditionalActionCheck",
                                       "AdvancePG"};
   return state >= 0 && state < 7 ? names[state] : "";

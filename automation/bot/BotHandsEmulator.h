@@ -21,7 +21,7 @@ class ActionObject;
 namespace Quorvanta::Instruments {
 class MeasurementAction;
 class Probe;
-}
+}  // namespace Quorvanta::Instruments
 
 namespace Quorvanta::BotHands {
 

@@ -13,7 +13,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "instruments/MeasurementType.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Button.h"
@@ -23,6 +22,7 @@
 #include "guides/ProcedureGuideWindowData.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/MeasurementGroupAction.h"
+#include "instruments/MeasurementType.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
 #include "interaction/ActionBounds.h"
@@ -129,7 +129,8 @@ std::vector<Instruments::MeasurementAction*> BotHandsEmulator::GetAllMAs(ActionO
     const std::type_info& type = typeid(*child);
     if (type == typeid(Instruments::MeasurementGroupAction) ||
         type == typeid(InteractionSystem::GroupAction)) {
-      for (const auto& innerRef : static_cast<InteractionSystem::GroupAction*>(child)->ChildActions) {
+      for (const auto& innerRef :
+           static_cast<InteractionSystem::GroupAction*>(child)->ChildActions) {
         if (!innerRef) continue;
         if (auto* ma = innerRef->sceneObject()->GetComponent<Instruments::MeasurementAction>())
           found.push_back(ma);
@@ -141,7 +142,8 @@ std::vector<Instruments::MeasurementAction*> BotHandsEmulator::GetAllMAs(ActionO
   return found;
 }
 
-bool BotHandsEmulator::PutProbeOn(Instruments::Probe* probe, Instruments::MeasurementAction* point) {
+bool BotHandsEmulator::PutProbeOn(Instruments::Probe* probe,
+                                  Instruments::MeasurementAction* point) {
   // A dragged probe is offered only the points registered under its type.
   if (probe == nullptr || point == nullptr ||
       point->DeviceSnapFilter() != Instruments::ToString(probe->measurementType))
@@ -198,7 +200,8 @@ engine::Routine BotHandsEmulator::PerformClickAction(engine::Ref<engine::SceneOb
     }
   } else {
     const auto all = object->GetComponentsInChildren<ActionObject>();
-    for (size_t i = 1; i < all.size(); ++i) subActions.emplace_back(all[i]->sceneObject());
+    for (size_t i = 1; i < all.size(); ++i)
+      subActions.emplace_back(all[i]->sceneObject());
   }
   if (kind == ActionType::ClickGA || kind == ActionType::ClickFauxGA) {
     for (const auto& sub : subActions) {
@@ -211,7 +214,8 @@ engine::Routine BotHandsEmulator::PerformClickAction(engine::Ref<engine::SceneOb
   }
   std::vector<engine::Vector3> spots;
   for (engine::Collider* collider : EnabledColliders(*object)) {
-    for (const engine::Vector3& spot : BuildClickPtsList(collider->bounds())) spots.push_back(spot);
+    for (const engine::Vector3& spot : BuildClickPtsList(collider->bounds()))
+      spots.push_back(spot);
   }
   if (kind == ActionType::ClickSimpleAO) {
     if (auto* renderer = object->GetComponent<engine::Renderer>()) {
@@ -235,14 +239,14 @@ engine::Routine BotHandsEmulator::PerformClickAction(engine::Ref<engine::SceneOb
       engine::Collider* collider = hit.collider();
       if (collider == nullptr) continue;
       const engine::SceneObject* hitObject = collider->sceneObject();
-      const bool named = std::find(acceptable.begin(), acceptable.end(), hitObject->name()) !=
-                         acceptable.end();
+      const bool named =
+          std::find(acceptable.begin(), acceptable.end(), hitObject->name()) != acceptable.end();
       if (!named && hitObject->GetComponent<engine::Renderer>() == nullptr) continue;
       if (nearest == nullptr || hit.distance < nearest->distance) nearest = &hit;
     }
-    if (nearest == nullptr || std::find(acceptable.begin(), acceptable.end(),
-                                        nearest->collider()->sceneObject()->name()) ==
-                                  acceptable.end())
+    if (nearest == nullptr ||
+        std::find(acceptable.begin(), acceptable.end(),
+                  nearest->collider()->sceneObject()->name()) == acceptable.end())
       continue;
     co_await emulations->ClickObject(screen);
     BotHandsState::s().attemptedClicks.push_back(screen);
@@ -307,7 +311,8 @@ engine::Routine BotHandsEmulator::PerformProbeDrag(engine::Ref<engine::SceneObje
           BotHandsState::s().attachedMANames.push_back(maName);
           if (probesOnTool > 1) {
             BotHandsState::DisableAndSaveProbeColliders(object.get());
-            BotHandsState::s().probeNamesAttached.push_back(point->probeAttached->sceneObject()->name());
+            BotHandsState::s().probeNamesAttached.push_back(
+                point->probeAttached->sceneObject()->name());
           }
           co_return;
         }
@@ -330,7 +335,8 @@ engine::Routine BotHandsEmulator::PerformProbeDrag(engine::Ref<engine::SceneObje
           BotHandsState::s().attachedMANames.push_back(maName);
           if (probesOnTool > 1) {
             BotHandsState::DisableAndSaveProbeColliders(object.get());
-            BotHandsState::s().probeNamesAttached.push_back(point->probeAttached->sceneObject()->name());
+            BotHandsState::s().probeNamesAttached.push_back(
+                point->probeAttached->sceneObject()->name());
           }
           co_return;
         }
@@ -350,13 +356,15 @@ engine::Routine BotHandsEmulator::PerformPlacementDrag(engine::Ref<engine::Scene
     engine::Ref<InteractionSystem::PlacementAction> held(placement);
     auto config = placement->grabbableConfiguration;
     InteractionSystem::ActionBounds* bounds = config ? config->externalBounds.get() : nullptr;
-    engine::Collider* area = bounds ? bounds->sceneObject()->GetComponent<engine::Collider>() : nullptr;
+    engine::Collider* area =
+        bounds ? bounds->sceneObject()->GetComponent<engine::Collider>() : nullptr;
     if (area == nullptr) continue;
     for (const engine::Vector3& target : BuildClickPtsList(area->bounds())) {
       for (engine::Collider* collider : EnabledColliders(*object)) {
         for (const engine::Vector3& grab : BuildClickPtsList(collider->bounds())) {
           Pend(BotHandsRecorderEvent(EmulationType::SSDragPlace, TakeTime(),
-                                     BotHandsState::s().currIT.get(), grab, target, 0, "", 0.0f, ""));
+                                     BotHandsState::s().currIT.get(), grab, target, 0, "", 0.0f,
+                                     ""));
           co_await emulations->DragFromTo(ToScreen(grab), ToScreen(target), true);
           co_await engine::Wait::Seconds(0.1f);
           currTime = engine::Time::time();
@@ -389,7 +397,8 @@ engine::Routine BotHandsEmulator::PerformToolboxAction() {
     if (!label.empty() && question.find(label) != std::string::npos)
       optionSpots.push_back(option->button->transform()->position());
   }
-  for (const engine::Vector3& optionSpot : optionSpots) co_await emulations->ClickUI(optionSpot);
+  for (const engine::Vector3& optionSpot : optionSpots)
+    co_await emulations->ClickUI(optionSpot);
   co_await engine::Wait::EndOfFrame();
 }
 

@@ -10,10 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Primitive.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/ExecuteEvents.h"
-#include "engine/runtime/Time.h"
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/MouseDevice.h"
@@ -50,7 +50,8 @@ constexpr float kReadyLimit = 5.0f;
 engine::Routine BotHandsLowLevelEmulations::ClickObject(engine::Vector3 position) {
   if (!DevicesSearching()) {
     const float limit = engine::Time::time() + kReadyLimit;
-    auto ready = engine::Wait::Until([limit] { return DevicesSearching() || engine::Time::time() >= limit; });
+    auto ready = engine::Wait::Until(
+        [limit] { return DevicesSearching() || engine::Time::time() >= limit; });
     co_await ready;
   }
   MouseWrapper::playbackTesting() = true;
@@ -69,7 +70,8 @@ engine::Routine BotHandsLowLevelEmulations::DragFromTo(engine::Vector3 from, eng
                                                        bool release) {
   if (!DevicesSearching()) {
     const float limit = engine::Time::time() + kReadyLimit;
-    auto ready = engine::Wait::Until([limit] { return DevicesSearching() || engine::Time::time() >= limit; });
+    auto ready = engine::Wait::Until(
+        [limit] { return DevicesSearching() || engine::Time::time() >= limit; });
     co_await ready;
   }
   MouseWrapper::playbackTesting() = true;

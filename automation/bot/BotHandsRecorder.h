@@ -41,9 +41,10 @@ struct BotHandsRecorderEvent {
   std::string probeName;
 
   BotHandsRecorderEvent() = default;
-  BotHandsRecorderEvent(EmulationType kind, float time, const ViewHandling::InspectionTarget* target,
-                        engine::Vector3 first, engine::Vector3 second, int32_t probe,
-                        std::string tool, float offset, std::string probeObjectName);
+  BotHandsRecorderEvent(EmulationType kind, float time,
+                        const ViewHandling::InspectionTarget* target, engine::Vector3 first,
+                        engine::Vector3 second, int32_t probe, std::string tool, float offset,
+                        std::string probeObjectName);
   bool operator==(const BotHandsRecorderEvent& other) const = default;
 };
 

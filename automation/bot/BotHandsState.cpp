@@ -43,8 +43,7 @@
 namespace Quorvanta::BotHands {
 
 QV_REGISTER_TYPES(BotHandsState) {
-  engine::RegisterClass<BotHandsState>("Quorvanta.BotHands.BotHandsState", kSystemModule,
-                                       registry);
+  engine::RegisterClass<BotHandsState>("Quorvanta.BotHands.BotHandsState", kSystemModule, registry);
 }
 
 namespace {
@@ -136,7 +135,8 @@ bool BotHandsState::IsNotificationWindowsActive() {
   auto* controller = Notifications();
   if (controller == nullptr) return false;
   for (const auto& notification : controller->notifications) {
-    if (notification && Visible(*notification) && !notification->notificationView()->buttons.empty())
+    if (notification && Visible(*notification) &&
+        !notification->notificationView()->buttons.empty())
       return true;
   }
   return false;
@@ -343,7 +343,8 @@ bool BotHandsState::IsClickableAO(engine::SceneObject* outlined) {
 }
 
 engine::SceneObject* BotHandsState::FindSceneObjectToInteractWith() {
-  for (InteractionSystem::Outline2* outline : engine::FindObjectsOfType<InteractionSystem::Outline2>()) {
+  for (InteractionSystem::Outline2* outline :
+       engine::FindObjectsOfType<InteractionSystem::Outline2>()) {
     engine::SceneObject* object = outline->sceneObject();
     if (IsClickableAO(object) || IsProbeType(object)) return object;
   }

@@ -113,8 +113,9 @@ class BotHandsState : public SingletonComponent<BotHandsState> {
 
   // The first rule that holds, in order: not looked at → StepStart; teleport not done →
   // TPWait; a notification with buttons → AdvanceNotiWindow; locked, not in transition
-  // and nothing moving (the card not about to unlock) → ActionStart; unlocked and nothing moving → AdvancePG; a second
-  // of transition → AdditionalActionCheck (every other pass); else AOTransition.
+  // and nothing moving (the card not about to unlock) → ActionStart; unlocked and nothing moving →
+  // AdvancePG; a second of transition → AdditionalActionCheck (every other pass); else
+  // AOTransition.
   static StepState ChooseStepState(const StepFacts& facts);
   static StepState ManageStepState();
   // Counts the frame's time as transition time; ends the run with 40 at the timeout.
