@@ -7,9 +7,12 @@
 #include <system_error>
 #include <vector>
 
+#include "automation/bot/BotHandsEmulator.h"
 #include "automation/bot/BotHandsErrorLogger.h"
+#include "automation/bot/BotHandsRecorder.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/Find.h"
 
 namespace Quorvanta::App {
 
@@ -61,13 +64,48 @@ BotReport::Json BotReport::Gather(const std::string& mode) const {
   const std::vector<std::string> all = LogRows();
   for (size_t i = std::min(rowsBefore_, all.size()); i < all.size(); ++i)
     rows.push_back(all[i]);
-  return {{"mode", mode}, {"exit_code", exitCode_}, {"files", files}, {"failure_rows", rows}};
+  if (!mode.empty())
+    return {{"mode", mode}, {"exit_code", exitCode_}, {"files", files}, {"failure_rows", rows}};
+  // A play or playback run: the bot's steps and its recorded or replayed events.
+  const auto bots = engine::FindObjectsOfType<BotHands::BotHandsEmulator>(true);
+  const BotHands::BotHandsEmulator* bot = bots.empty() ? nullptr : bots.front();
+  Json steps = Json::array();
+  int32_t events = 0;
+  if (bot != nullptr) {
+    for (const BotHands::BotStepRecord& step : bot->steps) {
+      steps.push_back({{"step", step.step},
+                       {"question", step.question},
+                       {"states", step.states},
+                       {"action", step.action},
+                       {"target", step.target},
+                       {"clicks", step.clicks},
+                       {"seconds", step.seconds}});
+    }
+    events = bot->mode == "playback"
+                 ? bot->eventsReplayed
+                 : static_cast<int32_t>(BotHands::BotHandsRecorder::emulationEvents().size());
+  }
+  return {{"mode", bot ? bot->mode : std::string("play")},
+          {"exit_code", exitCode_},
+          {"steps", steps},
+          {"events", events},
+          {"failure_rows", rows}};
 }
 
 void BotReport::WriteText(const Json& bot, std::ostream& out) {
   out << "Bot: " << bot.value("mode", "") << ", exit code " << bot.value("exit_code", -1) << "\n";
-  for (const auto& file : bot["files"])
-    out << "  picture " << file.get<std::string>() << "\n";
+  if (bot.contains("files")) {
+    for (const auto& file : bot["files"])
+      out << "  picture " << file.get<std::string>() << "\n";
+  }
+  if (bot.contains("steps")) {
+    for (const auto& step : bot["steps"]) {
+      out << "  step " << step.value("step", 0) << " \"" << step.value("question", "")
+          << "\": " << step.value("action", "") << " " << step.value("target", "") << ", "
+          << step.value("clicks", 0) << " clicks, " << step.value("seconds", 0.0) << " s\n";
+    }
+    out << "  events " << bot.value("events", 0) << "\n";
+  }
   for (const auto& row : bot["failure_rows"])
     out << "  failure " << row.get<std::string>() << "\n";
 }

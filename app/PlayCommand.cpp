@@ -253,6 +253,10 @@ PlayCommand::PlayCommand(CLI::App& app) {
                        "After the load, switch on the resource bar button of this label or id");
   command_->add_option("--tool", tool_,
                        "After the load, press the toolbox tile of this tool (name or caption)");
+  command_->add_flag("--bot", botPlay_,
+                     "The bot plays the scenario along its guide (training: recording its "
+                     "inputs to botHandsRecording.json in the working directory; challenge and "
+                     "assessment: replaying them), then the play ends with the bot's exit code");
   command_->add_flag("--bot-screenshots", botScreenshots_,
                      "The bot's screenshots mode: one picture per inspection target under the "
                      "data folder, then the play ends with the bot's exit code");
@@ -512,7 +516,7 @@ int PlayCommand::Play() {
     if (!walk("apps", appName) || !walk("scenes", sceneName) ||
         !walk("learning resources", resourceName + " (" + resourceMode + ")"))
       return fail("the native lists do not offer the learning resource '" + resourceId + "'");
-  } else if (command_->count("--launch") > 0 || botScreenshots_) {
+  } else if (command_->count("--launch") > 0 || botScreenshots_ || botPlay_) {
     // A launch record given by hand reaches the application core as it stands, beside the
     // main UI, so that a record the core cannot read shows the core's own alert.
     (*record)["learning_resource_id"] = resourceId;
@@ -525,6 +529,7 @@ int PlayCommand::Play() {
     if (!measurementSystem_.empty()) (*record)["measurement_system"] = measurementSystem_;
     if (qa_) (*record)["qa"] = true;
     if (botScreenshots_) (*record)["botHands"] = 2;
+    if (botPlay_) (*record)["botHands"] = 1;
     engine::SceneManager::LoadScene(Loader::kMainUIScene, engine::LoadSceneMode::Additive);
     ActivityController::Instance()->StartApp(record->dump());
   } else {
@@ -581,12 +586,12 @@ int PlayCommand::Play() {
   if (alerted() != nullptr && !interrupted) lockstep.Step();
   const bool finished = loaded();
   if (finished) progress.Finish();
-  if (botScreenshots_ && finished) {
+  if ((botScreenshots_ || botPlay_) && finished) {
     BotReport bot;
     bot.Watch();
-    const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(120));
+    const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(300));
     PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
-    report["bot"] = bot.Gather("screenshots");
+    report["bot"] = bot.Gather(botScreenshots_ ? "screenshots" : "");
     if (json) {
       std::cout << report.dump(2) << "\n";
     } else {

@@ -56,6 +56,7 @@ class PlayCommand {
   std::string launcher_ = "web";
   // The screenshots mode of the bot: one picture per inspection target, then the end.
   bool botScreenshots_ = false;
+  bool botPlay_ = false;
   // The regression recorder after the load: "record" or "playback"; empty for none.
   std::string regression_;
   int regressionEndStep_ = 0;

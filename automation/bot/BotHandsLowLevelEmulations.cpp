@@ -10,9 +10,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Primitive.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "interaction/InteractionDevice.h"
+#include "interaction/InteractionManager.h"
+#include "interaction/MouseDevice.h"
 #include "interaction/MouseWrapper.h"
 
 namespace Quorvanta::BotHands {
@@ -27,9 +31,29 @@ QV_REGISTER_TYPES(BotHandsLowLevelEmulations) {
 
 namespace {
 using InteractionSystem::MouseWrapper;
+
+// The pointer devices look for a target (after the load and after an interaction they
+// rest a moment first, and a press meanwhile is not taken).
+bool DevicesSearching() {
+  for (const auto& device : InteractionSystem::InteractionManager::inputs()) {
+    if (dynamic_cast<InteractionSystem::MouseDevice*>(device.get()) != nullptr &&
+        device->state != InteractionSystem::InteractionDevice::State::Search)
+      return false;
+  }
+  return true;
+}
+
+// The longest wait for the devices to search again, seconds.
+constexpr float kReadyLimit = 5.0f;
 }  // namespace
 
 engine::Routine BotHandsLowLevelEmulations::ClickObject(engine::Vector3 position) {
+  if (!DevicesSearching()) {
+    const float limit = engine::Time::time() + kReadyLimit;
+    auto ready = engine::Wait::Until(
+        [limit] { return DevicesSearching() || engine::Time::time() >= limit; });
+    co_await ready;
+  }
   MouseWrapper::playbackTesting() = true;
   co_await engine::Wait::NextFrame();
   MouseWrapper::mousePosition() = position;
@@ -44,6 +68,12 @@ engine::Routine BotHandsLowLevelEmulations::ClickObject(engine::Vector3 position
 
 engine::Routine BotHandsLowLevelEmulations::DragFromTo(engine::Vector3 from, engine::Vector3 to,
                                                        bool release) {
+  if (!DevicesSearching()) {
+    const float limit = engine::Time::time() + kReadyLimit;
+    auto ready = engine::Wait::Until(
+        [limit] { return DevicesSearching() || engine::Time::time() >= limit; });
+    co_await ready;
+  }
   MouseWrapper::playbackTesting() = true;
   co_await engine::Wait::NextFrame();
   MouseWrapper::mousePosition() = from;
@@ -95,6 +125,55 @@ void BotHandsLowLevelEmulations::UIClick(float x, float y, bool down) {
     send(object);
     if (engine::Transform* parent = object->transform()->parent()) send(parent->sceneObject());
   }
+}
+
+bool BotHandsLowLevelEmulations::UIHitAt(float x, float y) {
+  engine::EventSystem* eventSystem = engine::EventSystem::current();
+  if (eventSystem == nullptr) return false;
+  engine::PointerEventData data(eventSystem);
+  data.position = engine::Vector2(x, y);
+  std::vector<engine::RaycastResult> hits;
+  eventSystem->RaycastAll(data, hits);
+  for (const engine::RaycastResult& hit : hits) {
+    if (hit.distance <= 0.0f && hit.gameObject) return true;
+  }
+  return false;
+}
+
+void BotHandsLowLevelEmulations::UIClickObject(engine::SceneObject* object, float x, float y,
+                                               bool down) {
+  if (object == nullptr) return;
+  // Without an event system of the scene the event carries none.
+  engine::PointerEventData data(engine::EventSystem::current());
+  data.position = engine::Vector2(x, y);
+  data.pressPosition = data.position;
+  std::set<const engine::SceneObject*> served;
+  auto send = [&](engine::SceneObject* target) {
+    if (target == nullptr || !served.insert(target).second) return;
+    if (down) {
+      engine::ExecuteEvents::Execute<engine::IPointerDownHandler>(
+          target, data, &engine::ExecuteEvents::pointerDownHandler);
+    } else {
+      engine::ExecuteEvents::Execute<engine::IPointerUpHandler>(
+          target, data, &engine::ExecuteEvents::pointerUpHandler);
+      engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+          target, data, &engine::ExecuteEvents::pointerClickHandler);
+    }
+  };
+  send(object);
+  if (engine::Transform* parent = object->transform()->parent()) send(parent->sceneObject());
+}
+
+engine::Routine BotHandsLowLevelEmulations::ClickUIAt(engine::Vector3 position,
+                                                      engine::Ref<engine::SceneObject> control) {
+  if (UIHitAt(position.x, position.y) || !control) {
+    co_await ClickUI(position);
+    co_return;
+  }
+  UIClickObject(control.get(), position.x, position.y, true);
+  co_await engine::Wait::NextFrame();
+  if (control) UIClickObject(control.get(), position.x, position.y, false);
+  co_await engine::Wait::NextFrame();
 }
 
 engine::SceneObject* BotHandsDebugHelper::VisualizeClickSpot(const engine::Vector3& spot) {

@@ -2,6 +2,8 @@
 
 #include "core/SingletonComponent.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
 
@@ -28,6 +30,13 @@ class BotHandsLowLevelEmulations : public engine::Behaviour {
   // and its parent, when on the UI layer, once per call; pointer-down for `down`, else
   // pointer-up and click.
   static void UIClick(float x, float y, bool down);
+  // Whether a UI click at (x, y) reaches any screen-space UI element.
+  static bool UIHitAt(float x, float y);
+  // A UI click at the position; when no screen-space element is hit there (a control
+  // that no canvas cast reaches), the two halves go to `control` and its parent.
+  engine::Routine ClickUIAt(engine::Vector3 position, engine::Ref<engine::SceneObject> control);
+  // One half of a UI click sent to the object and its parent, as a hit there would get.
+  static void UIClickObject(engine::SceneObject* object, float x, float y, bool down);
 };
 
 // Debug aid: marks a world spot with a tiny collider-less cube.

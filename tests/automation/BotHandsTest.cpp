@@ -123,16 +123,21 @@ TEST_F(BotHandsTest, HoldingStepsThroughTheSpotsWithAFreeViewBetweenTheEnds) {
 }
 
 TEST_F(BotHandsTest, BotEndsTheProcessWithAnExitCode) {
+  // Training without a guide takes the clipboard path: nothing queued, an empty
+  // recording, 99. Without a training resource the run replays, and finds no recording.
   struct Case {
-    bool guide;
+    bool training;
     int32_t code;
   };
-  for (const Case c : {Case{false, 99}, Case{true, 10}}) {
-    SCOPED_TRACE(c.guide);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  for (const Case c : {Case{true, 99}, Case{false, 10}}) {
+    SCOPED_TRACE(c.training);
     engine::Engine::Reset();
-    if (c.guide) {
-      UI::ResourceUI::ProcedureGuideWindowData::window() =
-          std::make_shared<UI::ResourceUI::ProcedureGuideWindowData>();
+    if (c.training) {
+      auto resource = std::make_shared<WebPlatform::LearningResource>();
+      resource->level_mode = "training";
+      ActivityController::currentLearningResource() = resource;
     }
     auto* bot = SceneObject::Create("botHandsEmulator")->AddComponent<BotHandsEmulator>();
     engine::Player::Run(1);
@@ -140,8 +145,13 @@ TEST_F(BotHandsTest, BotEndsTheProcessWithAnExitCode) {
     bot->RunThroughScenario();
     engine::Player::RunUntil([] { return engine::Application::quitRequested(); }, 10);
     EXPECT_EQ(engine::Application::exitCode(), c.code);
+    if (c.training) {
+      EXPECT_EQ(ReadFile(folder / "botHandsRecording.json"), "[]\n");
+    }
+    std::filesystem::remove(folder / "botHandsRecording.json");
   }
-  EXPECT_NE(ReadFile(BotHandsErrorLogger::logPath()).find(BotHandsEmulator::kGuideNotPlayable),
+  std::filesystem::current_path(before);
+  EXPECT_NE(ReadFile(BotHandsErrorLogger::logPath()).find(BotHandsEmulator::kRecordingMissing),
             std::string::npos);
 }
 

@@ -1,0 +1,407 @@
+// The bot run: its step state machine, target choice, recording file, guide loop and
+// playback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automation/bot/BotHandsActionDeterminer.h"
+#include "automation/bot/BotHandsEmulator.h"
+#include "automation/bot/BotHandsErrorLogger.h"
+#include "automation/bot/BotHandsRecorder.h"
+#include "automation/bot/BotHandsState.h"
+#include "core/ActivityController.h"
+#include "core/JsonLoaderObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/host/Host.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "guides/InteractionHelperController.h"
+#include "guides/ProcedureGuideCardElementData.h"
+#include "guides/ProcedureGuideTopBar.h"
+#include "guides/ProcedureGuideWindowData.h"
+#include "guides/procedure/ProcedureGuideModel.h"
+#include "instruments/Probe.h"
+#include "interaction/GroupAction.h"
+#include "interaction/SimpleAction.h"
+#include "platform/LearningResource.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
+#include "tests/engine/core/EngineTest.h"
+#include "tests/support/TempDir.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using BotHands::ActionType;
+using BotHands::BotHandsActionDeterminer;
+using BotHands::BotHandsEmulator;
+using BotHands::BotHandsRecorder;
+using BotHands::BotHandsRecorderEvent;
+using BotHands::BotHandsState;
+using BotHands::EmulationType;
+using BotHands::StepFacts;
+using BotHands::StepState;
+using engine::Vector3;
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(BotHandsStateTest, ManageStepStateTakesTheFirstRuleThatHolds) {
+  struct Case {
+    const char* name;
+    StepFacts facts;
+    StepState expected;
+  };
+  StepFacts ready;
+  ready.isWorldStateChecked = true;
+  ready.tpFinished = true;
+  const auto with = [ready](auto change) {
+    StepFacts f = ready;
+    change(f);
+    return f;
+  };
+  const Case cases[] = {
+      {"step not looked at", with([](StepFacts& f) {
+         f.isWorldStateChecked = false;
+         f.tpFinished = false;
+         f.pgUnlocked = true;
+       }),
+       StepState::StepStart},
+      {"teleport not done", with([](StepFacts& f) {
+         f.tpFinished = false;
+         f.notificationActive = true;
+       }),
+       StepState::TPWait},
+      {"notification before the card", with([](StepFacts& f) {
+         f.notificationActive = true;
+         f.pgUnlocked = true;
+       }),
+       StepState::AdvanceNotiWindow},
+      {"locked and still", ready, StepState::ActionStart},
+      {"locked, tweens running", with([](StepFacts& f) { f.tweensOnAO = true; }),
+       StepState::AOTransition},
+      {"locked, already in transition",
+       with([](StepFacts& f) { f.stepState = StepState::AOTransition; }), StepState::AOTransition},
+      {"unlocked and still", with([](StepFacts& f) {
+         f.pgUnlocked = true;
+         f.stepState = StepState::AOTransition;
+       }),
+       StepState::AdvancePG},
+      {"unlocked, tweens running", with([](StepFacts& f) {
+         f.pgUnlocked = true;
+         f.tweensOnAO = true;
+       }),
+       StepState::AOTransition},
+      {"a second of transition", with([](StepFacts& f) {
+         f.tweensOnAO = true;
+         f.currTransTime = 1.0f;
+         f.stepState = StepState::AOTransition;
+       }),
+       StepState::AdditionalActionCheck},
+      {"the check alternates", with([](StepFacts& f) {
+         f.tweensOnAO = true;
+         f.currTransTime = 5.0f;
+         f.stepState = StepState::AdditionalActionCheck;
+       }),
+       StepState::AOTransition},
+      {"after the check rule 4 may act", with([](StepFacts& f) {
+         f.currTransTime = 5.0f;
+         f.stepState = StepState::AdditionalActionCheck;
+       }),
+       StepState::ActionStart},
+      {"about to unlock: wait, do not act", with([](StepFacts& f) { f.pgSettling = true; }),
+       StepState::AOTransition},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BotHandsState::ChooseStepState(c.facts), c.expected);
+  }
+}
+
+class BotHandsStateWorldTest : public engine::testing::EngineTest {};
+
+TEST_F(BotHandsStateWorldTest, TransitionTimeCountsFrameTimeAndTimesOutWith40) {
+  engine::Time::UseVirtualClock(0.5);
+  engine::Player::Run(1);
+  BotHandsState::ResetAll();
+  auto* ao = engine::SceneObject::Create("Switch")->AddComponent<InteractionSystem::SimpleAction>();
+  ao->CurrentStateName = "Open";
+  BotHandsState::s().currAO = ao;
+  BotHandsState::s().expectedAOState = "Closed";
+  BotHandsState::ManageStepTransition();
+  EXPECT_FLOAT_EQ(BotHandsState::s().currTransTime, engine::Time::deltaTime());
+  BotHandsState::s().currTransTime = BotHandsState::TRANSITION_TIMEOUT;
+  BotHandsState::ManageStepTransition();
+  EXPECT_TRUE(engine::Application::quitRequested());
+  EXPECT_EQ(engine::Application::exitCode(), 40);
+  const std::string log = ReadText(BotHands::BotHandsErrorLogger::logPath());
+  EXPECT_NE(log.find("Time out in AO state transition on SceneObject: Switch. State At Timeout: "
+                     "Open State Expected: Closed"),
+            std::string::npos);
+  // A new step starts the count afresh; the final flag is the loop's own.
+  BotHandsState::s().finalStepComplete = true;
+  BotHandsState::ResetStepStateVars();
+  EXPECT_EQ(BotHandsState::s().currTransTime, 0.0f);
+  EXPECT_TRUE(BotHandsState::s().finalStepComplete);
+  EXPECT_FALSE(BotHandsState::s().currAO);
+}
+
+TEST(BotHandsActionDeterminerTest, ClickSpotsFollowTheBoxInTheirFixedOrder) {
+  const engine::Bounds box(Vector3(0, 0, 0), Vector3(2, 4, 6));
+  const auto spots = BotHandsEmulator::BuildClickPtsList(box);
+  ASSERT_EQ(spots.size(), 21u);
+  EXPECT_EQ(spots[0], Vector3(0, 0, 0));
+  EXPECT_EQ(spots[1], Vector3(1, 2, 3));
+  EXPECT_EQ(spots[2], Vector3(-1, -2, -3));
+  EXPECT_EQ(spots[3], Vector3(1, 2, -3));
+  EXPECT_EQ(spots[9], Vector3(1, 2, 0));
+  EXPECT_EQ(spots[12], Vector3(1, 0, 0));   // the +x face
+  EXPECT_EQ(spots[15], Vector3(0, 0, -3));  // the -z face
+  EXPECT_EQ(spots[17], Vector3(-1, 0, 0));  // the -x face
+  EXPECT_EQ(spots[20], Vector3(-1, -2, 0));
+  const auto flat =
+      BotHandsEmulator::BuildClickPtsList(engine::Bounds(Vector3(5, 5, 5), Vector3()));
+  ASSERT_EQ(flat.size(), 21u);
+  for (const Vector3& spot : flat)
+    EXPECT_EQ(spot, Vector3(5, 5, 5));
+}
+
+class BotHandsActionDeterminerWorldTest : public engine::testing::EngineTest {};
+
+TEST_F(BotHandsActionDeterminerWorldTest, ActionKindsFollowTheirRules) {
+  struct Case {
+    const char* name;
+    bool group, action, collider, probe, toolboxQuestion;
+    ActionType expected;
+  };
+  const Case cases[] = {
+      {"group with a collider", true, false, true, false, false, ActionType::ClickGA},
+      {"group under a toolbox question", true, false, true, false, true, ActionType::ClickGA},
+      {"action object, toolbox question", false, true, true, false, true,
+       ActionType::ClickToolboxAO},
+      {"action object without collider", false, true, false, false, false, ActionType::ClickFauxGA},
+      {"probe", false, false, true, true, false, ActionType::PlaceProbe},
+      {"plain action object", false, true, true, false, false, ActionType::ClickSimpleAO},
+      {"nothing to act on", false, false, true, false, false, ActionType::UnknownAction},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SceneObject* object = engine::SceneObject::Create(c.name);
+    if (c.collider) object->AddComponent<engine::BoxCollider>();
+    if (c.group) object->AddComponent<InteractionSystem::GroupAction>();
+    if (c.action) object->AddComponent<InteractionSystem::SimpleAction>();
+    if (c.probe) object->AddComponent<Instruments::Probe>();
+    EXPECT_EQ(BotHandsActionDeterminer::DetermineActionType(
+                  object, c.toolboxQuestion ? "Open the Toolbox and take the meter" : "Is it on?"),
+              c.expected);
+  }
+  EXPECT_EQ(BotHandsActionDeterminer::DetermineActionType(nullptr, ""), ActionType::UnknownAction);
+}
+
+class BotHandsRecorderTest : public engine::testing::EngineTest {};
+
+TEST_F(BotHandsRecorderTest, RecordingReadsBackFieldByField) {
+  qv::test::TempDir folder;
+  const auto file = folder / BotHandsRecorder::kFileName;
+  BotHandsRecorderEvent drag(EmulationType::SSDragProbe, 1.25f, nullptr, Vector3(0.1f, 1.2f, 0.5f),
+                             Vector3(0.3f, 1.3f, 0.45f), 1, "Multimeter", 0.0f, "Red lead");
+  drag.itID = "Control board";
+  BotHandsRecorder::AddEvent(BotHandsRecorderEvent(EmulationType::PGClick, 0.5f, nullptr,
+                                                   Vector3(960, 540, 0), {}, 0, "", 0.0f, ""));
+  BotHandsRecorder::AddEvent(drag);
+  BotHandsRecorder::AddEvent(BotHandsRecorderEvent(EmulationType::UIClick, 0.0f, nullptr,
+                                                   Vector3(10, 20, 0), {}, 0, "", 44.0f, ""));
+  const auto written = BotHandsRecorder::emulationEvents();
+  ASSERT_TRUE(BotHandsRecorder::SaveFile(file));
+  const std::string text = ReadText(file);
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+  EXPECT_EQ(text.rfind("[{\"emType\":1,\"timeBeforeEvent\":0.5,\"clickPtSS1\":{\"x\":960.0", 0),
+            0u);
+  BotHandsRecorder::emulationEvents().clear();
+  ASSERT_TRUE(BotHandsRecorder::LoadFile(file));
+  EXPECT_EQ(BotHandsRecorder::emulationEvents(), written);
+}
+
+TEST_F(BotHandsRecorderTest, BadFilesLeaveTheListAndWaitsAreClamped) {
+  qv::test::TempDir folder;
+  BotHandsRecorder::AddEvent(BotHandsRecorderEvent());
+  for (const char* text : {"", "not json\n", "{\"emType\":0}\n", "[{\"emType\":\"zero\"}]\n",
+                           "[{\"emType\":0,\"timeBeforeEvent\":1}]\n"}) {
+    SCOPED_TRACE(text);
+    std::ofstream(folder / "bad.json") << text;
+    EXPECT_FALSE(BotHandsRecorder::LoadFile(folder / "bad.json"));
+    EXPECT_EQ(BotHandsRecorder::emulationEvents().size(), 1u);
+  }
+  EXPECT_FALSE(BotHandsRecorder::LoadFile(folder / "missing.json"));
+  EXPECT_EQ(BotHandsRecorder::ClampWait(-3.0f), 0.0f);
+  EXPECT_EQ(BotHandsRecorder::ClampWait(2.5f), 2.5f);
+  EXPECT_EQ(BotHandsRecorder::ClampWait(1e9f), 60.0f);
+  EXPECT_EQ(BotHandsRecorder::ClampWait(std::nanf("")), 0.0f);
+}
+
+// A guide on a canvas with the bot on its own object, in a fresh working directory.
+class BotHandsEmulatorTest : public engine::testing::EngineTest {
+ protected:
+  using Card = std::shared_ptr<UI::ResourceUI::ProcedureGuideCardElementData>;
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    savedData = engine::Host::dataPath();
+    engine::Host::dataPath(folder.path());
+    savedDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    engine::Time::UseVirtualClock(1.0 / 60.0);
+    canvas = engine::UIFactory::CreateCanvas();
+    loader = canvas->sceneObject()->AddComponent<UI::ResourceUI::UIRootLoader>();
+    engine::Player::Run(1);
+    Json::JsonLoaderObject::finishedLoading() = true;
+    resource = std::make_shared<WebPlatform::LearningResource>();
+    resource->name = "Bot lesson";
+    ActivityController::currentLearningResource() = resource;
+    UI::ResourceUI::ProcedureGuideModel::Get().Reset();
+    InteractionHelperController::queue().clear();
+    BotHandsState::ResetAll();
+  }
+  void TearDown() override {
+    UI::ResourceUI::ProcedureGuideModel::Get().Reset();
+    UI::ResourceUI::ProcedureGuideWindowData::Reset();
+    ActivityController::currentLearningResource().reset();
+    ActivityController::Reset();
+    Json::JsonLoaderObject::finishedLoading() = false;
+    std::filesystem::current_path(savedDirectory);
+    engine::Host::dataPath(savedData);
+    EngineTest::TearDown();
+  }
+  Card Add(const std::shared_ptr<UI::ResourceUI::UIData>& parent, const std::string& question,
+           const std::string& answer) {
+    auto card = std::make_shared<UI::ResourceUI::ProcedureGuideCardElementData>(question);
+    card->question(question);
+    if (!answer.empty()) card->answer(answer);
+    loader->sceneData.push_back(card);
+    parent->childrenIDs.push_back(card->id);
+    return card;
+  }
+  // First card "Is it on?" (Yes right, No), then the end card under Yes.
+  Card StartGuide() {
+    resource->level_mode = "training";
+    window = std::make_shared<UI::ResourceUI::ProcedureGuideWindowData>("Guide");
+    loader->sceneData.push_back(window);
+    Card first = Add(window, "Is it on?", "");
+    Card yes = Add(first, "Replace it", "Yes");
+    Add(first, "Check it", "No");
+    loader->answers = {{window->id, yes->id}};
+    window->Initialize();
+    window->Draw(canvas->transform(), true);
+    return first;
+  }
+  BotHandsEmulator* MakeBot() {
+    auto* bot = engine::SceneObject::Create("botHandsEmulator")->AddComponent<BotHandsEmulator>();
+    engine::Player::Run(1);
+    return bot;
+  }
+  int RunToExit(int frames = 6000) {
+    engine::Player::RunUntil([] { return engine::Application::quitRequested(); }, frames);
+    return engine::Application::quitRequested() ? engine::Application::exitCode() : -1;
+  }
+
+  qv::test::TempDir folder;
+  std::filesystem::path savedData, savedDirectory;
+  engine::Canvas* canvas = nullptr;
+  UI::ResourceUI::UIRootLoader* loader = nullptr;
+  std::shared_ptr<WebPlatform::LearningResource> resource;
+  std::shared_ptr<UI::ResourceUI::ProcedureGuideWindowData> window;
+};
+
+TEST_F(BotHandsEmulatorTest, GuideLoopAnswersEveryCardSavesTheRecordingAndEndsWith99) {
+  StartGuide();
+  BotHandsEmulator* bot = MakeBot();
+  ASSERT_TRUE(BotHandsState::IsPGPresent());
+  bot->RunThroughScenario();
+  EXPECT_EQ(RunToExit(), 99);
+  EXPECT_EQ(bot->mode, "play");
+  ASSERT_EQ(bot->steps.size(), 2u);
+  EXPECT_EQ(bot->steps[0].question, "Is it on?");
+  EXPECT_EQ(bot->steps[1].question, "Replace it");
+  EXPECT_TRUE(UI::ResourceUI::ProcedureGuideModel::Get().state().ended);
+  // Both card answers went into the file, one click each.
+  ASSERT_TRUE(BotHandsRecorder::LoadFile());
+  ASSERT_EQ(BotHandsRecorder::emulationEvents().size(), 2u);
+  for (const auto& event : BotHandsRecorder::emulationEvents())
+    EXPECT_EQ(event.emType, EmulationType::PGClick);
+}
+
+TEST_F(BotHandsEmulatorTest, CardNamingAMissingActionObjectEndsWith10AndItsRowAndSnapshot) {
+  Card first = StartGuide();
+  // The end card asks for an object the scene does not hold.
+  auto broken = std::dynamic_pointer_cast<UI::ResourceUI::ProcedureGuideCardElementData>(
+      loader->sceneData[2]);
+  broken->actionObject(
+      std::make_shared<UI::ResourceUI::ActionObjectPropertyData>("no-such-object", ""));
+  std::ofstream(BotHandsRecorder::kFileName) << "[]\n";
+  BotHandsEmulator* bot = MakeBot();
+  bot->RunThroughScenario();
+  EXPECT_EQ(RunToExit(), 10);
+  const std::string log = ReadText(BotHands::BotHandsErrorLogger::logPath());
+  EXPECT_NE(log.find(";Bot lesson;2;Could not identify an object to click;"), std::string::npos)
+      << log;
+  engine::Player::Run(2);  // the snapshot is taken at the end of the frame
+  EXPECT_TRUE(std::filesystem::exists(folder / "Screenshots" / "Bot lesson_2.png"));
+  // A failed run leaves the earlier recording as it was.
+  EXPECT_EQ(ReadText(BotHandsRecorder::kFileName), "[]\n");
+  (void)first;
+}
+
+TEST_F(BotHandsEmulatorTest, PlaybackEndings) {
+  struct Case {
+    const char* name;
+    const char* mode;
+    const char* file;  // null: no recording
+    int code;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"no recording", "challenge", nullptr, 10, "Bot recording missing or unreadable"},
+      {"unreadable recording", "assessment", "[{\"emType\":true}]\n", 10,
+       "Bot recording missing or unreadable"},
+      {"empty recording, assessment", "assessment", "[]\n", 99, nullptr},
+      {"empty recording, challenge without a guide", "challenge", "[]\n", 10,
+       "Playback ended before the final guide card"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    resource->level_mode = c.mode;
+    std::filesystem::remove(BotHandsRecorder::kFileName);
+    std::filesystem::remove(BotHands::BotHandsErrorLogger::logPath());
+    if (c.file != nullptr) std::ofstream(BotHandsRecorder::kFileName) << c.file;
+    BotHandsEmulator* bot = MakeBot();
+    bot->RunThroughScenario();
+    EXPECT_EQ(RunToExit(), c.code);
+    EXPECT_EQ(bot->mode, "playback");
+    EXPECT_EQ(bot->eventsReplayed, 0);
+    const std::string log = ReadText(BotHands::BotHandsErrorLogger::logPath());
+    if (c.row != nullptr) {
+      EXPECT_NE(log.find(std::string(";N/A;") + c.row + ";N/A"), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
