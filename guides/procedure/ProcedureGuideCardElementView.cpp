@@ -233,6 +233,8 @@ bool ProcedureGuideCardElementView::ClickAnswer(int index) {
     }
     return false;
   }
+  // The record's flag decides now (an action-object goal may have completed since).
+  EnableButtons();
   if (dropdown.shown) {
     if (!dropdown.interactable || index < 0 ||
         static_cast<size_t>(index) >= dropdown.options.size())
