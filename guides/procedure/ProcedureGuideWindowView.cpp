@@ -61,6 +61,8 @@ ProcedureGuideWindowView& ProcedureGuideWindowView::Get() {
 void ProcedureGuideWindowView::Open() {
   visible_ = true;
   if (auto& bar = ProcedureGuideWindowData::topBar()) bar->WindowTransition(false, false);
+  SetUpWindowDefaultsForTreeView(editMode_);
+  ScrollToCurrentCard();
 }
 
 void ProcedureGuideWindowView::Close() {
