@@ -237,12 +237,11 @@ CardPtr ProcedureGuideCardEditing::PasteNewCard(ProcedureGuideCardElementView& v
 
 void ProcedureGuideCardEditing::InsertLevel(const UIDataPtr& parent, const CardPtr& inserted) {
   if (parent == nullptr || inserted == nullptr) return;
-  for (const auto& id : parent->childrenIDs) {
-    if (id != inserted->id) inserted->childrenIDs.push_back(id);
+  for (const auto& child : parent->children()) {
+    if (child == inserted) continue;
+    parent->DeleteChild(*child);
+    inserted->AddChild(*child);
   }
-  parent->childrenIDs = {inserted->id};
-  parent->ClearChildAssessables();
-  inserted->ClearChildAssessables();
   auto& window = ProcedureGuideWindowView::Get();
   if (auto* view = window.ViewOf(inserted.get())) Refresh(view);
   if (auto* view = window.ViewOf(parent.get())) Refresh(view);
