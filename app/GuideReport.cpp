@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ActivityController.h"
+#include "core/AdminController.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
@@ -70,12 +71,52 @@ GuideReport::Json GuideReport::View() {
                      {"height", card.height},
                      {"alpha", card.alpha}});
   }
-  return {{"open", ProcedureGuideWindowView::Get().isVisible()},
-          {"footer",
-           {{"correct", footer.correct},
-            {"incorrect", footer.incorrect},
-            {"unanswered", footer.unanswered}}},
-          {"cards", std::move(cards)}};
+  Json view = {{"open", ProcedureGuideWindowView::Get().isVisible()},
+               {"footer",
+                {{"correct", footer.correct},
+                 {"incorrect", footer.incorrect},
+                 {"unanswered", footer.unanswered}}},
+               {"cards", std::move(cards)}};
+  auto* admin = AdminController::Instance();
+  const bool editMode = admin && admin->adminEditMode();
+  view["edit_mode"] = editMode;
+  if (editMode) {
+    Json tree = Json::array();
+    Json lines = Json::array();
+    EditorTree(tree, lines);
+    view["tree"] = std::move(tree);
+    view["tree_lines"] = std::move(lines);
+  }
+  return view;
+}
+
+void GuideReport::EditorTree(Json& tree, Json& lines) {
+  using UI::ResourceUI::ProcedureGuideWindowView;
+  UI::ResourceUI::GuideModel& model = UI::ResourceUI::ProcedureGuideModel::Get();
+  ProcedureGuideWindowView& window = ProcedureGuideWindowView::Get();
+  // The author's tree as the editor draws it: the guide's own cards, laid out as a tree.
+  window.DrawGuide(model);
+  if (!window.editMode()) window.OnAdminEditMode(true);
+  window.SetUpWindowDefaultsForTreeView(true);
+  window.LayoutPass();
+  for (auto* card : window.views()) {
+    if (!card->shown) continue;
+    tree.push_back({{"label", card->data->label()},
+                    {"x", card->x},
+                    {"y", card->y},
+                    {"branch_width", card->branchMinWidth},
+                    {"width", card->minWidth},
+                    {"height", card->minHeight}});
+    const auto* line = card->parentChildBranch.get();
+    if (line == nullptr || !line->shown || line->parent == nullptr) continue;
+    lines.push_back({{"from", line->parent->data->label()},
+                     {"to", card->data->label()},
+                     {"label", line->label},
+                     {"x", line->x},
+                     {"y", line->y},
+                     {"width", line->width},
+                     {"height", line->height}});
+  }
 }
 
 GuideReport::Json GuideReport::Attempt() {

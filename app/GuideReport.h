@@ -16,6 +16,8 @@ class GuideReport {
   static Json Guide();
   // The guide window view: open or not, its footer and the learner's column of cards.
   static Json View();
+  // The editor tree of the guide window (cards and the lines between them).
+  static void EditorTree(Json& tree, Json& lines);
   // The learning resource's stored attempt (percent complete and score), or null.
   static Json Attempt();
   // "Guide:" lines for the text report.

@@ -161,10 +161,13 @@ void UIData::Initialize() {
 void UIData::AddChild(const UIData& child) {
   childrenIDs.push_back(child.id);
   ClearChildAssessables();
+  // A child that moved here must not answer its old parent.
+  child.cachedParent.reset();
 }
 
 void UIData::DeleteChild(const UIData& child) {
   ClearChildAssessables();
+  child.cachedParent.reset();
   auto it = std::find(childrenIDs.begin(), childrenIDs.end(), child.id);
   if (it != childrenIDs.end()) childrenIDs.erase(it);
 }
@@ -173,6 +176,7 @@ void UIData::AddChild(const UIData& child, int index) {
   if (index >= 0 && index < static_cast<int>(childrenIDs.size())) {
     childrenIDs.insert(childrenIDs.begin() + index, child.id);
     ClearChildAssessables();
+    child.cachedParent.reset();
   } else {
     AddChild(child);
   }

@@ -1,10 +1,17 @@
 #include "guides/procedure/ProcedureGuideWindowView.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/text/Text.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "guides/procedure/ProcedureGuideCardEditing.h"
+#include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIRootLoader.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -54,6 +61,8 @@ ProcedureGuideWindowView& ProcedureGuideWindowView::Get() {
 void ProcedureGuideWindowView::Open() {
   visible_ = true;
   if (auto& bar = ProcedureGuideWindowData::topBar()) bar->WindowTransition(false, false);
+  SetUpWindowDefaultsForTreeView(editMode_);
+  ScrollToCurrentCard();
 }
 
 void ProcedureGuideWindowView::Close() {
@@ -145,6 +154,327 @@ bool ProcedureGuideWindowView::Choose(GuideModel& model, const std::string& text
   } else {
     card->Answered(static_cast<int>(it - controls.texts.begin()));
   }
+  return true;
+}
+
+void ProcedureGuideWindowView::Reset() {
+  visible_ = false;
+  Clear();
+}
+
+ProcedureGuideCardElementView* ProcedureGuideWindowView::ViewOf(const UIData* card) const {
+  const auto it = byRecord_.find(card);
+  return it == byRecord_.end() ? nullptr : it->second;
+}
+
+ProcedureGuideCardElementView* ProcedureGuideWindowView::ViewOfId(const std::string& id) const {
+  const auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+ProcedureGuideCardElementView* ProcedureGuideWindowView::DrawCard(
+    const std::shared_ptr<GuideCardElementData>& card) {
+  if (card == nullptr) return nullptr;
+  if (auto* drawn = ViewOf(card.get())) return drawn;
+  views_.push_back(std::make_unique<ProcedureGuideCardElementView>(card, this));
+  ProcedureGuideCardElementView* view = views_.back().get();
+  byRecord_[card.get()] = view;
+  byId_[card->id] = view;
+  view->Draw();
+  // A view drawn below a drawn card completes the keyboard paths of its siblings.
+  if (auto* up = view->parentView()) {
+    for (const auto& siblingId : up->data->childrenIDs) {
+      if (auto* sibling = ViewOfId(siblingId)) sibling->SetUpEditorNavigation();
+    }
+  }
+  ProcedureGuideCardEditing::DrawTreeLines(*view);
+  SetDirty();
+  return view;
+}
+
+void ProcedureGuideWindowView::DrawChildren(const UIData& card) {
+  for (const auto& child : card.children()) {
+    if (auto kid = std::dynamic_pointer_cast<GuideCardElementData>(child)) DrawCard(kid);
+  }
+}
+
+void ProcedureGuideWindowView::DrawGuide(GuideModel& guide) {
+  model = &guide;
+  GuideState& state = guide.state();
+  if (state.window == nullptr) return;
+  for (const auto& child : state.window->children()) {
+    if (auto card = std::dynamic_pointer_cast<GuideCardElementData>(child)) DrawCard(card);
+  }
+  // The guide draws the walked cards and, below each card, the child of its correct choice.
+  for (const auto& record : state.activePath)
+    DrawCard(std::dynamic_pointer_cast<GuideCardElementData>(record));
+  for (const auto& id : state.correctAnswerPath)
+    DrawCard(FindCard(state, id));
+  for (const auto& view : views_)
+    view->AddAnswerButtons();
+}
+
+void ProcedureGuideWindowView::DestroyView(const UIData& card) {
+  ProcedureGuideCardElementView* view = ViewOf(&card);
+  if (view == nullptr) return;
+  // The drawn descendants go with it (their records are gone too); walk them on a stack.
+  std::vector<ProcedureGuideCardElementView*> doomed;
+  std::vector<ProcedureGuideCardElementView*> stack{view};
+  while (!stack.empty()) {
+    ProcedureGuideCardElementView* next = stack.back();
+    stack.pop_back();
+    doomed.push_back(next);
+    for (const auto& childId : next->data->childrenIDs) {
+      if (auto* child = ViewOfId(childId);
+          child && std::find(doomed.begin(), doomed.end(), child) == doomed.end())
+        stack.push_back(child);
+    }
+  }
+  for (auto* gone : doomed) {
+    if (scrolledTo == gone) scrolledTo = nullptr;
+    byRecord_.erase(gone->data.get());
+    byId_.erase(gone->data->id);
+    // A line of a surviving card may still point at a gone card.
+    for (const auto& other : views_) {
+      for (auto* line : {other->addChildBranch.get(), other->parentChildBranch.get()}) {
+        if (line && line->child == gone) line->child = nullptr;
+        if (line && line->parent == gone) line->parent = nullptr;
+      }
+    }
+  }
+  views_.erase(std::remove_if(views_.begin(), views_.end(),
+                              [&doomed](const auto& v) {
+                                return std::find(doomed.begin(), doomed.end(), v.get()) !=
+                                       doomed.end();
+                              }),
+               views_.end());
+  formatter_.hasPrimaryCard = !topLevelViews().empty();
+  SetDirty();
+}
+
+std::vector<ProcedureGuideCardElementView*> ProcedureGuideWindowView::views() const {
+  std::vector<ProcedureGuideCardElementView*> result;
+  result.reserve(views_.size());
+  for (const auto& view : views_)
+    result.push_back(view.get());
+  return result;
+}
+
+std::vector<ProcedureGuideCardElementView*> ProcedureGuideWindowView::topLevelViews() const {
+  std::vector<ProcedureGuideCardElementView*> result;
+  for (const auto& view : views_) {
+    if (view->parentView() == nullptr && !view->data->hidden() && (editMode_ || view->shown))
+      result.push_back(view.get());
+  }
+  return result;
+}
+
+void ProcedureGuideWindowView::LayoutPass() {
+  formatter_.SetDirty();
+  formatter_.parentHeight = viewportHeight;
+  // Root first, level by level; the reverse is deepest first.
+  std::vector<ProcedureGuideCardElementView*> order = topLevelViews();
+  for (size_t i = 0; i < order.size(); ++i) {
+    for (auto* child : order[i]->activeChildren())
+      order.push_back(child);
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    (*it)->CalculateLayoutInputHorizontal();
+  for (auto* view : order)
+    view->SetLayoutHorizontal();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    (*it)->CalculateLayoutInputVertical();
+  for (auto* view : order)
+    view->SetLayoutVertical();
+  formatter_.UpdateRectTransformSize();
+  Zoom(zoom);
+}
+
+void ProcedureGuideWindowView::Clear() {
+  views_.clear();
+  byRecord_.clear();
+  byId_.clear();
+  scrolledTo = nullptr;
+  formatter_ = ProcedureGuideTreeFormatter();
+  loadedCards = 0;
+  waitingForDirty = false;
+  allowRewind = false;
+  life_ = std::make_shared<int>(0);
+}
+
+void ProcedureGuideWindowView::OnAdminEditMode(bool adminEditMode) {
+  editMode_ = adminEditMode;
+  if (visible_) SetUpWindowDefaultsForTreeView(adminEditMode);
+  leftMargin = adminEditMode ? kEditMargin : kLearnerMargin;
+  addButtonShown =
+      adminEditMode && model && model->state().window && model->state().window->childrenIDs.empty();
+  zoomSliderShown = adminEditMode;
+  for (const auto& view : views_)
+    view->OnAdminEditMode(adminEditMode);
+  SetDirty();
+}
+
+void ProcedureGuideWindowView::SetUpWindowDefaultsForTreeView(bool treeViewVisible) {
+  horizontalScroll = treeViewVisible;
+  formatter_.treeViewMode(treeViewVisible
+                              ? ProcedureGuideTreeFormatter::TreeViewMode::editorView
+                              : ProcedureGuideTreeFormatter::TreeViewMode::correctPathOnly);
+  SetDirty();
+}
+
+const char* ProcedureGuideWindowView::windowAlignment() const {
+  return editMode_ ? "MiddleCenter" : "MiddleLeft";
+}
+
+std::shared_ptr<GuideCardElementData> ProcedureGuideWindowView::AddFirstCard(
+    const std::string& summary, const std::string& question) {
+  if (summary.empty() || question.empty() || model == nullptr) return nullptr;
+  const UIDataPtr window = model->state().window;
+  if (window == nullptr) return nullptr;
+  auto card = ProcedureGuideCardEditing::NewCard(*window);
+  if (card == nullptr) return nullptr;
+  window->AddChild(*card);
+  card->Initialize();
+  card->SetStepNumber(1, false);
+  card->label(summary);
+  card->question(question);
+  DrawCard(card);
+  addButtonShown = false;
+  return card;
+}
+
+void ProcedureGuideWindowView::Zoom(float value) {
+  zoom = std::clamp(value, zoomMinimum, 1.0f);
+  const auto& content = formatter_.content();
+  const float contentWidth = content.stretch ? viewportWidth : content.width;
+  const float contentHeight = content.height;
+  // Without sizes on both sides there is no fitting scale: keep the one there was.
+  if (contentWidth <= 0 || contentHeight <= 0 || viewportWidth <= 0 || viewportHeight <= 0) return;
+  zoomMinimum = std::clamp(std::min(viewportWidth / contentWidth, viewportHeight / contentHeight),
+                           0.0f, 1.0f);
+  zoom = std::clamp(zoom, zoomMinimum, 1.0f);
+}
+
+bool ProcedureGuideWindowView::allowTTS() const {
+  if (model == nullptr || model->state().window == nullptr) return true;
+  auto flag = model->state().window->GetPropertyData<BoolPropertyData>("allowTTS");
+  return flag == nullptr || flag->data;
+}
+
+void ProcedureGuideWindowView::ToggleTTS() {
+  if (model == nullptr || model->state().window == nullptr) return;
+  model->state().window->SetPropertyData(
+      std::make_shared<BoolPropertyData>("allowTTS", !allowTTS()));
+}
+
+int ProcedureGuideWindowView::totalCards() const {
+  return model ? static_cast<int>(model->state().cards.size()) : 0;
+}
+
+std::vector<GuideEditorEntry> ProcedureGuideWindowView::EditorOptions() {
+  std::vector<GuideEditorEntry> entries;
+  const bool tts = allowTTS();
+  entries.push_back({std::string("Automatic TTS ") + (tts ? "On" : "Off"),
+                     tts ? "VOLUME_UP" : "VOLUME_OFF", [this] { ToggleTTS(); }});
+  if (loadedCards < totalCards())
+    entries.push_back({"View All Cards", "EYE", [this] { ViewAllCards(); }});
+  entries.push_back({viewOnlyCurrentScenario ? "View Full Tree" : "View Current Scenario", "EYE",
+                     [this] { ViewCurrentScenarioCardsToggle(); }});
+  return entries;
+}
+
+void ProcedureGuideWindowView::ViewAllCards() {
+  if (loadedCards >= totalCards() || model == nullptr || model->state().window == nullptr) return;
+  isLoadingAllCards = true;
+  // One run unfolds every drawn card and draws one level below them: the cards drawn
+  // before it, each with its children.
+  std::vector<std::shared_ptr<GuideCardElementData>> drawn;
+  for (const auto& view : views_)
+    drawn.push_back(view->data);
+  for (const auto& card : drawn) {
+    DrawChildren(*card);
+    if (auto* view = ViewOf(card.get())) view->OnAdminEditMode(editMode_);
+  }
+  ScrollToCurrentCard();
+  isLoadingAllCards = false;
+  SetDirty();
+}
+
+void ProcedureGuideWindowView::ViewCurrentScenarioCardsToggle() {
+  viewOnlyCurrentScenario = !viewOnlyCurrentScenario;
+  for (auto* top : topLevelViews())
+    top->ViewOnlyCurrentScenario(viewOnlyCurrentScenario);
+  formatter_.treeViewMode(viewOnlyCurrentScenario || editMode_
+                              ? ProcedureGuideTreeFormatter::TreeViewMode::editorView
+                              : ProcedureGuideTreeFormatter::TreeViewMode::correctPathOnly);
+  SetDirty();
+}
+
+void ProcedureGuideWindowView::SetDirty() {
+  if (waitingForDirty || isLoadingAllCards) return;
+  waitingForDirty = true;
+  dirtyDueAt_ = engine::Time::timeAsDouble() + kDirtyDelay;
+}
+
+void ProcedureGuideWindowView::Update() {
+  if (!waitingForDirty || engine::Time::timeAsDouble() < dirtyDueAt_) return;
+  waitingForDirty = false;
+  ++dirtyMarkings;
+  LayoutPass();
+}
+
+void ProcedureGuideWindowView::ScrollToCard(ProcedureGuideCardElementView* card) {
+  if (card == nullptr) return;
+  scrolledTo = card;
+}
+
+void ProcedureGuideWindowView::ScrollToCurrentCard() {
+  if (model == nullptr) return;
+  ScrollToCard(ViewOf(model->currentCard().get()));
+}
+
+std::optional<bool> ProcedureGuideWindowView::ParseBool(const std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+    ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+    --end;
+  std::string word = text.substr(begin, end - begin);
+  for (char& c : word)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (word == "true") return true;
+  if (word == "false") return false;
+  return std::nullopt;
+}
+
+void ProcedureGuideWindowView::AllowRewind(GuideModel& guide) {
+  model = &guide;
+  if (!guide.requestParameter) return;
+  // A reply for a guide that was reset since is late: it changes nothing.
+  std::weak_ptr<int> life = life_;
+  guide.requestParameter(kRewindParameter, [this, life](std::string value) {
+    if (life.expired()) {
+      engine::Log::Info("A late rewind parameter for a guide window that is gone is ignored");
+      return;
+    }
+    if (value.empty()) return;
+    allowRewind = ParseBool(value).value_or(false);
+  });
+}
+
+bool ProcedureGuideWindowView::Rewind(const UIDataPtr& card) {
+  if (!allowRewind || model == nullptr || card == nullptr || editMode_) return false;
+  auto guideCard = std::dynamic_pointer_cast<GuideCardElementData>(card);
+  if (guideCard == nullptr || guideCard->isActiveCard()) return false;
+  if (!guideCard->GetCurrentAnswerAttempt().answerStatus.has_value()) return false;
+  const auto& path = model->state().activePath;
+  if (std::find(path.begin(), path.end(), card) == path.end()) return false;
+  // The cards below it step back; their recorded results stay.
+  model->TraverseToCard(card);
+  for (const auto& view : views_)
+    view->OnAdminEditMode(false);
+  ScrollToCurrentCard();
+  SetDirty();
   return true;
 }
 
