@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/ContainersReport.h"
 #include "app/ImageElementReport.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
@@ -29,28 +30,32 @@ void Walk(const std::shared_ptr<UIData>& record, int depth, std::set<const UIDat
           ElementsReport::Json& list) {
   if (!record || !seen.insert(record.get()).second) return;
   auto* view = dynamic_cast<WindowElementView*>(record->resourceElement.get());
-  if (view != nullptr) {
+  const bool listed = view != nullptr || ContainersReport::Listed(*record);
+  if (listed) {
+    UI::ResourceUI::UIView* drawn = record->resourceElement.get();
     ElementsReport::Json addOns = ElementsReport::Json::array();
-    if (view->addOnButtonsContainer) {
+    if (view && view->addOnButtonsContainer) {
       for (const std::string& name : view->addOnButtonsContainer->ActiveAddOnNames())
         addOns.push_back(name);
     }
     const bool locked = record->isAnswerDependentLocked;
-    list.push_back({{"id", record->id},
-                    {"kind", UI::ResourceUI::UIDataFormat::KindName(*record)},
-                    {"label", record->label()},
-                    {"depth", depth},
-                    {"active", view->sceneObject()->activeSelf()},
-                    {"alpha", view->canvasGroup() ? view->canvasGroup()->alpha() : 1.0f},
-                    {"locked", locked},
-                    {"lock_message", locked && view->lockMessage ? view->lockMessage->text() : ""},
-                    {"min_height", view->minHeight()},
-                    {"add_ons", addOns}});
+    list.push_back(
+        {{"id", record->id},
+         {"kind", UI::ResourceUI::UIDataFormat::KindName(*record)},
+         {"label", record->label()},
+         {"depth", depth},
+         {"active", drawn->sceneObject()->activeSelf()},
+         {"alpha", drawn->canvasGroup() ? drawn->canvasGroup()->alpha() : 1.0f},
+         {"locked", locked},
+         {"lock_message", locked && view && view->lockMessage ? view->lockMessage->text() : ""},
+         {"min_height", drawn->minHeight()},
+         {"add_ons", addOns}});
+    ContainersReport::Extend(*record, list.back());
     if (auto image = ImageElementReport::Image(*record); !image.is_null())
       list.back()["image"] = std::move(image);
   }
   for (const auto& child : record->children())
-    Walk(child, view != nullptr ? depth + 1 : depth, seen, list);
+    Walk(child, listed ? depth + 1 : depth, seen, list);
 }
 
 }  // namespace
@@ -100,6 +105,7 @@ void ElementsReport::WriteText(const Json& report, std::ostream& out) {
           out << (i ? " " : "") << addOns[i].get<std::string>();
         out << "]";
       }
+      ContainersReport::WriteText(element, out);
       if (!element.value("active", true)) out << " (hidden)";
       if (element.value("locked", false))
         out << " (locked: " << element.value("lock_message", "") << ")";

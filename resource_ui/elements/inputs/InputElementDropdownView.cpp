@@ -244,4 +244,38 @@ void InputElementDropdownView::SetLayoutVertical() {
   dropdown->SetLayoutVertical();
 }
 
+void InputElementDropdownView::AnswerDependentElementOptionAction(
+    AnswerDependentCallback callback, const std::vector<std::string>* prefilled) {
+  InputElementDropdownData* record = dropdownData();
+  auto options = record ? record->options() : nullptr;
+  const std::vector<std::string> texts = options ? *options : std::vector<std::string>{};
+  DialogManager::Flags presets;
+  if (prefilled && !prefilled->empty()) {
+    presets = std::make_shared<std::vector<bool>>();
+    for (const std::string& text : texts)
+      presets->push_back(std::find(prefilled->begin(), prefilled->end(), text) != prefilled->end());
+  }
+  const std::string elementId = data ? data->id : std::string();
+  DialogManager::ShowCheckboxList(
+      texts,
+      engine::Delegate<DialogManager::Flags>(
+          [callback, elementId, texts](DialogManager::Flags ticked) {
+            auto answers = std::make_shared<std::vector<std::string>>();
+            for (size_t i = 0; ticked && i < ticked->size() && i < texts.size(); ++i) {
+              if ((*ticked)[i]) answers->push_back(texts[i]);
+            }
+            if (!callback) return;
+            if (answers->empty())
+              callback(nullptr);
+            else
+              callback(std::make_shared<AnswerDependentPropertyData>(
+                  elementId, std::move(answers), AnswerDependentPropertyData::Mode::Hidden));
+          }),
+      "Set Answer Dependent Options", data ? data->label() : std::string(),
+      FontAwesomeSolidHelper::GetIcon("question"), engine::Delegate<>([callback] {
+        if (callback) callback(nullptr);
+      }),
+      "Delete Answer Dependent Property", presets);
+}
+
 }  // namespace Quorvanta::UI::ResourceUI

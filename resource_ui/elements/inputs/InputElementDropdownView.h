@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "resource_ui/elements/inputs/InputElementView.h"
@@ -33,6 +34,10 @@ class InputElementDropdownView : public InputElementView {
   void ChangePage() override;
   void SetFocus(bool focused) override;
   std::shared_ptr<OptionData> SetCorrectAnswerEditorOptionData() override;
+  // A checkbox list of the options in their order, ticked where the prefilled answers hold
+  // them; the ticked ones become the dependence, none removes it.
+  void AnswerDependentElementOptionAction(AnswerDependentCallback callback,
+                                          const std::vector<std::string>* prefilled) override;
 
   // Rebuilds the answer list; with shuffling on, a display copy is reordered each time.
   void SetDropdownOptions();

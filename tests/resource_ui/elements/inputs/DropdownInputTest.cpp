@@ -9,15 +9,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/runtime/Player.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
+#include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/inputs/FeedbackElement.h"
 #include "resource_ui/elements/inputs/InputElementDropdownData.h"
 #include "resource_ui/elements/inputs/InputElementDropdownView.h"
 #include "resource_ui/elements/inputs/InputElementFieldData.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "tests/resource_ui/elements/inputs/InputTestSupport.h"
+#include "ui/dialogs/DialogCheckboxList.h"
 #include "ui/dialogs/DialogSimpleList.h"
 
 namespace Quorvanta::Tests {
@@ -149,6 +152,39 @@ TEST_F(DropdownInputTest, ShuffleOrdersADisplayCopyOnly) {
   EXPECT_EQ(*record->options(), authored);
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, authored);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+TEST_F(DropdownInputTest, AnswerDependentChoiceTicksOptionsByPosition) {
+  InputElementDropdownView* view = Dropdown("Igniter,Pressure switch,Gas valve", "Igniter");
+  std::vector<std::shared_ptr<UI::ResourceUI::AnswerDependentPropertyData>> made;
+  const std::vector<std::string> prefilled = {"Gas valve"};
+  view->AnswerDependentElementOptionAction([&](auto property) { made.push_back(property); },
+                                           &prefilled);
+  auto lists = engine::FindObjectsOfType<UI::DialogCheckboxList>(true);
+  ASSERT_FALSE(lists.empty());
+  UI::DialogCheckboxList* list = lists.back();
+  EXPECT_EQ(list->titleText, "Which part has failed?");
+  ASSERT_EQ(list->selectedIndexes->size(), 3u);
+  EXPECT_EQ(*list->selectedIndexes, (std::vector<bool>{false, false, true}));
+  (*list->selectedIndexes)[0] = true;
+  list->AffirmativeButtonClicked();
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_NE(made[0], nullptr);
+  EXPECT_EQ(made[0]->key, record->id);
+  EXPECT_EQ(*made[0]->answers, (std::vector<std::string>{"Igniter", "Gas valve"}));
+  // Nothing ticked removes the dependence.
+  view->AnswerDependentElementOptionAction([&](auto property) { made.push_back(property); },
+                                           nullptr);
+  list = engine::FindObjectsOfType<UI::DialogCheckboxList>(true).back();
+  list->AffirmativeButtonClicked();
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[1], nullptr);
 }
 
 }  // namespace
