@@ -43,7 +43,8 @@ CategoryView* CategoryPageView::categoryView() const {
 
 void CategoryPageView::Draw(std::shared_ptr<UIData> record) {
   ResourceElementGroupView::Draw(std::move(record));
-  if (CategoryView* dropdown = categoryView()) dropdown->AddCategoryPage(this);
+  registeredWith_ = categoryView();
+  if (CategoryView* dropdown = registeredWith_.get()) dropdown->AddCategoryPage(this);
 }
 
 void CategoryPageView::SetActive(bool active) {
@@ -84,7 +85,8 @@ OptionDataList CategoryPageView::EditorOptions() {
 }
 
 void CategoryPageView::OnDestroy() {
-  if (CategoryView* dropdown = categoryView()) dropdown->RemoveCategoryPage(this);
+  if (CategoryView* dropdown = registeredWith_.get()) dropdown->RemoveCategoryPage(this);
+  registeredWith_.reset();
   ResourceElementGroupView::OnDestroy();
 }
 

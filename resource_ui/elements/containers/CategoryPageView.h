@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "resource_ui/elements/ElementGroupView.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -35,6 +36,11 @@ class CategoryPageView : public ResourceElementGroupView {
 
  protected:
   void OnDestroy() override;
+
+ private:
+  // The dropdown the page registered with at its draw: a deleted page is already out of
+  // its parent's children when its view goes, so the parent lookup no longer finds it.
+  engine::Ref<CategoryView> registeredWith_;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI
