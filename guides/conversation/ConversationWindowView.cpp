@@ -136,6 +136,8 @@ void ConversationWindowView::UpdateAssessmentFooter(
   // Only the running conversation's cards count; a finished chat keeps its last counts.
   if (model.state().window.get() != data.get()) return;
   footer = ProcedureGuideWindowView::Footer(model);
+  score = model.Score();
+  percentComplete = model.PercentComplete();
   if (correctCount) correctCount->text(std::to_string(footer.correct));
   if (incorrectCount) incorrectCount->text(std::to_string(footer.incorrect));
   if (unansweredCount) unansweredCount->text(std::to_string(footer.unanswered));

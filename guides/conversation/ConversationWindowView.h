@@ -39,6 +39,9 @@ class ConversationWindowView : public ResourceWindowView {
   // cleared at its end, so the finished chat stays readable.
   std::vector<std::shared_ptr<UIData>> chat;
   GuideFooter footer;
+  // Score and percent complete as last counted while the conversation ran.
+  float score = 0.0f;
+  float percentComplete = 0.0f;
 
   ConversationWindowData* conversation() const;
 
