@@ -276,6 +276,33 @@ TEST_F(ConversationCreatorTest, AFailedFaceDownloadStillOpensTheConversation) {
   EXPECT_EQ(chat->customerFace->texture(), nullptr);
 }
 
+TEST_F(ConversationCreatorTest, WithOnlyAnAddressTheWindowOpensOnceTheFaceHasArrived) {
+  creator->image = nullptr;
+  creator->textureURL = std::string(kCdn) + "/images/customer.png";
+  script->Always(engine::HttpMethod::Get, creator->textureURL,
+                 engine::ScriptedResponse::Bytes(200, Media("pixels-4x2.png")));
+  creator->CreateConverationWindow(0);
+  engine::Player::RunUntil([this] { return view() != nullptr; }, 60);
+  ASSERT_NE(view(), nullptr);
+  EXPECT_TRUE(creator->resolved);
+  ASSERT_NE(creator->image, nullptr);
+  EXPECT_EQ(view()->customerFace->texture(), creator->image.get());
+}
+
+TEST_F(ConversationViewTest, ALateRewindAnswerForAGoneWindowDoesNothing) {
+  std::function<void(std::string)> late;
+  ConversationModel::Get().requestParameter = [&late](const std::string&,
+                                                      std::function<void(std::string)> reply) {
+    late = std::move(reply);
+  };
+  ConversationWindowView* chat = Open();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(late);
+  engine::Object::DestroyImmediate(chat->sceneObject());
+  late("true");
+  EXPECT_EQ(view(), nullptr);
+}
+
 TEST_F(ConversationCreatorTest, AWrongIndexOrAnUnknownWindowOpensNothing) {
   creator->CreateConverationWindow(3);
   engine::Player::Run(2);
