@@ -19,6 +19,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/text/Text.h"
 #include "guides/conversation/ConversationCardElementData.h"
 #include "guides/conversation/ConversationModel.h"
 #include "guides/conversation/ConversationWindowData.h"
@@ -136,6 +137,21 @@ TEST_F(ConversationViewTest, TheChatHangsOnTheCanvasBesideTheFaceWithTheRepliesI
   EXPECT_EQ(controls.texts, (std::vector<std::string>{"Not today.", "I'll take a look."}));
   EXPECT_FALSE(controls.dropdown);
   EXPECT_EQ(controls.widths, (std::vector<float>{168.0f, 168.0f})) << "halves 4 apart";
+
+  // The reply area holds the current card's buttons, not the card.
+  ASSERT_NE(chat->answerButton1, nullptr);
+  ASSERT_NE(chat->answerButton2, nullptr);
+  EXPECT_TRUE(chat->answerButton1->transform()->IsChildOf(chat->replyArea.get()));
+  EXPECT_EQ(chat->answerButton2->GetComponentInChildren<engine::Text>(true)->text(),
+            "I'll take a look.");
+  chat->answerButton2->onClick.Invoke();
+  chat->answerButton2->onClick.Invoke();
+  engine::Player::Run(2);
+  ASSERT_EQ(ConversationModel::Get().currentCard(), polite) << "one click moves on once";
+  EXPECT_EQ(greeting->GetCurrentAnswerAttempt().answerStatus, true);
+  EXPECT_TRUE(chat->answerButton1->sceneObject()->activeSelf());
+  EXPECT_FALSE(chat->answerButton2->sceneObject()->activeSelf()) << "the end card: Finish alone";
+  EXPECT_EQ(chat->answerButton1->GetComponentInChildren<engine::Text>(true)->text(), "Finish");
 
   ASSERT_NE(chat->closeButton, nullptr);
   chat->closeButton->onClick.Invoke();
