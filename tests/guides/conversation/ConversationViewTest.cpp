@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
@@ -27,6 +28,7 @@
 #include "guides/conversation/ConversationWindowViewCreator.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -246,6 +248,20 @@ TEST_F(ConversationViewTest, AWindowWithoutCanvasIsDrawnUnderTheUiRoot) {
   EXPECT_EQ(view()->customerFace->texture(), nullptr);
 }
 
+TEST_F(ConversationViewTest, ABarButtonAboveTheConversationIsHidden) {
+  auto button = std::make_shared<UI::ResourceUI::UIData>("Customer chat");
+  button->childrenIDs.push_back(window->id);
+  loader->sceneData.push_back(button);
+  auto* buttonView = engine::UIFactory::CreateUIObject("Bar button", loader->transform())
+                         ->AddComponent<UI::ResourceUI::ResourceBarButtonView>();
+  buttonView->data = button;
+  button->resourceElement = buttonView;
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(button->hidden());
+  EXPECT_FALSE(buttonView->sceneObject()->activeSelf());
+  EXPECT_FALSE(window->isHidden()) << "the conversation itself stays shown";
+}
+
 TEST_F(ConversationCreatorTest, AnEmptyIdOpensTheFirstConversationOnceTheSceneIsReady) {
   Json::JsonLoaderObject::finishedLoading() = false;
   creator->CreateConverationWindow(0);
@@ -317,6 +333,16 @@ TEST_F(ConversationViewTest, ALateRewindAnswerForAGoneWindowDoesNothing) {
   engine::Object::DestroyImmediate(chat->sceneObject());
   late("true");
   EXPECT_EQ(view(), nullptr);
+}
+
+TEST_F(ConversationCreatorTest, InVrTheConversationRunsWithoutAWindow) {
+  engine::Application::isVR(true);
+  creator->CreateConverationWindow(0);
+  engine::Player::Run(2);
+  engine::Application::isVR(false);
+  EXPECT_FLOAT_EQ(canvasAlpha(), 1.0f);
+  EXPECT_EQ(view(), nullptr);
+  EXPECT_EQ(ConversationModel::Get().currentCard(), greeting);
 }
 
 TEST_F(ConversationCreatorTest, AWrongIndexOrAnUnknownWindowOpensNothing) {
