@@ -98,6 +98,10 @@ void ConversationWindowView::Draw(std::shared_ptr<UIData> record) {
   }
   ConversationModel::Get().onCurrentCardShown = &FollowCurrentCard;
 
+  // The chat sits right of the customer's face and above the reply area.
+  if (auto* scroll = dynamic_cast<engine::RectTransform*>(transform()->Find("ScrollView"))) {
+    scroll->offsetMin({kChatLeftOffset, kChatBottomOffset});
+  }
   WindowTransition(true, false);
   if (footerCanvasGroup) footerCanvasGroup->sceneObject()->SetActive(false);
   if (customerFace && window != nullptr) customerFace->texture(window->customerFace.get());

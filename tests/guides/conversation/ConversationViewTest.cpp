@@ -20,6 +20,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "guides/conversation/ConversationCardElementData.h"
 #include "guides/conversation/ConversationModel.h"
@@ -134,6 +135,10 @@ TEST_F(ConversationViewTest, TheChatHangsOnTheCanvasBesideTheFaceWithTheRepliesI
   EXPECT_EQ(chat->replyArea.get(), chat->transform()->Find("InputOptions/Background/TextWindow"));
   ASSERT_NE(chat->footerCanvasGroup, nullptr);
   EXPECT_FALSE(chat->footerCanvasGroup->sceneObject()->activeSelf()) << "the footer stays hidden";
+  auto* scroll = dynamic_cast<engine::RectTransform*>(chat->transform()->Find("ScrollView"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->offsetMin(), engine::Vector2(400, 60))
+      << "right of the face, above the replies";
 
   const auto controls = chat->ReplyControls();
   EXPECT_EQ(controls.texts, (std::vector<std::string>{"Not today.", "I'll take a look."}));
