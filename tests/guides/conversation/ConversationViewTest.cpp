@@ -311,6 +311,7 @@ TEST_F(ConversationCreatorTest, AFailedFaceDownloadStillOpensTheConversation) {
   chat = view();
   ASSERT_NE(chat, nullptr);
   EXPECT_EQ(chat->customerFace->texture(), nullptr);
+  EXPECT_FALSE(creator->resolved) << "a later start fetches again";
 }
 
 TEST_F(ConversationCreatorTest, WithOnlyAnAddressTheWindowOpensOnceTheFaceHasArrived) {
