@@ -10,6 +10,7 @@
 
 #include "app/DiagramsReport.h"
 #include "app/ElementsReport.h"
+#include "app/ConversationReport.h"
 #include "app/GuideReport.h"
 #include "app/InputsReport.h"
 #include "app/Learner.h"
@@ -293,6 +294,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
   report["opened_urls"] = ElementsReport::OpenedUrls();
   report["guide"] = GuideReport::Guide();
   report["attempt"] = GuideReport::Attempt();
+  report["conversation"] = ConversationReport::Conversation();
   Json objects = Json::array();
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
     const engine::Scene engineScene = engine::SceneManager::GetSceneAt(i);
@@ -381,6 +383,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   ElementsReport::WriteText(report, out);
   DiagramsReport::WriteText(report, out);
   GuideReport::WriteText(report, out);
+  ConversationReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");

@@ -1,6 +1,8 @@
 #include "guides/conversation/ConversationCardElementData.h"
 
 #include "guides/conversation/ConversationModel.h"
+#include "guides/conversation/ConversationWindowData.h"
+#include "guides/conversation/ConversationWindowView.h"
 #include "resource_ui/UIDataFormat.h"
 #include "ui/localization/GlobalizationController.h"
 
@@ -15,6 +17,16 @@ const bool registered = [] {
 
 GuideModel& ConversationCardElementData::guideModel() const {
   return ConversationModel::Get();
+}
+
+void ConversationCardElementData::EnableButtons(bool enabled) {
+  GuideCardElementData::EnableButtons(enabled);
+  if (!isActiveCard()) return;
+  auto window = std::dynamic_pointer_cast<ConversationWindowData>(guideModel().state().window);
+  if (window == nullptr) return;
+  if (auto* view = dynamic_cast<ConversationWindowView*>(window->resourceElement.get())) {
+    view->RefreshReplyArea();
+  }
 }
 
 std::string ConversationCardElementData::finishText() const {

@@ -15,6 +15,8 @@ class ConversationCardElementData : public GuideCardElementData {
   explicit ConversationCardElementData(const UIData& data) : GuideCardElementData(data) {}
 
   GuideModel& guideModel() const override;
+  // The window's reply area follows the controls of the current card.
+  void EnableButtons(bool enabled) override;
 
  protected:
   std::string finishText() const override;

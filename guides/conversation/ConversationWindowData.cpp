@@ -10,6 +10,7 @@
 #include "navigation/Helpers.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -48,6 +49,12 @@ void ConversationWindowData::Initialize(std::function<void(float, const std::str
 }
 
 void ConversationWindowData::Draw() {
+  if (UIDataPtr up = parent()) {
+    if (auto* button = dynamic_cast<ResourceBarButtonView*>(up->resourceElement.get())) {
+      up->hidden(true);
+      button->SetHidden();
+    }
+  }
   if (VR::Helpers::isVR() || resourceElement) return;
   ResourceWindowView::RegisterTemplate();
   engine::SceneObject* made = engine::Instantiate(

@@ -35,9 +35,13 @@ class ConversationWindowData : public ResourceWindowData {
                   engine::Canvas* canvas, engine::Texture* face, const std::string& answerId);
 
   // The chat window on the canvas (under the window manager without one); none in VR,
-  // where a conversation has no window.
+  // where a conversation has no window. A bar button above the record is hidden: a
+  // conversation is opened by the scene, never from the bar.
   using UIData::Draw;
   void Draw() override;
+  // The stored "hidden" flag alone: the bar button above a conversation is hidden on
+  // purpose and does not hide the conversation.
+  bool isHidden() const override { return hidden(); }
 
   // The world-space canvas the window hangs on, and the customer's face.
   engine::Ref<engine::Canvas> canvas;

@@ -98,6 +98,10 @@ void ConversationWindowView::Draw(std::shared_ptr<UIData> record) {
   }
   ConversationModel::Get().onCurrentCardShown = &FollowCurrentCard;
 
+  // The chat sits right of the customer's face and above the reply area.
+  if (auto* scroll = dynamic_cast<engine::RectTransform*>(transform()->Find("ScrollView"))) {
+    scroll->offsetMin({kChatLeftOffset, kChatBottomOffset});
+  }
   WindowTransition(true, false);
   if (footerCanvasGroup) footerCanvasGroup->sceneObject()->SetActive(false);
   if (customerFace && window != nullptr) customerFace->texture(window->customerFace.get());
@@ -118,12 +122,49 @@ void ConversationWindowView::BuildParts() {
     area = engine::UIFactory::CreateUIObject("TextWindow", background)->transform();
   }
   replyArea = area;
+  auto button = [area](const char* name) {
+    engine::Transform* found = area->Find(name);
+    return found ? found->sceneObject()->GetComponent<engine::Button>()
+                 : engine::UIFactory::CreateButton(area, name, "");
+  };
+  answerButton1 = button("Answer1");
+  answerButton2 = button("Answer2");
+}
+
+void ConversationWindowView::RefreshReplyArea() {
+  GuideModel& model = ConversationModel::Get();
+  const bool running = model.state().window.get() == data.get();
+  auto card =
+      running ? std::dynamic_pointer_cast<GuideCardElementData>(model.currentCard()) : nullptr;
+  const ConversationReplyControls controls =
+      card ? ConversationCardView::Controls(*card) : ConversationReplyControls{};
+  const bool finish = card != nullptr && card->childAnswers().empty();
+  engine::Button* buttons[] = {answerButton1.get(), answerButton2.get()};
+  for (size_t i = 0; i < 2; ++i) {
+    engine::Button* b = buttons[i];
+    if (b == nullptr) continue;
+    b->onClick.RemoveAllListeners();
+    const bool shown = card != nullptr && !controls.dropdown && i < controls.texts.size();
+    b->sceneObject()->SetActive(shown);
+    if (!shown) continue;
+    if (auto* label = b->GetComponentInChildren<engine::Text>(true)) label->text(controls.texts[i]);
+    b->interactable(card->buttonsEnabled);
+    std::weak_ptr<UIData> weak = card;
+    const int index = finish ? -1 : static_cast<int>(i);
+    b->onClick.AddListener(b, [weak, index] {
+      auto target = std::dynamic_pointer_cast<GuideCardElementData>(weak.lock());
+      if (target == nullptr || !target->buttonsEnabled || !target->isActiveCard()) return;
+      target->Answered(index);
+    });
+  }
 }
 
 void ConversationWindowView::RemapRefs(const engine::RefRemap& remap) {
   ResourceWindowView::RemapRefs(remap);
   remap(customerFace);
   remap(replyArea);
+  remap(answerButton1);
+  remap(answerButton2);
 }
 
 void ConversationWindowView::ToggleWindow(bool isOn) {
@@ -136,6 +177,8 @@ void ConversationWindowView::UpdateAssessmentFooter(
   // Only the running conversation's cards count; a finished chat keeps its last counts.
   if (model.state().window.get() != data.get()) return;
   footer = ProcedureGuideWindowView::Footer(model);
+  score = model.Score();
+  percentComplete = model.PercentComplete();
   if (correctCount) correctCount->text(std::to_string(footer.correct));
   if (incorrectCount) incorrectCount->text(std::to_string(footer.incorrect));
   if (unansweredCount) unansweredCount->text(std::to_string(footer.unanswered));
@@ -146,6 +189,7 @@ void ConversationWindowView::OnCardShown() {
   if (model.state().window.get() != data.get()) return;
   chat = model.state().activePath;
   UpdateAssessmentFooter(nullptr);
+  RefreshReplyArea();
 }
 
 std::vector<ConversationCardLayout> ConversationWindowView::Layout() const {
@@ -185,6 +229,14 @@ bool ConversationWindowView::Choose(const std::string& text) {
   const ConversationReplyControls controls = ConversationCardView::Controls(*card);
   const auto it = std::find(controls.texts.begin(), controls.texts.end(), text);
   if (it == controls.texts.end()) return false;
+  const size_t index = static_cast<size_t>(it - controls.texts.begin());
+  engine::Button* button = index == 0 ? answerButton1.get() : answerButton2.get();
+  if (!controls.dropdown && index < 2 && button != nullptr) {
+    // The click the learner makes on the reply area's button.
+    if (!button->sceneObject()->activeInHierarchy() || !button->interactable()) return false;
+    button->onClick.Invoke();
+    return true;
+  }
   if (card->childAnswers().empty()) {
     card->Answered(-1);
   } else if (controls.dropdown) {

@@ -8,6 +8,7 @@
 #include "resource_ui/views/ResourceWindowView.h"
 
 namespace engine {
+class Button;
 class RawImage;
 class Transform;
 }  // namespace engine
@@ -35,10 +36,17 @@ class ConversationWindowView : public ResourceWindowView {
   bool allowRewind = false;
   engine::Ref<engine::RawImage> customerFace;
   engine::Ref<engine::Transform> replyArea;
+  // The reply buttons "Answer1" and "Answer2" in the reply area: one or two replies and
+  // "Finish" are buttons; three and more go through the dropdown (Choose).
+  engine::Ref<engine::Button> answerButton1;
+  engine::Ref<engine::Button> answerButton2;
   // The cards made current, as last shown: kept after the conversation's state is
   // cleared at its end, so the finished chat stays readable.
   std::vector<std::shared_ptr<UIData>> chat;
   GuideFooter footer;
+  // Score and percent complete as last counted while the conversation ran.
+  float score = 0.0f;
+  float percentComplete = 0.0f;
 
   ConversationWindowData* conversation() const;
 
@@ -60,6 +68,9 @@ class ConversationWindowView : public ResourceWindowView {
   // Answers the current card with the reply control showing `text`, as a click would.
   // False when no usable card is current or no control shows the text.
   bool Choose(const std::string& text);
+  // Rebuilds the reply area's buttons for the current card: each shown button answers its
+  // index once per click ("Finish" answers -1); usable while the card's controls are.
+  void RefreshReplyArea();
   // A click on a card of the chat: rewinds to an answered earlier card when allowed.
   bool Click(const std::shared_ptr<UIData>& card);
 

@@ -73,7 +73,7 @@ void ConversationWindowViewCreator::HideWindow() {
 void ConversationWindowViewCreator::ResolveTexture() {
   if (textureURL.empty()) {
     engine::Log::Warning("The customer's face has no address: the conversation opens without it");
-    resolved = true;
+    faceUnavailable_ = true;
     return;
   }
   if (faceRequested_) return;
@@ -93,13 +93,14 @@ void ConversationWindowViewCreator::ResolveTexture() {
         if (!self) return;
         engine::Log::Warning("The customer's face could not be fetched (" + error +
                              "): the conversation opens without it");
-        self->resolved = true;
+        self->faceUnavailable_ = true;
         self->faceRequested_ = false;
       });
 }
 
 engine::Routine ConversationWindowViewCreator::Open(engine::Ref<ConversationWindowViewCreator> self,
                                                     int index) {
+  self->faceUnavailable_ = false;
   if (!self->resolved) {
     if (self->image) {
       self->resolved = true;
@@ -113,7 +114,7 @@ engine::Routine ConversationWindowViewCreator::Open(engine::Ref<ConversationWind
     if (!self) return true;
     const bool sceneReady =
         TeleporterMenu::Instance() != nullptr || Json::JsonLoaderObject::finishedLoading();
-    return sceneReady && self->resolved;
+    return sceneReady && (self->resolved || self->faceUnavailable_);
   });
   co_await ready;
   if (!self) co_return;

@@ -31,7 +31,7 @@ class ConversationWindowViewCreator : public engine::Behaviour {
   engine::Ref<engine::Texture> image;
   std::string textureURL;
   std::vector<ConversationDefinition> conversations;
-  // The face is available (or known to be missing: the conversation opens without it).
+  // The face texture is available.
   bool resolved = false;
   // The last opened conversation has ended.
   bool finished = false;
@@ -53,6 +53,8 @@ class ConversationWindowViewCreator : public engine::Behaviour {
   static engine::Routine Open(engine::Ref<ConversationWindowViewCreator> self, int index);
   void StartConversation(int index);
   bool faceRequested_ = false;
+  // The face could not be had for this start: the conversation opens without it.
+  bool faceUnavailable_ = false;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -88,7 +88,7 @@ class GuideCardElementData : public InputElementData, public IGuideCard {
   // narration.
   void Activate();
   // Whether the card's window lets a card without recorded narration speak its question.
-  virtual bool windowAllowsTTS() const;
+  bool windowAllowsTTS() const;
 
  private:
   // Makes and plays the card's narration (stops it in the admin edit mode). In VR a card

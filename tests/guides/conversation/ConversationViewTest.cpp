@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "guides/conversation/ConversationCardElementData.h"
 #include "guides/conversation/ConversationModel.h"
 #include "guides/conversation/ConversationWindowData.h"
@@ -26,6 +29,7 @@
 #include "guides/conversation/ConversationWindowViewCreator.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -131,11 +135,30 @@ TEST_F(ConversationViewTest, TheChatHangsOnTheCanvasBesideTheFaceWithTheRepliesI
   EXPECT_EQ(chat->replyArea.get(), chat->transform()->Find("InputOptions/Background/TextWindow"));
   ASSERT_NE(chat->footerCanvasGroup, nullptr);
   EXPECT_FALSE(chat->footerCanvasGroup->sceneObject()->activeSelf()) << "the footer stays hidden";
+  auto* scroll = dynamic_cast<engine::RectTransform*>(chat->transform()->Find("ScrollView"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->offsetMin(), engine::Vector2(400, 60))
+      << "right of the face, above the replies";
 
   const auto controls = chat->ReplyControls();
   EXPECT_EQ(controls.texts, (std::vector<std::string>{"Not today.", "I'll take a look."}));
   EXPECT_FALSE(controls.dropdown);
   EXPECT_EQ(controls.widths, (std::vector<float>{168.0f, 168.0f})) << "halves 4 apart";
+
+  // The reply area holds the current card's buttons, not the card.
+  ASSERT_NE(chat->answerButton1, nullptr);
+  ASSERT_NE(chat->answerButton2, nullptr);
+  EXPECT_TRUE(chat->answerButton1->transform()->IsChildOf(chat->replyArea.get()));
+  EXPECT_EQ(chat->answerButton2->GetComponentInChildren<engine::Text>(true)->text(),
+            "I'll take a look.");
+  chat->answerButton2->onClick.Invoke();
+  chat->answerButton2->onClick.Invoke();
+  engine::Player::Run(2);
+  ASSERT_EQ(ConversationModel::Get().currentCard(), polite) << "one click moves on once";
+  EXPECT_EQ(greeting->GetCurrentAnswerAttempt().answerStatus, true);
+  EXPECT_TRUE(chat->answerButton1->sceneObject()->activeSelf());
+  EXPECT_FALSE(chat->answerButton2->sceneObject()->activeSelf()) << "the end card: Finish alone";
+  EXPECT_EQ(chat->answerButton1->GetComponentInChildren<engine::Text>(true)->text(), "Finish");
 
   ASSERT_NE(chat->closeButton, nullptr);
   chat->closeButton->onClick.Invoke();
@@ -230,6 +253,20 @@ TEST_F(ConversationViewTest, AWindowWithoutCanvasIsDrawnUnderTheUiRoot) {
   EXPECT_EQ(view()->customerFace->texture(), nullptr);
 }
 
+TEST_F(ConversationViewTest, ABarButtonAboveTheConversationIsHidden) {
+  auto button = std::make_shared<UI::ResourceUI::UIData>("Customer chat");
+  button->childrenIDs.push_back(window->id);
+  loader->sceneData.push_back(button);
+  auto* buttonView = engine::UIFactory::CreateUIObject("Bar button", loader->transform())
+                         ->AddComponent<UI::ResourceUI::ResourceBarButtonView>();
+  buttonView->data = button;
+  button->resourceElement = buttonView;
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(button->hidden());
+  EXPECT_FALSE(buttonView->sceneObject()->activeSelf());
+  EXPECT_FALSE(window->isHidden()) << "the conversation itself stays shown";
+}
+
 TEST_F(ConversationCreatorTest, AnEmptyIdOpensTheFirstConversationOnceTheSceneIsReady) {
   Json::JsonLoaderObject::finishedLoading() = false;
   creator->CreateConverationWindow(0);
@@ -274,6 +311,44 @@ TEST_F(ConversationCreatorTest, AFailedFaceDownloadStillOpensTheConversation) {
   chat = view();
   ASSERT_NE(chat, nullptr);
   EXPECT_EQ(chat->customerFace->texture(), nullptr);
+  EXPECT_FALSE(creator->resolved) << "a later start fetches again";
+}
+
+TEST_F(ConversationCreatorTest, WithOnlyAnAddressTheWindowOpensOnceTheFaceHasArrived) {
+  creator->image = nullptr;
+  creator->textureURL = std::string(kCdn) + "/images/customer.png";
+  script->Always(engine::HttpMethod::Get, creator->textureURL,
+                 engine::ScriptedResponse::Bytes(200, Media("pixels-4x2.png")));
+  creator->CreateConverationWindow(0);
+  engine::Player::RunUntil([this] { return view() != nullptr; }, 60);
+  ASSERT_NE(view(), nullptr);
+  EXPECT_TRUE(creator->resolved);
+  ASSERT_NE(creator->image, nullptr);
+  EXPECT_EQ(view()->customerFace->texture(), creator->image.get());
+}
+
+TEST_F(ConversationViewTest, ALateRewindAnswerForAGoneWindowDoesNothing) {
+  std::function<void(std::string)> late;
+  ConversationModel::Get().requestParameter = [&late](const std::string&,
+                                                      std::function<void(std::string)> reply) {
+    late = std::move(reply);
+  };
+  ConversationWindowView* chat = Open();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(late);
+  engine::Object::DestroyImmediate(chat->sceneObject());
+  late("true");
+  EXPECT_EQ(view(), nullptr);
+}
+
+TEST_F(ConversationCreatorTest, InVrTheConversationRunsWithoutAWindow) {
+  engine::Application::isVR(true);
+  creator->CreateConverationWindow(0);
+  engine::Player::Run(2);
+  engine::Application::isVR(false);
+  EXPECT_FLOAT_EQ(canvasAlpha(), 1.0f);
+  EXPECT_EQ(view(), nullptr);
+  EXPECT_EQ(ConversationModel::Get().currentCard(), greeting);
 }
 
 TEST_F(ConversationCreatorTest, AWrongIndexOrAnUnknownWindowOpensNothing) {
