@@ -15,6 +15,7 @@
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/tours/TourDialogs.h"
+#include "guides/tours/TourHighlightView.h"
 #include "instruments/ToolManager.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Attempt.h"
@@ -224,6 +225,12 @@ void StartTours() {
     return 20.0f * static_cast<float>(1 + text.size() / 40);
   };
   Controller::isVR() = engine::Application::isVR();
+  // The highlight is drawn on the UI root, hidden until a step asks for it.
+  if (auto* loader = UIRootLoader::Instance()) {
+    engine::Transform* root = UIRoot(*loader);
+    auto* drawing = engine::SceneObject::Create("Tour Highlight", root);
+    drawing->AddComponent<TourHighlightView>()->Build(root);
+  }
   Controller::Start(BridgePlatform(), SceneCalls(),
                     WebPlatform::PlatformSettings::current().tour_app_id);
 }
