@@ -1,8 +1,10 @@
 #include "guides/tours/TourStartup.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
@@ -14,6 +16,7 @@
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "guides/tours/InteractionHelperSlideDrawing.h"
 #include "guides/tours/TourDialogs.h"
 #include "guides/tours/TourHighlightView.h"
 #include "instruments/ToolManager.h"
@@ -43,6 +46,8 @@ struct TourWorld {
   std::vector<std::string> panels;
   // The slide pictures fetched: "<url> <width>x<height>", or "<url> failed: <error>".
   std::vector<std::string> pictures;
+  // The slide pictures by address, as they arrived.
+  std::map<std::string, engine::Ref<engine::Sprite>> sprites;
 };
 engine::PerWorld<TourWorld> world;
 
@@ -206,6 +211,7 @@ void FetchSprite(const std::string& url, std::function<void(float, float)> onSpr
       [url, onSprite](engine::Sprite* sprite) {
         if (sprite == nullptr) return;
         const engine::Rect rect = sprite->rect();
+        world->sprites[url] = sprite;
         world->pictures.push_back(url + " " + std::to_string(static_cast<int>(rect.width)) + "x" +
                                   std::to_string(static_cast<int>(rect.height)));
         if (onSprite) onSprite(rect.width, rect.height);
@@ -230,6 +236,13 @@ void StartTours() {
     engine::Transform* root = UIRoot(*loader);
     auto* drawing = engine::SceneObject::Create("Tour Highlight", root);
     drawing->AddComponent<TourHighlightView>()->Build(root);
+    auto* panel = drawing->AddComponent<InteractionHelperSlideDrawing>();
+    panel->model = &world->view;
+    panel->sprite = [](const std::string& url) -> engine::Sprite* {
+      const auto found = world->sprites.find(url);
+      return found != world->sprites.end() ? found->second.get() : nullptr;
+    };
+    panel->Build(root);
   }
   Controller::Start(BridgePlatform(), SceneCalls(),
                     WebPlatform::PlatformSettings::current().tour_app_id);
