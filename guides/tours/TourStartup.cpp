@@ -203,6 +203,14 @@ InteractionHelperSlideView& SlideView() {
 }
 
 namespace {
+// The address without its scheme and host, so reports repeat whatever port served it.
+std::string ReportedAddress(const std::string& url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const auto path = url.find('/', scheme + 3);
+  return path == std::string::npos ? std::string("/") : url.substr(path);
+}
+
 // Slide pictures come from the asset service, cached per address.
 void FetchSprite(const std::string& url, std::function<void(float, float)> onSprite,
                  std::function<void(const std::string&)> onError) {
@@ -212,13 +220,14 @@ void FetchSprite(const std::string& url, std::function<void(float, float)> onSpr
         if (sprite == nullptr) return;
         const engine::Rect rect = sprite->rect();
         world->sprites[url] = sprite;
-        world->pictures.push_back(url + " " + std::to_string(static_cast<int>(rect.width)) + "x" +
+        world->pictures.push_back(ReportedAddress(url) + " " +
+                                  std::to_string(static_cast<int>(rect.width)) + "x" +
                                   std::to_string(static_cast<int>(rect.height)));
         if (onSprite) onSprite(rect.width, rect.height);
       },
       {},
       [url, onError](std::string error) {
-        if (!error.empty()) world->pictures.push_back(url + " failed: " + error);
+        if (!error.empty()) world->pictures.push_back(ReportedAddress(url) + " failed: " + error);
         if (onError) onError(error);
       });
 }
