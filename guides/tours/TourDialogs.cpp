@@ -1,10 +1,12 @@
 #include "guides/tours/TourDialogs.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -84,6 +86,35 @@ void AskAddStep() {
 void AskDelete(const std::string& body, const std::string& title, std::function<void()> act) {
   DialogManager::ShowAlert(
       body, [act] { act(); }, "Delete", title, Icon(FontAwesomeSolidEnum::TRASH), {}, "Cancel");
+}
+
+// One checkbox per value in value order, ticked where the tour lists it; "OK" hands the
+// ticks to `apply` while the tour is still the current one.
+template <class Value>
+void AskTicks(const std::string& title, int count, const std::vector<Value>& listed,
+              const char* (*name)(Value),
+              std::function<void(InteractionHelperProcedure&, const std::vector<bool>&)> apply) {
+  DialogPrompt::Fields fields;
+  for (int i = 0; i < count; ++i) {
+    const auto value = static_cast<Value>(i);
+    const bool ticked = std::find(listed.begin(), listed.end(), value) != listed.end();
+    fields.push_back(
+        std::make_shared<DialogPromptCheckboxField>(name(value), engine::Delegate<bool>{}, ticked));
+  }
+  std::weak_ptr<InteractionHelperProcedure> tour = Controller::currentProcedure();
+  DialogManager::ShowPrompt(
+      fields,
+      [tour, apply](DialogPrompt::Answers answers) {
+        auto current = tour.lock();
+        if (!current || current != Controller::currentProcedure()) return;
+        std::vector<bool> ticks;
+        for (const auto& answer : answers) {
+          const bool* on = std::get_if<bool>(&answer);
+          ticks.push_back(on != nullptr && *on);
+        }
+        apply(*current, ticks);
+      },
+      "OK", title, Icon(FontAwesomeSolidEnum::LIST_ALT), {}, "Cancel");
 }
 
 }  // namespace
@@ -168,6 +199,14 @@ void Prompt(const std::string& name) {
                 auto s = heldStep.lock();
                 if (t && s) t->DeleteStep(s);
               });
+  } else if (name == "Supported Platforms") {
+    AskTicks<Platform>(
+        "Supported Platforms", kPlatformCount, tour->supportedPlatforms, &PlatformName,
+        [](InteractionHelperProcedure& t, const std::vector<bool>& v) { t.SetPlatforms(v); });
+  } else if (name == "Supported Modes") {
+    AskTicks<LevelMode>(
+        "Supported Modes", kModeCount, tour->supportedModes, &ModeName,
+        [](InteractionHelperProcedure& t, const std::vector<bool>& v) { t.SetModes(v); });
   } else if (name == "Delete Interaction Helper") {
     AskDelete("Are you sure you want to delete the current interaction helper?",
               "Delete Interaction Helper", [] { Controller::DeleteInteractionHelper(); });

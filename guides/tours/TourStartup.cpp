@@ -1,8 +1,10 @@
 #include "guides/tours/TourStartup.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
@@ -14,7 +16,9 @@
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "guides/tours/InteractionHelperSlideDrawing.h"
 #include "guides/tours/TourDialogs.h"
+#include "guides/tours/TourHighlightView.h"
 #include "instruments/ToolManager.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Attempt.h"
@@ -42,6 +46,8 @@ struct TourWorld {
   std::vector<std::string> panels;
   // The slide pictures fetched: "<url> <width>x<height>", or "<url> failed: <error>".
   std::vector<std::string> pictures;
+  // The slide pictures by address, as they arrived.
+  std::map<std::string, engine::Ref<engine::Sprite>> sprites;
 };
 engine::PerWorld<TourWorld> world;
 
@@ -197,6 +203,14 @@ InteractionHelperSlideView& SlideView() {
 }
 
 namespace {
+// The address without its scheme and host, so reports repeat whatever port served it.
+std::string ReportedAddress(const std::string& url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const auto path = url.find('/', scheme + 3);
+  return path == std::string::npos ? std::string("/") : url.substr(path);
+}
+
 // Slide pictures come from the asset service, cached per address.
 void FetchSprite(const std::string& url, std::function<void(float, float)> onSprite,
                  std::function<void(const std::string&)> onError) {
@@ -205,13 +219,15 @@ void FetchSprite(const std::string& url, std::function<void(float, float)> onSpr
       [url, onSprite](engine::Sprite* sprite) {
         if (sprite == nullptr) return;
         const engine::Rect rect = sprite->rect();
-        world->pictures.push_back(url + " " + std::to_string(static_cast<int>(rect.width)) + "x" +
+        world->sprites[url] = sprite;
+        world->pictures.push_back(ReportedAddress(url) + " " +
+                                  std::to_string(static_cast<int>(rect.width)) + "x" +
                                   std::to_string(static_cast<int>(rect.height)));
         if (onSprite) onSprite(rect.width, rect.height);
       },
       {},
       [url, onError](std::string error) {
-        if (!error.empty()) world->pictures.push_back(url + " failed: " + error);
+        if (!error.empty()) world->pictures.push_back(ReportedAddress(url) + " failed: " + error);
         if (onError) onError(error);
       });
 }
@@ -224,6 +240,19 @@ void StartTours() {
     return 20.0f * static_cast<float>(1 + text.size() / 40);
   };
   Controller::isVR() = engine::Application::isVR();
+  // The highlight is drawn on the UI root, hidden until a step asks for it.
+  if (auto* loader = UIRootLoader::Instance()) {
+    engine::Transform* root = UIRoot(*loader);
+    auto* drawing = engine::SceneObject::Create("Tour Highlight", root);
+    drawing->AddComponent<TourHighlightView>()->Build(root);
+    auto* panel = drawing->AddComponent<InteractionHelperSlideDrawing>();
+    panel->model = &world->view;
+    panel->sprite = [](const std::string& url) -> engine::Sprite* {
+      const auto found = world->sprites.find(url);
+      return found != world->sprites.end() ? found->second.get() : nullptr;
+    };
+    panel->Build(root);
+  }
   Controller::Start(BridgePlatform(), SceneCalls(),
                     WebPlatform::PlatformSettings::current().tour_app_id);
 }

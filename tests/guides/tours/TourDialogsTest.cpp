@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Find.h"
+#include "engine/ui/controls/Toggle.h"
 #include "guides/tours/TourDialogs.h"
 #include "platform/PlatformSettings.h"
 #include "tests/guides/tours/TourFixture.h"
 #include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogOptionRows.h"
 #include "ui/dialogs/DialogProgress.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
@@ -94,6 +97,27 @@ TEST_F(TourDialogsTest, TextPromptsStoreTheirFieldOrTheRemoveButtonEmptiesIt) {
   Field(0)->inputField->text("Windows/Top");
   Last<UI::DialogPrompt>()->AffirmativeButtonClicked();
   EXPECT_EQ(step->UIElement(), "");
+}
+
+TEST_F(TourDialogsTest, TheSupportedPlatformsAreTickedFromTheTourAndSetByOK) {
+  auto tour = Controller::currentProcedure();
+  tour->supportedPlatforms = {Tours::Platform::Android, Tours::Platform::VR};
+  Dialogs::Prompt("Supported Platforms");
+  auto* prompt = Last<UI::DialogPrompt>();
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_EQ(prompt->fields.size(), 5u);
+  std::vector<bool> ticks;
+  for (const auto& field : prompt->fields)
+    ticks.push_back(static_cast<UI::DialogPromptCheckboxField*>(field.get())->ticked());
+  EXPECT_EQ(ticks, (std::vector<bool>{false, true, false, false, true}));
+  // Tick WebGL, untick VR.
+  static_cast<UI::DialogPromptCheckboxField*>(prompt->fields[0].get())
+      ->checkbox->toggle->isOn(true);
+  static_cast<UI::DialogPromptCheckboxField*>(prompt->fields[4].get())
+      ->checkbox->toggle->isOn(false);
+  prompt->AffirmativeButtonClicked();
+  EXPECT_EQ(tour->supportedPlatforms,
+            (std::vector<Tours::Platform>{Tours::Platform::Android, Tours::Platform::WebGL}));
 }
 
 TEST_F(TourDialogsTest, DeletingTheStepAsksFirst) {
