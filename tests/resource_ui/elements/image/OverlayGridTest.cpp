@@ -135,6 +135,11 @@ TEST_F(OverlayGridTest, APressTogglesEditingOnlyInEditMode) {
   EXPECT_FALSE(Editing());
   EXPECT_FALSE(view->editorDropdown->sceneObject()->activeSelf());
   Press();
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(view->editorDropdown->sceneObject(), click,
+                                 engine::ExecuteEvents::pointerClickHandler);
+  EXPECT_FALSE(Editing()) << "a click on its edit handle ends the editing";
+  Press();
   view->interactable(false);
   EXPECT_FALSE(Editing()) << "a non-interactable overlay is not edited";
   EXPECT_FALSE(view->canvasGroup()->blocksRaycasts());
