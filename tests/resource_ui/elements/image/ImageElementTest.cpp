@@ -17,6 +17,7 @@
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/resource_ui/elements/image/ImageTestSupport.h"
 #include "ui/controls/MaterialDropdown.h"
+#include "ui/dialogs/DialogImageZoomable.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/localization/GlobalizationController.h"
 
@@ -95,6 +96,11 @@ TEST_F(ImageElementTest, APictureGivesItsRatioAndTheExpandButton) {
   EXPECT_TRUE(view->expandButton->sceneObject()->activeSelf());
   EXPECT_FALSE(view->progressIndicator->sceneObject()->activeSelf());
   EXPECT_EQ(view->expandButton->onClick.listenerCount(), 1u);
+  Click(view->expandButton.get());
+  auto zoomed = manager->sceneObject()->GetComponentsInChildren<UI::DialogImageZoomable>();
+  ASSERT_EQ(zoomed.size(), 1u) << "the expand button opens the picture zoomable";
+  ASSERT_TRUE(zoomed[0]->bodyImage);
+  EXPECT_EQ(zoomed[0]->bodyImage->texture(), view->image->texture());
   Width(view, 400.0f);
   view->CalculateLayoutInputVertical();
   EXPECT_FLOAT_EQ(view->minHeight(), 300.0f);
