@@ -17,6 +17,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "platform/assets/AssetBridge.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/WindowKinds.h"
 #include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/image/ImageElementData.h"
@@ -45,6 +46,18 @@ using engine::Vector2;
 // The windows' add-child lists offer image elements.
 const bool childKindRegistered = [] {
   WindowKinds::RegisterChildKind("ImageElementView", &ImageElementView::AddAsChildElementOption);
+  return true;
+}();
+
+// The edit handle's menu offers the image entries among the common ones.
+const bool kindOptionsRegistered = [] {
+  UIViewEditOptions::RegisterKindOptions(
+      typeid(ImageElementView), [](UIView& view, OptionDataList& list) {
+        for (const auto& option : static_cast<ImageElementView&>(view).EditorOptions().options) {
+          if (option->text == "Set Image URL" || option->text == "Set Overlay Grid Size")
+            list.options.push_back(option);
+        }
+      });
   return true;
 }();
 

@@ -21,6 +21,7 @@
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/image/OverlayContainer.h"
+#include "resource_ui/elements/image/OverlayEditHandleClick.h"
 #include "resource_ui/elements/image/OverlayElementData.h"
 #include "resource_ui/elements/image/OverlayElementScale.h"
 #include "ui/dialogs/DialogManager.h"
@@ -128,6 +129,15 @@ void OverlayElementView::SetUpEditorDropdown() {
     rect->offsetMax(Vector2(0.0f, 0.0f));
     rect->sizeDelta(Vector2(kEditHandleWidth, 0.0f));
   }
+  engine::SceneObject* handle = editorDropdown->sceneObject();
+  auto* click = handle->GetComponent<OverlayEditHandleClick>();
+  if (click == nullptr) click = handle->AddComponent<OverlayEditHandleClick>();
+  click->overlayElement = this;
+}
+
+void OverlayElementView::OnEditorDropdownClicked() {
+  if (isDragging()) overlayContainer()->draggingElement(nullptr);
+  keyboardControlled = false;
 }
 
 void OverlayElementView::OnAdminEditMode(bool adminEditMode) {

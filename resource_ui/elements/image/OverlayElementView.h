@@ -86,6 +86,8 @@ class OverlayElementView : public UIView,
   virtual void SetColor(const engine::Color& color);
   // Moves the view under its layer of the container.
   void SetLayer();
+  // A click on the edit handle: ends the editing of this overlay when it is being edited.
+  void OnEditorDropdownClicked();
   // Grows or shrinks by whole squares; nothing while keyboardControlled.
   void Scale(int dx, int dy);
   // "Set color": a prompt for a colour name or hex code stored through hexColor.

@@ -1,6 +1,8 @@
 #include "resource_ui/elements/image/OverlayKindViews.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
@@ -75,6 +77,23 @@ std::shared_ptr<OptionData> Entry(const std::string& text, std::shared_ptr<Image
                                   engine::Delegate<> action) {
   return std::make_shared<OptionData>(text, std::move(icon), std::move(action));
 }
+
+// The edit handle's menu offers each kind's own entries among the common ones.
+template <class V>
+void KindOptions(std::set<std::string> texts) {
+  UIViewEditOptions::RegisterKindOptions(typeid(V), [texts](UIView& view, OptionDataList& list) {
+    for (const auto& option : static_cast<V&>(view).EditorOptions().options) {
+      if (texts.count(option->text) != 0) list.options.push_back(option);
+    }
+  });
+}
+
+const bool kindOptionsRegistered = [] {
+  KindOptions<TextOverlayElementView>({"Rotate label", "Set color"});
+  KindOptions<IconOverlayElementView>({"Rotate image"});
+  KindOptions<SpriteOverlayElementView>({"Set image URL", "Rotate image"});
+  return true;
+}();
 }  // namespace
 
 float NextQuarterTurn(float degrees) {

@@ -50,6 +50,10 @@ void OverlayLayer::SetVisible(bool visible) {
     spec.onUpdate = engine::Delegate<float>([held](float alpha) {
       if (held) held->alpha(alpha);
     });
+    engine::Ref<OverlayLayer> self(this);
+    spec.onComplete = engine::Delegate<>([self] {
+      if (self) self->tween = -1;
+    });
     tween = tweens.Start(std::move(spec));
   }
   group->blocksRaycasts(visible);

@@ -7,12 +7,17 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/RawImage.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/WindowKinds.h"
 #include "resource_ui/elements/image/LinearProgressIndicator.h"
+#include "resource_ui/elements/image/OverlayLayer.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/resource_ui/elements/image/ImageTestSupport.h"
+#include "ui/controls/MaterialDropdown.h"
+#include "ui/dialogs/DialogImageZoomable.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/localization/GlobalizationController.h"
 
@@ -91,6 +96,11 @@ TEST_F(ImageElementTest, APictureGivesItsRatioAndTheExpandButton) {
   EXPECT_TRUE(view->expandButton->sceneObject()->activeSelf());
   EXPECT_FALSE(view->progressIndicator->sceneObject()->activeSelf());
   EXPECT_EQ(view->expandButton->onClick.listenerCount(), 1u);
+  Click(view->expandButton.get());
+  auto zoomed = manager->sceneObject()->GetComponentsInChildren<UI::DialogImageZoomable>();
+  ASSERT_EQ(zoomed.size(), 1u) << "the expand button opens the picture zoomable";
+  ASSERT_TRUE(zoomed[0]->bodyImage);
+  EXPECT_EQ(zoomed[0]->bodyImage->texture(), view->image->texture());
   Width(view, 400.0f);
   view->CalculateLayoutInputVertical();
   EXPECT_FLOAT_EQ(view->minHeight(), 300.0f);
@@ -200,6 +210,11 @@ TEST_F(ImageElementTest, TheEditorMenuAndTheAddChildOption) {
   EXPECT_EQ(texts[3], "Set Image URL");
   EXPECT_EQ(texts[4], "Set Overlay Grid Size");
   EXPECT_EQ(texts.back(), "Delete");
+  UI::OptionDataList handle;
+  UI::ResourceUI::UIViewEditOptions::EditorOptions(*added->imageView(), handle);
+  EXPECT_TRUE(std::any_of(handle.options.begin(), handle.options.end(), [](const auto& option) {
+    return option->text == "Set Overlay Grid Size";
+  })) << "the edit handle's menu offers them too";
 }
 
 }  // namespace
@@ -225,6 +240,46 @@ TEST_F(ImageElementTest, TheWindowsAddChildListsAddImageElements) {
     ASSERT_TRUE(added);
     EXPECT_TRUE(added->isDrawn());
   }
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+TEST_F(ImageElementTest, AHiddenElementLoadsItsPictureWhenItIsShown) {
+  Serve(kPlate, 800, 600);
+  auto record = Add<ImageElementData>("Plate");
+  record->SetPropertyData(std::make_shared<UI::ResourceUI::StringPropertyData>("url", kPlate));
+  record->hidden(true);
+  ImageElementView* view = DrawnImage(record);
+  Deliver();
+  EXPECT_EQ(view->image->texture(), nullptr) << "nothing loads while hidden";
+  record->hidden(false);
+  view->sceneObject()->SetActive(false);
+  view->sceneObject()->SetActive(true);
+  Deliver();
+  ASSERT_NE(view->image->texture(), nullptr);
+  EXPECT_FLOAT_EQ(view->aspectRatio(), 0.75f);
+}
+
+TEST_F(ImageElementTest, TheLayerListSwitchesLayersInCreationOrder) {
+  auto record = Add<ImageElementData>("Plate");
+  ImageElementView* view = DrawnImage(record);
+  OverlayContainer* container = view->overlayContainer();
+  container->AddLayer("Wires", 2);
+  container->AddLayer("Labels", 1);
+  container->FindLayer("Labels")->SetVisible(false);
+  view->ShowLayerVisibilityList();
+  auto& options = view->layerVisibilityDropdown->optionDataList().options;
+  ASSERT_EQ(options.size(), 2u);
+  EXPECT_EQ(options[0]->text, "Wires");
+  EXPECT_EQ(options[1]->text, "Labels");
+  options[0]->onOptionSelected();
+  EXPECT_FALSE(container->FindLayer("Wires")->canvasGroup->blocksRaycasts());
+  EXPECT_FALSE(view->layerVisibilityDropdown->sceneObject()->activeSelf())
+      << "the base keeps it hidden";
 }
 
 }  // namespace

@@ -135,6 +135,11 @@ TEST_F(OverlayGridTest, APressTogglesEditingOnlyInEditMode) {
   EXPECT_FALSE(Editing());
   EXPECT_FALSE(view->editorDropdown->sceneObject()->activeSelf());
   Press();
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(view->editorDropdown->sceneObject(), click,
+                                 engine::ExecuteEvents::pointerClickHandler);
+  EXPECT_FALSE(Editing()) << "a click on its edit handle ends the editing";
+  Press();
   view->interactable(false);
   EXPECT_FALSE(Editing()) << "a non-interactable overlay is not edited";
   EXPECT_FALSE(view->canvasGroup()->blocksRaycasts());
@@ -223,9 +228,10 @@ TEST_F(OverlayGridTest, HidingALayerStopsClicksAtOnceAndFadesOut) {
   layer->SetVisible(true);
   EXPECT_TRUE(layer->canvasGroup->blocksRaycasts()) << "clicks come back at once";
   const int fading = layer->tween;
+  EXPECT_GT(fading, 0);
   engine::Player::Run(30);
-  EXPECT_EQ(layer->tween, fading) << "still visible: no fade in was started";
-  EXPECT_FLOAT_EQ(layer->canvasGroup->alpha(), 0.0f);
+  EXPECT_FLOAT_EQ(layer->canvasGroup->alpha(), 0.0f) << "still visible: no fade in was started";
+  EXPECT_EQ(layer->tween, -1) << "no fade runs";
   EXPECT_FALSE(layer->isVisible());
 }
 

@@ -198,3 +198,24 @@ TEST_F(OverlayKindsTest, TheTextOverlayAddChildOption) {
 
 }  // namespace
 }  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+TEST_F(OverlayKindsTest, SetColorStoresTheEnteredTextAndColoursTheText) {
+  auto record = Overlay<TextOverlayElementData>("Volts");
+  record->hexColor("#00F");
+  auto* view = dynamic_cast<TextOverlayElementView*>(record->overlayView());
+  view->SetColorEditorOptionData()->onOptionSelected();
+  auto prompts = manager->sceneObject()->GetComponentsInChildren<UI::DialogPrompt>();
+  ASSERT_FALSE(prompts.empty());
+  auto* field = static_cast<UI::DialogPromptTextField*>(prompts.back()->fields.at(0).get());
+  EXPECT_EQ(field->inputField->text(), "#00F") << "prefilled with the stored text";
+  field->inputField->text("Red");
+  prompts.back()->AffirmativeButtonClicked();
+  EXPECT_EQ(record->hexColor(), "Red");
+  EXPECT_EQ(view->text->color(), engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
