@@ -124,7 +124,13 @@ const std::vector<engine::Color>& DiagramWire::ColorList() {
   if (data->wireType == Instruments::WireType::User_Set) return *data->colors;
   const auto type = data->drawnType();
   if (type == Instruments::WireType::User_Set) return *data->colors;
-  typeColors_ = Instruments::GlobalWireUtility::GetColor(type, ActivityController::GetRegion());
+  // The table's list is kept until the type or the region changes.
+  const auto region = static_cast<int32_t>(ActivityController::GetRegion());
+  if (type != typeColorsType_ || region != typeColorsRegion_) {
+    typeColors_ = Instruments::GlobalWireUtility::GetColor(type, ActivityController::GetRegion());
+    typeColorsType_ = type;
+    typeColorsRegion_ = region;
+  }
   return typeColors_;
 }
 

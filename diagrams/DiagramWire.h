@@ -86,6 +86,8 @@ class DiagramWire {
   engine::Connection startListener_;
   engine::Connection endListener_;
   std::vector<engine::Color> typeColors_;
+  Instruments::WireType typeColorsType_ = Instruments::WireType::User_Set;
+  int32_t typeColorsRegion_ = -1;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI
