@@ -6,11 +6,18 @@
 #include "diagrams/DiagramElementData.h"
 #include "electrical/SystemController.h"
 #include "electrical/model/DiagramTheme.h"
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/graphics/Mask.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/elements/image/OverlayContainer.h"
+#include "resource_ui/elements/image/WireAnimationGrid.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 #include "ui/style/StyleManager.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -27,6 +34,42 @@ const bool themeInstalled = [] {
       [] { return StyleManager::highlight2().GetColor(); });
   return true;
 }();
+
+// An image stretched over `parent`, ignoring pointer input.
+engine::RawImage* StretchedImage(const char* name, engine::Transform* parent) {
+  engine::SceneObject* made = engine::UIFactory::CreateUIObject(name, parent);
+  auto* image = made->AddComponent<engine::RawImage>();
+  image->raycastTarget = false;
+  if (auto* rect = image->rectTransform()) {
+    rect->anchorMin({0, 0});
+    rect->anchorMax({1, 1});
+    rect->pivot({0.5f, 0.5f});
+    rect->offsetMin({0, 0});
+    rect->offsetMax({0, 0});
+  }
+  return image;
+}
+
+// The pixels on a point-filtered texture of the raster's size (made anew when it differs).
+void Upload(engine::Ref<engine::Texture2D>& texture, const WireDiagram::WireTexture& pixels) {
+  if (!texture || texture->width() != pixels.width || texture->height() != pixels.height) {
+    if (texture) engine::Object::Destroy(texture.get());
+    texture = engine::Texture2D::Create(pixels.width, pixels.height, false);
+    texture->filterMode = engine::FilterMode::Point;
+  }
+  texture->SetPixels32(pixels.pixels);
+  texture->Apply(false);
+}
+
+// A masking image with the grid pattern and, under it, the image of one flow layer.
+void MakeFlowLayer(const char* name, engine::Transform* layer, engine::Ref<engine::RawImage>& mask,
+                   engine::Ref<engine::RawImage>& wires) {
+  mask = StretchedImage(name, layer);
+  mask->texture(WireAnimationGrid::Get());
+  mask->color(engine::Color(1, 1, 1, 0.5f));
+  mask->sceneObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
+  wires = StretchedImage(name, mask->transform());
+}
 
 bool AdminEditMode() {
   AdminController* admin = AdminController::Instance();
@@ -78,6 +121,31 @@ void DiagramElementView::Draw(std::shared_ptr<UIData> record) {
   BuildWiresWhenReady();
 }
 
+OptionDataList DiagramElementView::EditorOptions() {
+  OptionDataList base = ImageElementView::EditorOptions();
+  OptionDataList list;
+  list.imageType = base.imageType;
+  list.options.push_back(EditWireIconsToggleEditorOption());
+  list.options.insert(list.options.end(), base.options.begin(), base.options.end());
+  return list;
+}
+
+std::shared_ptr<OptionData> DiagramElementView::EditWireIconsToggleEditorOption() {
+  const bool editing = diagram_->editWires;
+  engine::Ref<DiagramElementView> self(this);
+  return std::make_shared<OptionData>(
+      editing ? "Edit Symbols" : "Edit Wires",
+      FontAwesomeSolidHelper::GetIcon(editing ? FontAwesomeSolidEnum::MICROCHIP
+                                              : FontAwesomeSolidEnum::DRAW_POLYGON),
+      engine::Delegate<>([self, editing] {
+        if (self) self->SetEditMode(!editing);
+      }));
+}
+
+void DiagramElementView::SetEditMode(bool editWires) {
+  diagram_->SetEditMode(editWires);
+}
+
 void DiagramElementView::Update() {
   ImageElementView::Update();
   if (!systemDrawn_) return;
@@ -101,6 +169,32 @@ void DiagramElementView::Update() {
     }
   }
   diagram_->AnimateWires(engine::Time::timeAsDouble(), w, h, AdminEditMode());
+  if (!horizontalAnimation || !verticalAnimation) return;
+  horizontalAnimation->sceneObject()->SetActive(diagram_->masksShown);
+  verticalAnimation->sceneObject()->SetActive(diagram_->masksShown);
+  const auto& hu = diagram_->horizontalAnimationUv;
+  const auto& vu = diagram_->verticalAnimationUv;
+  horizontalAnimation->uvRect = {hu.x, hu.y, hu.width, hu.height};
+  verticalAnimation->uvRect = {vu.x, vu.y, vu.width, vu.height};
+}
+
+void DiagramElementView::ShowRaster() {
+  const auto& raster = *diagram_;
+  if (raster.diagramTexture.width <= 0 || raster.diagramTexture.height <= 0) return;
+  OverlayContainer* container = overlayContainer();
+  engine::Transform* layer = container ? container->GetOverlayLayer("Wires", 1) : nullptr;
+  if (!layer) return;
+  if (!wiresImage) wiresImage = StretchedImage("Wires", layer);
+  if (!horizontalAnimation)
+    MakeFlowLayer("HorizontalAnimation", layer, horizontalAnimation, horizontalWires);
+  if (!verticalAnimation)
+    MakeFlowLayer("VerticalAnimation", layer, verticalAnimation, verticalWires);
+  Upload(diagramTexture, raster.diagramTexture);
+  Upload(horizontalMaskTexture, raster.horizontalMaskTexture);
+  Upload(verticalMaskTexture, raster.verticalMaskTexture);
+  wiresImage->texture(diagramTexture.get());
+  horizontalWires->texture(horizontalMaskTexture.get());
+  verticalWires->texture(verticalMaskTexture.get());
 }
 
 bool DiagramElementView::BuildWiresWhenReady() {
@@ -116,11 +210,14 @@ bool DiagramElementView::BuildWiresWhenReady() {
 
 void DiagramElementView::LateUpdate() {
   ImageElementView::LateUpdate();
-  if (Json::JsonLoaderObject::finishedLoading()) diagram_->RedrawDiagramWires();
+  if (Json::JsonLoaderObject::finishedLoading() && diagram_->RedrawDiagramWires()) ShowRaster();
 }
 
 void DiagramElementView::OnDestroy() {
   systemReady_.Disconnect();
+  for (auto* texture : {&diagramTexture, &horizontalMaskTexture, &verticalMaskTexture}) {
+    if (*texture) engine::Object::Destroy(texture->get());
+  }
   diagram_ = std::make_unique<WireDiagram>();
   ImageElementView::OnDestroy();
 }

@@ -6,6 +6,12 @@
 #include "engine/core/Signal.h"
 #include "resource_ui/elements/image/ImageElementView.h"
 
+namespace engine {
+class Mask;
+class RawImage;
+class Texture2D;
+}  // namespace engine
+
 namespace Quorvanta::UI::ResourceUI {
 
 class DiagramElementData;
@@ -26,6 +32,12 @@ class DiagramElementView : public ImageElementView {
   void Draw(std::shared_ptr<UIData> record) override;
   // Draws as soon as the model is ready (now, or at its readiness signal).
   void DrawWhenSystemReady(const std::shared_ptr<UIData>& record);
+  // "Edit Wires" / "Edit Symbols" first, then the image element's options.
+  OptionDataList EditorOptions() override;
+  // The mode toggle's option for the current mode.
+  std::shared_ptr<OptionData> EditWireIconsToggleEditorOption();
+  // Wire mode shows the terminal markers and fixes the icons; leaving it deselects.
+  void SetEditMode(bool editWires);
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -34,12 +46,25 @@ class DiagramElementView : public ImageElementView {
   WireDiagram& wireDiagram() { return *diagram_; }
   const WireDiagram& wireDiagram() const { return *diagram_; }
   bool wiresBuilt() const { return wiresBuilt_; }
+
+  // The raster's images in the "Wires" layer, made at the first raster pass: the wires, and
+  // per flow layer a masking image with the scrolling pattern over the image of the layer.
+  engine::Ref<engine::RawImage> wiresImage;
+  engine::Ref<engine::RawImage> horizontalAnimation;
+  engine::Ref<engine::RawImage> horizontalWires;
+  engine::Ref<engine::RawImage> verticalAnimation;
+  engine::Ref<engine::RawImage> verticalWires;
+  engine::Ref<engine::Texture2D> diagramTexture;
+  engine::Ref<engine::Texture2D> horizontalMaskTexture;
+  engine::Ref<engine::Texture2D> verticalMaskTexture;
   // Builds the wires from the element's wire records once every icon is drawn (once).
   bool BuildWiresWhenReady();
   bool systemDrawn() const { return systemDrawn_; }
 
  private:
   void WaitForSystemAndDraw();
+  // Puts the raster's pixels on the images (made when missing).
+  void ShowRaster();
 
   std::unique_ptr<WireDiagram> diagram_;
   std::weak_ptr<UIData> pendingRecord_;

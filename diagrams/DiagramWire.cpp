@@ -121,23 +121,17 @@ void DiagramWire::TerminalChanged() {
 }
 
 const std::vector<engine::Color>& DiagramWire::ColorList() {
+  if (data->wireType == Instruments::WireType::User_Set) return *data->colors;
   const auto type = data->drawnType();
   if (type == Instruments::WireType::User_Set) return *data->colors;
-  typeColors_ = Instruments::GlobalWireUtility::GetColor(type, ActivityController::GetRegion());
-  return typeColors_;
-}
-
-engine::Color DiagramWire::GetColor() {
-  if (!data || !data->colors || data->colors->empty()) return kWhite;
-  ++stripeIndex;
-  if (stripeIndex >= data->stripeLength) {
-    ++colorIndex;
-    stripeIndex = 0;
+  // The table's list is kept until the type or the region changes.
+  const auto region = static_cast<int32_t>(ActivityController::GetRegion());
+  if (type != typeColorsType_ || region != typeColorsRegion_) {
+    typeColors_ = Instruments::GlobalWireUtility::GetColor(type, ActivityController::GetRegion());
+    typeColorsType_ = type;
+    typeColorsRegion_ = region;
   }
-  const auto& list = ColorList();
-  if (list.empty()) return kWhite;
-  if (colorIndex >= static_cast<int32_t>(list.size()) || colorIndex < 0) colorIndex = 0;
-  return list[static_cast<size_t>(colorIndex)];
+  return typeColors_;
 }
 
 engine::Color DiagramWire::GetColorNoIncrement() {
@@ -195,30 +189,30 @@ void DiagramWire::DrawSegment(engine::Vector2 s, engine::Vector2 e) {
   const bool horizontal = sy == ey;
   // Walk the run in increasing order; cells off the grid are skipped rather than wrapped
   // into the neighbouring row or past the end.
-  const int64_t from = horizontal ? std::min(sx, ex) : std::min(sy, ey);
-  const int64_t to = horizontal ? std::max(sx, ex) : std::max(sy, ey);
-  auto cellAt = [&](int64_t along) -> int64_t {
-    const int64_t x = horizontal ? along : sx;
-    const int64_t y = horizontal ? sy : along;
-    if (x < 0 || y < 0 || x >= w || y >= h) return -1;
-    return x + static_cast<int64_t>(w) * y;
-  };
+  int64_t lo = horizontal ? std::min(sx, ex) : std::min(sy, ey);
+  int64_t hi = horizontal ? std::max(sx, ex) : std::max(sy, ey);
+  const int64_t across = horizontal ? sy : sx;
+  if (across < 0 || across >= (horizontal ? h : w)) return;
+  lo = std::max<int64_t>(lo, 0);
+  hi = std::min<int64_t>(hi, (horizontal ? w : h) - 1);
+  if (lo > hi) return;
+  const int64_t stride = horizontal ? 1 : w;
+  const int64_t base = horizontal ? across * w : across;
   auto& mask = horizontal ? view.horizontalMaskColors : view.verticalMaskColors;
-  float fade = 1.0f;
+  auto* cells = view.colors.data();
   const bool editing = view.editingWire == this;
-  for (int64_t along = from; along <= to; ++along) {
-    const int64_t n = cellAt(along);
-    if (n < 0) continue;
-    auto& cell = view.colors[static_cast<size_t>(n)];
+  const bool overlap = data && data->overlap;
+  const bool flowing = animating;
+  float fade = 1.0f;
+  for (int64_t along = lo; along <= hi; ++along) {
+    const int64_t n = base + along * stride;
+    auto& cell = cells[n];
     if (editing) {
       cell.SetColor(*this, view.highlightColor);
-    } else if (data && data->overlap && cell.Set(this)) {
+    } else if (overlap && cell.Set(this)) {
       static constexpr float kFades[] = {0.25f, 0.5f, 0.75f};
-      for (int k = 1; k <= 3; ++k) {
-        if (along - k < from) break;
-        const int64_t before = cellAt(along - k);
-        if (before >= 0) view.colors[static_cast<size_t>(before)].SetPadding(*this, kFades[k - 1]);
-      }
+      for (int k = 1; k <= 3 && along - k >= lo; ++k)
+        cells[n - k * stride].SetPadding(*this, kFades[k - 1]);
       fade = 0.25f;
     } else if (fade < 1.0f) {
       cell.SetPadding(*this, fade);
@@ -226,7 +220,7 @@ void DiagramWire::DrawSegment(engine::Vector2 s, engine::Vector2 e) {
     } else {
       cell.SetColor(*this);
     }
-    if (animating) mask[static_cast<size_t>(n)].SetAnimationColor(*this);
+    if (flowing) mask[static_cast<size_t>(n)].SetAnimationColor(*this);
   }
 }
 

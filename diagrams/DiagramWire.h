@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "diagrams/WirePropertyData.h"
 #include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -13,7 +14,6 @@ namespace Quorvanta::UI::ResourceUI {
 
 class WireDiagram;
 class DiagramTerminal;
-class WirePropertyData;
 
 // The live counterpart of one wire record on a diagram: binds the two ends to terminal
 // markers, shows flow while current passes both ends, and hands out the colours in which
@@ -40,8 +40,20 @@ class DiagramWire {
   // The current at an end, 0 when the end has no terminal.
   float EndCurrent(const DiagramTerminal* end) const;
 
-  // The colour of the next raster pixel (advances the stripe counters).
-  engine::Color GetColor();
+  // The colour of the next raster pixel (advances the stripe counters). Inline: the raster
+  // asks for every cell it draws.
+  engine::Color GetColor() {
+    if (!data || !data->colors || data->colors->empty()) return {1, 1, 1, 1};
+    if (++stripeIndex >= data->stripeLength) {
+      ++colorIndex;
+      stripeIndex = 0;
+    }
+    const std::vector<engine::Color>& list =
+        data->wireType == Instruments::WireType::User_Set ? *data->colors : ColorList();
+    if (list.empty()) return {1, 1, 1, 1};
+    if (colorIndex >= static_cast<int32_t>(list.size()) || colorIndex < 0) colorIndex = 0;
+    return list[static_cast<size_t>(colorIndex)];
+  }
   engine::Color GetColorNoIncrement();
   bool AttachedToTerminal(const std::vector<DiagramTerminal*>& markers) const;
 
@@ -74,6 +86,8 @@ class DiagramWire {
   engine::Connection startListener_;
   engine::Connection endListener_;
   std::vector<engine::Color> typeColors_;
+  Instruments::WireType typeColorsType_ = Instruments::WireType::User_Set;
+  int32_t typeColorsRegion_ = -1;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

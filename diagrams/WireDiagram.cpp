@@ -20,6 +20,14 @@ bool Near(const engine::Color& a, const engine::Color& b) {
   return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
 
+// A channel as the engine's byte colour takes it (clamped, rounded half to even), without
+// its general conversion: the raster converts every cell of three textures on each pass.
+uint8_t ToByte(float c) {
+  if (!(c > 0.0f)) return 0;
+  if (c >= 1.0f) return 255;
+  return static_cast<uint8_t>(std::lrintf(c * 255.0f));
+}
+
 // A stored grid side as the raster uses it.
 int32_t GridSide(float stored) {
   if (!(stored >= 1.0f)) return 0;
@@ -37,35 +45,11 @@ int32_t GridSide(float stored) {
 
 // --- Cells
 
-bool WireDiagram::PixelColor::Set(const DiagramWire* wire) const {
-  return (state == PixelColorState::Set || state == PixelColorState::Padding) && setWire != wire;
-}
-
-void WireDiagram::PixelColor::SetColor(DiagramWire& wire) {
-  setWire = &wire;
-  color = wire.GetColor();
-  state = PixelColorState::Set;
-}
-
-void WireDiagram::PixelColor::SetColor(const DiagramWire& wire, engine::Color c) {
-  setWire = &wire;
-  color = c;
-  state = PixelColorState::Set;
-}
-
 void WireDiagram::PixelColor::SetAnimationColor(DiagramWire& wire) {
   setWire = &wire;
   color = Near(wire.GetColorNoIncrement(), kWhite) ? engine::Color(0, 0, 0, 0.4f)
                                                    : engine::Color(1, 1, 1, 0.4f);
   state = PixelColorState::Set;
-}
-
-void WireDiagram::PixelColor::SetPadding(DiagramWire& wire, float fade) {
-  if (state == PixelColorState::Unset) {
-    setWire = &wire;
-    color = wire.GetColor();
-  }
-  if (setWire == &wire) color.a = fade;
 }
 
 // --- View
@@ -172,8 +156,10 @@ void WireDiagram::RebuildTextures(int32_t w, int32_t h) {
 
 void WireDiagram::WriteTexture(WireTexture& texture, const std::vector<PixelColor>& cells) {
   texture.pixels.resize(cells.size());
-  for (size_t i = 0; i < cells.size(); ++i)
-    texture.pixels[i] = engine::Color32(cells[i].color);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const engine::Color& c = cells[i].color;
+    texture.pixels[i] = engine::Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  }
   texture.pointFilter = true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "diagrams/DiagramWire.h"
 #include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -13,7 +14,6 @@
 namespace Quorvanta::UI::ResourceUI {
 
 class DiagramTerminal;
-class DiagramWire;
 class LocaleIconOverlayElementView;
 class WirePropertyData;
 
@@ -32,12 +32,32 @@ class WireDiagram {
     PixelColorState state = PixelColorState::Unset;
     const DiagramWire* setWire = nullptr;
 
-    // Held by another wire: a crossing.
-    bool Set(const DiagramWire* wire) const;
-    void SetColor(DiagramWire& wire);
-    void SetColor(const DiagramWire& wire, engine::Color c);
+    // Held by another wire: a crossing. Inline with the other cell writes: the raster
+    // makes one call per cell drawn.
+    bool Set(const DiagramWire* wire) const {
+      return (state == PixelColorState::Set || state == PixelColorState::Padding) &&
+             setWire != wire;
+    }
+    void SetColor(DiagramWire& wire) {
+      setWire = &wire;
+      color = wire.GetColor();
+      state = PixelColorState::Set;
+    }
+    void SetColor(const DiagramWire& wire, engine::Color c) {
+      setWire = &wire;
+      color = c;
+      state = PixelColorState::Set;
+    }
     void SetAnimationColor(DiagramWire& wire);
-    void SetPadding(DiagramWire& wire, float fade);
+    // Claims an unset cell for the wire's next colour (its state stays unset), then fades
+    // the wire's own cell.
+    void SetPadding(DiagramWire& wire, float fade) {
+      if (state == PixelColorState::Unset) {
+        setWire = &wire;
+        color = wire.GetColor();
+      }
+      if (setWire == &wire) color.a = fade;
+    }
   };
 
   // Pixel data of one raster texture (8 bits per channel, rows from the bottom).

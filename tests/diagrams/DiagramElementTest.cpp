@@ -7,6 +7,8 @@
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/DefinitionFormat.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/graphics/Mask.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "tests/diagrams/DiagramFixture.h"
 #include "tests/resource_ui/elements/ElementTestSupport.h"
@@ -78,6 +80,56 @@ TEST_F(DiagramElementTest, TheElementStaysBlankUntilTheModelIsReadyThenBuildsIts
   EXPECT_GE(diagram.redraws, 1);
   // The lamp's T1 at (3, 3), the heater's T0 at (10, 3).
   EXPECT_EQ(diagram.RasterRows()[30 - 1 - 3].substr(0, 12), "...wwwwwwww.");
+}
+
+TEST_F(DiagramElementTest, TheRasterIsShownOnPointFilteredImagesWithScrollingFlowMasks) {
+  BuildModel();
+  AddIcon(0, {2, 2});
+  AddIcon(1, {10, 2});
+  AddWire({0}, 1, {1}, 0);
+  element->Draw(canvas->transform(), true);
+  engine::Player::Run(3);
+  DiagramElementView* view = View();
+  ASSERT_NE(view->wiresImage.get(), nullptr);
+  ASSERT_NE(view->diagramTexture.get(), nullptr);
+  EXPECT_EQ(view->diagramTexture->width(), 30);
+  EXPECT_EQ(view->diagramTexture->filterMode, engine::FilterMode::Point);
+  EXPECT_EQ(view->wiresImage->texture(), view->diagramTexture.get());
+  EXPECT_EQ(view->diagramTexture->GetPixel(5, 3), engine::Color(1, 1, 1, 1));
+  ASSERT_NE(view->horizontalAnimation.get(), nullptr);
+  EXPECT_EQ(view->horizontalAnimation->texture()->name(), "WireAnimationGrid");
+  auto* mask = view->horizontalAnimation->GetComponent<engine::Mask>();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_FALSE(mask->showMaskGraphic);
+  EXPECT_EQ(view->horizontalWires->texture(), view->horizontalMaskTexture.get());
+  const float before = view->horizontalAnimation->uvRect.x;
+  engine::Player::Run(5);
+  EXPECT_NE(view->horizontalAnimation->uvRect.x, before);
+  EXPECT_TRUE(view->horizontalAnimation->sceneObject()->activeSelf());
+  SetEditMode(true);
+  engine::Player::Run(1);
+  EXPECT_FALSE(view->horizontalAnimation->sceneObject()->activeSelf());
+}
+
+TEST_F(DiagramElementTest, TheModeToggleSwitchesBetweenWiresAndSymbols) {
+  BuildModel();
+  AddIcon(0, {2, 2});
+  element->Draw(canvas->transform(), true);
+  engine::Player::Run(2);
+  DiagramElementView* view = View();
+  auto toggle = view->EditorOptions().options.front();
+  EXPECT_EQ(toggle->text, "Edit Wires");
+  toggle->onOptionSelected();
+  const WireDiagram& diagram = view->wireDiagram();
+  EXPECT_TRUE(diagram.editWires);
+  ASSERT_FALSE(diagram.localeOverlays.empty());
+  EXPECT_TRUE(diagram.localeOverlays[0]->terminals[0]->visible());
+  EXPECT_FALSE(diagram.localeOverlays[0]->interactable);
+  toggle = view->EditorOptions().options.front();
+  EXPECT_EQ(toggle->text, "Edit Symbols");
+  toggle->onOptionSelected();
+  EXPECT_FALSE(diagram.editWires);
+  EXPECT_EQ(diagram.editingWire, nullptr);
 }
 
 TEST_F(DiagramElementTest, WithoutIconsTheWiresAreBuiltAtOnceAndOnlyFromTheOwnList) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/ActivityController.h"
 #include "electrical/SystemController.h"
+#include "instruments/GlobalWireUtility.h"
 #include "tests/diagrams/DiagramFixture.h"
 
 namespace Quorvanta::UI::ResourceUI::testing {
@@ -70,6 +72,17 @@ TEST_F(DiagramWireTest, AnEmptyColourListIsWhiteWhateverTheType) {
   EXPECT_EQ(wire.GetColor(), kWhite);
   EXPECT_EQ(wire.stripeIndex, -1);
   EXPECT_EQ(wire.GetColorNoIncrement(), kWhite);
+}
+
+TEST_F(DiagramWireTest, TypedWiresTakeTheRegionsColoursAndUnknownTypesTheirOwn) {
+  DiagramWire& wire = Loose({0, 0}, {5, 0}, {kRed});
+  wire.data->wireType = Instruments::WireType::Hot_Main;
+  const auto table = Instruments::GlobalWireUtility::GetColor(Instruments::WireType::Hot_Main,
+                                                              ActivityController::GetRegion());
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(wire.GetColor(), table[0]);
+  wire.data->wireType = static_cast<Instruments::WireType>(42);
+  EXPECT_EQ(wire.GetColorNoIncrement(), kRed);
 }
 
 TEST_F(DiagramWireTest, EndsThatDoNotResolveLeaveTheWireUnbound) {
