@@ -10,6 +10,7 @@
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
@@ -284,6 +285,29 @@ CardPtr ProcedureGuideCardEditing::DuplicateChild(ProcedureGuideCardElementView&
   return card;
 }
 
+DialogAlert* ProcedureGuideCardEditing::ConfirmDelete(ProcedureGuideCardElementView& view) {
+  if (view.data == nullptr) return nullptr;
+  DialogAlert* alert = DialogManager::CreateAlert();
+  if (alert == nullptr) return nullptr;
+  const CardHandle self = HandleOf(view);
+  const std::string body = "Are you sure you want to delete " + view.data->label() + "?";
+  const auto icon = FontAwesomeSolidHelper::GetIcon("trash");
+  engine::Delegate<> remove([self] {
+    if (auto* v = self.view()) Delete(*v);
+  });
+  if (!view.data->childrenIDs.empty() && !view.isTopLevel()) {
+    alert->Initialize(body, engine::Delegate<>([self] {
+                        if (auto* v = self.view()) DeleteKeepChildren(*v);
+                      }),
+                      "Delete (keep children)", "Delete", icon, std::move(remove), "Delete",
+                      engine::Delegate<>([alert] { alert->Hide(); }), "Cancel");
+  } else {
+    alert->Initialize(body, std::move(remove), "Delete", "Delete", icon, {}, "Cancel");
+  }
+  alert->Show();
+  return alert;
+}
+
 void ProcedureGuideCardEditing::Delete(ProcedureGuideCardElementView& view) {
   ProcedureGuideWindowView* window = view.procedureGuideWindow;
   const CardPtr card = view.data;
@@ -398,7 +422,7 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
     entries.push_back({"Paste", "CLIPBOARD", nullptr});
   if (childOfCard) entries.push_back({"Duplicate", "CLONE", nullptr});
   entries.push_back({"Delete", "TRASH", [self] {
-                       if (auto* v = self.view()) Delete(*v);
+                       if (auto* v = self.view()) ConfirmDelete(*v);
                      }});
   return entries;
 }

@@ -8,8 +8,9 @@
 #include "guides/procedure/GuideCardElementData.h"
 
 namespace Quorvanta::UI {
+class DialogAlert;
 class DialogPrompt;
-}
+}  // namespace Quorvanta::UI
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -50,6 +51,9 @@ class ProcedureGuideCardEditing {
   // `answer`; `toCopy` is left in the clipboard.
   static CardPtr DuplicateChild(ProcedureGuideCardElementView& parent,
                                 ProcedureGuideCardElementView& toCopy, const std::string& answer);
+  // The "Delete" alert: with children under a parent card it offers "Delete (keep
+  // children)" beside "Delete" and "Cancel".
+  static DialogAlert* ConfirmDelete(ProcedureGuideCardElementView& view);
   // The card and its subtree leave the tree, the scene's records and the answer key.
   static void Delete(ProcedureGuideCardElementView& view);
   // The card's children move, in order, to the end of its parent's; then the card goes.

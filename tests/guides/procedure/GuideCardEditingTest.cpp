@@ -10,6 +10,7 @@
 #include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "resource_ui/UIDataCopier.h"
 #include "tests/guides/procedure/GuideViewFixture.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
 
@@ -140,6 +141,23 @@ TEST_F(GuideCardEditingTest, DeleteTakesTheSubtreeItsKeyEntriesAndTheTargetEntry
   ProcedureGuideCardEditing::Delete(*ViewOf(top));
   EXPECT_TRUE(window->childrenIDs.empty());
   EXPECT_TRUE(view().addButtonShown);
+}
+
+TEST_F(GuideCardEditingTest, TheDeleteAlertOffersKeepingChildrenOnlyUnderACard) {
+  BuildTree();
+  UI::DialogAlert* alert = ProcedureGuideCardEditing::ConfirmDelete(*ViewOf(b));
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->titleText, "Delete");
+  alert->NeutralButtonClicked();
+  EXPECT_EQ(top->childrenIDs.size(), 3u) << "cancelled";
+  alert->AffirmativeButtonClicked();
+  EXPECT_EQ(Labels(top), (std::vector<std::string>{"Breaker", "Fuse", "Done"}));
+
+  // A top-level card has no card to hand its children to: "Delete" takes the subtree.
+  UI::DialogAlert* topAlert = ProcedureGuideCardEditing::ConfirmDelete(*ViewOf(top));
+  topAlert->AffirmativeButtonClicked();
+  EXPECT_TRUE(window->childrenIDs.empty());
+  EXPECT_EQ(loader->GetSceneData(leaf->id), nullptr);
 }
 
 TEST_F(GuideCardEditingTest, DuplicateCopiesTheEntriesNotTheChildren) {
