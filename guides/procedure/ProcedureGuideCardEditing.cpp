@@ -364,6 +364,51 @@ void ProcedureGuideCardEditing::DeleteKeepChildren(ProcedureGuideCardElementView
   Delete(view);
 }
 
+DialogPrompt* ProcedureGuideCardEditing::EditChildAnswers(ProcedureGuideCardElementView& view) {
+  if (view.data == nullptr) return nullptr;
+  DialogPrompt::Fields fields;
+  std::vector<std::weak_ptr<GuideCardElementData>> kids;
+  for (const auto& child : view.data->children()) {
+    auto card = std::dynamic_pointer_cast<GuideCardElementData>(child);
+    if (card == nullptr) continue;
+    const std::string answer = card->HasPropertyData("answer") ? card->answer() : std::string();
+    fields.push_back(
+        std::make_shared<DialogPromptTextField>("Answer", engine::Delegate<std::string>{}, answer));
+    kids.push_back(card);
+  }
+  if (fields.empty()) return nullptr;
+  const CardHandle self = HandleOf(view);
+  return DialogManager::ShowPrompt(
+      std::move(fields),
+      engine::Delegate<DialogPrompt::Answers>([self, kids](DialogPrompt::Answers answers) {
+        for (size_t i = 0; i < answers.size() && i < kids.size(); ++i) {
+          const std::string text = Text(answers[i]);
+          if (auto kid = kids[i].lock(); kid && !text.empty()) kid->answer(text);
+        }
+        Refresh(self.view());
+      }),
+      "Save", "Edit Answers (Children)", FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
+}
+
+void ProcedureGuideCardEditing::PasteTo(ProcedureGuideCardElementView& view) {
+  auto copied = UIDataCopier::primaryCopied();
+  if (view.data == nullptr || copied == nullptr || !UIDataCopier::CanPaste(typeid(*view.data)))
+    return;
+  view.data->propertyData.clear();
+  for (const auto& entry : copied->propertyData) {
+    if (entry) view.data->propertyData.push_back(entry->Clone());
+  }
+  view.SetLabel();
+  ProcedureGuideWindowView* window = view.procedureGuideWindow;
+  const CardHandle self = HandleOf(view);
+  if (window) window->DrawChildren(*view.data);
+  if (auto* v = self.view()) {
+    v->OnAdminEditMode(window && window->editMode());
+    v->SetUpEditorNavigation();
+  }
+  Refresh(self.view());
+}
+
 DialogPrompt* ProcedureGuideCardEditing::EditQuestion(ProcedureGuideCardElementView& view) {
   if (view.data == nullptr) return nullptr;
   const CardHandle self = HandleOf(view);
@@ -396,9 +441,26 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   entries.push_back({"Edit Question", "QUESTION", [self] {
                        if (auto* v = self.view()) EditQuestion(*v);
                      }});
-  if (childOfCard) entries.push_back({"Edit Answer", "QUESTION", nullptr});
-  if (!view.data->childAnswers().empty())
-    entries.push_back({"Edit Answers (Children)", "QUESTION", nullptr});
+  if (childOfCard) {
+    entries.push_back({"Edit Answer", "QUESTION", [self] {
+                         auto* v = self.view();
+                         if (v == nullptr) return;
+                         DialogManager::ShowPrompt(
+                             "Answer", engine::Delegate<std::string>([self](std::string text) {
+                               auto* again = self.view();
+                               if (again == nullptr || text.empty()) return;
+                               again->data->answer(text);
+                               Refresh(again->parentView());
+                             }),
+                             v->data->answer(), "Save", "Edit Answer",
+                             FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
+                       }});
+  }
+  if (!view.data->childAnswers().empty()) {
+    entries.push_back({"Edit Answers (Children)", "QUESTION", [self] {
+                         if (auto* v = self.view()) EditChildAnswers(*v);
+                       }});
+  }
   entries.push_back({"Set As Correct Answer", "CHECK", [self] {
                        auto* v = self.view();
                        if (v && v->procedureGuideWindow && v->procedureGuideWindow->model)
@@ -418,9 +480,24 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   entries.push_back({"Copy", "CLIPBOARD", [self] {
                        if (auto* v = self.view()) UIDataCopier::CopyToClipboard(v->data);
                      }});
-  if (UIDataCopier::CanPaste(typeid(*view.data)))
-    entries.push_back({"Paste", "CLIPBOARD", nullptr});
-  if (childOfCard) entries.push_back({"Duplicate", "CLONE", nullptr});
+  if (UIDataCopier::CanPaste(typeid(*view.data))) {
+    entries.push_back({"Paste", "CLIPBOARD", [self] {
+                         if (auto* v = self.view()) PasteTo(*v);
+                       }});
+  }
+  if (childOfCard) {
+    entries.push_back({"Duplicate", "CLONE", [self] {
+                         if (self.view() == nullptr) return;
+                         DialogManager::ShowPrompt(
+                             "Answer", engine::Delegate<std::string>([self](std::string text) {
+                               auto* copy = self.view();
+                               auto* parent = copy ? copy->parentView() : nullptr;
+                               if (parent) DuplicateChild(*parent, *copy, text);
+                             }),
+                             "Add Child Card", "Add Child Card",
+                             FontAwesomeSolidHelper::GetIcon("plus"), {}, "Cancel");
+                       }});
+  }
   entries.push_back({"Delete", "TRASH", [self] {
                        if (auto* v = self.view()) ConfirmDelete(*v);
                      }});

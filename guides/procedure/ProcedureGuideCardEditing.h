@@ -59,6 +59,10 @@ class ProcedureGuideCardEditing {
   // The card's children move, in order, to the end of its parent's; then the card goes.
   static void DeleteKeepChildren(ProcedureGuideCardElementView& view);
 
+  // One "Answer" field per child card, each prefilled with its answer.
+  static DialogPrompt* EditChildAnswers(ProcedureGuideCardElementView& view);
+  // The card takes the clipboard card's entries; its own children stay.
+  static void PasteTo(ProcedureGuideCardElementView& view);
   // The "Edit Question" prompt, prefilled with the stored question.
   static DialogPrompt* EditQuestion(ProcedureGuideCardElementView& view);
   // A link of the edit-mode label: "Link-Q" opens "Edit Question".

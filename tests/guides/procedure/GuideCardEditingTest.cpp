@@ -160,6 +160,36 @@ TEST_F(GuideCardEditingTest, TheDeleteAlertOffersKeepingChildrenOnlyUnderACard) 
   EXPECT_EQ(loader->GetSceneData(leaf->id), nullptr);
 }
 
+// Runs the card menu's entry of that text.
+void RunEntry(UI::ResourceUI::ProcedureGuideCardElementView& view, const std::string& text) {
+  for (const GuideEditorEntry& entry : ProcedureGuideCardEditing::EditorOptions(view)) {
+    if (entry.text == text && entry.action) return entry.action();
+  }
+  ADD_FAILURE() << "no entry " << text;
+}
+
+TEST_F(GuideCardEditingTest, TheMenuEditsAnswersAndDuplicatesThroughPrompts) {
+  BuildTree();
+  RunEntry(*ViewOf(top), "Edit Answers (Children)");
+  Confirm({"Tripped", "Calling", "Open"});
+  EXPECT_EQ(top->childAnswers(), (std::vector<std::string>{"Tripped", "Calling", "Open"}));
+  EXPECT_EQ(ViewOf(top)->dropdown.options.front(), "Tripped") << "the controls follow";
+
+  RunEntry(*ViewOf(a), "Edit Answer");
+  Confirm({"Reset"});
+  EXPECT_EQ(a->answer(), "Reset");
+  EXPECT_EQ(ViewOf(top)->dropdown.options.front(), "Reset");
+
+  RunEntry(*ViewOf(a), "Duplicate");
+  Confirm({"Again"});
+  EXPECT_EQ(top->childAnswers().back(), "Again");
+  EXPECT_EQ(top->children().back()->label(), "Breaker");
+
+  // "Paste" onto a card: it takes the clipboard card's entries.
+  RunEntry(*ViewOf(c), "Paste");
+  EXPECT_EQ(c->label(), "Breaker");
+}
+
 TEST_F(GuideCardEditingTest, DuplicateCopiesTheEntriesNotTheChildren) {
   BuildTree();
   ASSERT_NE(ViewOf(b), nullptr);
