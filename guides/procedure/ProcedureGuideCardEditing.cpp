@@ -409,6 +409,26 @@ void ProcedureGuideCardEditing::PasteTo(ProcedureGuideCardElementView& view) {
   Refresh(self.view());
 }
 
+void ProcedureGuideCardEditing::MoveChild(ProcedureGuideCardElementView& parent,
+                                          ProcedureGuideCardElementView& child, int newIndex) {
+  if (parent.data == nullptr || child.data == nullptr) return;
+  auto& ids = parent.data->childrenIDs;
+  const auto at = std::find(ids.begin(), ids.end(), child.data->id);
+  if (at == ids.end()) return;
+  const std::string id = *at;
+  ids.erase(at);
+  const int index = std::clamp(newIndex, 0, static_cast<int>(ids.size()));
+  ids.insert(ids.begin() + index, id);
+  parent.data->ClearChildAssessables();
+  Refresh(&parent);
+  for (const auto& siblingId : ids) {
+    if (auto* sibling = parent.procedureGuideWindow
+                            ? parent.procedureGuideWindow->ViewOfId(siblingId)
+                            : nullptr)
+      sibling->SetUpEditorNavigation();
+  }
+}
+
 DialogPrompt* ProcedureGuideCardEditing::EditQuestion(ProcedureGuideCardElementView& view) {
   if (view.data == nullptr) return nullptr;
   const CardHandle self = HandleOf(view);

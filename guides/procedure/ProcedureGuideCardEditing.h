@@ -63,6 +63,10 @@ class ProcedureGuideCardEditing {
   static DialogPrompt* EditChildAnswers(ProcedureGuideCardElementView& view);
   // The card takes the clipboard card's entries; its own children stay.
   static void PasteTo(ProcedureGuideCardElementView& view);
+  // Moves a child card to `newIndex` among its siblings (clamped); the order of a card's
+  // children is the order of its choices.
+  static void MoveChild(ProcedureGuideCardElementView& parent, ProcedureGuideCardElementView& child,
+                        int newIndex);
   // The "Edit Question" prompt, prefilled with the stored question.
   static DialogPrompt* EditQuestion(ProcedureGuideCardElementView& view);
   // A link of the edit-mode label: "Link-Q" opens "Edit Question".

@@ -211,6 +211,19 @@ TEST_F(GuideCardEditingTest, DuplicateCopiesTheEntriesNotTheChildren) {
   EXPECT_EQ(pasted->stepNumber, a->stepNumber + 1);
 }
 
+TEST_F(GuideCardEditingTest, MovingAChildReordersTheChoices) {
+  BuildTree();
+  ProcedureGuideCardEditing::MoveChild(*ViewOf(top), *ViewOf(c), 0);
+  EXPECT_EQ(Labels(top), (std::vector<std::string>{"Fuse", "Breaker", "Thermostat"}));
+  EXPECT_EQ(ViewOf(top)->dropdown.options.front(), "Blown");
+  EXPECT_EQ(ViewOf(top)->dropdown.highlighted, 2) << "the correct choice moved along";
+  EXPECT_EQ(ViewOf(top)->editorSelectable()->navigation().selectOnDown.get(),
+            ViewOf(c)->editorSelectable())
+      << "down reaches the new first child";
+  ProcedureGuideCardEditing::MoveChild(*ViewOf(top), *ViewOf(c), 99);
+  EXPECT_EQ(Labels(top).back(), "Fuse");
+}
+
 TEST_F(GuideCardEditingTest, ArrowKeysWalkUpDownAndBetweenSiblings) {
   BuildTree();
   auto* topFrame = ViewOf(top)->editorSelectable();
