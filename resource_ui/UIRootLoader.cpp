@@ -304,6 +304,22 @@ std::shared_ptr<WebPlatform::ResourceData> UIRootLoader::currentEditingResourceD
   return nullptr;
 }
 
+void UIRootLoader::InitializeRecordTrees() {
+  std::unordered_set<std::string> children;
+  for (const auto& record : sceneData) {
+    if (record) children.insert(record->childrenIDs.begin(), record->childrenIDs.end());
+  }
+  // A copy: initialising may add records.
+  const std::vector<std::shared_ptr<UIData>> records = sceneData;
+  for (const auto& record : records) {
+    if (!record || children.count(record->id) != 0) continue;
+    if (std::dynamic_pointer_cast<ResourceBarData>(record) ||
+        std::dynamic_pointer_cast<ResourceBarButtonData>(record))
+      continue;
+    record->Initialize();
+  }
+}
+
 std::shared_ptr<ResourceBarData> UIRootLoader::AssembleResourceBar() {
   auto bar = std::make_shared<ResourceBarData>("Resource Bar");
   // Each button once by id: first the children of the stored bars, then every button.
@@ -499,6 +515,7 @@ engine::Routine UIRootLoader::InitializeUI() {
   }
   co_await LoadAuthoringData(actionObjects, targets);
   AssembleResourceBar();
+  InitializeRecordTrees();
   while (!Globalization::GlobalizationController::Instance()->init) {
     co_await engine::Wait::NextFrame();
   }

@@ -169,6 +169,9 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   void MergeOverrideUIData(std::string_view json, std::string_view documentId = {});
   // A fresh bar record holding the stored buttons, each once, handed to the resource bar.
   std::shared_ptr<ResourceBarData> AssembleResourceBar();
+  // Initialises every record tree once after the load: each top record (one that is no
+  // record's child) except the bars and their buttons, which the bar's assembly does.
+  void InitializeRecordTrees();
 
   // --- Authoring: the answer key, the authoring data and saving (UIRootLoaderSave.cpp).
   // Editing and saving are for a logged-in admin only.

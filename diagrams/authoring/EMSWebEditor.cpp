@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "diagrams/authoring/EMSOptionsPanel.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/model/DependentPhysicalProperty.h"
@@ -314,6 +315,11 @@ void EMSPropertyConnectorView::Flow(int64_t frame) {
 
 // --- The editor
 
+EMSWebEditor::EMSWebEditor(SystemController& controller)
+    : controller_(controller), optionsPanel_(std::make_unique<EMSOptionsPanel>(*this)) {}
+
+EMSWebEditor::~EMSWebEditor() = default;
+
 void EMSWebEditor::Init() {
   controller_.BuildSystem();
   BuildView();
@@ -376,7 +382,10 @@ void EMSWebEditor::Redraw(EMSLocaleNodeView* node) {
     auto fresh = std::make_unique<EMSLocaleNodeView>();
     fresh->editor = this;
     fresh->Init(node->locale, node->datum, nullptr, 0.0f);
-    if (currentSelection == node) currentSelection = nullptr;
+    if (currentSelection == node) {
+      currentSelection = nullptr;
+      optionsPanel_->Clear();
+    }
     // Connectors ending on the old node follow the new one.
     std::vector<std::unique_ptr<EMSConnectorView>> kept;
     for (auto& c : connectors)
@@ -409,6 +418,7 @@ void EMSWebEditor::Redraw(EMSLocaleNodeView* node) {
 void EMSWebEditor::Selected(EMSCanvasObject* object) {
   if (currentSelection && currentSelection != object) currentSelection->Deselect();
   optionsPanelShown = object != nullptr;
+  optionsPanel_->EditObject(object);
   currentSelection = object;
 }
 
@@ -431,6 +441,7 @@ void EMSWebEditor::RedrawConnectors(int64_t frame) {
 }
 
 void EMSWebEditor::Close() {
+  optionsPanel_->Clear();
   currentSelection = nullptr;
   optionsPanelShown = false;
   connectors.clear();

@@ -23,6 +23,7 @@ struct PropertyConnection;
 struct PropertyDatum;
 class EMSLocaleNodeView;
 class EMSWebEditor;
+class EMSOptionsPanel;
 
 // The unit direction of an angle in degrees: 0 up, growing clockwise.
 engine::Vector2 EditorDirection(float degrees);
@@ -151,7 +152,8 @@ class EMSWebEditor {
       propertyHover, depPropertyNormal, depPropertyConnected, depPropertyHover,
       depPropertyConnectedHover, propertySelected, localeLineCol, propertyLineCol;
 
-  explicit EMSWebEditor(SystemController& controller) : controller_(controller) {}
+  explicit EMSWebEditor(SystemController& controller);
+  ~EMSWebEditor();
 
   EMSCanvasObject* currentSelection = nullptr;
   std::vector<std::unique_ptr<EMSLocaleNodeView>> locales;
@@ -176,9 +178,12 @@ class EMSWebEditor {
   void Close();
 
   SystemController& controller() { return controller_; }
+  // The options of the selected object.
+  EMSOptionsPanel& optionsPanel() { return *optionsPanel_; }
 
  private:
   SystemController& controller_;
+  std::unique_ptr<EMSOptionsPanel> optionsPanel_;
   // Connections already reported as naming no node.
   std::set<std::string> unresolvedLogged_;
   void Unresolved(const std::string& what);

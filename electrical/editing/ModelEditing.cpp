@@ -46,8 +46,26 @@ std::string AuthorName() {
   return user ? user->name : std::string();
 }
 
+// A path whose node is gone is emptied: it then names nothing.
 void MapFirst(std::vector<int32_t>& path, const Map& map) {
-  if (!path.empty()) path[0] = map(path[0]);
+  if (path.empty()) return;
+  const int32_t first = map(path[0]);
+  if (first == ModelEditing::kUnbound)
+    path.clear();
+  else
+    path[0] = first;
+}
+
+bool UnbindsFirst(const std::vector<int32_t>& path, const Map& map) {
+  return !path.empty() && map(path[0]) == ModelEditing::kUnbound;
+}
+
+// Every position above `position` moves down one; `position` itself is unbound.
+Map DeleteMap(int32_t position) {
+  return [position](int32_t first) {
+    if (first == position) return ModelEditing::kUnbound;
+    return first > position ? first - 1 : first;
+  };
 }
 
 // Every top-level position above `position` moves by `delta`.
@@ -123,8 +141,13 @@ bool IsIntArray(const nlohmann::json& j) {
          std::all_of(j.begin(), j.end(), [](const auto& e) { return e.is_number_integer(); });
 }
 
-void MapJsonPath(nlohmann::json& path, const Map& map) {
-  if (IsIntArray(path) && !path.empty()) path[0] = map(path[0].get<int32_t>());
+// Maps the path's first entry; true when the map unbinds it (the path is then untouched).
+bool MapJsonPath(nlohmann::json& path, const Map& map) {
+  if (!IsIntArray(path) || path.empty()) return false;
+  const int32_t first = map(path[0].get<int32_t>());
+  if (first == ModelEditing::kUnbound) return true;
+  path[0] = first;
+  return false;
 }
 
 std::string TypeTail(const nlohmann::json& object) {
@@ -136,33 +159,73 @@ std::string TypeTail(const nlohmann::json& object) {
   return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
+// How a reference to a removed node is unbound: an overlay loses its binding (the path
+// and its GUID), a wire end becomes null.
+enum class Unbind { drop, null };
+
+bool IsNamed(const nlohmann::json& j, std::string_view name) {
+  const auto found = j.is_object() ? j.find("name") : j.end();
+  return found != j.end() && found->is_string() && found->get<std::string>() == name;
+}
+
 // The index paths under `keys` in a record, at any depth: a member of that name, or a
-// named property ({"name": <key>, "value": <path>}).
-void MapPaths(nlohmann::json& j, const Map& map, std::initializer_list<std::string_view> keys) {
+// named property ({"name": <key>, "value": <path>}). True when `j` is a named property
+// that is to be dropped from its list.
+bool MapPaths(nlohmann::json& j, const Map& map, std::initializer_list<std::string_view> keys,
+              Unbind unbind, int32_t& unbound) {
   const auto isKey = [keys](const std::string& name) {
     return std::find(keys.begin(), keys.end(), name) != keys.end();
   };
   if (j.is_object()) {
+    std::vector<std::string> dropped;
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (isKey(it.key()))
-        MapJsonPath(it.value(), map);
-      else
-        MapPaths(it.value(), map, keys);
+      if (isKey(it.key())) {
+        if (!MapJsonPath(it.value(), map)) continue;
+        ++unbound;
+        if (unbind == Unbind::null)
+          it.value() = nullptr;
+        else
+          dropped.push_back(it.key());
+      } else {
+        MapPaths(it.value(), map, keys, unbind, unbound);
+      }
+    }
+    for (const std::string& key : dropped) {
+      j.erase(key);
+      j.erase(key + "Guid");
     }
     const auto name = j.find("name");
     const auto value = j.find("value");
-    if (name != j.end() && value != j.end() && name->is_string() && isKey(name->get<std::string>()))
-      MapJsonPath(*value, map);
+    if (name != j.end() && value != j.end() && name->is_string() &&
+        isKey(name->get<std::string>()) && MapJsonPath(*value, map)) {
+      ++unbound;
+      if (unbind == Unbind::null)
+        *value = nullptr;
+      else
+        return true;
+    }
   } else if (j.is_array()) {
-    for (auto& e : j)
-      MapPaths(e, map, keys);
+    std::vector<std::string> droppedNames;
+    for (auto it = j.begin(); it != j.end();) {
+      if (MapPaths(*it, map, keys, unbind, unbound)) {
+        droppedNames.push_back((*it)["name"].get<std::string>() + "Guid");
+        it = j.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (const std::string& guidName : droppedNames) {
+      for (auto it = j.begin(); it != j.end();)
+        it = IsNamed(*it, guidName) ? j.erase(it) : it + 1;
+    }
   }
+  return false;
 }
 
-void RenumberRecords(nlohmann::json& j, const Map& map) {
+void RenumberRecords(nlohmann::json& j, const Map& map, ModelEditing::Unbound& counts) {
   if (j.is_array()) {
     for (auto& e : j)
-      RenumberRecords(e, map);
+      RenumberRecords(e, map, counts);
     return;
   }
   if (!j.is_object()) return;
@@ -171,17 +234,19 @@ void RenumberRecords(nlohmann::json& j, const Map& map) {
       "PropertyDialOverlayElementData"};
   const std::string type = TypeTail(j);
   if (kOverlays.count(type) != 0) {
-    MapPaths(j, map, {"locale"});
+    MapPaths(j, map, {"locale"}, Unbind::drop, counts.overlays);
   } else if (type == "DiagramElementData") {
-    MapPaths(j, map, {"startLocInd", "endLocInd"});
+    MapPaths(j, map, {"startLocInd", "endLocInd"}, Unbind::null, counts.wireEnds);
   } else {
     for (auto& [key, value] : j.items())
-      RenumberRecords(value, map);
+      RenumberRecords(value, map, counts);
   }
 }
 
 // The renumbering shared by moves and shifts, after the definition itself was mapped.
-void Renumber(SystemController& controller, const Map& map, ModelEditing::Done onDone) {
+void Renumber(SystemController& controller, const Map& map, ModelEditing::Done onDone,
+              std::shared_ptr<ModelEditing::Unbound> counts = nullptr) {
+  if (!counts) counts = std::make_shared<ModelEditing::Unbound>();
   controller.BuildSystem();
   for (const auto& ref : controller.links) {
     auto* link = dynamic_cast<ILocaleLink*>(ref.get());
@@ -216,10 +281,10 @@ void Renumber(SystemController& controller, const Map& map, ModelEditing::Done o
     ++job->waiting;
     WebPlatform::ResourceDataExtensions::GetJsonData(
         ui,
-        [job, ui, map](std::string text) {
+        [job, ui, map, counts](std::string text) {
           --job->waiting;
           if (job->finished) return;
-          if (!text.empty() && !ModelEditing::RenumberUIData(text, map)) {
+          if (!text.empty() && !ModelEditing::RenumberUIData(text, map, counts.get())) {
             job->Fail("the UI data does not read");
             return;
           }
@@ -240,7 +305,7 @@ void Renumber(SystemController& controller, const Map& map, ModelEditing::Done o
   ++job->waiting;
   ActivityBridge::ListLearningResourcesForScene<LearningResource>(
       scene,
-      [job, map](std::shared_ptr<WebPlatform::DatumCollection<LearningResource>> list) {
+      [job, map, counts](std::shared_ptr<WebPlatform::DatumCollection<LearningResource>> list) {
         --job->waiting;
         if (job->finished) return;
         std::vector<std::shared_ptr<LearningResource>> resources;
@@ -254,7 +319,7 @@ void Renumber(SystemController& controller, const Map& map, ModelEditing::Done o
         for (const auto& resource : resources) {
           ++job->waiting;
           WebPlatform::LearningResourceExtensions::GetLearningResourceMetaData(
-              resource, [job, resource, map, pendingResources](float, bool done) {
+              resource, [job, resource, map, counts, pendingResources](float, bool done) {
                 if (!done) return;
                 --job->waiting;
                 if (--*pendingResources == 0) job->initDone = true;
@@ -263,7 +328,7 @@ void Renumber(SystemController& controller, const Map& map, ModelEditing::Done o
                   ++job->waiting;
                   WebPlatform::ResourceDataExtensions::GetJsonData(
                       doc,
-                      [job, doc, map](std::string text) {
+                      [job, doc, map, counts](std::string text) {
                         --job->waiting;
                         if (job->finished) return;
                         std::string error;
@@ -272,6 +337,11 @@ void Renumber(SystemController& controller, const Map& map, ModelEditing::Done o
                           job->Fail("initial actions '" + doc->name + "' do not read: " + error);
                           return;
                         }
+                        // An action on a removed node goes with it.
+                        counts->initialActions +=
+                            static_cast<int32_t>(std::erase_if(init->actions, [&](auto& a) {
+                              return UnbindsFirst(a.locale1, map) || UnbindsFirst(a.locale2, map);
+                            }));
                         for (auto& action : init->actions) {
                           MapFirst(action.locale1, map);
                           MapFirst(action.locale2, map);
@@ -460,10 +530,8 @@ void ModelEditing::ShiftLinkIndices(SystemController& controller, int32_t positi
   ShiftOutside(controller, position, delta, std::move(onDone));
 }
 
-void ModelEditing::ShiftOutside(SystemController& controller, int32_t position, int32_t delta,
-                                Done onDone) {
+void ModelEditing::ShiftPrefabs(SystemController& controller, int32_t position, int32_t delta) {
   SystemDefinition& d = *controller.systemDefinition;
-  const Map map = ShiftMap(position, delta);
   const auto plainCount = static_cast<int32_t>(d.locales.size());
   for (const auto& prefab : d.prefabs) {
     if (!prefab || prefab->startIndices.empty()) continue;
@@ -472,7 +540,30 @@ void ModelEditing::ShiftOutside(SystemController& controller, int32_t position, 
     if (delta < 0 && start.size() > 1 && position >= plainCount && position - plainCount < start[1])
       start[1] += delta;
   }
-  Renumber(controller, map, std::move(onDone));
+}
+
+void ModelEditing::ShiftOutside(SystemController& controller, int32_t position, int32_t delta,
+                                Done onDone) {
+  ShiftPrefabs(controller, position, delta);
+  Renumber(controller, ShiftMap(position, delta), std::move(onDone));
+}
+
+void ModelEditing::RemoveLinkIndex(SystemController& controller, int32_t position, Done onDone,
+                                   std::shared_ptr<Unbound> counts) {
+  if (!controller.systemDefinition) {
+    onDone.InvokeIfNotNull(std::string("no definition"));
+    return;
+  }
+  RenumberDefinition(*controller.systemDefinition, ShiftMap(position, -1), true);
+  ShiftPrefabs(controller, position, -1);
+  Renumber(controller, DeleteMap(position), std::move(onDone), std::move(counts));
+}
+
+ModelEditing::Unbound ModelEditing::CountUIBindings(const std::string& text, int32_t position) {
+  Unbound counts;
+  std::string copy = text;
+  RenumberUIData(copy, DeleteMap(position), &counts);
+  return counts;
 }
 
 void ModelEditing::SwapLinkIndices(SystemController& controller, int32_t oldPosition,
@@ -625,10 +716,12 @@ void ModelEditing::RebuildPrefab(SystemController& controller, EMSPrefabInstance
   controller.BuildSystem();
 }
 
-bool ModelEditing::RenumberUIData(std::string& text, const std::function<int32_t(int32_t)>& map) {
+bool ModelEditing::RenumberUIData(std::string& text, const std::function<int32_t(int32_t)>& map,
+                                  Unbound* counts) {
   nlohmann::json records = nlohmann::json::parse(text, nullptr, false);
   if (records.is_discarded()) return false;
-  RenumberRecords(records, map);
+  Unbound ignored;
+  RenumberRecords(records, map, counts ? *counts : ignored);
   text = records.dump();
   return true;
 }

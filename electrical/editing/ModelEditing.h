@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,6 +77,23 @@ class ModelEditing {
                                Done onDone = {});
   // Exchanges two top-level positions in every reference, both directions in one pass,
   // then rebuilds and uploads as ShiftLinkIndices does.
+  // What a deletion unbound: overlay records, diagram wire ends and initial actions.
+  struct Unbound {
+    int32_t overlays = 0;
+    int32_t wireEnds = 0;
+    int32_t initialActions = 0;
+    int32_t Total() const { return overlays + wireEnds + initialActions; }
+  };
+  // A map result meaning "the node is gone": the reference is unbound, not moved.
+  static constexpr int32_t kUnbound = INT32_MIN;
+  // After top-level node `position` was removed from the definition: every reference past
+  // it moves down one, and every reference to it is unbound in the same save (overlays lose
+  // "locale" and "localeGuid", wire ends become null, initial actions on it are dropped,
+  // scene links lose their path). `counts` (when given) is filled before onDone runs.
+  static void RemoveLinkIndex(SystemController& controller, int32_t position, Done onDone = {},
+                              std::shared_ptr<Unbound> counts = nullptr);
+  // How many references of a UI-data text a deletion of `position` would unbind.
+  static Unbound CountUIBindings(const std::string& text, int32_t position);
   static void SwapLinkIndices(SystemController& controller, int32_t oldPosition,
                               int32_t newPosition, Done onDone = {});
 
@@ -97,13 +115,16 @@ class ModelEditing {
 
   // The UI-data text with every node reference's top-level position mapped; false when
   // the text does not parse.
-  static bool RenumberUIData(std::string& text, const std::function<int32_t(int32_t)>& map);
+  // A map result of kUnbound unbinds the reference (counted in `counts` when given).
+  static bool RenumberUIData(std::string& text, const std::function<int32_t(int32_t)>& map,
+                             Unbound* counts = nullptr);
 
  private:
   // ShiftLinkIndices for everything but the definition's connections, ground terminal and
   // control board: template records, rebuild, scene links and the uploaded documents.
   static void ShiftOutside(SystemController& controller, int32_t position, int32_t delta,
                            Done onDone);
+  static void ShiftPrefabs(SystemController& controller, int32_t position, int32_t delta);
 };
 
 }  // namespace Quorvanta::Electrical

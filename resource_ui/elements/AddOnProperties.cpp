@@ -56,6 +56,11 @@ void InteractionHelperPropertyData::ShowInteractionHelper() const {
   InteractionHelperController::StartInteractionHelperProcedure(key);
 }
 
+std::string InteractionHelperPropertyData::GetInteractionHelperName() const {
+  const auto record = InteractionHelperController::GetInteractionHelper(key);
+  return record ? record->name : std::string();
+}
+
 std::string ResourceWindowTogglePropertyData::ResourceWindowName() const {
   UIRootLoader* loader = UIRootLoader::Instance();
   UIView* view = loader ? loader->GetResourceElementById(key) : nullptr;

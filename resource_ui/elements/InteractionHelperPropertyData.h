@@ -19,8 +19,8 @@ class InteractionHelperPropertyData : public PropertyData {
 
   // Queues the tour (at most once).
   void ShowInteractionHelper() const;
-  // The tour's name; empty until tours carry one.
-  std::string GetInteractionHelperName() const { return {}; }
+  // The name of the tour's record; empty when the tour controller knows no such tour.
+  std::string GetInteractionHelperName() const;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -24,8 +24,10 @@
 #include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementTemplates.h"
+#include "resource_ui/elements/editors/AddOnTargetEditors.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "ui/shell/ScrollRectToTarget.h"
+#include "ui/style/FontAwesomeRegularHelper.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -193,6 +195,12 @@ OptionDataList WindowElementView::EditorOptions() {
          &AddOnEditors::SetHelpTextEditorAdminEditor);
   editor("Set External Link", FontAwesomeSolidHelper::GetIcon("link"),
          &AddOnEditors::SetExternalLinkEditorAdminEditor);
+  editor("Set Interaction Helper", FontAwesomeSolidHelper::GetIcon("question"),
+         &AddOnEditors::SetInteractionHelperEditorAdminEditor);
+  editor("Set Resource Window Toggle", FontAwesomeRegularHelper::GetIcon("window_maximize"),
+         &AddOnEditors::SetResourceWindowToggleEditorAdminEditor);
+  editor("Set Procedure Guide", FontAwesomeRegularHelper::GetIcon("list_alt"),
+         [](WindowElementView& target) { target.SetProcedureGuideEditorAdminEditor(); });
   editor("Answer Dependent Element", FontAwesomeSolidHelper::GetIcon("question"),
          &AddOnEditors::AnswerDependentElementEditor);
   // The mode entry of an answer-dependent element flips the mode; the next draw or answer
@@ -218,6 +226,10 @@ OptionDataList WindowElementView::EditorOptions() {
         if (self) self->Delete();
       }));
   return list;
+}
+
+void WindowElementView::SetProcedureGuideEditorAdminEditor() {
+  AddOnEditors::SetProcedureGuideEditorAdminEditor(*this);
 }
 
 void WindowElementView::SetInspectionTarget() {

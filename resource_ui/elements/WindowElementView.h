@@ -75,6 +75,8 @@ class WindowElementView : public UIView, public engine::IPointerClickHandler {
   void OnAdminEditMode(bool on) override;
   // The entries of the per-element edit menu, in order. Kinds add or replace entries.
   virtual OptionDataList EditorOptions();
+  // "Set Procedure Guide": a guide, then one of its end cards; kinds may choose otherwise.
+  virtual void SetProcedureGuideEditorAdminEditor();
 
   // Each hands the record's add-on to the strip, then renames the view.
   virtual void SetInspectionTarget();

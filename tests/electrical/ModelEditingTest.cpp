@@ -328,3 +328,124 @@ TEST_F(ModelEditingPlatformTest, ARenumberingWhoseUploadFailsReportsTheError) {
 
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing
+
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+TEST(ModelEditingUnbindTest, ADeletedNodesOverlaysLoseTheirBindingAndWireEndsBecomeNull) {
+  std::string ui = R"([{"$type":"Quorvanta.UI.LocaleIconOverlayElementData","locale":[2,1],
+      "localeGuid":"g-2","size":3},
+    {"$type":"Quorvanta.UI.PropertyOverlayElementData","properties":[{"name":"locale","value":[2]},
+      {"name":"localeGuid","value":"g-2"},{"name":"colour","value":1}]},
+    {"$type":"Quorvanta.UI.ProbeIconOverlayElementData","locale":[3]},
+    {"$type":"Quorvanta.UI.DiagramElementData","wires":[{"$type":"WirePropertyData",
+      "startLocInd":[2,0],"endLocInd":[1,4]},{"startLocInd":[3],"endLocInd":[2]}]}])";
+  const ModelEditing::Unbound counted = ModelEditing::CountUIBindings(ui, 2);
+  EXPECT_EQ(counted.overlays, 2);
+  EXPECT_EQ(counted.wireEnds, 2);
+
+  ModelEditing::Unbound counts;
+  const auto deleted = [](int32_t a) {
+    return a == 2 ? ModelEditing::kUnbound : (a > 2 ? a - 1 : a);
+  };
+  ASSERT_TRUE(ModelEditing::RenumberUIData(ui, deleted, &counts));
+  const auto j = nlohmann::json::parse(ui);
+  EXPECT_FALSE(j[0].contains("locale"));
+  EXPECT_FALSE(j[0].contains("localeGuid"));
+  EXPECT_EQ(j[0]["size"], 3) << "the rest of the record stays";
+  ASSERT_EQ(j[1]["properties"].size(), 1u);
+  EXPECT_EQ(j[1]["properties"][0]["name"], "colour");
+  EXPECT_EQ(j[2]["locale"], nlohmann::json::parse("[2]")) << "the next node moves down";
+  const auto& wires = j[3]["wires"];
+  EXPECT_TRUE(wires[0]["startLocInd"].is_null());
+  EXPECT_EQ(wires[0]["endLocInd"], nlohmann::json::parse("[1,4]"));
+  EXPECT_EQ(wires[1]["startLocInd"], nlohmann::json::parse("[2]"));
+  EXPECT_TRUE(wires[1]["endLocInd"].is_null());
+  EXPECT_EQ(counts.Total(), 4);
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing
+
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+// A scenario of scene-2 whose initial actions act on nodes 1 and 2, and the scene's UI data
+// with an icon on node 1 and a wire from 1 to 3.
+class ModelDeletionPlatformTest : public ModelEditingPlatformTest {
+ protected:
+  void SetUp() override {
+    ModelEditingPlatformTest::SetUp();
+    if (IsSkipped()) return;
+    const auto store = folder.path() / "store";
+    nlohmann::json init = {{"id", "rd-init-2"},
+                           {"app_id", "app-furnaces"},
+                           {"name", "Initial"},
+                           {"resource_type", "EMSInitialization"},
+                           {"json_text", R"({"type":0,"locale1":[1],"state":1},)"
+                                         R"({"type":0,"locale1":[2],"state":2},)"
+                                         R"({"type":1,"locale1":[3],"locale2":[1]})"}};
+    std::ofstream(store / "resource_data/rd-init-2.json") << init.dump();
+    nlohmann::json ui = {
+        {"id", "rd-ui-2"},
+        {"app_id", "app-furnaces"},
+        {"name", "UI"},
+        {"resource_type", "UIData"},
+        {"json_text", R"([{"$type":"Quorvanta.UI.LocaleIconOverlayElementData","locale":[1]},)"
+                      R"({"$type":"Quorvanta.UI.DiagramElementData","wires":[)"
+                      R"({"startLocInd":[1,0],"endLocInd":[3,0]}]}])"}};
+    std::ofstream(store / "resource_data/rd-ui-2.json") << ui.dump();
+    nlohmann::json scenario = {{"id", "lr-2"},
+                               {"name", "Bench run"},
+                               {"scene_id", "scene-2"},
+                               {"level_mode", "training"},
+                               {"resource_data_ids", {"rd-init-2"}},
+                               {"resource_data",
+                                {{{"id", "rd-init-2"},
+                                  {"app_id", "app-furnaces"},
+                                  {"resource_type", "EMSInitialization"},
+                                  {"name", "Initial"}}}}};
+    std::ofstream(store / "learning_resources/lr-2.json") << scenario.dump();
+    auto document = std::make_shared<WebPlatform::ResourceData>();
+    document->id = "rd-ui-2";
+    document->app_id = "app-furnaces";
+    document->resource_type = "UIData";
+    scene->resource_data = {document};
+  }
+  std::string Stored(const std::string& id) {
+    auto document = std::make_shared<WebPlatform::ResourceData>();
+    document->id = id;
+    document->app_id = "app-furnaces";
+    std::shared_ptr<WebPlatform::ResourceData> stored;
+    WebPlatform::ActivityBridge::GetResourceData<WebPlatform::ResourceData>(
+        document, [&](std::shared_ptr<WebPlatform::ResourceData> d) { stored = d; });
+    EXPECT_TRUE(Pump([&] { return stored != nullptr; }));
+    return stored ? stored->json_text : std::string();
+  }
+};
+
+TEST_F(ModelDeletionPlatformTest, ADeletedNodesReferencesAreUnboundInTheSameSave) {
+  ASSERT_TRUE(LogIn());
+  Definition().locales.erase(Definition().locales.begin() + 1);
+  auto counts = std::make_shared<ModelEditing::Unbound>();
+  std::optional<std::string> outcome;
+  ModelEditing::RemoveLinkIndex(
+      *controller, 1, [&](const std::string& error) { outcome = error; }, counts);
+  ASSERT_TRUE(Pump([&] { return outcome.has_value(); }));
+  EXPECT_EQ(*outcome, "");
+  EXPECT_EQ(counts->overlays, 1);
+  EXPECT_EQ(counts->wireEnds, 1);
+  EXPECT_EQ(counts->initialActions, 2) << "the set-state and the connection on node 1";
+
+  const auto init = DefinitionFormat::ReadEMSInit(Stored("rd-init-2"));
+  ASSERT_TRUE(init.has_value());
+  ASSERT_EQ(init->actions.size(), 1u);
+  EXPECT_EQ(init->actions[0].locale1, (std::vector<int32_t>{1})) << "node 2 moved down";
+  const auto ui = nlohmann::json::parse(Stored("rd-ui-2"));
+  EXPECT_FALSE(ui[0].contains("locale"));
+  EXPECT_TRUE(ui[1]["wires"][0]["startLocInd"].is_null());
+  EXPECT_EQ(ui[1]["wires"][0]["endLocInd"], nlohmann::json::parse("[2,0]"));
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing

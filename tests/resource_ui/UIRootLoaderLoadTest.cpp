@@ -203,3 +203,47 @@ TEST_F(UIRootLoaderLoadTest, TheBarHoldsTheStoredBarsButtonsThenEveryOtherButton
 
 }  // namespace
 }  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+// A record that counts its initialisations.
+class InitCountingData : public UI::ResourceUI::UIData {
+ public:
+  using UIData::UIData;
+  void Initialize() override {
+    ++initialized;
+    UIData::Initialize();
+  }
+  int initialized = 0;
+};
+
+const bool kCountingRegistered = [] {
+  UIDataFormat::RegisterRecordKind<InitCountingData>("InitCountingData");
+  return true;
+}();
+
+TEST_F(UIRootLoaderLoadTest, EveryRecordTreeIsInitialisedOnceAfterTheLoad) {
+  ASSERT_TRUE(kCountingRegistered);
+  auto top = std::make_shared<InitCountingData>("Top");
+  top->id = "top";
+  auto child = std::make_shared<InitCountingData>("Child");
+  child->id = "child";
+  top->childrenIDs = {"child"};
+  auto button = std::make_shared<UI::ResourceUI::ResourceBarButtonData>("Manual");
+  button->id = "button";
+  auto windowed = std::make_shared<InitCountingData>("Under the button");
+  windowed->id = "windowed";
+  button->childrenIDs = {"windowed"};
+  scene->resource_data = {
+      Document("d1", "UIData", UIDataFormat::WriteList({top, child, button, windowed}))};
+  ASSERT_TRUE(Load());
+  for (const char* id : {"top", "child", "windowed"}) {
+    auto record = std::dynamic_pointer_cast<InitCountingData>(loader->GetSceneData(id));
+    ASSERT_NE(record, nullptr) << id;
+    EXPECT_EQ(record->initialized, 1) << id;
+  }
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests

@@ -188,9 +188,11 @@ TEST_F(AddOnEditorTest, TheElementMenuOffersTheEditorsAfterTheIdEntry) {
   const auto texts = Texts(view->EditorOptions());
   const auto at = std::find(texts.begin(), texts.end(), "Show Element ID");
   ASSERT_NE(at, texts.end());
-  EXPECT_EQ((std::vector<std::string>(at + 1, at + 6)),
+  EXPECT_EQ((std::vector<std::string>(at + 1, at + 9)),
             (std::vector<std::string>{"Set Teleport Location", "Set Tool", "Set More Info Text",
-                                      "Set External Link", "Answer Dependent Element"}));
+                                      "Set External Link", "Set Interaction Helper",
+                                      "Set Resource Window Toggle", "Set Procedure Guide",
+                                      "Answer Dependent Element"}));
   EXPECT_EQ(texts.back(), "Delete");
   // The entries open their editors on this element: the link prompt stores the link, the
   // more-info prompt the text.
