@@ -105,7 +105,18 @@ void GuideCardElementData::childAnswers(const std::vector<std::string>& texts) {
 }
 
 int GuideCardElementData::correctAnswerIndex() const {
-  return guideModel().CorrectAnswerIndex(*this);
+  // The model's index counts every child; the choices count only the answer-carrying
+  // cards, so the controls are picked by the choice number instead.
+  const int childIndex = guideModel().CorrectAnswerIndex(*this);
+  if (childIndex < 0) return -1;
+  const std::vector<UIDataPtr> below = children();
+  if (static_cast<size_t>(childIndex) >= below.size()) return -1;
+  const auto carriesChoice = [](const UIDataPtr& child) {
+    return child != nullptr && child->HasPropertyData(kAnswer) &&
+           std::dynamic_pointer_cast<GuideCardElementData>(child) != nullptr;
+  };
+  if (!carriesChoice(below[static_cast<size_t>(childIndex)])) return -1;
+  return static_cast<int>(std::count_if(below.begin(), below.begin() + childIndex, carriesChoice));
 }
 
 bool GuideCardElementData::isActiveCard() const {

@@ -47,8 +47,8 @@ class GuideCardElementData : public InputElementData, public IGuideCard {
   // The answers of the children that carry one, in child order.
   std::vector<std::string> childAnswers() const;
   void childAnswers(const std::vector<std::string>& texts);
-  // The index among the children of the child on the correct path; -1 for the target
-  // and for cards off the path.
+  // The index among childAnswers of the child on the correct path; -1 for the target,
+  // for cards off the path and when that child carries no answer.
   int correctAnswerIndex() const;
   bool isActiveCard() const;
   bool isCorrectPath() const;

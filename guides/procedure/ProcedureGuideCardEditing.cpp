@@ -10,6 +10,7 @@
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
@@ -284,6 +285,29 @@ CardPtr ProcedureGuideCardEditing::DuplicateChild(ProcedureGuideCardElementView&
   return card;
 }
 
+DialogAlert* ProcedureGuideCardEditing::ConfirmDelete(ProcedureGuideCardElementView& view) {
+  if (view.data == nullptr) return nullptr;
+  DialogAlert* alert = DialogManager::CreateAlert();
+  if (alert == nullptr) return nullptr;
+  const CardHandle self = HandleOf(view);
+  const std::string body = "Are you sure you want to delete " + view.data->label() + "?";
+  const auto icon = FontAwesomeSolidHelper::GetIcon("trash");
+  engine::Delegate<> remove([self] {
+    if (auto* v = self.view()) Delete(*v);
+  });
+  if (!view.data->childrenIDs.empty() && !view.isTopLevel()) {
+    alert->Initialize(body, engine::Delegate<>([self] {
+                        if (auto* v = self.view()) DeleteKeepChildren(*v);
+                      }),
+                      "Delete (keep children)", "Delete", icon, std::move(remove), "Delete",
+                      engine::Delegate<>([alert] { alert->Hide(); }), "Cancel");
+  } else {
+    alert->Initialize(body, std::move(remove), "Delete", "Delete", icon, {}, "Cancel");
+  }
+  alert->Show();
+  return alert;
+}
+
 void ProcedureGuideCardEditing::Delete(ProcedureGuideCardElementView& view) {
   ProcedureGuideWindowView* window = view.procedureGuideWindow;
   const CardPtr card = view.data;
@@ -340,6 +364,71 @@ void ProcedureGuideCardEditing::DeleteKeepChildren(ProcedureGuideCardElementView
   Delete(view);
 }
 
+DialogPrompt* ProcedureGuideCardEditing::EditChildAnswers(ProcedureGuideCardElementView& view) {
+  if (view.data == nullptr) return nullptr;
+  DialogPrompt::Fields fields;
+  std::vector<std::weak_ptr<GuideCardElementData>> kids;
+  for (const auto& child : view.data->children()) {
+    auto card = std::dynamic_pointer_cast<GuideCardElementData>(child);
+    if (card == nullptr) continue;
+    const std::string answer = card->HasPropertyData("answer") ? card->answer() : std::string();
+    fields.push_back(
+        std::make_shared<DialogPromptTextField>("Answer", engine::Delegate<std::string>{}, answer));
+    kids.push_back(card);
+  }
+  if (fields.empty()) return nullptr;
+  const CardHandle self = HandleOf(view);
+  return DialogManager::ShowPrompt(
+      std::move(fields),
+      engine::Delegate<DialogPrompt::Answers>([self, kids](DialogPrompt::Answers answers) {
+        for (size_t i = 0; i < answers.size() && i < kids.size(); ++i) {
+          const std::string text = Text(answers[i]);
+          if (auto kid = kids[i].lock(); kid && !text.empty()) kid->answer(text);
+        }
+        Refresh(self.view());
+      }),
+      "Save", "Edit Answers (Children)", FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
+}
+
+void ProcedureGuideCardEditing::PasteTo(ProcedureGuideCardElementView& view) {
+  auto copied = UIDataCopier::primaryCopied();
+  if (view.data == nullptr || copied == nullptr || !UIDataCopier::CanPaste(typeid(*view.data)))
+    return;
+  view.data->propertyData.clear();
+  for (const auto& entry : copied->propertyData) {
+    if (entry) view.data->propertyData.push_back(entry->Clone());
+  }
+  view.SetLabel();
+  ProcedureGuideWindowView* window = view.procedureGuideWindow;
+  const CardHandle self = HandleOf(view);
+  if (window) window->DrawChildren(*view.data);
+  if (auto* v = self.view()) {
+    v->OnAdminEditMode(window && window->editMode());
+    v->SetUpEditorNavigation();
+  }
+  Refresh(self.view());
+}
+
+void ProcedureGuideCardEditing::MoveChild(ProcedureGuideCardElementView& parent,
+                                          ProcedureGuideCardElementView& child, int newIndex) {
+  if (parent.data == nullptr || child.data == nullptr) return;
+  auto& ids = parent.data->childrenIDs;
+  const auto at = std::find(ids.begin(), ids.end(), child.data->id);
+  if (at == ids.end()) return;
+  const std::string id = *at;
+  ids.erase(at);
+  const int index = std::clamp(newIndex, 0, static_cast<int>(ids.size()));
+  ids.insert(ids.begin() + index, id);
+  parent.data->ClearChildAssessables();
+  Refresh(&parent);
+  for (const auto& siblingId : ids) {
+    if (auto* sibling = parent.procedureGuideWindow
+                            ? parent.procedureGuideWindow->ViewOfId(siblingId)
+                            : nullptr)
+      sibling->SetUpEditorNavigation();
+  }
+}
+
 DialogPrompt* ProcedureGuideCardEditing::EditQuestion(ProcedureGuideCardElementView& view) {
   if (view.data == nullptr) return nullptr;
   const CardHandle self = HandleOf(view);
@@ -372,9 +461,26 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   entries.push_back({"Edit Question", "QUESTION", [self] {
                        if (auto* v = self.view()) EditQuestion(*v);
                      }});
-  if (childOfCard) entries.push_back({"Edit Answer", "QUESTION", nullptr});
-  if (!view.data->childAnswers().empty())
-    entries.push_back({"Edit Answers (Children)", "QUESTION", nullptr});
+  if (childOfCard) {
+    entries.push_back({"Edit Answer", "QUESTION", [self] {
+                         auto* v = self.view();
+                         if (v == nullptr) return;
+                         DialogManager::ShowPrompt(
+                             "Answer", engine::Delegate<std::string>([self](std::string text) {
+                               auto* again = self.view();
+                               if (again == nullptr || text.empty()) return;
+                               again->data->answer(text);
+                               Refresh(again->parentView());
+                             }),
+                             v->data->answer(), "Save", "Edit Answer",
+                             FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
+                       }});
+  }
+  if (!view.data->childAnswers().empty()) {
+    entries.push_back({"Edit Answers (Children)", "QUESTION", [self] {
+                         if (auto* v = self.view()) EditChildAnswers(*v);
+                       }});
+  }
   entries.push_back({"Set As Correct Answer", "CHECK", [self] {
                        auto* v = self.view();
                        if (v && v->procedureGuideWindow && v->procedureGuideWindow->model)
@@ -394,11 +500,26 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   entries.push_back({"Copy", "CLIPBOARD", [self] {
                        if (auto* v = self.view()) UIDataCopier::CopyToClipboard(v->data);
                      }});
-  if (UIDataCopier::CanPaste(typeid(*view.data)))
-    entries.push_back({"Paste", "CLIPBOARD", nullptr});
-  if (childOfCard) entries.push_back({"Duplicate", "CLONE", nullptr});
+  if (UIDataCopier::CanPaste(typeid(*view.data))) {
+    entries.push_back({"Paste", "CLIPBOARD", [self] {
+                         if (auto* v = self.view()) PasteTo(*v);
+                       }});
+  }
+  if (childOfCard) {
+    entries.push_back({"Duplicate", "CLONE", [self] {
+                         if (self.view() == nullptr) return;
+                         DialogManager::ShowPrompt(
+                             "Answer", engine::Delegate<std::string>([self](std::string text) {
+                               auto* copy = self.view();
+                               auto* parent = copy ? copy->parentView() : nullptr;
+                               if (parent) DuplicateChild(*parent, *copy, text);
+                             }),
+                             "Add Child Card", "Add Child Card",
+                             FontAwesomeSolidHelper::GetIcon("plus"), {}, "Cancel");
+                       }});
+  }
   entries.push_back({"Delete", "TRASH", [self] {
-                       if (auto* v = self.view()) Delete(*v);
+                       if (auto* v = self.view()) ConfirmDelete(*v);
                      }});
   return entries;
 }

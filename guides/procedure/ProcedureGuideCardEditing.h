@@ -8,8 +8,9 @@
 #include "guides/procedure/GuideCardElementData.h"
 
 namespace Quorvanta::UI {
+class DialogAlert;
 class DialogPrompt;
-}
+}  // namespace Quorvanta::UI
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -50,11 +51,22 @@ class ProcedureGuideCardEditing {
   // `answer`; `toCopy` is left in the clipboard.
   static CardPtr DuplicateChild(ProcedureGuideCardElementView& parent,
                                 ProcedureGuideCardElementView& toCopy, const std::string& answer);
+  // The "Delete" alert: with children under a parent card it offers "Delete (keep
+  // children)" beside "Delete" and "Cancel".
+  static DialogAlert* ConfirmDelete(ProcedureGuideCardElementView& view);
   // The card and its subtree leave the tree, the scene's records and the answer key.
   static void Delete(ProcedureGuideCardElementView& view);
   // The card's children move, in order, to the end of its parent's; then the card goes.
   static void DeleteKeepChildren(ProcedureGuideCardElementView& view);
 
+  // One "Answer" field per child card, each prefilled with its answer.
+  static DialogPrompt* EditChildAnswers(ProcedureGuideCardElementView& view);
+  // The card takes the clipboard card's entries; its own children stay.
+  static void PasteTo(ProcedureGuideCardElementView& view);
+  // Moves a child card to `newIndex` among its siblings (clamped); the order of a card's
+  // children is the order of its choices.
+  static void MoveChild(ProcedureGuideCardElementView& parent, ProcedureGuideCardElementView& child,
+                        int newIndex);
   // The "Edit Question" prompt, prefilled with the stored question.
   static DialogPrompt* EditQuestion(ProcedureGuideCardElementView& view);
   // A link of the edit-mode label: "Link-Q" opens "Edit Question".

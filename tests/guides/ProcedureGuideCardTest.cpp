@@ -182,5 +182,23 @@ TEST_F(ProcedureGuideCardTest, AnElementStartReportsToItsCallerOnly) {
   EXPECT_TRUE(window->Initialize(end->id, onDone)) << "free again after the end";
 }
 
+TEST_F(ProcedureGuideCardTest, TheCorrectIndexCountsOnlyChildrenThatCarryAnAnswer) {
+  fault = Add(window, "What is the fault?", "");
+  Add(fault, "Read the wiring note", "");
+  wrong = Add(fault, "Check the igniter", "Igniter failed");
+  end = Add(fault, "Replace the pressure switch", "Pressure switch stuck open");
+  loader->answers.push_back({window->id, end->id});
+  window->Initialize();
+
+  ASSERT_EQ(fault->childAnswers(),
+            (std::vector<std::string>{"Igniter failed", "Pressure switch stuck open"}));
+  EXPECT_EQ(fault->correctAnswerIndex(), 1) << "the second choice, the third child";
+
+  fault->Answered(std::string("Pressure switch stuck open"));
+  EXPECT_EQ(fault->GetCurrentAnswerAttempt().answerStatus, true);
+  engine::Player::Run(1);
+  EXPECT_EQ(ProcedureGuideModel::Get().currentCard(), end);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

@@ -10,6 +10,7 @@
 #include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "resource_ui/UIDataCopier.h"
 #include "tests/guides/procedure/GuideViewFixture.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
 
@@ -142,6 +143,53 @@ TEST_F(GuideCardEditingTest, DeleteTakesTheSubtreeItsKeyEntriesAndTheTargetEntry
   EXPECT_TRUE(view().addButtonShown);
 }
 
+TEST_F(GuideCardEditingTest, TheDeleteAlertOffersKeepingChildrenOnlyUnderACard) {
+  BuildTree();
+  UI::DialogAlert* alert = ProcedureGuideCardEditing::ConfirmDelete(*ViewOf(b));
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->titleText, "Delete");
+  alert->NeutralButtonClicked();
+  EXPECT_EQ(top->childrenIDs.size(), 3u) << "cancelled";
+  alert->AffirmativeButtonClicked();
+  EXPECT_EQ(Labels(top), (std::vector<std::string>{"Breaker", "Fuse", "Done"}));
+
+  // A top-level card has no card to hand its children to: "Delete" takes the subtree.
+  UI::DialogAlert* topAlert = ProcedureGuideCardEditing::ConfirmDelete(*ViewOf(top));
+  topAlert->AffirmativeButtonClicked();
+  EXPECT_TRUE(window->childrenIDs.empty());
+  EXPECT_EQ(loader->GetSceneData(leaf->id), nullptr);
+}
+
+// Runs the card menu's entry of that text.
+void RunEntry(UI::ResourceUI::ProcedureGuideCardElementView& view, const std::string& text) {
+  for (const GuideEditorEntry& entry : ProcedureGuideCardEditing::EditorOptions(view)) {
+    if (entry.text == text && entry.action) return entry.action();
+  }
+  ADD_FAILURE() << "no entry " << text;
+}
+
+TEST_F(GuideCardEditingTest, TheMenuEditsAnswersAndDuplicatesThroughPrompts) {
+  BuildTree();
+  RunEntry(*ViewOf(top), "Edit Answers (Children)");
+  Confirm({"Tripped", "Calling", "Open"});
+  EXPECT_EQ(top->childAnswers(), (std::vector<std::string>{"Tripped", "Calling", "Open"}));
+  EXPECT_EQ(ViewOf(top)->dropdown.options.front(), "Tripped") << "the controls follow";
+
+  RunEntry(*ViewOf(a), "Edit Answer");
+  Confirm({"Reset"});
+  EXPECT_EQ(a->answer(), "Reset");
+  EXPECT_EQ(ViewOf(top)->dropdown.options.front(), "Reset");
+
+  RunEntry(*ViewOf(a), "Duplicate");
+  Confirm({"Again"});
+  EXPECT_EQ(top->childAnswers().back(), "Again");
+  EXPECT_EQ(top->children().back()->label(), "Breaker");
+
+  // "Paste" onto a card: it takes the clipboard card's entries.
+  RunEntry(*ViewOf(c), "Paste");
+  EXPECT_EQ(c->label(), "Breaker");
+}
+
 TEST_F(GuideCardEditingTest, DuplicateCopiesTheEntriesNotTheChildren) {
   BuildTree();
   ASSERT_NE(ViewOf(b), nullptr);
@@ -161,6 +209,19 @@ TEST_F(GuideCardEditingTest, DuplicateCopiesTheEntriesNotTheChildren) {
   EXPECT_EQ(pasted->answer(), "On");
   EXPECT_EQ(Labels(pasted), std::vector<std::string>{"Done"}) << "with its subtree";
   EXPECT_EQ(pasted->stepNumber, a->stepNumber + 1);
+}
+
+TEST_F(GuideCardEditingTest, MovingAChildReordersTheChoices) {
+  BuildTree();
+  ProcedureGuideCardEditing::MoveChild(*ViewOf(top), *ViewOf(c), 0);
+  EXPECT_EQ(Labels(top), (std::vector<std::string>{"Fuse", "Breaker", "Thermostat"}));
+  EXPECT_EQ(ViewOf(top)->dropdown.options.front(), "Blown");
+  EXPECT_EQ(ViewOf(top)->dropdown.highlighted, 2) << "the correct choice moved along";
+  EXPECT_EQ(ViewOf(top)->editorSelectable()->navigation().selectOnDown.get(),
+            ViewOf(c)->editorSelectable())
+      << "down reaches the new first child";
+  ProcedureGuideCardEditing::MoveChild(*ViewOf(top), *ViewOf(c), 99);
+  EXPECT_EQ(Labels(top).back(), "Fuse");
 }
 
 TEST_F(GuideCardEditingTest, ArrowKeysWalkUpDownAndBetweenSiblings) {
