@@ -32,9 +32,12 @@
 #include "instruments/Probe.h"
 #include "interaction/GroupAction.h"
 #include "interaction/SimpleAction.h"
+#include "navigation/inspection/InspectionController.h"
+#include "navigation/inspection/InspectionTarget.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
+#include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -363,6 +366,29 @@ TEST_F(BotHandsEmulatorTest, CardNamingAMissingActionObjectEndsWith10AndItsRowAn
   // A failed run leaves the earlier recording as it was.
   EXPECT_EQ(ReadText(BotHandsRecorder::kFileName), "[]\n");
   (void)first;
+}
+
+TEST_F(BotHandsEmulatorTest, ANewTargetIsWaitedForAndTheSameOrNoneIsNot) {
+  auto* inspection =
+      engine::SceneObject::Create("Inspector")->AddComponent<ViewHandling::InspectionController>();
+  auto* panel =
+      engine::SceneObject::Create("Panel")->AddComponent<ViewHandling::InspectionTarget>();
+  panel->LocationName = "Panel";
+  panel->TransitionTime = 0.75f;
+  inspection->RegisterTarget(panel);
+  Card first = StartGuide();
+  first->inspectionTargetPropertyData(
+      std::make_shared<UI::ResourceUI::InspectionTargetPropertyData>("Panel"));
+  auto& d = BotHandsState::s();
+  BotHandsState::CheckWorldState();
+  EXPECT_EQ(d.currIT.get(), panel);
+  EXPECT_FLOAT_EQ(d.tpTimeIT, 0.75f);
+  EXPECT_FALSE(d.tpFinished);
+  // The next step names the same target: no wait.
+  BotHandsState::ResetStepStateVars();
+  BotHandsState::CheckWorldState();
+  EXPECT_EQ(d.tpTimeIT, 0.0f);
+  EXPECT_TRUE(d.tpFinished);
 }
 
 TEST_F(BotHandsEmulatorTest, PlaybackEndings) {
