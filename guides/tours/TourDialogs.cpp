@@ -13,9 +13,12 @@
 #include "engine/runtime/PerWorld.h"
 #include "guides/InteractionHelperController.h"
 #include "instruments/ToolManager.h"
+#include "interaction/ActionObject.h"
+#include "interaction/ActionObjectController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
 #include "platform/PlatformSettings.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "ui/dialogs/DialogManager.h"
@@ -202,6 +205,68 @@ void AskTeleport(const StepRef& step) {
   prompt->Show();
 }
 
+void SetActionObject(const StepRef& step, const std::string& id, const std::string& state) {
+  if (auto s = step.lock())
+    s->actionObjectPropertyData(std::make_shared<ActionObjectPropertyData>(id, state));
+}
+
+void RemoveActionObjects(const StepRef& step) {
+  if (auto s = step.lock())
+    for (int i = 0; i < 64 && s->actionObjectPropertyData(); ++i)
+      s->actionObjectPropertyData(nullptr);
+}
+
+// "Set Action Object": whether to follow the guide's current card, and one goal, typed or
+// picked from the scene's action objects.
+void AskActionObject(const StepRef& step) {
+  auto s = step.lock();
+  if (!s) return;
+  std::string id;
+  std::string state;
+  if (auto entry = s->actionObjectPropertyData();
+      entry && entry->actionObjects && entry->actionObjects->size() == 1) {
+    const auto& goal = entry->actionObjects->front();
+    id = goal->actionID;
+    state = goal->expectedStateName.value_or("");
+  }
+  DialogPrompt* prompt = DialogManager::CreatePrompt();
+  if (prompt == nullptr) return;
+  engine::Ref<DialogPrompt> held(prompt);
+  prompt->Initialize(
+      {std::make_shared<DialogPromptCheckboxField>("Pull from current PG step if available",
+                                                   engine::Delegate<bool>{}, s->pullAOFromPG()),
+       std::make_shared<DialogPromptTextField>("Action ID", engine::Delegate<std::string>{}, id),
+       // The state may stay empty: no validator.
+       std::make_shared<DialogPromptTextField>("Expected State Name",
+                                               engine::Delegate<std::string>{}, state, nullptr)},
+      [step](DialogPrompt::Answers answers) {
+        if (answers.size() < 3) return;
+        const bool* pull = std::get_if<bool>(&answers[0]);
+        const auto* actionId = std::get_if<std::string>(&answers[1]);
+        const auto* stateName = std::get_if<std::string>(&answers[2]);
+        if (auto target = step.lock()) target->pullAOFromPG(pull != nullptr && *pull);
+        if (actionId) SetActionObject(step, *actionId, stateName ? *stateName : "");
+      },
+      "Set Action Object", "Set Action Object", Icon(FontAwesomeSolidEnum::PLAY),
+      [step] { RemoveActionObjects(step); }, "Remove Action Object",
+      [step, held] {
+        if (held) held->Hide();
+        auto list = std::make_shared<OptionDataList>();
+        for (const auto& action : InteractionSystem::ActionObjectController::actionObjects()) {
+          if (!action) continue;
+          const std::string actionId = action->id;
+          list->options.push_back(std::make_shared<OptionData>(
+              actionId, nullptr, [step, actionId] { SetActionObject(step, actionId, ""); }));
+        }
+        list->options.push_back(
+            std::make_shared<OptionData>("None", nullptr, [step] { RemoveActionObjects(step); }));
+        DialogManager::ShowSimpleList(list, {}, "Set Action Object",
+                                      Icon(FontAwesomeSolidEnum::PLAY));
+      },
+      "Pick From Existing");
+  prompt->Show();
+}
+
 }  // namespace
 
 void AskAddInteractionHelper() {
@@ -288,6 +353,8 @@ void Prompt(const std::string& name) {
     AskTool(heldStep);
   } else if (name == "Set Teleport Location" && step) {
     AskTeleport(heldStep);
+  } else if (name == "Set Action Object" && step) {
+    AskActionObject(heldStep);
   } else if (name == "Supported Platforms") {
     AskTicks<Platform>(
         "Supported Platforms", kPlatformCount, tour->supportedPlatforms, &PlatformName,

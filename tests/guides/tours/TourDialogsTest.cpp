@@ -11,6 +11,7 @@
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
 #include "platform/PlatformSettings.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "tests/guides/tours/TourFixture.h"
 #include "ui/dialogs/DialogAlert.h"
@@ -153,6 +154,31 @@ TEST_F(TourDialogsTest, TheTeleportPromptSetsRemovesOrPicksATarget) {
   EXPECT_EQ(list->optionDataList->options[1]->text, "None");
   list->optionDataList->options[0]->onOptionSelected();
   EXPECT_EQ(step->inspectionTargetPropertyData()->key, "Control board");
+}
+
+TEST_F(TourDialogsTest, TheActionObjectPromptSetsOneGoalAndTheFlagOrRemovesThem) {
+  auto step = Controller::currentProcedure()->currentStep();
+  step->actionObjectPropertyData(
+      std::make_shared<UI::ResourceUI::ActionObjectPropertyData>("valve", "Open"));
+  Dialogs::Prompt("Set Action Object");
+  auto* prompt = Last<UI::DialogPrompt>();
+  ASSERT_EQ(prompt->fields.size(), 3u);
+  EXPECT_EQ(Field(1)->defaultText, "valve") << "one goal: prefilled";
+  EXPECT_EQ(Field(2)->defaultText, "Open");
+  static_cast<UI::DialogPromptCheckboxField*>(prompt->fields[0].get())
+      ->checkbox->toggle->isOn(true);
+  Field(1)->inputField->text("igniter");
+  Field(2)->inputField->text("");  // the state may stay empty
+  prompt->AffirmativeButtonClicked();
+  EXPECT_TRUE(step->pullAOFromPG());
+  auto entry = step->actionObjectPropertyData();
+  ASSERT_TRUE(entry);
+  ASSERT_EQ(entry->actionObjects->size(), 1u);
+  EXPECT_EQ(entry->actionObjects->front()->actionID, "igniter");
+
+  Dialogs::Prompt("Set Action Object");
+  Last<UI::DialogPrompt>()->DismissiveButtonClicked();
+  EXPECT_FALSE(step->actionObjectPropertyData()) << "\"Remove Action Object\"";
 }
 
 TEST_F(TourDialogsTest, DeletingTheStepAsksFirst) {
