@@ -1,5 +1,6 @@
 #include "guides/tours/InteractionHelperSlideDrawing.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,9 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperStep.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
@@ -61,6 +65,17 @@ void Show(const engine::Ref<engine::Button>& button, bool on) {
   if (button) button->sceneObject()->SetActive(on);
 }
 
+// An editor menu as a list of its options, built when it opens.
+void OpenMenu(const EditorOptionList& options) {
+  auto list = std::make_shared<OptionDataList>();
+  for (const auto& option : options)
+    list->options.push_back(
+        std::make_shared<OptionData>(option.label, nullptr, [action = option.action] {
+          if (action) action();
+        }));
+  DialogManager::ShowSimpleList(list, {});
+}
+
 }  // namespace
 
 void InteractionHelperSlideDrawing::Build(engine::Transform* parent) {
@@ -77,6 +92,7 @@ void InteractionHelperSlideDrawing::Build(engine::Transform* parent) {
   TopStrip(header, 0.0f, 40.0f);
   title = engine::UIFactory::CreateText(header, "Title", "");
   closeButton = MakeButton("Close", header);
+  headerEditorDropdown = MakeButton("EditorWindowElementDropdown", header);
   content = Part("Content", panel.get());
   imageContainer = Part("Image Container", content.get());
   image = engine::UIFactory::CreateImage(imageContainer.get(), "Image");
@@ -87,6 +103,7 @@ void InteractionHelperSlideDrawing::Build(engine::Transform* parent) {
   nextStepButton = MakeButton("Next Step", textContainer.get());
   finalStepButton = MakeButton("Final Step", textContainer.get());
   addStepButton = MakeButton("Add Step", textContainer.get());
+  stepEditorDropdown = MakeButton("EditorWindowElementDropdown", panel.get());
   progressBarContainer = Part("Progress", panel.get());
   TopStrip(progressBarContainer.get(), 38.0f, 2.0f);
   progressBar = engine::UIFactory::CreateImage(progressBarContainer.get(), "Bar");
@@ -101,6 +118,13 @@ void InteractionHelperSlideDrawing::Build(engine::Transform* parent) {
   addStepButton->onClick.AddListener(this, [] {
     if (Controller::currentProcedure() && Controller::scene().prompt)
       Controller::scene().prompt("Add Step");
+  });
+  headerEditorDropdown->onClick.AddListener(this, [] {
+    if (auto tour = Controller::currentProcedure()) OpenMenu(tour->EditorOptions());
+  });
+  stepEditorDropdown->onClick.AddListener(this, [] {
+    auto tour = Controller::currentProcedure();
+    if (auto step = tour ? tour->currentStep() : nullptr) OpenMenu(step->EditorOptions());
   });
   canvasGroup->alpha(0.0f);
   canvasGroup->interactable(false);
@@ -140,6 +164,8 @@ void InteractionHelperSlideDrawing::Sync() {
   Show(finalStepButton, m.finalStepButton);
   Show(addStepButton, m.addStepButton);
   if (errorOverlay) errorOverlay->sceneObject()->SetActive(m.errorOverlay);
+  Show(headerEditorDropdown, m.editorMenusShown);
+  Show(stepEditorDropdown, m.editorMenusShown);
   if (m.progress != shownProgress_) {
     engine::Ref<engine::Image> bar = progressBar;
     Tween(
@@ -192,6 +218,8 @@ void InteractionHelperSlideDrawing::RemapRefs(const engine::RefRemap& remap) {
   remap(nextStepButton);
   remap(finalStepButton);
   remap(addStepButton);
+  remap(headerEditorDropdown);
+  remap(stepEditorDropdown);
   remap(progressBarContainer);
   remap(progressBar);
 }

@@ -45,6 +45,9 @@ class InteractionHelperSlideDrawing : public engine::Behaviour {
   engine::Ref<engine::Button> nextStepButton;
   engine::Ref<engine::Button> finalStepButton;
   engine::Ref<engine::Button> addStepButton;
+  // The editor menus of the tour (in the header) and of the step, in admin edit mode.
+  engine::Ref<engine::Button> headerEditorDropdown;
+  engine::Ref<engine::Button> stepEditorDropdown;
   engine::Ref<engine::RectTransform> progressBarContainer;
   engine::Ref<engine::Image> progressBar;
 

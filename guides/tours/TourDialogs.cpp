@@ -12,12 +12,21 @@
 #include "engine/core/Ref.h"
 #include "engine/runtime/PerWorld.h"
 #include "guides/InteractionHelperController.h"
+#include "instruments/ToolManager.h"
+#include "interaction/ActionObject.h"
+#include "interaction/ActionObjectController.h"
+#include "navigation/inspection/InspectionTarget.h"
+#include "navigation/inspection/InspectorController.h"
 #include "platform/PlatformSettings.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
+#include "resource_ui/elements/InspectionTargetPropertyData.h"
+#include "resource_ui/elements/ToolPropertyData.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogProgress.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper::TourDialogs {
 
@@ -117,6 +126,147 @@ void AskTicks(const std::string& title, int count, const std::vector<Value>& lis
       "OK", title, Icon(FontAwesomeSolidEnum::LIST_ALT), {}, "Cancel");
 }
 
+using StepRef = std::weak_ptr<InteractionHelperStep>;
+
+void SetTool(const StepRef& step, const std::string& tool) {
+  if (auto s = step.lock()) s->toolPropertyData(std::make_shared<ToolPropertyData>(tool));
+}
+
+void RemoveTools(const StepRef& step) {
+  if (auto s = step.lock())
+    for (int i = 0; i < 64 && s->toolPropertyData(); ++i)
+      s->toolPropertyData(nullptr);
+}
+
+void SetTeleport(const StepRef& step, const std::string& location) {
+  if (auto s = step.lock())
+    s->inspectionTargetPropertyData(std::make_shared<InspectionTargetPropertyData>(location));
+}
+
+void RemoveTeleports(const StepRef& step) {
+  if (auto s = step.lock())
+    for (int i = 0; i < 64 && s->inspectionTargetPropertyData(); ++i)
+      s->inspectionTargetPropertyData(nullptr);
+}
+
+// "Set Tool": the registered tools by object name, "Create New Tool" and "None".
+void AskTool(const StepRef& step) {
+  auto list = std::make_shared<OptionDataList>();
+  for (const auto& tool : Instruments::ToolManager::tools()) {
+    if (!tool) continue;
+    const std::string toolName = tool->toolName;
+    list->options.push_back(std::make_shared<OptionData>(
+        tool->sceneObject()->name(), nullptr, [step, toolName] { SetTool(step, toolName); }));
+  }
+  list->options.push_back(std::make_shared<OptionData>("Create New Tool", nullptr, [step] {
+    DialogManager::ShowPrompt(
+        "Tool Name", [step](std::string name) { SetTool(step, name); }, "Create New Tool",
+        "Create New Tool", Icon(FontAwesomeSolidEnum::WRENCH), {}, "Cancel");
+  }));
+  list->options.push_back(
+      std::make_shared<OptionData>("None", nullptr, [step] { RemoveTools(step); }));
+  DialogManager::ShowSimpleList(list, {}, "Set Tool", Icon(FontAwesomeSolidEnum::WRENCH));
+}
+
+// "Set Teleport Location": typed, removed, or picked from the inspection targets.
+void AskTeleport(const StepRef& step) {
+  std::string current;
+  if (auto s = step.lock())
+    if (auto target = s->inspectionTargetPropertyData()) current = target->key;
+  DialogPrompt* prompt = DialogManager::CreatePrompt();
+  if (prompt == nullptr) return;
+  engine::Ref<DialogPrompt> held(prompt);
+  prompt->Initialize(
+      {std::make_shared<DialogPromptTextField>("Teleport Location", engine::Delegate<std::string>{},
+                                               current)},
+      [step](DialogPrompt::Answers answers) {
+        const auto* text = answers.empty() ? nullptr : std::get_if<std::string>(&answers[0]);
+        if (text) SetTeleport(step, *text);
+      },
+      "Set Teleport Location", "Set Teleport Location", Icon(FontAwesomeSolidEnum::MAP_MARKER_ALT),
+      [step] { RemoveTeleports(step); }, "Remove Teleport Location",
+      [step, held] {
+        if (held) held->Hide();
+        auto list = std::make_shared<OptionDataList>();
+        if (auto* inspector = ViewHandling::InspectorController::Instance()) {
+          for (const auto& target : inspector->InspectorObjectList) {
+            if (!target || target->LocationName.empty()) continue;
+            const std::string location = target->LocationName;
+            list->options.push_back(std::make_shared<OptionData>(
+                location, nullptr, [step, location] { SetTeleport(step, location); }));
+          }
+        }
+        list->options.push_back(
+            std::make_shared<OptionData>("None", nullptr, [step] { RemoveTeleports(step); }));
+        DialogManager::ShowSimpleList(list, {}, "Set Teleport Location",
+                                      Icon(FontAwesomeSolidEnum::MAP_MARKER_ALT));
+      },
+      "Pick From Existing");
+  prompt->Show();
+}
+
+void SetActionObject(const StepRef& step, const std::string& id, const std::string& state) {
+  if (auto s = step.lock())
+    s->actionObjectPropertyData(std::make_shared<ActionObjectPropertyData>(id, state));
+}
+
+void RemoveActionObjects(const StepRef& step) {
+  if (auto s = step.lock())
+    for (int i = 0; i < 64 && s->actionObjectPropertyData(); ++i)
+      s->actionObjectPropertyData(nullptr);
+}
+
+// "Set Action Object": whether to follow the guide's current card, and one goal, typed or
+// picked from the scene's action objects.
+void AskActionObject(const StepRef& step) {
+  auto s = step.lock();
+  if (!s) return;
+  std::string id;
+  std::string state;
+  if (auto entry = s->actionObjectPropertyData();
+      entry && entry->actionObjects && entry->actionObjects->size() == 1) {
+    const auto& goal = entry->actionObjects->front();
+    id = goal->actionID;
+    state = goal->expectedStateName.value_or("");
+  }
+  DialogPrompt* prompt = DialogManager::CreatePrompt();
+  if (prompt == nullptr) return;
+  engine::Ref<DialogPrompt> held(prompt);
+  prompt->Initialize(
+      {std::make_shared<DialogPromptCheckboxField>("Pull from current PG step if available",
+                                                   engine::Delegate<bool>{}, s->pullAOFromPG()),
+       std::make_shared<DialogPromptTextField>("Action ID", engine::Delegate<std::string>{}, id),
+       // The state may stay empty: no validator.
+       std::make_shared<DialogPromptTextField>("Expected State Name",
+                                               engine::Delegate<std::string>{}, state, nullptr)},
+      [step](DialogPrompt::Answers answers) {
+        if (answers.size() < 3) return;
+        const bool* pull = std::get_if<bool>(&answers[0]);
+        const auto* actionId = std::get_if<std::string>(&answers[1]);
+        const auto* stateName = std::get_if<std::string>(&answers[2]);
+        if (auto target = step.lock()) target->pullAOFromPG(pull != nullptr && *pull);
+        if (actionId) SetActionObject(step, *actionId, stateName ? *stateName : "");
+      },
+      "Set Action Object", "Set Action Object", Icon(FontAwesomeSolidEnum::PLAY),
+      [step] { RemoveActionObjects(step); }, "Remove Action Object",
+      [step, held] {
+        if (held) held->Hide();
+        auto list = std::make_shared<OptionDataList>();
+        for (const auto& action : InteractionSystem::ActionObjectController::actionObjects()) {
+          if (!action) continue;
+          const std::string actionId = action->id;
+          list->options.push_back(std::make_shared<OptionData>(
+              actionId, nullptr, [step, actionId] { SetActionObject(step, actionId, ""); }));
+        }
+        list->options.push_back(
+            std::make_shared<OptionData>("None", nullptr, [step] { RemoveActionObjects(step); }));
+        DialogManager::ShowSimpleList(list, {}, "Set Action Object",
+                                      Icon(FontAwesomeSolidEnum::PLAY));
+      },
+      "Pick From Existing");
+  prompt->Show();
+}
+
 }  // namespace
 
 void AskAddInteractionHelper() {
@@ -199,6 +349,12 @@ void Prompt(const std::string& name) {
                 auto s = heldStep.lock();
                 if (t && s) t->DeleteStep(s);
               });
+  } else if (name == "Set Tool" && step) {
+    AskTool(heldStep);
+  } else if (name == "Set Teleport Location" && step) {
+    AskTeleport(heldStep);
+  } else if (name == "Set Action Object" && step) {
+    AskActionObject(heldStep);
   } else if (name == "Supported Platforms") {
     AskTicks<Platform>(
         "Supported Platforms", kPlatformCount, tour->supportedPlatforms, &PlatformName,

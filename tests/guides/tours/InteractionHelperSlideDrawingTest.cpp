@@ -10,10 +10,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "guides/tours/InteractionHelperSlideDrawing.h"
 #include "tests/guides/tours/TourFixture.h"
+#include "ui/dialogs/DialogSimpleList.h"
 
 namespace Quorvanta::test {
 namespace {
@@ -66,6 +68,7 @@ TEST_F(InteractionHelperSlideDrawingTest, ThePanelShowsTheStepAndItsButtonsWalkT
   EXPECT_NEAR(panel->progressBar->transform()->localScale().x, 0.5f, 1e-3f);
   EXPECT_FLOAT_EQ(panel->panel->sizeDelta().y, 40 + 50 + 10) << "no picture: header, text, 10";
   EXPECT_EQ(panel->panel->anchoredPosition(), engine::Vector2(-5.0f, -5.0f));
+  EXPECT_FALSE(On(panel->headerEditorDropdown)) << "the editor menus are for edit mode";
 
   panel->nextStepButton->onClick.Invoke();
   Frames(12);
@@ -83,6 +86,26 @@ TEST_F(InteractionHelperSlideDrawingTest, ThePanelShowsTheStepAndItsButtonsWalkT
   EXPECT_FALSE(Controller::currentProcedure());
   EXPECT_FLOAT_EQ(panel->canvasGroup->alpha(), 0.0f);
   EXPECT_FALSE(panel->canvasGroup->interactable());
+}
+
+TEST_F(InteractionHelperSlideDrawingTest, InEditModeTheMenusOpenTheTourAndStepOptions) {
+  Controller::adminEditMode() = true;
+  Controller::StartInteractionHelperProcedure("a");
+  Frames(2);
+  ASSERT_TRUE(On(panel->headerEditorDropdown));
+  ASSERT_TRUE(On(panel->stepEditorDropdown));
+  auto lastList = [] {
+    UI::DialogSimpleList* last = nullptr;
+    for (auto* list : engine::FindObjectsOfType<UI::DialogSimpleList>(true))
+      if (!last || list->GetInstanceID() > last->GetInstanceID()) last = list;
+    return last;
+  };
+  panel->headerEditorDropdown->onClick.Invoke();
+  ASSERT_NE(lastList(), nullptr);
+  EXPECT_EQ(lastList()->optionDataList->options.front()->text, "Edit Title");
+  panel->stepEditorDropdown->onClick.Invoke();
+  EXPECT_EQ(lastList()->optionDataList->options.front()->text, "Edit Text");
+  Controller::adminEditMode() = false;
 }
 
 }  // namespace

@@ -4,16 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Toggle.h"
 #include "guides/tours/TourDialogs.h"
+#include "navigation/inspection/InspectionTarget.h"
+#include "navigation/inspection/InspectorController.h"
 #include "platform/PlatformSettings.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
+#include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "tests/guides/tours/TourFixture.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogOptionRows.h"
 #include "ui/dialogs/DialogProgress.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
+#include "ui/dialogs/DialogSimpleList.h"
 
 namespace Quorvanta::test {
 namespace {
@@ -118,6 +124,61 @@ TEST_F(TourDialogsTest, TheSupportedPlatformsAreTickedFromTheTourAndSetByOK) {
   prompt->AffirmativeButtonClicked();
   EXPECT_EQ(tour->supportedPlatforms,
             (std::vector<Tours::Platform>{Tours::Platform::Android, Tours::Platform::WebGL}));
+}
+
+TEST_F(TourDialogsTest, TheTeleportPromptSetsRemovesOrPicksATarget) {
+  auto step = Controller::currentProcedure()->currentStep();
+  Dialogs::Prompt("Set Teleport Location");
+  Field(0)->inputField->text("Blower");
+  Last<UI::DialogPrompt>()->AffirmativeButtonClicked();
+  ASSERT_TRUE(step->inspectionTargetPropertyData());
+  EXPECT_EQ(step->inspectionTargetPropertyData()->key, "Blower");
+
+  Dialogs::Prompt("Set Teleport Location");
+  EXPECT_EQ(Field(0)->defaultText, "Blower");
+  Last<UI::DialogPrompt>()->DismissiveButtonClicked();
+  EXPECT_FALSE(step->inspectionTargetPropertyData()) << "\"Remove Teleport Location\"";
+
+  auto* inspector =
+      engine::SceneObject::Create("Inspector")->AddComponent<ViewHandling::InspectorController>();
+  auto* target =
+      engine::SceneObject::Create("Panel")->AddComponent<ViewHandling::InspectionTarget>();
+  target->LocationName = "Control board";
+  inspector->InspectorObjectList = {engine::Ref<ViewHandling::InspectionTarget>(target)};
+  Dialogs::Prompt("Set Teleport Location");
+  Last<UI::DialogPrompt>()->NeutralButtonClicked();
+  auto* list = Last<UI::DialogSimpleList>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->optionDataList->options.size(), 2u);
+  EXPECT_EQ(list->optionDataList->options[0]->text, "Control board");
+  EXPECT_EQ(list->optionDataList->options[1]->text, "None");
+  list->optionDataList->options[0]->onOptionSelected();
+  EXPECT_EQ(step->inspectionTargetPropertyData()->key, "Control board");
+}
+
+TEST_F(TourDialogsTest, TheActionObjectPromptSetsOneGoalAndTheFlagOrRemovesThem) {
+  auto step = Controller::currentProcedure()->currentStep();
+  step->actionObjectPropertyData(
+      std::make_shared<UI::ResourceUI::ActionObjectPropertyData>("valve", "Open"));
+  Dialogs::Prompt("Set Action Object");
+  auto* prompt = Last<UI::DialogPrompt>();
+  ASSERT_EQ(prompt->fields.size(), 3u);
+  EXPECT_EQ(Field(1)->defaultText, "valve") << "one goal: prefilled";
+  EXPECT_EQ(Field(2)->defaultText, "Open");
+  static_cast<UI::DialogPromptCheckboxField*>(prompt->fields[0].get())
+      ->checkbox->toggle->isOn(true);
+  Field(1)->inputField->text("igniter");
+  Field(2)->inputField->text("");  // the state may stay empty
+  prompt->AffirmativeButtonClicked();
+  EXPECT_TRUE(step->pullAOFromPG());
+  auto entry = step->actionObjectPropertyData();
+  ASSERT_TRUE(entry);
+  ASSERT_EQ(entry->actionObjects->size(), 1u);
+  EXPECT_EQ(entry->actionObjects->front()->actionID, "igniter");
+
+  Dialogs::Prompt("Set Action Object");
+  Last<UI::DialogPrompt>()->DismissiveButtonClicked();
+  EXPECT_FALSE(step->actionObjectPropertyData()) << "\"Remove Action Object\"";
 }
 
 TEST_F(TourDialogsTest, DeletingTheStepAsksFirst) {
