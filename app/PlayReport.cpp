@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "app/DiagramsReport.h"
 #include "app/ElementsReport.h"
 #include "app/GuideReport.h"
 #include "app/InputsReport.h"
@@ -287,6 +288,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     report["ui"]["menus"] = PlayReportMenus::Menus();
     report["ui"]["inputs"] = InputsReport::Gather();
     report["ui"]["elements"] = ElementsReport::Elements();
+    report["diagrams"] = DiagramsReport::Diagrams();
   }
   report["opened_urls"] = ElementsReport::OpenedUrls();
   report["guide"] = GuideReport::Guide();
@@ -377,6 +379,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     }
   }
   ElementsReport::WriteText(report, out);
+  DiagramsReport::WriteText(report, out);
   GuideReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {

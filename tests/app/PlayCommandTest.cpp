@@ -222,9 +222,13 @@ TEST_F(PlayCommandTest, OpenSwitchesOnABarButtonAndItsWindowOpens) {
 
     ASSERT_GE(ui["windows"].size(), 2u);
     for (const Json& window : ui["windows"]) {
-      // Plain windows dock in the centre; other kinds (the clipboard) have their own place.
-      if (window["id"] == "ui-window-manual" || window["id"] == "ui-window-wiring") {
+      // Plain windows dock in the centre; other kinds (the clipboard, the wiring diagram)
+      // have their own place.
+      if (window["id"] == "ui-window-manual") {
         EXPECT_EQ(window["region"], "MiddleCenter");
+      }
+      if (window["id"] == "ui-window-wiring") {
+        EXPECT_EQ(window["region"], "MiddleRight");
       }
       EXPECT_EQ(window["open"].get<bool>(), window["id"] == c.window) << window.dump();
     }

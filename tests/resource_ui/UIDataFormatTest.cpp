@@ -150,7 +150,7 @@ TEST_F(UIDataFormatTest, BadDocumentsYieldNoList) {
       {"malformed", "[{\"id\":"},
       {"root object", record},
       {"record not an object", "[" + record + ",5]"},
-      {"unknown property kind", property("WirePropertyData", "1")},
+      {"unknown property kind", property("GaugeNeedlePropertyData", "1")},
       {"unknown record kind", "[{\"$type\":\"" + Tagged("WireGaugeChartData") + "\"}]"},
       {"property tag where a record is expected",
        "[{\"$type\":\"" + Tagged("IntPropertyData") + "\"}]"},

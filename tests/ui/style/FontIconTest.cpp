@@ -64,7 +64,7 @@ TEST_F(FontIconTest, GeneratedEnumerationsMatchTheirIconSets) {
   EXPECT_EQ(kFontAwesomeSolidEnumNames.size(), 937u);
   EXPECT_EQ(kFontAwesomeRegularEnumNames.size(), 152u);
   EXPECT_EQ(kFontAwesomeBrandsEnumNames.size(), 427u);
-  EXPECT_EQ(kWiringDiagramIconsEnumNames.size(), 35u);
+  EXPECT_EQ(kWiringDiagramIconsEnumNames.size(), 48u);
   EXPECT_EQ(static_cast<int>(FontAwesomeSolidEnum::WRENCH), 933);
   EXPECT_EQ(static_cast<int>(FontAwesomeSolidEnum::YIN_YANG), 936);
   EXPECT_EQ(static_cast<int>(FontAwesomeRegularEnum::PLAY_CIRCLE), 122);

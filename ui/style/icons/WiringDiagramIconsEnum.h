@@ -44,10 +44,23 @@ enum class WiringDiagramIconsEnum : int32_t {
   INTAKE = 32,
   DOOR_CLOSED = 33,
   DOOR_OPEN = 34,
+  _4WAYSWITCH_ACTIVE = 35,
+  _4WAYSWITCH_NORMAL = 36,
+  SINGLEPOLEBREAKER_ACTIVE = 37,
+  SINGLEPOLEBREAKER_NORMAL = 38,
+  DOUBLEPOLEBREAKER_ACTIVE = 39,
+  DOUBLEPOLEBREAKER_NORMAL = 40,
+  LIGHTBULB = 41,
+  SINGLERECEPTACLE = 42,
+  GFCISENSOR = 43,
+  GFCITESTSWITCH_NORMAL = 44,
+  GFCITESTSWITCH_ACTIVE = 45,
+  DIMMER = 46,
+  GROUND = 47,
 };
 
 // The member names, by value.
-inline constexpr std::array<std::string_view, 35> kWiringDiagramIconsEnumNames = {
+inline constexpr std::array<std::string_view, 48> kWiringDiagramIconsEnumNames = {
     "BURNER_NORMAL",
     "CAPACITOR_NORMAL",
     "CHANGEOVERSWITCH_ACTIVE",
@@ -83,6 +96,19 @@ inline constexpr std::array<std::string_view, 35> kWiringDiagramIconsEnumNames =
     "INTAKE",
     "DOOR_CLOSED",
     "DOOR_OPEN",
+    "_4WAYSWITCH_ACTIVE",
+    "_4WAYSWITCH_NORMAL",
+    "SINGLEPOLEBREAKER_ACTIVE",
+    "SINGLEPOLEBREAKER_NORMAL",
+    "DOUBLEPOLEBREAKER_ACTIVE",
+    "DOUBLEPOLEBREAKER_NORMAL",
+    "LIGHTBULB",
+    "SINGLERECEPTACLE",
+    "GFCISENSOR",
+    "GFCITESTSWITCH_NORMAL",
+    "GFCITESTSWITCH_ACTIVE",
+    "DIMMER",
+    "GROUND",
 };
 
 }  // namespace Quorvanta::UI

@@ -1,0 +1,90 @@
+#include "app/DiagramsReport.h"
+
+#include <string>
+
+#include "diagrams/DiagramElementData.h"
+#include "diagrams/DiagramElementView.h"
+#include "diagrams/DiagramWire.h"
+#include "diagrams/WiringDiagramIconHelper.h"
+#include "diagrams/overlays/LocaleIconOverlayElementView.h"
+#include "electrical/model/Locale.h"
+#include "engine/math/ColorUtility.h"
+#include "resource_ui/UIRootLoader.h"
+
+namespace Quorvanta::App {
+
+namespace {
+using UI::ResourceUI::DiagramElementData;
+using UI::ResourceUI::WiringDiagramIconHelper;
+
+std::string PathText(const std::vector<int32_t>& path) {
+  std::string text;
+  for (size_t i = 0; i < path.size(); ++i)
+    text += (i ? "/" : "") + std::to_string(path[i]);
+  return text;
+}
+}  // namespace
+
+DiagramsReport::Json DiagramsReport::Diagrams() {
+  Json list = Json::array();
+  auto* loader = UI::ResourceUI::UIRootLoader::Instance();
+  if (loader == nullptr) return list;
+  for (const auto& record : loader->sceneData) {
+    auto diagramRecord = std::dynamic_pointer_cast<DiagramElementData>(record);
+    if (!diagramRecord || !diagramRecord->diagramView()) continue;
+    auto& diagram = diagramRecord->diagramView()->wireDiagram();
+    // A closed window serves its redraw when it next runs a frame: serve it for the report.
+    diagram.RedrawDiagramWires();
+    const auto window = diagramRecord->resourceWindow();
+    Json entry = Json::object();
+    entry["id"] = diagramRecord->id;
+    entry["window"] = window ? window->id : "";
+    entry["grid"] = {diagram.gridWidth(), diagram.gridHeight()};
+    Json icons = Json::array();
+    for (const auto& icon : diagram.localeOverlays) {
+      const auto node = icon->loc();
+      Json item = Json::object();
+      item["object"] = icon->objectName;
+      item["locale"] = PathText(icon->locale().value_or(std::vector<int32_t>{}));
+      item["state"] = node ? std::string(Electrical::StateNameName(node->currentState)) : "";
+      item["glyph"] = icon->icon ? std::string(WiringDiagramIconHelper::Name(*icon->icon)) : "";
+      item["color"] = "#" + engine::ColorUtility::ToHtmlStringRGB(icon->color);
+      icons.push_back(std::move(item));
+    }
+    entry["icons"] = std::move(icons);
+    Json wires = Json::array();
+    for (const auto& wire : diagram.wires) {
+      wires.push_back(
+          {{"name", wire->name}, {"bound", wire->bound()}, {"animating", wire->animating}});
+    }
+    entry["wires"] = std::move(wires);
+    entry["raster"] = diagram.RasterRows();
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+void DiagramsReport::WriteText(const Json& report, std::ostream& out) {
+  const Json diagrams = report.value("diagrams", Json::array());
+  if (diagrams.empty()) return;
+  out << "Diagrams:\n";
+  for (const Json& diagram : diagrams) {
+    out << "  " << diagram.value("id", "") << " in " << diagram.value("window", "") << ", grid "
+        << diagram["grid"][0].get<int>() << " x " << diagram["grid"][1].get<int>() << "\n";
+    for (const Json& icon : diagram["icons"]) {
+      out << "    icon " << icon.value("object", "") << " [" << icon.value("locale", "") << "] "
+          << icon.value("state", "") << " " << icon.value("glyph", "") << " "
+          << icon.value("color", "") << "\n";
+    }
+    for (const Json& wire : diagram["wires"]) {
+      out << "    wire " << wire.value("name", "") << ": "
+          << (wire.value("bound", false) ? "bound" : "unbound")
+          << (wire.value("animating", false) ? ", animating" : "") << "\n";
+    }
+    out << "    raster:\n";
+    for (const Json& row : diagram["raster"])
+      out << "      " << row.get<std::string>() << "\n";
+  }
+}
+
+}  // namespace Quorvanta::App

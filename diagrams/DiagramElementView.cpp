@@ -1,0 +1,199 @@
+#include "diagrams/DiagramElementView.h"
+
+#include "core/AdminController.h"
+#include "core/JsonLoaderObject.h"
+#include "core/SystemModule.h"
+#include "diagrams/DiagramElementData.h"
+#include "electrical/SystemController.h"
+#include "electrical/model/DiagramTheme.h"
+#include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/graphics/Mask.h"
+#include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "resource_ui/elements/image/OverlayContainer.h"
+#include "resource_ui/elements/image/WireAnimationGrid.h"
+#include "ui/style/StyleManager.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+QV_REGISTER_TYPES(DiagramElementView) {
+  engine::RegisterClass<DiagramElementView>("Quorvanta.UI.ResourceUI.DiagramElementView",
+                                            kSystemModule, registry);
+}
+
+namespace {
+// The model's diagram colours take the theme's second highlight, read when first used.
+const bool themeInstalled = [] {
+  Electrical::DiagramTheme::SetHighlight2Provider(
+      [] { return StyleManager::highlight2().GetColor(); });
+  return true;
+}();
+
+// An image stretched over `parent`, ignoring pointer input.
+engine::RawImage* StretchedImage(const char* name, engine::Transform* parent) {
+  engine::SceneObject* made = engine::UIFactory::CreateUIObject(name, parent);
+  auto* image = made->AddComponent<engine::RawImage>();
+  image->raycastTarget = false;
+  if (auto* rect = image->rectTransform()) {
+    rect->anchorMin({0, 0});
+    rect->anchorMax({1, 1});
+    rect->pivot({0.5f, 0.5f});
+    rect->offsetMin({0, 0});
+    rect->offsetMax({0, 0});
+  }
+  return image;
+}
+
+// The pixels on a point-filtered texture of the raster's size (made anew when it differs).
+void Upload(engine::Ref<engine::Texture2D>& texture, const WireDiagram::WireTexture& pixels) {
+  if (!texture || texture->width() != pixels.width || texture->height() != pixels.height) {
+    if (texture) engine::Object::Destroy(texture.get());
+    texture = engine::Texture2D::Create(pixels.width, pixels.height, false);
+    texture->filterMode = engine::FilterMode::Point;
+  }
+  texture->SetPixels32(pixels.pixels);
+  texture->Apply(false);
+}
+
+// A masking image with the grid pattern and, under it, the image of one flow layer.
+void MakeFlowLayer(const char* name, engine::Transform* layer, engine::Ref<engine::RawImage>& mask,
+                   engine::Ref<engine::RawImage>& wires) {
+  mask = StretchedImage(name, layer);
+  mask->texture(WireAnimationGrid::Get());
+  mask->color(engine::Color(1, 1, 1, 0.5f));
+  mask->sceneObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
+  wires = StretchedImage(name, mask->transform());
+}
+
+bool AdminEditMode() {
+  AdminController* admin = AdminController::Instance();
+  return admin != nullptr && admin->adminEditMode();
+}
+}  // namespace
+
+DiagramElementView::DiagramElementView() : diagram_(std::make_unique<WireDiagram>()) {}
+
+DiagramElementView::DiagramElementView(const DiagramElementView& other)
+    : ImageElementView(other), diagram_(std::make_unique<WireDiagram>()) {}
+
+DiagramElementView::~DiagramElementView() = default;
+
+void DiagramElementView::DrawWhenSystemReady(const std::shared_ptr<UIData>& record) {
+  pendingRecord_ = record;
+  auto* controller = Electrical::SystemController::Instance();
+  if (controller && controller->systemReady) {
+    WaitForSystemAndDraw();
+    return;
+  }
+  if (!controller) return;
+  // Scoped: a destroyed view is not drawn by a later readiness signal.
+  systemReady_ = controller->onSystemReady.Connect(engine::Delegate<>([this] {
+    if (!systemDrawn_) WaitForSystemAndDraw();
+  }));
+}
+
+void DiagramElementView::WaitForSystemAndDraw() {
+  if (auto record = pendingRecord_.lock()) Draw(record);
+}
+
+void DiagramElementView::Draw(std::shared_ptr<UIData> record) {
+  ImageElementView::Draw(record);
+  systemDrawn_ = true;
+  diagram_->highlightColor = StyleManager::highlight1().GetColor();
+  diagram_->SetOverlayGridSize(overlayGridSize());
+  if (url().empty() && image) image->color(engine::Color(0.5f, 0.5f, 0.5f, 1));
+  if (OverlayContainer* container = overlayContainer()) {
+    for (int order = 0; order < 5; ++order)
+      container->AddLayer(kLayers[order], order);
+  }
+  diagram_->waitingForIcons = true;
+  for (const auto& child : record ? record->children() : std::vector<UIDataPtr>{}) {
+    if (child) child->Draw(contentParent.get(), false);
+  }
+  OnAdminEditMode(AdminEditMode());
+  // A diagram without icons builds its wires at once; otherwise the last icon drawn does.
+  BuildWiresWhenReady();
+}
+
+void DiagramElementView::Update() {
+  ImageElementView::Update();
+  if (!systemDrawn_) return;
+  diagram_->SetOverlayGridSize(overlayGridSize());
+  if (!wiresBuilt_) {
+    auto* record = dynamic_cast<DiagramElementData*>(data.get());
+    if (!record || !record->localesDrawn()) return;
+    diagram_->waitingForIcons = false;
+    // The element's own list only: wire records of a scenario override are not built.
+    diagram_->BuildWires(record->propertyData);
+    wiresBuilt_ = true;
+  }
+  diagram_->Update();
+  if (!Json::JsonLoaderObject::finishedLoading()) return;
+  float w = 0;
+  float h = 0;
+  if (image) {
+    if (auto* rect = image->rectTransform()) {
+      w = rect->rect().width;
+      h = rect->rect().height;
+    }
+  }
+  diagram_->AnimateWires(engine::Time::timeAsDouble(), w, h, AdminEditMode());
+  if (!horizontalAnimation || !verticalAnimation) return;
+  horizontalAnimation->sceneObject()->SetActive(diagram_->masksShown);
+  verticalAnimation->sceneObject()->SetActive(diagram_->masksShown);
+  const auto& hu = diagram_->horizontalAnimationUv;
+  const auto& vu = diagram_->verticalAnimationUv;
+  horizontalAnimation->uvRect = {hu.x, hu.y, hu.width, hu.height};
+  verticalAnimation->uvRect = {vu.x, vu.y, vu.width, vu.height};
+}
+
+void DiagramElementView::ShowRaster() {
+  const auto& raster = *diagram_;
+  if (raster.diagramTexture.width <= 0 || raster.diagramTexture.height <= 0) return;
+  OverlayContainer* container = overlayContainer();
+  engine::Transform* layer = container ? container->GetOverlayLayer("Wires", 1) : nullptr;
+  if (!layer) return;
+  if (!wiresImage) wiresImage = StretchedImage("Wires", layer);
+  if (!horizontalAnimation)
+    MakeFlowLayer("HorizontalAnimation", layer, horizontalAnimation, horizontalWires);
+  if (!verticalAnimation)
+    MakeFlowLayer("VerticalAnimation", layer, verticalAnimation, verticalWires);
+  Upload(diagramTexture, raster.diagramTexture);
+  Upload(horizontalMaskTexture, raster.horizontalMaskTexture);
+  Upload(verticalMaskTexture, raster.verticalMaskTexture);
+  wiresImage->texture(diagramTexture.get());
+  horizontalWires->texture(horizontalMaskTexture.get());
+  verticalWires->texture(verticalMaskTexture.get());
+}
+
+bool DiagramElementView::BuildWiresWhenReady() {
+  if (wiresBuilt_) return true;
+  auto* record = dynamic_cast<DiagramElementData*>(data.get());
+  if (!systemDrawn_ || !record || !record->localesDrawn()) return false;
+  diagram_->waitingForIcons = false;
+  // The element's own list only: wire records of a scenario override are not built.
+  diagram_->BuildWires(record->propertyData);
+  wiresBuilt_ = true;
+  return true;
+}
+
+void DiagramElementView::LateUpdate() {
+  ImageElementView::LateUpdate();
+  if (Json::JsonLoaderObject::finishedLoading() && diagram_->RedrawDiagramWires()) ShowRaster();
+}
+
+void DiagramElementView::OnDestroy() {
+  systemReady_.Disconnect();
+  for (auto* texture : {&diagramTexture, &horizontalMaskTexture, &verticalMaskTexture}) {
+    if (*texture) engine::Object::Destroy(texture->get());
+  }
+  diagram_ = std::make_unique<WireDiagram>();
+  ImageElementView::OnDestroy();
+}
+
+}  // namespace Quorvanta::UI::ResourceUI

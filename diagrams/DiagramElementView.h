@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+
+#include "diagrams/WireDiagram.h"
+#include "engine/core/Signal.h"
+#include "resource_ui/elements/image/ImageElementView.h"
+
+namespace engine {
+class Mask;
+class RawImage;
+class Texture2D;
+}  // namespace engine
+
+namespace Quorvanta::UI::ResourceUI {
+
+class DiagramElementData;
+
+// The view of a wiring diagram: an image element whose overlay grid carries the component
+// icons, with the wires drawn as a raster of the grid (see WireDiagram). The wires are
+// built once every icon is drawn; the raster is redrawn in the late step of a frame after
+// something asked for it, and the flow animates every frame once the scenario has loaded.
+class DiagramElementView : public ImageElementView {
+ public:
+  DiagramElementView();
+  DiagramElementView(const DiagramElementView& other);
+  ~DiagramElementView() override;
+  QV_CLONEABLE(DiagramElementView)
+
+  static constexpr const char* kLayers[] = {"Default", "Wires", "Components", "Labels", "Tools"};
+
+  void Draw(std::shared_ptr<UIData> record) override;
+  // Draws as soon as the model is ready (now, or at its readiness signal).
+  void DrawWhenSystemReady(const std::shared_ptr<UIData>& record);
+  void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  // The diagram's icons, wires and raster.
+  WireDiagram& wireDiagram() { return *diagram_; }
+  const WireDiagram& wireDiagram() const { return *diagram_; }
+  bool wiresBuilt() const { return wiresBuilt_; }
+
+  // The raster's images in the "Wires" layer, made at the first raster pass: the wires, and
+  // per flow layer a masking image with the scrolling pattern over the image of the layer.
+  engine::Ref<engine::RawImage> wiresImage;
+  engine::Ref<engine::RawImage> horizontalAnimation;
+  engine::Ref<engine::RawImage> horizontalWires;
+  engine::Ref<engine::RawImage> verticalAnimation;
+  engine::Ref<engine::RawImage> verticalWires;
+  engine::Ref<engine::Texture2D> diagramTexture;
+  engine::Ref<engine::Texture2D> horizontalMaskTexture;
+  engine::Ref<engine::Texture2D> verticalMaskTexture;
+  // Builds the wires from the element's wire records once every icon is drawn (once).
+  bool BuildWiresWhenReady();
+  bool systemDrawn() const { return systemDrawn_; }
+
+ private:
+  void WaitForSystemAndDraw();
+  // Puts the raster's pixels on the images (made when missing).
+  void ShowRaster();
+
+  std::unique_ptr<WireDiagram> diagram_;
+  std::weak_ptr<UIData> pendingRecord_;
+  engine::Connection systemReady_;
+  bool systemDrawn_ = false;
+  bool wiresBuilt_ = false;
+};
+
+}  // namespace Quorvanta::UI::ResourceUI

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "resource_ui/elements/image/OverlayElementData.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+class LocaleIconOverlayElementView;
+
+// The stored record of a component icon on a wiring diagram: its grid place and the
+// settings of its view (the node's "locale" path, "localeGuid", "location", overrides).
+class LocaleIconOverlayElementData : public OverlayElementData {
+ public:
+  using OverlayElementData::OverlayElementData;
+  using UIData::Draw;
+
+  // The icon drawn for this record on its diagram, or null.
+  LocaleIconOverlayElementView* iconView() const;
+  // Adds the icon to the parent diagram once.
+  void Draw() override;
+};
+
+}  // namespace Quorvanta::UI::ResourceUI
