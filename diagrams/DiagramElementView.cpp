@@ -17,6 +17,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/elements/image/OverlayContainer.h"
 #include "resource_ui/elements/image/WireAnimationGrid.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 #include "ui/style/StyleManager.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -118,6 +119,31 @@ void DiagramElementView::Draw(std::shared_ptr<UIData> record) {
   OnAdminEditMode(AdminEditMode());
   // A diagram without icons builds its wires at once; otherwise the last icon drawn does.
   BuildWiresWhenReady();
+}
+
+OptionDataList DiagramElementView::EditorOptions() {
+  OptionDataList base = ImageElementView::EditorOptions();
+  OptionDataList list;
+  list.imageType = base.imageType;
+  list.options.push_back(EditWireIconsToggleEditorOption());
+  list.options.insert(list.options.end(), base.options.begin(), base.options.end());
+  return list;
+}
+
+std::shared_ptr<OptionData> DiagramElementView::EditWireIconsToggleEditorOption() {
+  const bool editing = diagram_->editWires;
+  engine::Ref<DiagramElementView> self(this);
+  return std::make_shared<OptionData>(
+      editing ? "Edit Symbols" : "Edit Wires",
+      FontAwesomeSolidHelper::GetIcon(editing ? FontAwesomeSolidEnum::MICROCHIP
+                                              : FontAwesomeSolidEnum::DRAW_POLYGON),
+      engine::Delegate<>([self, editing] {
+        if (self) self->SetEditMode(!editing);
+      }));
+}
+
+void DiagramElementView::SetEditMode(bool editWires) {
+  diagram_->SetEditMode(editWires);
 }
 
 void DiagramElementView::Update() {

@@ -32,6 +32,12 @@ class DiagramElementView : public ImageElementView {
   void Draw(std::shared_ptr<UIData> record) override;
   // Draws as soon as the model is ready (now, or at its readiness signal).
   void DrawWhenSystemReady(const std::shared_ptr<UIData>& record);
+  // "Edit Wires" / "Edit Symbols" first, then the image element's options.
+  OptionDataList EditorOptions() override;
+  // The mode toggle's option for the current mode.
+  std::shared_ptr<OptionData> EditWireIconsToggleEditorOption();
+  // Wire mode shows the terminal markers and fixes the icons; leaving it deselects.
+  void SetEditMode(bool editWires);
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;

@@ -111,6 +111,27 @@ TEST_F(DiagramElementTest, TheRasterIsShownOnPointFilteredImagesWithScrollingFlo
   EXPECT_FALSE(view->horizontalAnimation->sceneObject()->activeSelf());
 }
 
+TEST_F(DiagramElementTest, TheModeToggleSwitchesBetweenWiresAndSymbols) {
+  BuildModel();
+  AddIcon(0, {2, 2});
+  element->Draw(canvas->transform(), true);
+  engine::Player::Run(2);
+  DiagramElementView* view = View();
+  auto toggle = view->EditorOptions().options.front();
+  EXPECT_EQ(toggle->text, "Edit Wires");
+  toggle->onOptionSelected();
+  const WireDiagram& diagram = view->wireDiagram();
+  EXPECT_TRUE(diagram.editWires);
+  ASSERT_FALSE(diagram.localeOverlays.empty());
+  EXPECT_TRUE(diagram.localeOverlays[0]->terminals[0]->visible());
+  EXPECT_FALSE(diagram.localeOverlays[0]->interactable);
+  toggle = view->EditorOptions().options.front();
+  EXPECT_EQ(toggle->text, "Edit Symbols");
+  toggle->onOptionSelected();
+  EXPECT_FALSE(diagram.editWires);
+  EXPECT_EQ(diagram.editingWire, nullptr);
+}
+
 TEST_F(DiagramElementTest, WithoutIconsTheWiresAreBuiltAtOnceAndOnlyFromTheOwnList) {
   BuildModel();
   AddWire({0}, 1, {1}, 0);
