@@ -1,6 +1,7 @@
 #include "ui/style/WiringDiagramIconsHelper.h"
 
 #include "engine/runtime/PerWorld.h"
+#include "ui/style/FontIconManager.h"
 
 namespace Quorvanta::UI {
 
@@ -8,7 +9,11 @@ namespace {
 engine::PerWorld<IconLookup::Loaded> loaded;
 
 IconLookup::Loaded& State() {
-  return IconLookup::Load(loaded.Get(), WiringDiagramIconsHelper::fontName);
+  auto& state = loaded.Get();
+  // The set's font ships under its display name, "Wiring Diagram Icons SDF".
+  if (!state.tried)
+    state.font = FontIconManager::GetIconFontAsset(WiringDiagramIconsHelper::fontFile);
+  return IconLookup::Load(state, WiringDiagramIconsHelper::fontName);
 }
 }  // namespace
 

@@ -17,6 +17,8 @@ namespace Quorvanta::UI {
 class WiringDiagramIconsHelper {
  public:
   static constexpr const char* fontName = "WiringDiagramIcons SDF";
+  // The font file's name in the fonts folder.
+  static constexpr const char* fontFile = "Wiring Diagram Icons SDF";
   // The resource folder of the icon sets; a set is stored under its font's name.
   static constexpr const char* iconSetsFolder = "Fonts & Materials/IconSets/";
 

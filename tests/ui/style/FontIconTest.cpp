@@ -101,7 +101,10 @@ TEST_F(FontIconTest, CodePointsEncodeWithOrWithoutPrefix) {
 TEST_F(FontIconTest, ContainsDataNeedsTheFont) {
   const auto icon = WiringDiagramIconsHelper::GetIcon(WiringDiagramIconsEnum::MOTOR_NORMAL);
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->fontIconImageData->font, nullptr) << "no wiring-diagram font is shipped";
+  ASSERT_NE(icon->fontIconImageData->font, nullptr) << "the wiring-diagram font is shipped";
+  EXPECT_EQ(icon->fontIconImageData->font->file.filename(), "Wiring Diagram Icons SDF.ttf");
+  EXPECT_TRUE(icon->ContainsData(true));
+  icon->fontIconImageData->font = nullptr;
   EXPECT_FALSE(icon->ContainsData(true));
   EXPECT_FALSE(icon->ContainsData(false));
   EXPECT_FALSE(FontIconImageData().ContainsData());
