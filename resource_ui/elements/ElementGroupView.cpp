@@ -13,10 +13,13 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/WindowKinds.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/ElementGroupData.h"
 #include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/elements/WindowElementData.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -92,8 +95,13 @@ void HorizontalGroupView::Draw(std::shared_ptr<UIData> record) {
 OptionDataList HorizontalGroupView::EditorOptions() {
   OptionDataList list = WindowElementView::EditorOptions();
   const size_t at = std::min<size_t>(3, list.options.size());
+  engine::Ref<HorizontalGroupView> self(this);
   list.options.insert(list.options.begin() + static_cast<std::ptrdiff_t>(at),
-                      Option("Add Child Element"));
+                      UIViewEditOptions::AddChildElementEditorOptionData(engine::Delegate<>([self] {
+                        if (self)
+                          WindowKinds::ShowAddChildList(*self, self->horizontalContent.get(),
+                                                        WindowKinds::ClipboardChildren(), false);
+                      })));
   return list;
 }
 
@@ -158,20 +166,30 @@ void ResourceElementGroupView::OnAdminEditMode(bool on) {
 
 OptionDataList ResourceElementGroupView::EditorOptions() {
   OptionDataList list;
-  list.options.push_back(Option(data ? data->label() : std::string()));
-  list.options.push_back(Option("Edit Label"));
-  list.options.push_back(Option("Add Child Element"));
-  list.options.push_back(Option("Answer Dependent Element"));
-  if (data && data->isAnswerDependentElement()) {
-    auto* element = dynamic_cast<WindowElementData*>(data.get());
-    auto property = element ? element->answerDependentProperty() : nullptr;
-    const bool locked =
-        property && property->EffectiveMode() == AnswerDependentPropertyData::Mode::Locked;
-    list.options.push_back(Option(locked ? "Answer Dependent Hidden" : "Answer Dependent Locked"));
-  }
-  list.options.push_back(Option("Hide Element"));
-  list.options.push_back(Option("Remove All Overrides"));
   engine::Ref<ResourceElementGroupView> self(this);
+  list.options.push_back(Option(data ? data->label() : std::string()));
+  list.options.push_back(UIViewEditOptions::EditLabelEditorOptionData(*this));
+  list.options.push_back(
+      UIViewEditOptions::AddChildElementEditorOptionData(engine::Delegate<>([self] {
+        if (self)
+          WindowKinds::ShowAddChildList(*self, self->contentParent.get(),
+                                        WindowKinds::ClipboardChildren(), false);
+      })));
+  list.options.push_back(Option("Answer Dependent Element", engine::Delegate<>([self] {
+                                  if (self) AddOnEditors::AnswerDependentElementEditor(*self);
+                                })));
+  auto* element = dynamic_cast<WindowElementData*>(data.get());
+  if (auto property = element ? element->answerDependentProperty() : nullptr) {
+    using Mode = AnswerDependentPropertyData::Mode;
+    const bool locked = property->EffectiveMode() == Mode::Locked;
+    // The entry names the mode it switches to; the next draw or answer update applies it.
+    list.options.push_back(Option(locked ? "Answer Dependent Hidden" : "Answer Dependent Locked",
+                                  engine::Delegate<>([property, locked] {
+                                    property->mode = locked ? Mode::Hidden : Mode::Locked;
+                                  })));
+  }
+  list.options.push_back(UIViewEditOptions::HideElementEditorOptionData(*this));
+  list.options.push_back(UIViewEditOptions::RemoveAllOverridesEditorOptionData(*this));
   list.options.push_back(Option("Delete", engine::Delegate<>([self] {
                                   if (self) self->Delete();
                                 })));

@@ -12,6 +12,18 @@
 namespace engine {
 
 namespace {
+// Counts changes of any rectangle's geometry or parent: a resolved size is valid while the
+// count it was taken at is current.
+uint64_t& GeometryEpoch() {
+  static uint64_t epoch = 0;
+  return epoch;
+}
+void GeometryChanged() {
+  ++GeometryEpoch();
+}
+}  // namespace
+
+namespace {
 int32_t IdOf(const Transform* t) {
   return t ? t->GetInstanceID() : 0;
 }
@@ -34,6 +46,8 @@ RectTransform::RectTransform(const RectTransform& other)
 }
 
 void RectTransform::TakeOver(const Transform& previous) {
+  // The children now hang under a rectangle.
+  GeometryChanged();
   if (copied_) return;  // a copy keeps its own pose
   Transform::TakeOver(previous);
   // The previous local offset becomes the anchored position (0 for a new object, which
@@ -58,8 +72,14 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Vector2 RectTransform::Size() const {
+  // Reads far outnumber changes in a layout pass, and each read would otherwise walk the
+  // whole parent chain.
+  const uint64_t epoch = GeometryEpoch();
+  if (cachedSizeEpoch_ == epoch) return cachedSize_;
   const RectTransform* p = parentRect();
-  return SizeWithin(p ? p->Size() : Vector2::zero);
+  cachedSize_ = SizeWithin(p ? p->Size() : Vector2::zero);
+  cachedSizeEpoch_ = epoch;
+  return cachedSize_;
 }
 
 Rect RectTransform::rect() const {
@@ -96,6 +116,7 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::OnParentChanged(bool worldPositionStays) {
+  GeometryChanged();
   if (!worldPositionStays) {
     // The anchored position is kept; the local position follows the new parent's rectangle.
     Sync();
@@ -140,6 +161,7 @@ void RectTransform::placement(const Placement& value) {
   pivot_ = value.pivot;
   anchoredPosition_ = value.anchoredPosition;
   sizeDelta_ = value.sizeDelta;
+  GeometryChanged();
   Changed(before, sizeBefore);
 }
 

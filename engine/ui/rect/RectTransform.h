@@ -117,6 +117,10 @@ class RectTransform : public Transform {
   mutable const Transform* cachedParent_ = nullptr;
   mutable int32_t cachedParentId_ = 0;
   mutable RectTransform* cachedParentRect_ = nullptr;
+  // The size as last resolved up the parent chain, valid while no rectangle's geometry or
+  // parent has changed since. Never copied with the transform.
+  mutable Vector2 cachedSize_;
+  mutable uint64_t cachedSizeEpoch_ = UINT64_MAX;
 };
 
 }  // namespace engine

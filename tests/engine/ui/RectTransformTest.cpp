@@ -308,5 +308,22 @@ TEST_F(RectTransformTest, ANewRectangleSitsAtItsAnchors) {
   EXPECT_TRUE(Near(rt->sizeDelta(), {100, 100}));
 }
 
+// Sizes are resolved once and reused: a read after a change anywhere up the chain, or after
+// a move to another parent, must see the new size.
+TEST_F(RectTransformTest, ResolvedSizesFollowChangesUpTheChainAndReparenting) {
+  RectTransform* root = Parent();
+  RectTransform* middle =
+      MakeRect("Middle", root->transform(), {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20});
+  RectTransform* leaf =
+      MakeRect("Leaf", middle->transform(), {0, 0}, {0.5f, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+  EXPECT_TRUE(Near(leaf->rect().size(), {90, 80}));
+  root->sizeDelta({400, 300});
+  EXPECT_TRUE(Near(leaf->rect().size(), {190, 280}));
+  RectTransform* other =
+      MakeRect("Other", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {60, 40});
+  middle->transform()->SetParent(other->transform(), false);
+  EXPECT_TRUE(Near(leaf->rect().size(), {20, 20}));
+}
+
 }  // namespace
 }  // namespace engine::testing

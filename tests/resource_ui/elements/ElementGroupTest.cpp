@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/Player.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
@@ -14,6 +15,7 @@
 #include "resource_ui/elements/ElementGroupView.h"
 #include "resource_ui/elements/IAssessable.h"
 #include "tests/resource_ui/elements/ElementTestSupport.h"
+#include "ui/dialogs/DialogSimpleList.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -210,6 +212,41 @@ TEST_F(ElementGroupTest, ParentLookupsRememberedInAPassEndWithIt) {
     ASSERT_EQ(loose->children().size(), 1u);
     EXPECT_EQ(loose->children().front(), child);
   }
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
+
+namespace Quorvanta::Tests {
+namespace {
+
+// Runs the group menu entry of that text; false when there is none.
+bool RunGroupEntry(UI::ResourceUI::ResourceElementGroupView* view, const std::string& text) {
+  for (const auto& option : view->EditorOptions().options) {
+    if (option && option->text == text && option->onOptionSelected) {
+      option->onOptionSelected();
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ElementGroupTest, GroupMenuEntriesActOnTheGroup) {
+  auto group = Add<ResourceElementGroupData>("Checks");
+  group->propertyData.push_back(std::make_shared<AnswerDependentPropertyData>(
+      "q1", std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Yes"}),
+      AnswerDependentPropertyData::Mode::Hidden));
+  ResourceElementGroupView* view = DrawGroup(group);
+  EXPECT_TRUE(RunGroupEntry(view, "Hide Element"));
+  EXPECT_TRUE(group->hidden());
+  EXPECT_TRUE(RunGroupEntry(view, "Answer Dependent Locked"));
+  EXPECT_EQ(group->answerDependentProperty()->EffectiveMode(),
+            AnswerDependentPropertyData::Mode::Locked);
+  EXPECT_TRUE(RunGroupEntry(view, "Answer Dependent Hidden"));
+  EXPECT_EQ(group->answerDependentProperty()->EffectiveMode(),
+            AnswerDependentPropertyData::Mode::Hidden);
+  EXPECT_TRUE(RunGroupEntry(view, "Add Child Element"));
+  EXPECT_FALSE(engine::FindObjectsOfType<UI::DialogSimpleList>(true).empty());
 }
 
 }  // namespace
