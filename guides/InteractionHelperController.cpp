@@ -94,6 +94,8 @@ void InteractionHelperController::Stop() {
   state->records.clear();
   state->queue.clear();
   state->running = false;
+  // The rights belong to the user of this run; the next one asks the platform again.
+  state->userIsAdmin = false;
   state->life = std::make_shared<int>(0);
 }
 

@@ -23,6 +23,8 @@
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/elements/ElementGroupView.h"
 #include "resource_ui/elements/LabelElementView.h"
+#include "resource_ui/elements/containers/CategoryDropdownView.h"
+#include "resource_ui/elements/containers/MultiPageElementView.h"
 #include "resource_ui/elements/inputs/InputElementCalculatorData.h"
 #include "resource_ui/elements/inputs/InputElementDropdownData.h"
 #include "resource_ui/elements/inputs/InputElementFieldData.h"
@@ -92,6 +94,8 @@ struct Registration {
                       AddRecordOption<InputElementToggleGroupData>("Input Element/Toggle Group"));
     RegisterChildKind("InputElementCalculatorView",
                       AddRecordOption<InputElementCalculatorData>("Input Element/Calculator"));
+    RegisterChildKind("CategoryDropdownView", &CategoryDropdownView::AddAsChildElementOption);
+    RegisterChildKind("MultiPageElementView", &MultiPageElementView::AddAsChildElementOption);
   }
   template <class V>
   static void Kind(const std::vector<WindowKinds::ChildEntry>& entries, bool withPaste) {

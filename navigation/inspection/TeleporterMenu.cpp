@@ -532,15 +532,8 @@ void TeleporterMenu::SetLayoutVertical() {
     if (column == 0) popupContentSize.y += optionPadding.y + height;
     if (column == columns - 1) inset += optionPadding.y + height;
   }
-  if (scrollView) {
-    auto* scroll = static_cast<RectTransform*>(scrollView->transform());
-    scroll->offsetMax(Vector2(0.0f, -ResourceBarPopup::kHeaderHeight));
-    if (RectTransform* content = scrollView->content())
-      content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, popupContentSize.y);
-  }
-  if (header)
-    header->SetInsetAndSizeFromParentEdge(Edge::Top, 0.0f, ResourceBarPopup::kHeaderHeight);
-  popupContentSize.y += ResourceBarPopup::kHeaderHeight;
+  popupContentSize.y =
+      ResourceBarPopup::LayOutFrame(scrollView.get(), header.get(), popupContentSize.y);
 }
 
 void TeleporterMenu::SetOptionsInteractable(bool interactable) {
@@ -550,36 +543,17 @@ void TeleporterMenu::SetOptionsInteractable(bool interactable) {
 }
 
 void TeleporterMenu::Toggle(bool isOn) {
-  if (toggle && toggle->isOn() != isOn) {
-    toggle->isOn(isOn);
-    return;
-  }
-  ResourceBarPopup::StopTweens(activeTweens);
+  if (!ResourceBarPopup::BeginToggle(toggle.get(), isOn, activeTweens)) return;
   RefreshFromCamera();
   SetLayoutHorizontal();
   SetLayoutVertical();
   const float height = ResourceBarPopup::ClampOpenHeight(popupContentSize.y);
   SetOptionsInteractable(false);
-  if (isOn && window) ResourceBarPopup::Raise(window->sceneObject());
-  ResourceBarPopup::Motion motion;
-  motion.popup = window.get();
-  motion.fader = windowGroup.get();
-  motion.owner = this;
-  motion.opening = isOn;
-  motion.fromHeight = ResourceBarPopup::Height(window.get());
-  motion.toHeight = isOn ? height : 0.0f;
-  motion.duration = isOn ? ResourceBarPopup::kOpenSeconds : ResourceBarPopup::kCloseSeconds;
-  engine::Ref<TeleporterMenu> self(this);
-  motion.onComplete = [self, isOn] {
-    TeleporterMenu* menu = self.get();
-    if (menu == nullptr) return;
-    if (!isOn && menu->window) menu->window->sceneObject()->SetActive(false);
-    menu->SetOptionsInteractable(isOn);
-  };
-  if (windowGroup) {
-    windowGroup->blocksRaycasts(isOn);
-    windowGroup->interactable(isOn);
-  }
+  // Opening grows from the current height.
+  ResourceBarPopup::Motion motion =
+      ResourceBarPopup::ToggleMotion(window.get(), windowGroup.get(), this, isOn, height, false);
+  motion.onComplete = ResourceBarPopup::ToggleEnd(this, &TeleporterMenu::window, isOn,
+                                                  &TeleporterMenu::SetOptionsInteractable);
   ResourceBarPopup::Animate(motion, activeTweens);
   if (isOn) Invoke(engine::Delegate<>(this, [this] { ScrollToCurrentTarget(); }), 0.5f);
 }

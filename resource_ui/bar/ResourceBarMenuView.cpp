@@ -211,16 +211,9 @@ void ResourceBarMenuView::SetLayoutVertical() {
                                         kAddButtonHeight);
     y += kAddButtonHeight + ResourceBarMenuOptionView::kPadding;
   }
-  if (scrollView) {
-    auto* scroll = static_cast<RectTransform*>(scrollView->transform());
-    scroll->offsetMax(Vector2(0.0f, -ResourceBarPopup::kHeaderHeight));
-    if (RectTransform* list = scrollView->content())
-      list->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, y);
-  }
-  if (header)
-    header->SetInsetAndSizeFromParentEdge(Edge::Top, 0.0f, ResourceBarPopup::kHeaderHeight);
+  const float height = ResourceBarPopup::LayOutFrame(scrollView.get(), header.get(), y);
   const float width = menuWindow ? menuWindow->sizeDelta().x : 0.0f;
-  popupContentSize = Vector2(width, y + ResourceBarPopup::kHeaderHeight);
+  popupContentSize = Vector2(width, height);
 }
 
 float ResourceBarMenuView::PrepareLayout() {
@@ -242,34 +235,13 @@ bool ResourceBarMenuView::isOpen() const {
 }
 
 void ResourceBarMenuView::Toggle(bool isOn) {
-  if (toggle && toggle->isOn() != isOn) {
-    // The switch's change handler runs this again with the same value.
-    toggle->isOn(isOn);
-    return;
-  }
-  ResourceBarPopup::StopTweens(activeTweens);
+  if (!ResourceBarPopup::BeginToggle(toggle.get(), isOn, activeTweens)) return;
   const float height = PrepareLayout();
   SetOptionsInteractable(false);
-  if (isOn && menuWindow) ResourceBarPopup::Raise(menuWindow->sceneObject());
-  ResourceBarPopup::Motion motion;
-  motion.popup = menuWindow.get();
-  motion.fader = menuWindowGroup.get();
-  motion.owner = this;
-  motion.opening = isOn;
-  motion.fromHeight = isOn ? 0.0f : ResourceBarPopup::Height(menuWindow.get());
-  motion.toHeight = isOn ? height : 0.0f;
-  motion.duration = isOn ? ResourceBarPopup::kOpenSeconds : ResourceBarPopup::kCloseSeconds;
-  engine::Ref<ResourceBarMenuView> self(this);
-  motion.onComplete = [self, isOn] {
-    ResourceBarMenuView* view = self.get();
-    if (view == nullptr) return;
-    if (!isOn && view->menuWindow) view->menuWindow->sceneObject()->SetActive(false);
-    view->SetOptionsInteractable(isOn);
-  };
-  if (menuWindowGroup) {
-    menuWindowGroup->blocksRaycasts(isOn);
-    menuWindowGroup->interactable(isOn);
-  }
+  ResourceBarPopup::Motion motion = ResourceBarPopup::ToggleMotion(
+      menuWindow.get(), menuWindowGroup.get(), this, isOn, height, true);
+  motion.onComplete = ResourceBarPopup::ToggleEnd(this, &ResourceBarMenuView::menuWindow, isOn,
+                                                  &ResourceBarMenuView::SetOptionsInteractable);
   ResourceBarPopup::Animate(motion, activeTweens);
 }
 

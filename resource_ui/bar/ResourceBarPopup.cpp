@@ -8,6 +8,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "navigation/Helpers.h"
 #include "ui/shell/MainUIManager.h"
@@ -79,6 +81,46 @@ void Animate(const Motion& motion, std::vector<int32_t>& tweens, bool withAlpha)
   alpha.owner = motion.owner;
   alpha.onUpdate = engine::Delegate<float>(fader, [fader](float value) { fader->alpha(value); });
   tweens.push_back(manager.Start(std::move(alpha)));
+}
+
+bool BeginToggle(engine::Toggle* toggle, bool isOn, std::vector<int32_t>& tweens) {
+  if (toggle != nullptr && toggle->isOn() != isOn) {
+    toggle->isOn(isOn);
+    return false;
+  }
+  StopTweens(tweens);
+  return true;
+}
+
+float LayOutFrame(engine::ScrollRect* scroll, engine::RectTransform* header, float listHeight) {
+  using engine::RectTransform;
+  if (scroll != nullptr) {
+    static_cast<RectTransform*>(scroll->transform())
+        ->offsetMax(engine::Vector2(0.0f, -kHeaderHeight));
+    if (RectTransform* content = scroll->content())
+      content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, listHeight);
+  }
+  if (header != nullptr)
+    header->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 0.0f, kHeaderHeight);
+  return listHeight + kHeaderHeight;
+}
+
+Motion ToggleMotion(engine::RectTransform* popup, engine::CanvasGroup* fader,
+                    const engine::Object* owner, bool isOn, float openHeight, bool fromZero) {
+  if (isOn && popup != nullptr) Raise(popup->sceneObject());
+  Motion motion;
+  motion.popup = popup;
+  motion.fader = fader;
+  motion.owner = owner;
+  motion.opening = isOn;
+  motion.fromHeight = isOn && fromZero ? 0.0f : Height(popup);
+  motion.toHeight = isOn ? openHeight : 0.0f;
+  motion.duration = isOn ? kOpenSeconds : kCloseSeconds;
+  if (fader != nullptr) {
+    fader->blocksRaycasts(isOn);
+    fader->interactable(isOn);
+  }
+  return motion;
 }
 
 }  // namespace Quorvanta::UI::ResourceUI::ResourceBarPopup

@@ -212,16 +212,9 @@ void ToolboxMenu::SetLayoutVertical() {
       rect->SetInsetAndSizeFromParentEdge(Edge::Top, y, tileHeight);
     if ((i + 1) % rows == 0) y += optionPadding.y + tileHeight;
   }
-  if (scrollRect) {
-    auto* scroll = static_cast<RectTransform*>(scrollRect->transform());
-    scroll->offsetMax(Vector2(0.0f, -ResourceBarPopup::kHeaderHeight));
-    if (RectTransform* content = scrollRect->content())
-      content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, height);
-  }
-  if (header)
-    header->SetInsetAndSizeFromParentEdge(Edge::Top, 0.0f, ResourceBarPopup::kHeaderHeight);
+  const float content = ResourceBarPopup::LayOutFrame(scrollRect.get(), header.get(), height);
   const float width = toolboxMenuWindow ? toolboxMenuWindow->rect().width : 0.0f;
-  popupContentSize = Vector2(width, height + ResourceBarPopup::kHeaderHeight);
+  popupContentSize = Vector2(width, content);
 }
 
 void ToolboxMenu::SetTilesInteractable(bool interactable) {
@@ -231,39 +224,20 @@ void ToolboxMenu::SetTilesInteractable(bool interactable) {
 }
 
 void ToolboxMenu::Toggle(bool isOn) {
-  if (toggle && toggle->isOn() != isOn) {
-    toggle->isOn(isOn);
-    return;
-  }
-  ResourceBarPopup::StopTweens(activeTweens);
+  if (!ResourceBarPopup::BeginToggle(toggle.get(), isOn, activeTweens)) return;
   SetLayoutHorizontal();
   SetLayoutVertical();
   const float height = ResourceBarPopup::ClampOpenHeight(popupContentSize.y);
   SetTilesInteractable(false);
-  if (isOn && toolboxMenuWindow) ResourceBarPopup::Raise(toolboxMenuWindow->sceneObject());
-  ResourceBarPopup::Motion motion;
-  motion.popup = toolboxMenuWindow.get();
-  motion.fader = windowGroup.get();
-  motion.owner = this;
-  motion.opening = isOn;
-  motion.fromHeight = isOn ? 0.0f : ResourceBarPopup::Height(toolboxMenuWindow.get());
-  motion.toHeight = isOn ? height : 0.0f;
-  motion.duration = isOn ? ResourceBarPopup::kOpenSeconds : ResourceBarPopup::kCloseSeconds;
+  ResourceBarPopup::Motion motion = ResourceBarPopup::ToggleMotion(
+      toolboxMenuWindow.get(), windowGroup.get(), this, isOn, height, true);
   engine::Ref<ToolboxMenu> self(this);
   // Tiles take clicks once the grid is 30 % open.
   motion.onStep = [self, isOn, height](float value) {
     if (ToolboxMenu* panel = self.get(); panel != nullptr && value > 0.3f * height)
       panel->SetTilesInteractable(isOn);
   };
-  motion.onComplete = [self, isOn] {
-    ToolboxMenu* panel = self.get();
-    if (panel != nullptr && !isOn && panel->toolboxMenuWindow)
-      panel->toolboxMenuWindow->sceneObject()->SetActive(false);
-  };
-  if (windowGroup) {
-    windowGroup->blocksRaycasts(isOn);
-    windowGroup->interactable(isOn);
-  }
+  motion.onComplete = ResourceBarPopup::ToggleEnd(this, &ToolboxMenu::toolboxMenuWindow, isOn);
   ResourceBarPopup::Animate(motion, activeTweens);
   for (const auto& tile : toolboxMenuOptions) {
     if (tile) tile->IsCurrentTool();

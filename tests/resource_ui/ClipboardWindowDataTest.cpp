@@ -25,6 +25,9 @@
 #include "resource_ui/elements/ElementGroupData.h"
 #include "resource_ui/elements/IAssessable.h"
 #include "resource_ui/elements/LabelElementData.h"
+#include "resource_ui/elements/containers/CategoryDropdownData.h"
+#include "resource_ui/elements/containers/MultiPageElementData.h"
+#include "resource_ui/elements/image/ImageElementData.h"
 #include "resource_ui/elements/inputs/InputElementCalculatorData.h"
 #include "resource_ui/elements/inputs/InputElementDropdownData.h"
 #include "resource_ui/elements/inputs/InputElementFieldData.h"
@@ -145,7 +148,11 @@ TEST_F(ClipboardWindowDataTest, PasteFromClipboardLeadsTheAddChildListOnlyAfterA
   auto after = Kinds::AddChildOptions(*view, nullptr, Kinds::ClipboardChildren(), true);
   EXPECT_EQ(after->options[0]->text, "Paste From Clipboard");
   const size_t records = loader->sceneData.size();
-  after->options[1]->onOptionSelected();
+  const auto unbuilt = std::find_if(after->options.begin(), after->options.end(), [](auto& o) {
+    return o->text == "Input Element/Procedure Guide";
+  });
+  ASSERT_NE(unbuilt, after->options.end());
+  (*unbuilt)->onOptionSelected();
   EXPECT_EQ(loader->sceneData.size(), records) << "an element kind not built adds nothing";
   after->options[0]->onOptionSelected();
   EXPECT_EQ(window->childrenIDs.size(), 1u);
@@ -159,7 +166,8 @@ TEST_F(ClipboardWindowDataTest, EachBuiltEntryOfTheAddChildListAddsItsKindTheOth
     const char* text;
     Check isKind;  // null: the kind is not part of this library
   } cases[] = {
-      {"Category/Dropdown", nullptr},
+      {"Category/Dropdown",
+       [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::CategoryDropdownData>(r); }},
       {"Input Element/Dropdown",
        [](const UIDataPtr& r) {
          return !!std::dynamic_pointer_cast<R::InputElementDropdownData>(r);
@@ -186,7 +194,8 @@ TEST_F(ClipboardWindowDataTest, EachBuiltEntryOfTheAddChildListAddsItsKindTheOth
        }},
       {"Separator",
        [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::SeparatorElementData>(r); }},
-      {"Image Element", nullptr},
+      {"Image Element",
+       [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::ImageElementData>(r); }},
       {"Note Element",
        [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::NoteElementData>(r); }},
       {"Horizontal Group",
@@ -195,15 +204,17 @@ TEST_F(ClipboardWindowDataTest, EachBuiltEntryOfTheAddChildListAddsItsKindTheOth
        [](const UIDataPtr& r) {
          return !!std::dynamic_pointer_cast<R::ResourceElementGroupData>(r);
        }},
-      {"Multi Page Container", nullptr},
+      {"Multi Page Container",
+       [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::MultiPageElementData>(r); }},
   };
   auto list = Kinds::AddChildOptions(*view, view->transform(), Kinds::ClipboardChildren(), true);
   ASSERT_EQ(list->options.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     ASSERT_EQ(list->options[i]->text, c.text);
-    if (Kinds::IsChildKindBuilt(Kinds::ClipboardChildren()[i].viewKind) != (c.isKind != nullptr))
-      continue;  // a kind another library registers; its own tests cover it
+    const bool built = Kinds::IsChildKindBuilt(Kinds::ClipboardChildren()[i].viewKind);
+    if (c.isKind == nullptr && built) continue;  // a kind another library registers
+    EXPECT_EQ(built, c.isKind != nullptr) << c.text;
     const size_t before = window->childrenIDs.size();
     list->options[i]->onOptionSelected();
     if (c.isKind == nullptr) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -23,6 +24,18 @@ namespace {
 
 // Tiles of a tiled image beyond this many are not drawn (a tiny sprite in a huge box).
 constexpr int kMaxTiles = 4096;
+
+GLenum StencilComparison(int32_t value) {
+  static const GLenum kinds[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                 GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+  return value >= 0 && value <= 8 ? kinds[value] : GL_ALWAYS;
+}
+
+GLenum StencilOperation(int32_t value) {
+  static const GLenum kinds[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                 GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+  return value >= 0 && value <= 7 ? kinds[value] : GL_KEEP;
+}
 
 bool IsSpace(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0x00A0 || c == 0x200B;
@@ -51,8 +64,13 @@ void CanvasDrawer::Draw(Canvas& canvas, const Matrix4x4& viewProjection, const R
   batch_.clear();
   texture_ = 0;
   clip_ = Clip();
+  stencil_ = drawnStencil_ = Stencil();
   Visit(*canvas.transform(), canvas, Clip());
   Flush();
+  glDisable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUniform1i(program.Uniform("uAlphaClip"), 0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -125,6 +143,7 @@ void CanvasDrawer::DrawGraphic(Graphic& graphic, const Clip& clip) {
   }
   const Color color = graphic.drawnColor();
   clip_ = clip.active ? clip : Clip();
+  stencil_ = StencilOf(graphic);
   if (auto* text = dynamic_cast<Text*>(&graphic)) {
     DrawText(*text, toWorld);
   } else if (auto* image = dynamic_cast<Image*>(&graphic)) {
@@ -134,14 +153,34 @@ void CanvasDrawer::DrawGraphic(Graphic& graphic, const Clip& clip) {
   }
 }
 
+CanvasDrawer::Stencil CanvasDrawer::StencilOf(const Graphic& graphic) {
+  Stencil s;
+  const Material* m = graphic.material();
+  if (m == nullptr) return s;
+  auto read = [m](const char* name, int32_t& into) {
+    if (m->HasProperty(name)) into = m->GetInt(name);
+  };
+  read("_StencilComp", s.comparison);
+  read("_Stencil", s.reference);
+  read("_StencilOp", s.operation);
+  read("_StencilReadMask", s.readMask);
+  read("_StencilWriteMask", s.writeMask);
+  read("_ColorMask", s.colorMask);
+  s.alphaClip = m->HasProperty("_UseUIAlphaClip") && m->GetInt("_UseUIAlphaClip") != 0;
+  return s;
+}
+
 void CanvasDrawer::Use(GLuint texture, bool coverage, const Clip& clip) {
   const bool sameClip = clip.active == drawnClip_.active &&
                         (!clip.active || (clip.x0 == drawnClip_.x0 && clip.y0 == drawnClip_.y0 &&
                                           clip.x1 == drawnClip_.x1 && clip.y1 == drawnClip_.y1));
-  if (!batch_.empty() && (texture != texture_ || coverage != coverage_ || !sameClip)) Flush();
+  if (!batch_.empty() &&
+      (texture != texture_ || coverage != coverage_ || !sameClip || !(stencil_ == drawnStencil_)))
+    Flush();
   texture_ = texture;
   coverage_ = coverage;
   drawnClip_ = clip;
+  drawnStencil_ = stencil_;
 }
 
 void CanvasDrawer::Quad(const Matrix4x4& toWorld, float x0, float y0, float x1, float y1, float u0,
@@ -174,6 +213,20 @@ void CanvasDrawer::Flush() {
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
+  const Stencil& st = drawnStencil_;
+  if (st.comparison != 0) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(StencilComparison(st.comparison), st.reference,
+                  static_cast<GLuint>(st.readMask & 0xFF));
+    glStencilOp(GL_KEEP, GL_KEEP, StencilOperation(st.operation));
+    glStencilMask(static_cast<GLuint>(st.writeMask & 0xFF));
+  } else {
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+  }
+  glColorMask((st.colorMask & 8) != 0, (st.colorMask & 4) != 0, (st.colorMask & 2) != 0,
+              (st.colorMask & 1) != 0);
+  glUniform1i(device_.canvas.Uniform("uAlphaClip"), st.alphaClip ? 1 : 0);
   glBindTexture(GL_TEXTURE_2D, texture_ != 0 ? texture_ : device_.resources.white());
   glUniform1i(device_.canvas.Uniform("uCoverage"), coverage_ ? 1 : 0);
   device_.DrawTriangles(batch_.data(), batch_.size());

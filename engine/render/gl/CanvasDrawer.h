@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -20,8 +21,11 @@ namespace engine::gl {
 // Draws a canvas's graphics in draw order (hierarchy order: a later sibling over an earlier
 // one, a child over its parent): images, raw images and texts, each in its drawn colour
 // (colour, tint and canvas-group alpha). Masks and rectangular masks clip what lies below
-// them to their rectangle on screen. Quads that share a texture and a clip go out in one
-// draw call.
+// them to their rectangle on screen. A graphic's material may carry stencil settings by name
+// ("_StencilComp", "_Stencil", "_StencilOp", "_StencilReadMask", "_StencilWriteMask",
+// "_ColorMask", "_UseUIAlphaClip"): the graphic then tests and writes the stencil buffer, so
+// one graphic can cut a hole that a later one does not draw into. Quads that share a
+// texture, a clip and stencil settings go out in one draw call.
 class CanvasDrawer {
  public:
   explicit CanvasDrawer(GlDevice& device) : device_(device) {}
@@ -35,6 +39,18 @@ class CanvasDrawer {
     bool active = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // framebuffer pixels
   };
+  // The stencil settings a material names; the defaults draw as without a stencil.
+  struct Stencil {
+    int32_t comparison = 0;  // 0: no stencil test; 1-8: never ... always
+    int32_t reference = 0;
+    int32_t operation = 0;  // on pass: keep, zero, replace, incr, decr, invert, incr/decr wrap
+    int32_t readMask = 255;
+    int32_t writeMask = 255;
+    int32_t colorMask = 15;  // red 8, green 4, blue 2, alpha 1
+    bool alphaClip = false;  // transparent texels write no stencil
+    bool operator==(const Stencil&) const = default;
+  };
+  static Stencil StencilOf(const Graphic& graphic);
   void Visit(Transform& transform, const Canvas& root, Clip clip);
   void DrawGraphic(Graphic& graphic, const Clip& clip);
   void DrawImage(Image& image, const Matrix4x4& toWorld, const Color& color);
@@ -54,8 +70,10 @@ class CanvasDrawer {
   std::vector<GlVertex> batch_;
   GLuint texture_ = 0;
   bool coverage_ = false;
-  Clip clip_;       // the clip of the graphic being drawn
-  Clip drawnClip_;  // the clip of the batch
+  Clip clip_;             // the clip of the graphic being drawn
+  Clip drawnClip_;        // the clip of the batch
+  Stencil stencil_;       // the stencil of the graphic being drawn
+  Stencil drawnStencil_;  // the stencil of the batch
 };
 
 }  // namespace engine::gl

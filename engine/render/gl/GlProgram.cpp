@@ -155,11 +155,13 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uCoverage;   // 1: the texture's red channel is the coverage (glyphs)
+uniform int uAlphaClip;  // 1: (nearly) transparent fragments are dropped, stencil included
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
   if (uCoverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
   fragColor = vColor * t;
+  if (uAlphaClip == 1 && fragColor.a < 0.001) discard;
 }
 )";
 

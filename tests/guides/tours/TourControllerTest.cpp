@@ -179,6 +179,21 @@ TEST_F(TourControllerTest, AuthoringNeedsAnAdministrator) {
   EXPECT_EQ(CurrentId(), "a");
 }
 
+TEST_F(TourControllerTest, AnAdministratorsRightsEndWithTheRun) {
+  AddRecord("a", TourText(2));
+  StartController(true);
+  ASSERT_TRUE(Controller::userIsAdmin());
+  Controller::Stop();
+  EXPECT_FALSE(Controller::userIsAdmin());
+  StartController(false);  // the next user in the same world is no member
+  EXPECT_FALSE(Controller::userIsAdmin());
+  Controller::StartInteractionHelperProcedure("a");
+  Controller::AddInteractionHelper("New");
+  Controller::DeleteInteractionHelper();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(prompts.empty());
+}
+
 TEST_F(TourControllerTest, AFailedSaveKeepsTheLoadedRecord) {
   AddRecord("a", TourText(2));
   StartController(true);

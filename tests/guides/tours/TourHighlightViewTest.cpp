@@ -3,10 +3,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/Raster.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/tours/TourHighlightView.h"
 #include "tests/guides/tours/TourFixture.h"
@@ -78,6 +82,31 @@ TEST_F(TourHighlightViewTest, HidingFadesOutThenTakesTheObjectsAway) {
   EXPECT_FLOAT_EQ(view->canvGrp->alpha(), 0.0f);
   EXPECT_FALSE(view->circle->sceneObject()->activeSelf());
   EXPECT_FALSE(Controller::highlight().active) << "the controller hears the fade's end";
+}
+
+TEST_F(TourHighlightViewTest, TheDrawnShadeDarkensAllButTheCutOut) {
+  engine::Screen::SetResolution(1920, 1080);
+  engine::gl::GlRenderer* renderer = engine::gl::GlRenderer::Instance();
+  ASSERT_NE(renderer, nullptr);
+  // A white screen under the highlight.
+  engine::Canvas* back = engine::UIFactory::CreateCanvas("Back");
+  back->sortingOrder(-1);
+  engine::Image* white = engine::UIFactory::CreateImage(back->transform());
+  white->rectTransform()->placement({engine::Vector2(0, 0), engine::Vector2(1, 1),
+                                     engine::Vector2(0.5f, 0.5f), engine::Vector2(),
+                                     engine::Vector2()});
+  white->color(engine::Color(1, 1, 1, 1));
+  Controller::HighlightUIElement(Target(100, 60, 500, 400));
+  Frames(26);
+  const engine::Raster r = renderer->RenderScreen(1920, 1080);
+  engine::Screen::Reset();
+  ASSERT_FALSE(r.empty());
+  // Pixels given from the bottom left; the raster's rows run from the top.
+  auto red = [&r](int x, int y) { return static_cast<int>(r.at(x, r.height - 1 - y)[0]); };
+  EXPECT_GT(red(500, 400), 250) << "the target shows through the cut-out";
+  EXPECT_GT(red(540, 420), 250) << "inside the inner rectangle";
+  EXPECT_NEAR(red(100, 100), 128, 4) << "far from the target: shaded";
+  EXPECT_NEAR(red(555, 455), 128, 4) << "the circle's transparent corner cuts nothing";
 }
 
 }  // namespace

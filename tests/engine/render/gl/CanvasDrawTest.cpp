@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <utility>
 
+#include "engine/render/Material.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -136,6 +140,53 @@ TEST_F(CanvasDrawTest, TextInksOnlyItsLaidOutCharacterBoxes) {
   EXPECT_EQ(stray, 0);
   for (size_t b = 0; b < inked.size(); ++b)
     EXPECT_GT(inked[b], 10) << "character " << b;
+}
+
+// A cut-out that writes stencil 1 without drawing, then a half-black shade over the whole
+// screen that draws only where the stencil's lowest bit is 0: the hole keeps its pixels.
+TEST_F(CanvasDrawTest, AShadeLeavesTheStencilHoleOfACutoutUntouched) {
+  auto material = [](std::initializer_list<std::pair<const char*, int>> values) {
+    Material* m = Material::Create("UI/Default");
+    for (const auto& [name, value] : values)
+      m->SetInt(name, value);
+    return m;
+  };
+  for (bool stencil : {true, false}) {
+    SCOPED_TRACE(stencil ? "stencil settings" : "no stencil settings");
+    Engine::Reset();
+    Screen::SetResolution(160, 120);
+    Canvas* canvas = UIFactory::CreateCanvas();
+    Image* back = UIFactory::CreateImage(canvas->transform(), "Back");
+    Place(back, 0, 0, 160, 120);
+    back->color(Color(1, 1, 1, 1));
+    Image* cut = UIFactory::CreateImage(canvas->transform(), "Cut");
+    Place(cut, 40, 40, 40, 40);
+    cut->color(Color(1, 0, 0, 1));
+    Image* shade = UIFactory::CreateImage(cut->transform(), "Shade");
+    Place(shade, -40, -40, 160, 120);
+    shade->color(Color(0, 0, 0, 0.5f));
+    if (stencil) {
+      cut->material(material({{"_StencilComp", 8},
+                              {"_Stencil", 1},
+                              {"_StencilOp", 2},
+                              {"_StencilReadMask", 255},
+                              {"_StencilWriteMask", 255},
+                              {"_ColorMask", 0}}));
+      shade->material(material({{"_StencilComp", 3},
+                                {"_Stencil", 2},
+                                {"_StencilOp", 0},
+                                {"_StencilReadMask", 1},
+                                {"_StencilWriteMask", 0},
+                                {"_ColorMask", 15}}));
+    }
+    const Raster r = Screenshot();
+    // Inside the hole: white with stencil settings; the red cut-out darkened without them.
+    EXPECT_TRUE(PixelNear(
+        r, 60, 60, stencil ? std::array<int, 3>{255, 255, 255} : std::array<int, 3>{128, 0, 0}, 4));
+    for (auto [x, y] : {std::pair{20, 60}, {100, 60}, {60, 20}, {60, 100}}) {
+      EXPECT_TRUE(PixelNear(r, x, y, {128, 128, 128}, 4)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
