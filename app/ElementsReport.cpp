@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/ImageElementReport.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/math/NumberFormat.h"
@@ -45,6 +46,8 @@ void Walk(const std::shared_ptr<UIData>& record, int depth, std::set<const UIDat
                     {"lock_message", locked && view->lockMessage ? view->lockMessage->text() : ""},
                     {"min_height", view->minHeight()},
                     {"add_ons", addOns}});
+    if (auto image = ImageElementReport::Image(*record); !image.is_null())
+      list.back()["image"] = std::move(image);
   }
   for (const auto& child : record->children())
     Walk(child, view != nullptr ? depth + 1 : depth, seen, list);
@@ -100,6 +103,15 @@ void ElementsReport::WriteText(const Json& report, std::ostream& out) {
       if (!element.value("active", true)) out << " (hidden)";
       if (element.value("locked", false))
         out << " (locked: " << element.value("lock_message", "") << ")";
+      if (element.contains("image")) {
+        const Json& image = element["image"];
+        const Json& picture = image["picture"];
+        out << " (picture "
+            << (picture.is_array() ? std::to_string(picture[0].get<int>()) + " x " +
+                                         std::to_string(picture[1].get<int>())
+                                   : std::string("none"))
+            << ", " << image["overlays"].size() << " overlays)";
+      }
       out << " h " << engine::NumberFormat::General(element.value("min_height", 0.0f)) << "\n";
     }
   }

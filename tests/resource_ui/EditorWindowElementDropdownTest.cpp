@@ -10,9 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
+#include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
@@ -20,6 +22,8 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/views/UIView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/dialogs/DialogPrompt.h"
+#include "ui/dialogs/DialogPromptField.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -99,6 +103,41 @@ TEST_F(EditorWindowElementDropdownTest, AKindsOwnOptionsStandAfterShowElementID)
             (std::vector<std::string>{"title", "Edit Label", "Show Element ID", "Add Child Element",
                                       "Hide Element", "Remove All Overrides", "Cut", "Copy",
                                       "Duplicate", "Delete"}));
+}
+
+TEST_F(EditorWindowElementDropdownTest, EditAudioURLStartsFromTheStoredURLAndStoresTheNewOne) {
+  using UI::ResourceUI::AudioPropertyData;
+  auto record = Add("card");
+  UIView* view = ViewOf(record);
+  auto option = UIViewEditOptions::AudioURLEditorOptionData(*view);
+  EXPECT_EQ(option->text, "Edit Audio URL");
+  auto prompt = [] {
+    UI::DialogPrompt* last = nullptr;
+    for (UI::DialogPrompt* p : engine::FindObjectsOfType<UI::DialogPrompt>(true))
+      if (!last || p->GetInstanceID() > last->GetInstanceID()) last = p;
+    return last;
+  };
+  option->onOptionSelected();
+  ASSERT_NE(prompt(), nullptr);
+  auto* field = static_cast<UI::DialogPromptTextField*>(prompt()->fields[0].get());
+  EXPECT_EQ(field->defaultText, "") << "no audio entry yet";
+  field->inputField->text("https://cdn.example/a.mp3");
+  prompt()->AffirmativeButtonClicked();
+  auto audio = record->GetPropertyData<AudioPropertyData>("");
+  ASSERT_TRUE(audio);
+  EXPECT_EQ(audio->url, "https://cdn.example/a.mp3");
+
+  // A second edit starts from the stored url and replaces the entry.
+  option->onOptionSelected();
+  field = static_cast<UI::DialogPromptTextField*>(prompt()->fields[0].get());
+  EXPECT_EQ(field->defaultText, "https://cdn.example/a.mp3");
+  field->inputField->text("https://cdn.example/b.mp3");
+  prompt()->AffirmativeButtonClicked();
+  EXPECT_EQ(record->GetPropertyData<AudioPropertyData>("")->url, "https://cdn.example/b.mp3");
+  size_t audioEntries = 0;
+  for (const auto& entry : record->propertyData)
+    audioEntries += std::dynamic_pointer_cast<AudioPropertyData>(entry) ? 1 : 0;
+  EXPECT_EQ(audioEntries, 1u);
 }
 
 TEST_F(EditorWindowElementDropdownTest, TheTitleCutsLongLabelsAndNamesTheViewKind) {
@@ -204,6 +243,35 @@ TEST_F(EditorWindowElementDropdownTest, EveryDrawnViewHasItsHandleOnTheLeftEdgeE
   for (UIView* view : views)
     EXPECT_FALSE(view->editorDropdown->sceneObject()->activeSelf()) << view->data->id;
   EXPECT_FALSE(views[1]->sceneObject()->activeSelf()) << "the hidden record's view hides again";
+}
+
+TEST_F(EditorWindowElementDropdownTest, TheAddChildButtonGoesLastUnderItsParentAndShowsInEditMode) {
+  auto record = Add("group");
+  UIView* view = ViewOf(record);
+  auto* content = engine::SceneObject::Create("Content", view->transform());
+  view->contentParent = content->transform();
+  engine::SceneObject::Create("child", content->transform());
+  int clicks = 0;
+  view->SetUpAddChildElementButton([&clicks] { ++clicks; }, "Add Element");
+  UI::QuorvantaButton* button = view->addChildElementButton.get();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->transform()->parent(), content->transform()) << "the content parent first";
+  EXPECT_EQ(button->transform()->GetSiblingIndex(), 1);
+  ASSERT_TRUE(button->text);
+  EXPECT_EQ(button->text->text(), "Add Element");
+  EXPECT_FALSE(button->sceneObject()->activeSelf()) << "hidden outside edit mode";
+  button->onClick.Invoke();
+  EXPECT_EQ(clicks, 1);
+  AdminController::Instance()->SetAdminMode(true);
+  EXPECT_TRUE(button->sceneObject()->activeSelf());
+  AdminController::Instance()->SetAdminMode(false);
+  EXPECT_FALSE(button->sceneObject()->activeSelf());
+
+  // Without a content parent the button goes on the view's own node.
+  UIView* plain = ViewOf(Add("plain"));
+  plain->SetUpAddChildElementButton({}, "Add");
+  ASSERT_TRUE(plain->addChildElementButton);
+  EXPECT_EQ(plain->addChildElementButton->transform()->parent(), plain->transform());
 }
 
 TEST_F(EditorWindowElementDropdownTest, OptionsActOnTheRecord) {
