@@ -1,7 +1,11 @@
 #include "diagrams/overlays/PropertyOverlayElementView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "core/SystemModule.h"
 #include "diagrams/overlays/PropertyOverlayElementData.h"
@@ -12,7 +16,11 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogPrompt.h"
+#include "ui/dialogs/DialogPromptField.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -26,6 +34,54 @@ QV_REGISTER_TYPES(PropertyOverlayViews) {
 }
 
 namespace M = PropertyOverlayMath;
+
+namespace {
+
+std::shared_ptr<ImageData> Glyph(FontAwesomeSolidEnum icon) {
+  return FontAwesomeSolidHelper::GetIcon(icon);
+}
+
+// "Set locale": the locale picker preset to the stored path; the result goes to `apply`.
+template <class Record>
+std::shared_ptr<OptionData> SetLocaleOption(std::shared_ptr<Record> record) {
+  return std::make_shared<OptionData>("Set locale", Glyph(FontAwesomeSolidEnum::NEUTER), [record] {
+    DialogManager::ShowLocalePicker([record](std::vector<int32_t> path) { record->locale(path); },
+                                    record->locale().value_or(std::vector<int32_t>{}));
+  });
+}
+
+// "Set property": a prompt for the property's name, starting with `start`.
+template <class Record>
+std::shared_ptr<OptionData> SetPropertyOption(std::shared_ptr<Record> record, std::string start) {
+  return std::make_shared<OptionData>(
+      "Set property", Glyph(FontAwesomeSolidEnum::BOLT), [record, start] {
+        DialogManager::ShowPrompt(
+            "Property name", [record](std::string name) { record->property(name); }, start,
+            "Set property", "Set Property", Glyph(FontAwesomeSolidEnum::BOLT), {}, "Cancel");
+      });
+}
+
+// The edit handle's menu offers each kind's own entries among the common ones.
+template <class V>
+void KindOptions(std::vector<std::string> texts) {
+  UIViewEditOptions::RegisterKindOptions(typeid(V), [texts](UIView& view, OptionDataList& list) {
+    for (const auto& option : static_cast<V&>(view).EditorOptions().options) {
+      if (option && std::find(texts.begin(), texts.end(), option->text) != texts.end())
+        list.options.push_back(option);
+    }
+  });
+}
+
+const bool kindOptionsRegistered = [] {
+  KindOptions<PropertyOverlayElementView>(
+      {"Rotate label", "Set color", "Set locale", "Set property"});
+  KindOptions<PropertyDialOverlayElementView>({"Rotate image", "Set locale", "Set property",
+                                               "Set dial type", "Set margin", "Set property range",
+                                               "Set color"});
+  return true;
+}();
+
+}  // namespace
 
 // ---- value overlay
 
@@ -47,6 +103,15 @@ void PropertyOverlayElementView::UpdateValue(float /*value*/) {
   if (!text || !data || !binding.prop) return;
   // The value is read again: the event may carry one that is not stored.
   text->text(M::FormatLabel(data->label(), binding.prop->GetValue()));
+}
+
+OptionDataList PropertyOverlayElementView::EditorOptions() {
+  OptionDataList list = TextOverlayElementView::EditorOptions();
+  auto record = std::dynamic_pointer_cast<PropertyOverlayElementData>(data);
+  if (!record) return list;
+  list.options.push_back(SetLocaleOption(record));
+  if (binding.loc) list.options.push_back(SetPropertyOption(record, ""));
+  return list;
 }
 
 // ---- dial
@@ -166,6 +231,49 @@ void PropertyDialOverlayElementView::SetMinMax(const std::string& minText,
     return;
   }
   if (record != nullptr) record->scale({*low, *high});
+}
+
+OptionDataList PropertyDialOverlayElementView::EditorOptions() {
+  OptionDataList list = IconOverlayElementView::EditorOptions();
+  auto record = std::dynamic_pointer_cast<PropertyDialOverlayElementData>(data);
+  if (!record) return list;
+  list.options.push_back(SetLocaleOption(record));
+  if (binding.loc) list.options.push_back(SetPropertyOption(record, record->property()));
+  list.options.push_back(std::make_shared<OptionData>(
+      "Set dial type", Glyph(FontAwesomeSolidEnum::CIRCLE_NOTCH), [record] {
+        DialogManager::ShowRadioList(
+            {"Circular", "Linear"}, [record](int32_t type) { record->dialType(type); }, "OK", 0);
+      }));
+  engine::Ref<PropertyDialOverlayElementView> self(this);
+  list.options.push_back(std::make_shared<OptionData>(
+      "Set margin", Glyph(FontAwesomeSolidEnum::ARROWS_ALT_H), [self, record] {
+        DialogManager::ShowPrompt(
+            "Margin (0 - 0.5)",
+            [self](std::string text) {
+              if (self) self->SetMargin(text);
+            },
+            M::ReadableFloat(record->margin()), "Set margin", "Set Margin",
+            Glyph(FontAwesomeSolidEnum::ARROWS_ALT_H), {}, "Cancel");
+      }));
+  list.options.push_back(std::make_shared<OptionData>(
+      "Set property range", Glyph(FontAwesomeSolidEnum::BATTERY_HALF), [self, record] {
+        auto low = std::make_shared<DialogPromptTextField>(
+            "Min value", engine::Delegate<std::string>{}, M::ReadableFloat(record->scale().x));
+        auto high = std::make_shared<DialogPromptTextField>(
+            "Max value", engine::Delegate<std::string>{}, M::ReadableFloat(record->scale().y));
+        DialogManager::ShowPrompt(
+            {low, high},
+            engine::Delegate<DialogPrompt::Answers>([self](DialogPrompt::Answers answers) {
+              if (!self || answers.size() < 2) return;
+              const auto* first = std::get_if<std::string>(&answers[0]);
+              const auto* second = std::get_if<std::string>(&answers[1]);
+              self->SetMinMax(first ? *first : std::string(), second ? *second : std::string());
+            }),
+            "Set property range", "Set Property Range", Glyph(FontAwesomeSolidEnum::BATTERY_HALF),
+            {}, "Cancel");
+      }));
+  list.options.push_back(SetColorEditorOptionData());
+  return list;
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

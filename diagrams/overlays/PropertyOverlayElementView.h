@@ -25,6 +25,8 @@ class PropertyOverlayElementView : public TextOverlayElementView {
   void UpdateProperty();
   // Shows the property's present value in the label.
   void UpdateValue(float value);
+  // The text overlay's entries, then "Set locale" and, with a resolved node, "Set property".
+  OptionDataList EditorOptions() override;
 };
 
 // Shows the dial overlay's needle (the solid icon font's U+F30C, pivot at its bottom centre).
@@ -56,6 +58,9 @@ class PropertyDialOverlayElementView : public IconOverlayElementView {
   // Editor input: both texts read as numbers and stored as the scale, or refused with a
   // toast naming the first that does not read.
   void SetMinMax(const std::string& minText, const std::string& maxText);
+  // The icon overlay's entries, then "Set locale", "Set property" (with a resolved node),
+  // "Set dial type", "Set margin", "Set property range" and "Set color".
+  OptionDataList EditorOptions() override;
 
  private:
   PropertyDialOverlayElementData* dial() const;

@@ -29,6 +29,12 @@ std::string FormatLabel(std::string_view label, float value) {
   return out;
 }
 
+std::string ReadableFloat(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  return std::string(buffer, result.ptr);
+}
+
 std::optional<float> ReadFloat(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (!text.empty() && blank(text.front()))

@@ -19,6 +19,10 @@ std::string FormatLabel(std::string_view label, float value);
 // `value` in fixed point with one decimal, "." as decimal point.
 std::string FixedOneDecimal(float value);
 
+// A stored number as an editor prefills it: the shortest text that reads back the same,
+// "." as decimal point.
+std::string ReadableFloat(float value);
+
 // A whole text read as a number in the invariant form (surrounding blanks allowed).
 std::optional<float> ReadFloat(std::string_view text);
 

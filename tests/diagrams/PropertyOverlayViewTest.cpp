@@ -1,6 +1,7 @@
 // The value and dial overlays drawn on an image element, following a property of a model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
+#include "engine/runtime/Player.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "tests/resource_ui/elements/image/ImageTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
@@ -148,6 +151,61 @@ TEST_F(PropertyOverlayViewTest, TheMarginAndRangePromptsRefuseNonNumbers) {
   EXPECT_EQ(record->scale(), engine::Vector2(0.0f, 1.0f));
   view->SetMinMax("0", "2");
   EXPECT_EQ(record->scale(), engine::Vector2(0.0f, 2.0f));
+}
+
+TEST_F(PropertyOverlayViewTest, TheLinearNeedleSlidesBetweenTheMarginsAndASwitchBackFillsTheDial) {
+  auto record = Overlay<PropertyDialOverlayElementData>("", "pd");
+  record->dialType(PropertyDialOverlayElementData::kLinear);
+  record->margin(0.1f);
+  record->scale({0.0f, 100.0f});
+  Pd()->SetValue(0.0f);
+  Draw(record);
+  auto* view = dynamic_cast<PropertyDialOverlayElementView*>(record->resourceElement.get());
+  ASSERT_NE(view, nullptr);
+  engine::RectTransform* needle = view->icon->rectTransform();
+  engine::Player::Run(40);  // past the 0.5 s slide
+  EXPECT_NEAR(needle->anchorMin().x, 0.1f, 0.001f);
+  EXPECT_NEAR(needle->anchorMax().x, 0.1f, 0.001f);
+  EXPECT_FLOAT_EQ(needle->anchorMax().y, 1.0f);
+  Pd()->SetValue(100.0f);
+  engine::Player::Run(3);
+  EXPECT_GT(needle->anchorMin().x, 0.1f);
+  EXPECT_LT(needle->anchorMin().x, 0.9f) << "still sliding";
+  engine::Player::Run(40);
+  EXPECT_NEAR(needle->anchorMin().x, 0.9f, 0.001f);
+
+  record->dialType(PropertyDialOverlayElementData::kCircular);
+  EXPECT_EQ(needle->anchorMin(), engine::Vector2(0.0f, 0.0f));
+  EXPECT_EQ(needle->anchorMax(), engine::Vector2(1.0f, 1.0f));
+  EXPECT_NEAR(view->needleAngle(), 180.0f - 36.0f, 0.01f) << "the value shown again at once";
+  // Any other type neither lays out nor moves the needle.
+  record->dialType(2);
+  Pd()->SetValue(0.0f);
+  EXPECT_NEAR(view->needleAngle(), 0.0f, 0.01f) << "the rotation reset by the switch stays";
+}
+
+TEST_F(PropertyOverlayViewTest, TheMenusAddTheBindingEntriesInOrder) {
+  const auto tail = [](const UI::OptionDataList& list, size_t n) {
+    std::vector<std::string> texts;
+    for (size_t i = list.options.size() - std::min(n, list.options.size()); i < list.options.size();
+         ++i)
+      texts.push_back(list.options[i]->text);
+    return texts;
+  };
+  auto dial = Overlay<PropertyDialOverlayElementData>("", "pd");
+  Draw(dial);
+  auto* dialView = dynamic_cast<PropertyDialOverlayElementView*>(dial->resourceElement.get());
+  ASSERT_NE(dialView, nullptr);
+  EXPECT_EQ(tail(dialView->EditorOptions(), 6),
+            (std::vector<std::string>{"Set locale", "Set property", "Set dial type", "Set margin",
+                                      "Set property range", "Set color"}));
+  // Without a resolved node there is no property to set.
+  auto value = Overlay<PropertyOverlayElementData>("{0}", "pd", {9});
+  Draw(value);
+  auto* valueView = dynamic_cast<PropertyOverlayElementView*>(value->resourceElement.get());
+  ASSERT_NE(valueView, nullptr);
+  EXPECT_EQ(tail(valueView->EditorOptions(), 2),
+            (std::vector<std::string>{"Delete", "Set locale"}));
 }
 
 }  // namespace
