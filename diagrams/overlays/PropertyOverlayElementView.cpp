@@ -17,6 +17,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
@@ -81,7 +82,31 @@ const bool kindOptionsRegistered = [] {
   return true;
 }();
 
+// An add row that puts a new empty record of kind R under the parent view.
+template <class R>
+std::shared_ptr<OptionData> AddRow(const char* text, UIView* parent,
+                                   engine::Transform* contentParent) {
+  engine::Ref<UIView> into(parent);
+  engine::Ref<engine::Transform> where(contentParent);
+  return std::make_shared<OptionData>(text, nullptr, [into, where] {
+    if (into)
+      ResourceElementBaseExtensions::AddAsChildElement(into.get(), std::make_shared<R>(),
+                                                       where.get());
+  });
+}
+
 }  // namespace
+
+std::shared_ptr<OptionData> PropertyOverlayElementView::AddAsChildElementOption(
+    UIView* parent, engine::Transform* contentParent) {
+  return AddRow<PropertyOverlayElementData>("Property Overlay Element", parent, contentParent);
+}
+
+std::shared_ptr<OptionData> PropertyDialOverlayElementView::AddAsChildElementOption(
+    UIView* parent, engine::Transform* contentParent) {
+  return AddRow<PropertyDialOverlayElementData>("Property Dial Overlay Element", parent,
+                                                contentParent);
+}
 
 // ---- value overlay
 

@@ -27,6 +27,10 @@ class PropertyOverlayElementView : public TextOverlayElementView {
   void UpdateValue(float value);
   // The text overlay's entries, then "Set locale" and, with a resolved node, "Set property".
   OptionDataList EditorOptions() override;
+
+  // "Property Overlay Element": adds a new empty value overlay under the parent view.
+  static std::shared_ptr<OptionData> AddAsChildElementOption(UIView* parent,
+                                                             engine::Transform* contentParent);
 };
 
 // Shows the dial overlay's needle (the solid icon font's U+F30C, pivot at its bottom centre).
@@ -61,6 +65,10 @@ class PropertyDialOverlayElementView : public IconOverlayElementView {
   // The icon overlay's entries, then "Set locale", "Set property" (with a resolved node),
   // "Set dial type", "Set margin", "Set property range" and "Set color".
   OptionDataList EditorOptions() override;
+
+  // "Property Dial Overlay Element": adds a new empty dial under the parent view.
+  static std::shared_ptr<OptionData> AddAsChildElementOption(UIView* parent,
+                                                             engine::Transform* contentParent);
 
  private:
   PropertyDialOverlayElementData* dial() const;

@@ -208,5 +208,27 @@ TEST_F(PropertyOverlayViewTest, TheMenusAddTheBindingEntriesInOrder) {
             (std::vector<std::string>{"Delete", "Set locale"}));
 }
 
+TEST_F(PropertyOverlayViewTest, TheAddRowsPutADrawnEmptyOverlayUnderTheImage) {
+  DrawnImage(image);
+  auto* parent = image->imageView();
+  auto value =
+      PropertyOverlayElementView::AddAsChildElementOption(parent, parent->contentParent.get());
+  auto dial =
+      PropertyDialOverlayElementView::AddAsChildElementOption(parent, parent->contentParent.get());
+  EXPECT_EQ(value->text, "Property Overlay Element");
+  EXPECT_EQ(dial->text, "Property Dial Overlay Element");
+  value->onOptionSelected();
+  auto addedValue = std::dynamic_pointer_cast<PropertyOverlayElementData>(
+      loader->GetSceneData(image->childrenIDs.back()));
+  ASSERT_TRUE(addedValue);
+  EXPECT_NE(dynamic_cast<PropertyOverlayElementView*>(addedValue->resourceElement.get()), nullptr);
+  dial->onOptionSelected();
+  auto addedDial = std::dynamic_pointer_cast<PropertyDialOverlayElementData>(
+      loader->GetSceneData(image->childrenIDs.back()));
+  ASSERT_TRUE(addedDial);
+  EXPECT_NE(dynamic_cast<PropertyDialOverlayElementView*>(addedDial->resourceElement.get()),
+            nullptr);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
