@@ -136,6 +136,34 @@ void RenumberDefinition(SystemDefinition& d, const Map& map, bool groundToo) {
   }
 }
 
+// After top-level node `position` was removed: every reference past it moves down one, and
+// every reference to it is unbound (path and GUID cleared), so it cannot fall back onto the
+// node that now holds the position. Connections with an end on the node go with it.
+void UnbindDefinition(SystemDefinition& d, int32_t position) {
+  const Map map = DeleteMap(position);
+  const auto unbind = [&map](std::vector<int32_t>& path, std::string& guid) {
+    if (!UnbindsFirst(path, map)) return;
+    path.clear();
+    guid.clear();
+  };
+  unbind(d.groundTerminal, d._groundTerminalGuid);
+  std::erase_if(d.localeConnections, [&map](const LocaleConnection& c) {
+    return UnbindsFirst(c.start, map) || UnbindsFirst(c.finish, map);
+  });
+  std::erase_if(d.propertyConnections, [&map](const PropertyConnection& c) {
+    return UnbindsFirst(c.sourceLocale, map) || UnbindsFirst(c.sinkLocale, map);
+  });
+  if (d.controller) {
+    for (auto& state : d.controller->states) {
+      for (auto& t : state.transitions)
+        unbind(t.localeIndex, t._localeGuid);
+      for (auto& a : state.actions)
+        unbind(a.locale.indices, a.locale._guid);
+    }
+  }
+  RenumberDefinition(d, map, true);
+}
+
 bool IsIntArray(const nlohmann::json& j) {
   return j.is_array() &&
          std::all_of(j.begin(), j.end(), [](const auto& e) { return e.is_number_integer(); });
@@ -554,7 +582,7 @@ void ModelEditing::RemoveLinkIndex(SystemController& controller, int32_t positio
     onDone.InvokeIfNotNull(std::string("no definition"));
     return;
   }
-  RenumberDefinition(*controller.systemDefinition, ShiftMap(position, -1), true);
+  UnbindDefinition(*controller.systemDefinition, position);
   ShiftPrefabs(controller, position, -1);
   Renumber(controller, DeleteMap(position), std::move(onDone), std::move(counts));
 }

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "electrical/SystemController.h"
+#include "electrical/definition/ControllerRecords.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/definition/EMSPrefabInstance.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/editing/ModelEditing.h"
 #include "electrical/editing/SystemControllerEditmodeInitializer.h"
+#include "electrical/model/Locale.h"
 #include "electrical/model/State.h"
+#include "electrical/model/Terminal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
@@ -96,6 +99,53 @@ TEST_F(ModelEditingTest, SwapRenumbersBothDirectionsInOnePass) {
   EXPECT_EQ(wires[2].finish, (std::vector<int32_t>{1, 0}));
   EXPECT_EQ(wires[3].start, (std::vector<int32_t>{1, 1}));
   EXPECT_EQ(Definition().propertyConnections[0].sourceLocale, (std::vector<int32_t>{1}));
+}
+
+// The ground terminal and the board's records on a deleted node are unbound: kept at the old
+// position they would fall back onto the node that moved into it.
+TEST_F(ModelEditingTest, ADeletionUnbindsTheGroundTerminalAndBoardRecordsOnTheNode) {
+  const std::shared_ptr<Locale> bTerminal = controller->GetLocale(std::vector<int32_t>{2, 1});
+  const std::shared_ptr<Locale> cTerminal = controller->GetLocale(std::vector<int32_t>{3, 1});
+  ASSERT_TRUE(bTerminal && cTerminal);
+  Definition().groundTerminal = {2, 1};
+  Definition().GroundTerminalGuid(bTerminal->guid);
+  auto board = std::make_shared<ControllerDatum>();
+  ControllerStateDatum state("RUN", {});
+  ControllerStateTransitionDatum onB;
+  onB.localeIndex = {2};
+  onB.LocaleGuid(controller->GetLocale(std::vector<int32_t>{2})->guid);
+  ControllerStateTransitionDatum onC;
+  onC.localeIndex = {3};
+  state.transitions = {onB, onC};
+  ControllerStateEntryAction actB;
+  actB.locale.indices = {2, 0};
+  actB.locale.guid(controller->GetLocale(std::vector<int32_t>{2, 0})->guid);
+  ControllerStateEntryAction actA;
+  actA.locale.indices = {1};
+  state.actions = {actB, actA};
+  board->states.push_back(state);
+  Definition().controller = board;
+
+  Definition().locales.erase(Definition().locales.begin() + 2);  // B
+  bool done = false;
+  ModelEditing::RemoveLinkIndex(*controller, 2, [&](const std::string& e) { done = e.empty(); });
+  EXPECT_TRUE(done);
+
+  const SystemDefinition& d = Definition();
+  EXPECT_NE(static_cast<Locale*>(controller->FindGroundTerminal().get()), cTerminal.get())
+      << "the ground moved onto C";
+  EXPECT_NE(d.groundTerminal, (std::vector<int32_t>{2, 1}));
+  const auto& run = d.controller->states.back();
+  EXPECT_TRUE(run.transitions[0].localeIndex.empty());
+  EXPECT_EQ(run.transitions[0].LocaleGuid(), engine::Guid());
+  EXPECT_EQ(run.transitions[1].localeIndex, (std::vector<int32_t>{2})) << "C moved down";
+  EXPECT_TRUE(run.actions[0].locale.indices.empty());
+  EXPECT_EQ(run.actions[0].locale.locale(), nullptr);
+  EXPECT_EQ(run.actions[1].locale.indices, (std::vector<int32_t>{1}));
+  // Connections with an end on B went with it; the rest moved down.
+  ASSERT_EQ(d.localeConnections.size(), 2u);
+  EXPECT_EQ(d.localeConnections[1].start, (std::vector<int32_t>{2, 1}));
+  EXPECT_TRUE(d.propertyConnections.empty());
 }
 
 TEST_F(ModelEditingTest, UIDataReferencesMoveByTheirFirstPosition) {

@@ -284,7 +284,8 @@ DialogLocalePicker* DialogManager::ShowLocalePicker(
     std::vector<int32_t> initSelections, engine::Delegate<> onDismissiveClicked) {
   engine::SceneObject* copy = MakeDialogObject(kDialogTemplate);
   if (copy == nullptr) return nullptr;
-  auto* picker = copy->AddComponent<DialogLocalePicker>();
+  const DialogLocalePicker::Factory make = DialogLocalePicker::factory();
+  DialogLocalePicker* picker = make ? make(*copy) : copy->AddComponent<DialogLocalePicker>();
   picker->Initialize(std::move(onAffirmativeClicked), std::move(initSelections),
                      std::move(onDismissiveClicked));
   return ShowNonModal(picker);

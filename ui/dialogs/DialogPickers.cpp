@@ -67,6 +67,11 @@ void DialogLocalePicker::Initialize(engine::Delegate<std::vector<int32_t>> onSel
   SetButtons({}, "OK", std::move(onDismiss), "Cancel");
 }
 
+DialogLocalePicker::Factory& DialogLocalePicker::factory() {
+  static Factory made = nullptr;
+  return made;
+}
+
 void DialogLocalePicker::AffirmativeButtonClicked() {
   onLocaleSelect.InvokeIfNotNull(selections);
   MaterialDialog::AffirmativeButtonClicked();

@@ -63,9 +63,14 @@ class DialogLocalePicker : public MaterialDialog {
   std::vector<int32_t> selections;
   engine::Delegate<std::vector<int32_t>> onLocaleSelect;
 
-  void Initialize(engine::Delegate<std::vector<int32_t>> onSelect,
-                  std::vector<int32_t> initSelections, engine::Delegate<> onDismiss = {});
+  virtual void Initialize(engine::Delegate<std::vector<int32_t>> onSelect,
+                          std::vector<int32_t> initSelections, engine::Delegate<> onDismiss = {});
   void AffirmativeButtonClicked() override;
+
+  // How DialogManager::ShowLocalePicker adds the picker to its dialog object: the model
+  // authoring tools install the picker that reads the model; unset, this plain one is added.
+  using Factory = DialogLocalePicker* (*)(engine::SceneObject& dialog);
+  static Factory& factory();
 };
 
 }  // namespace Quorvanta::UI

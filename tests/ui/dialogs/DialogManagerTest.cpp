@@ -97,9 +97,13 @@ TEST_F(DialogManagerTest, PickersCallBackWithTheInitialValueOrTheOneChosen) {
   date->AffirmativeButtonClicked();
   EXPECT_EQ(times, (std::vector<UI::PickerDateTime>{{2026, 3, 4, 9, 30}, {2027, 12, 31, 0, 0}}));
 
+  // The plain picker (the model authoring tools install one that reads the model).
+  const UI::DialogLocalePicker::Factory installed = UI::DialogLocalePicker::factory();
+  UI::DialogLocalePicker::factory() = nullptr;
   std::vector<int32_t> path;
   UI::DialogLocalePicker* locale =
       DialogManager::ShowLocalePicker([&](std::vector<int32_t> p) { path = p; }, {1, 4});
+  UI::DialogLocalePicker::factory() = installed;
   ASSERT_NE(locale, nullptr);
   EXPECT_FALSE(locale->isModal);
   locale->AffirmativeButtonClicked();
