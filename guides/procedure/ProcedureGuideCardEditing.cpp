@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "diagrams/authoring/EMSUnitTestEditor.h"
 #include "engine/core/Log.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
@@ -444,6 +445,36 @@ DialogPrompt* ProcedureGuideCardEditing::EditQuestion(ProcedureGuideCardElementV
       FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
 }
 
+DialogPrompt* ProcedureGuideCardEditing::EditLabel(ProcedureGuideCardElementView& view) {
+  if (view.data == nullptr) return nullptr;
+  const CardHandle self = HandleOf(view);
+  return DialogManager::ShowPrompt("Label Text",
+                                   engine::Delegate<std::string>([self](std::string text) {
+                                     auto* v = self.view();
+                                     if (v == nullptr || text.empty()) return;
+                                     v->data->label(text);
+                                     v->SetLabel();
+                                     v->SetDirty();
+                                   }),
+                                   view.data->label(), "Save", "Edit Label",
+                                   FontAwesomeSolidHelper::GetIcon("pencil_alt"), {}, "Cancel");
+}
+
+DialogAlert* ProcedureGuideCardEditing::ConfirmCut(ProcedureGuideCardElementView& view) {
+  if (view.data == nullptr) return nullptr;
+  const CardHandle self = HandleOf(view);
+  // The card goes to the clipboard with its subtree, then leaves the guide as a deleted
+  // card does.
+  return DialogManager::ShowAlert(
+      "Are you sure you want to cut " + view.data->label() + "?", engine::Delegate<>([self] {
+        auto* v = self.view();
+        if (v == nullptr) return;
+        UIDataCopier::CopyToClipboard(v->data);
+        Delete(*v);
+      }),
+      "Cut", "Cut", FontAwesomeSolidHelper::GetIcon("cut"), {}, "Cancel");
+}
+
 bool ProcedureGuideCardEditing::OpenLink(ProcedureGuideCardElementView& view,
                                          const std::string& linkId) {
   if (linkId != "Link-Q") return false;
@@ -456,7 +487,9 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   if (view.data == nullptr) return entries;
   const CardHandle self = HandleOf(view);
   const bool childOfCard = !view.isTopLevel();
-  entries.push_back({"Edit Label", "PENCIL_ALT", nullptr});
+  entries.push_back({"Edit Label", "PENCIL_ALT", [self] {
+                       if (auto* v = self.view()) EditLabel(*v);
+                     }});
   entries.push_back({"Edit Audio URL", "AUDIO_DESCRIPTION", nullptr});
   entries.push_back({"Edit Question", "QUESTION", [self] {
                        if (auto* v = self.view()) EditQuestion(*v);
@@ -486,17 +519,22 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
                        if (v && v->procedureGuideWindow && v->procedureGuideWindow->model)
                          v->procedureGuideWindow->model->SetCorrectAnswer(v->data->id);
                      }});
-  for (const char* editor : {"Set Teleport Location", "Set Tool", "Set Action Object",
-                             "Set More Info Text", "Set External Link", "Set Interaction Helper",
-                             "Set Resource Window Toggle", "Set EMS Unit Test"})
+  for (const char* editor :
+       {"Set Teleport Location", "Set Tool", "Set Action Object", "Set More Info Text",
+        "Set External Link", "Set Interaction Helper", "Set Resource Window Toggle"})
     entries.push_back({editor, "", nullptr});
+  if (auto test = EMSUnitTestEditor::OptionFor(view.data)) {
+    entries.push_back({test->text, "EYE_DROPPER", [test] { test->onOptionSelected(); }});
+  }
   const bool wait = view.data->GetPropertyData<BoolPropertyData>("waitForAudioToComplete") &&
                     view.data->GetPropertyData<BoolPropertyData>("waitForAudioToComplete")->data;
   entries.push_back({std::string("Wait For Audio To Complete ") + (wait ? "On" : "Off"),
                      wait ? "VOLUME_UP" : "VOLUME_OFF", [self, wait] {
                        if (auto* v = self.view()) v->data->waitForAudioToComplete(!wait);
                      }});
-  entries.push_back({"Cut", "CUT", nullptr});
+  entries.push_back({"Cut", "CUT", [self] {
+                       if (auto* v = self.view()) ConfirmCut(*v);
+                     }});
   entries.push_back({"Copy", "CLIPBOARD", [self] {
                        if (auto* v = self.view()) UIDataCopier::CopyToClipboard(v->data);
                      }});
