@@ -11,6 +11,8 @@
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/editors/AddOnTargetEditors.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
@@ -519,10 +521,27 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
                        if (v && v->procedureGuideWindow && v->procedureGuideWindow->model)
                          v->procedureGuideWindow->model->SetCorrectAnswer(v->data->id);
                      }});
-  for (const char* editor :
-       {"Set Teleport Location", "Set Tool", "Set Action Object", "Set More Info Text",
-        "Set External Link", "Set Interaction Helper", "Set Resource Window Toggle"})
-    entries.push_back({editor, "", nullptr});
+  // The elements' add-on editors, run on the card's hidden element view.
+  using Editor = void (*)(WindowElementView&);
+  const struct {
+    const char* text;
+    const char* icon;
+    Editor open;
+  } addOns[] = {
+      {"Set Teleport Location", "MAP_MARKER_ALT", &AddOnEditors::SetTeleportLocationAdminEditor},
+      {"Set Tool", "WRENCH", &AddOnEditors::SetToolAdminEditor},
+      {"Set Action Object", "PLAY_CIRCLE", &AddOnEditors::SetActionObjectAdminEditor},
+      {"Set More Info Text", "INFO", &AddOnEditors::SetHelpTextEditorAdminEditor},
+      {"Set External Link", "LINK", &AddOnEditors::SetExternalLinkEditorAdminEditor},
+      {"Set Interaction Helper", "QUESTION", &AddOnEditors::SetInteractionHelperEditorAdminEditor},
+      {"Set Resource Window Toggle", "WINDOW_MAXIMIZE",
+       &AddOnEditors::SetResourceWindowToggleEditorAdminEditor},
+  };
+  for (const auto& addOn : addOns) {
+    entries.push_back({addOn.text, addOn.icon, [self, open = addOn.open] {
+                         if (auto* v = self.view()) open(v->addOnHost());
+                       }});
+  }
   if (auto test = EMSUnitTestEditor::OptionFor(view.data)) {
     entries.push_back({test->text, "EYE_DROPPER", [test] { test->onOptionSelected(); }});
   }

@@ -5,6 +5,7 @@
 #include "core/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/text/Text.h"
+#include "guides/procedure/GuideCardAddOnHost.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -52,6 +53,13 @@ ProcedureGuideCardElementView::ProcedureGuideCardElementView(
 
 ProcedureGuideCardElementView::~ProcedureGuideCardElementView() {
   if (auto* selectable = selectable_.get()) engine::Object::Destroy(selectable->sceneObject());
+  if (auto* host = addOnHost_.get()) engine::Object::Destroy(host->sceneObject());
+}
+
+WindowElementView& ProcedureGuideCardElementView::addOnHost() {
+  if (addOnHost_.get() == nullptr)
+    addOnHost_ = GuideCardAddOnHost::Create(data, procedureGuideWindow);
+  return *addOnHost_.get();
 }
 
 bool ProcedureGuideCardElementView::editMode() const {

@@ -12,6 +12,7 @@
 namespace Quorvanta::UI::ResourceUI {
 
 class ProcedureGuideWindowView;
+class WindowElementView;
 
 // The flat-screen view of one drawn guide card inside the guide window: its text, its
 // answer controls towards its children, how it shows when current, answered or not yet
@@ -94,6 +95,9 @@ class ProcedureGuideCardElementView {
   // child, sideways between siblings.
   void SetUpEditorNavigation();
   EditorCardSelectable* editorSelectable() const { return selectable_.get(); }
+  // The hidden element view the add-on editors edit this card through; made on first use,
+  // destroyed with this view.
+  WindowElementView& addOnHost();
   // The frame's colours as the correct-path marks wrote them.
   engine::ColorBlock selectableColors;
 
@@ -127,6 +131,7 @@ class ProcedureGuideCardElementView {
   float measuredWidth_ = -1;
   float measuredHeight_ = 0;
   engine::Ref<EditorCardSelectable> selectable_;
+  engine::Ref<WindowElementView> addOnHost_;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

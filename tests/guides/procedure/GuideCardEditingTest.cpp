@@ -298,5 +298,13 @@ TEST_F(GuideCardEditingTest, TheMenuRelabelsCutsAndOpensTheUnitTestPromptInItsPl
   EXPECT_EQ(UIDataCopier::copied().size(), 2u) << "the card and its child";
 }
 
+TEST_F(GuideCardEditingTest, TheAddOnEditorsWriteToTheCard) {
+  BuildTree();
+  RunEntry(*ViewOf(b), "Set More Info Text");
+  EXPECT_EQ(LastPrompt()->titleText, "Set More Info Text");
+  Confirm({"Check the breaker first"});
+  EXPECT_EQ(b->moreInfo(), "Check the breaker first");
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
