@@ -11,6 +11,9 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "guides/InteractionHelperController.h"
+#include "guides/tours/TourDialogs.h"
+#include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
@@ -61,6 +64,12 @@ void SimulationUIEditorBarView::Build() {
     list->options = NotificationOptions();
     DialogManager::ShowSimpleList(list, {});
   });
+  interactionHelpersButton = MakeButton(transform(), "Interaction Helpers Dropdown");
+  interactionHelpersButton->onClick.AddListener(this, [] {
+    auto list = std::make_shared<OptionDataList>();
+    list->options = InteractionHelperOptions();
+    DialogManager::ShowSimpleList(list, {});
+  });
   const auto* loader = Loader();
   const bool toOverride = loader != nullptr && loader->saveDataToOverride;
   sceneSaveButton->sceneObject()->SetActive(!toOverride);
@@ -90,6 +99,21 @@ engine::Routine SimulationUIEditorBarView::Fade(float to) {
     if (t >= 1.0f) co_return;
     co_await engine::Wait::NextFrame();
   }
+}
+
+std::vector<std::shared_ptr<OptionData>> SimulationUIEditorBarView::InteractionHelperOptions() {
+  std::vector<std::shared_ptr<OptionData>> options;
+  options.push_back(std::make_shared<OptionData>("Add New Interaction Helper", nullptr, [] {
+    ResourceUI::InteractionHelper::TourDialogs::AskAddInteractionHelper();
+  }));
+  std::vector<SimulationUIEditorBar::Tour> tours;
+  for (const auto& record : InteractionHelperController::interactionHelperResourceDatas())
+    if (record) tours.push_back({record->id, record->name});
+  for (auto& option : SimulationUIEditorBar::TourOptions(tours, [](std::string id) {
+         InteractionHelperController::StartInteractionHelperProcedure(id);
+       }))
+    options.push_back(std::move(option));
+  return options;
 }
 
 QuorvantaButton* SimulationUIEditorBarView::AddButton(const std::string& text,

@@ -35,6 +35,8 @@ class SimulationUIEditorBarView : public engine::Behaviour {
   engine::Ref<engine::Button> overrideSaveButton;
   // Lists the notification windows (NotificationOptions) each time it is clicked.
   engine::Ref<engine::Button> notificationPanelsButton;
+  // Lists the guided tours (InteractionHelperOptions) each time it is clicked.
+  engine::Ref<engine::Button> interactionHelpersButton;
   std::vector<engine::Ref<QuorvantaButton>> buttons;
   // The texts of `buttons`, in order.
   std::vector<std::string> buttonTexts;
@@ -54,6 +56,9 @@ class SimulationUIEditorBarView : public engine::Behaviour {
   // "Add New Notification Window", then one option per notification window record of the
   // scene, in list order, that shows it. Rebuilt at every opening.
   static std::vector<std::shared_ptr<OptionData>> NotificationOptions();
+  // "Add New Interaction Helper" (asks for a title), then the loaded tours as
+  // SimulationUIEditorBar::TourOptions groups them, each starting its tour.
+  static std::vector<std::shared_ptr<OptionData>> InteractionHelperOptions();
   // The left insets of buttons of these minimum widths: from 2, each width plus 2 apart.
   static std::vector<float> ButtonInsets(const std::vector<float>& minWidths);
   void SetLayoutHorizontal();

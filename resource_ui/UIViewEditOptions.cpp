@@ -11,6 +11,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeInfo.h"
 #include "resource_ui/DraggingWindowElement.h"
+#include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIViewCopier.h"
@@ -150,6 +151,23 @@ std::shared_ptr<OptionData> UIViewEditOptions::CutEditorOptionData(UIView& view)
           if (held) UIViewCopier::Cut(held.get());
         },
         "Cut", "Cut", Icon(FontAwesomeSolidEnum::CUT), {}, "Cancel");
+  });
+}
+
+std::shared_ptr<OptionData> UIViewEditOptions::AudioURLEditorOptionData(UIView& view) {
+  auto held = Hold(view);
+  return Option("Edit Audio URL", FontAwesomeSolidEnum::AUDIO_DESCRIPTION, [held] {
+    if (!held || !held->data) return;
+    std::string url;
+    if (auto audio = held->data->GetPropertyData<AudioPropertyData>(); audio && audio->url)
+      url = *audio->url;
+    DialogManager::ShowPrompt(
+        "Edit Audio URL",
+        [held](std::string text) {
+          if (!held || !held->data) return;
+          held->data->SetPropertyData(std::make_shared<AudioPropertyData>("", std::move(text)));
+        },
+        url, "Save", "Edit Audio URL", Icon(FontAwesomeSolidEnum::AUDIO_DESCRIPTION), {}, "Cancel");
   });
 }
 

@@ -39,6 +39,9 @@ class UIViewEditOptions {
   static std::shared_ptr<OptionData> ShowElementIDEditorOptionData(UIView& view);
   static std::shared_ptr<OptionData> HideElementEditorOptionData(UIView& view);
   static std::shared_ptr<OptionData> RemoveAllOverridesEditorOptionData(UIView& view);
+  // "Edit Audio URL": a prompt filled with the url of the record's audio entry; Save stores
+  // a new audio entry with the empty key and the entered url.
+  static std::shared_ptr<OptionData> AudioURLEditorOptionData(UIView& view);
   static std::shared_ptr<OptionData> CutEditorOptionData(UIView& view);
   static std::shared_ptr<OptionData> CopyEditorOptionData(UIView& view);
   static std::shared_ptr<OptionData> PasteEditorOptionData(UIView& view);

@@ -1,5 +1,6 @@
 #include "resource_ui/WindowKinds.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@
 #include "resource_ui/UIViewCopier.h"
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/bar/ResourceBarData.h"
+#include "resource_ui/elements/ElementGroupView.h"
+#include "resource_ui/elements/LabelElementView.h"
+#include "resource_ui/elements/inputs/InputElementCalculatorData.h"
+#include "resource_ui/elements/inputs/InputElementDropdownData.h"
+#include "resource_ui/elements/inputs/InputElementFieldData.h"
+#include "resource_ui/elements/inputs/InputElementToggleData.h"
+#include "resource_ui/elements/inputs/InputElementToggleGroupData.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "ui/dialogs/DialogManager.h"
@@ -29,6 +37,25 @@
 namespace Quorvanta::UI::ResourceUI {
 
 namespace {
+
+std::map<std::string, WindowKinds::ChildOptionMaker>& ChildKinds() {
+  static std::map<std::string, WindowKinds::ChildOptionMaker> kinds;
+  return kinds;
+}
+
+// An option that adds a fresh record of kind T, drawn by the record's own view kind.
+template <class T>
+WindowKinds::ChildOptionMaker AddRecordOption(std::string text) {
+  return [text](UIView* parent, engine::Transform* contentNode) {
+    engine::Ref<UIView> into(parent);
+    engine::Ref<engine::Transform> where(contentNode);
+    return std::make_shared<OptionData>(text, nullptr, [into, where] {
+      if (into)
+        ResourceElementBaseExtensions::AddAsChildElement(into.get(), std::make_shared<T>(),
+                                                         where.get());
+    });
+  };
+}
 
 engine::RectTransform* ScrollRect(UIView& window) {
   engine::Transform* scroll = window.transform()->Find("ScrollView");
@@ -45,6 +72,26 @@ struct Registration {
     Kind<ClipboardWindowView>(WindowKinds::ClipboardChildren(), true);
     Kind<CalculatorWindowView>(WindowKinds::CalculatorChildren(), false);
     Kind<ResourcesWindowView>(WindowKinds::ResourcesChildren(), false);
+    // The element kinds of this library; kinds built elsewhere register themselves.
+    using WindowKinds::RegisterChildKind;
+    RegisterChildKind("LabelElementView", [](UIView* parent, engine::Transform* node) {
+      return LabelElementView::AddAsChildElementOption(parent, node, Label::Format::heading2);
+    });
+    RegisterChildKind("SeparatorElementView", &SeparatorElementView::AddAsChildElementOption);
+    RegisterChildKind("NoteElementView", &NoteElementView::AddAsChildElementOption);
+    RegisterChildKind("HorizontalGroupView", &HorizontalGroupView::AddAsChildElementOption);
+    RegisterChildKind("ResourceElementGroupView",
+                      &ResourceElementGroupView::AddAsChildElementOption);
+    RegisterChildKind("InputElementDropdownView",
+                      AddRecordOption<InputElementDropdownData>("Input Element/Dropdown"));
+    RegisterChildKind("InputElementFieldView",
+                      AddRecordOption<InputElementFieldData>("Input Element/Field"));
+    RegisterChildKind("InputElementToggleView",
+                      AddRecordOption<InputElementToggleData>("Input Element/Toggle"));
+    RegisterChildKind("InputElementToggleGroupView",
+                      AddRecordOption<InputElementToggleGroupData>("Input Element/Toggle Group"));
+    RegisterChildKind("InputElementCalculatorView",
+                      AddRecordOption<InputElementCalculatorData>("Input Element/Calculator"));
   }
   template <class V>
   static void Kind(const std::vector<WindowKinds::ChildEntry>& entries, bool withPaste) {
@@ -92,6 +139,15 @@ void SetScrollLeft(UIView& window, float left) {
 
 void SetScrollLowerLeft(UIView& window, float left, float bottom) {
   if (engine::RectTransform* rect = ScrollRect(window)) rect->offsetMin({left, bottom});
+}
+
+void RegisterChildKind(const std::string& viewKind, ChildOptionMaker make) {
+  ChildKinds()[viewKind] = std::move(make);
+}
+
+bool IsChildKindBuilt(const std::string& viewKind) {
+  const auto kind = ChildKinds().find(viewKind);
+  return kind != ChildKinds().end() && kind->second;
 }
 
 const std::vector<ChildEntry>& ClipboardChildren() {
@@ -146,9 +202,16 @@ std::shared_ptr<OptionDataList> AddChildOptions(UIView& window, engine::Transfor
   }
   for (const auto& entry : entries) {
     const std::string kind = entry.viewKind;
-    list->options.push_back(std::make_shared<OptionData>(entry.text, nullptr, [kind] {
-      engine::Log::Warning("Add child: the element kind " + kind + " is not built yet");
-    }));
+    std::shared_ptr<OptionData> option;
+    if (IsChildKindBuilt(kind)) option = ChildKinds().at(kind)(&window, contentNode);
+    if (option) {
+      option->text = entry.text;
+    } else {
+      option = std::make_shared<OptionData>(entry.text, nullptr, [kind] {
+        engine::Log::Warning("Add child: the element kind " + kind + " is not built yet");
+      });
+    }
+    list->options.push_back(std::move(option));
   }
   return list;
 }

@@ -37,6 +37,13 @@ struct ChildEntry {
   std::string viewKind;
   std::string text;
 };
+// What an element kind offers in the lists: an option whose action adds a new element of
+// the kind under the parent view in the content node.
+using ChildOptionMaker =
+    std::function<std::shared_ptr<OptionData>(UIView* parent, engine::Transform* contentNode)>;
+// Makes the kind's entries add its elements (the view kind's class name, "NoteElementView").
+void RegisterChildKind(const std::string& viewKind, ChildOptionMaker make);
+bool IsChildKindBuilt(const std::string& viewKind);
 const std::vector<ChildEntry>& ClipboardChildren();
 const std::vector<ChildEntry>& CalculatorChildren();
 const std::vector<ChildEntry>& ResourcesChildren();

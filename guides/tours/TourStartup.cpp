@@ -1,7 +1,14 @@
 #include "guides/tours/TourStartup.h"
 
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Rect.h"
+#include "engine/render/Sprite.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/serial/Json.h"
@@ -9,6 +16,9 @@
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "guides/tours/InteractionHelperSlideDrawing.h"
+#include "guides/tours/TourDialogs.h"
+#include "guides/tours/TourHighlightView.h"
 #include "instruments/ToolManager.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Attempt.h"
@@ -16,9 +26,11 @@
 #include "platform/ResourceDataExtensions.h"
 #include "platform/User.h"
 #include "platform/UserBridge.h"
+#include "platform/assets/AssetBridge.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
+#include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
@@ -32,6 +44,10 @@ struct TourWorld {
   bool guideBarRequested = false;
   // The panels as shown, for the text report.
   std::vector<std::string> panels;
+  // The slide pictures fetched: "<url> <width>x<height>", or "<url> failed: <error>".
+  std::vector<std::string> pictures;
+  // The slide pictures by address, as they arrived.
+  std::map<std::string, engine::Ref<engine::Sprite>> sprites;
 };
 engine::PerWorld<TourWorld> world;
 
@@ -173,6 +189,11 @@ Controller::Scene SceneCalls() {
     world->panels.push_back(PanelText(world->view));
   };
   s.hideSlide = [] { world->view.HideSlideView(); };
+  s.toast = [](const std::string& text) { DialogManager::ShowToast(text); };
+  s.prompt = [](const std::string& name) { TourDialogs::Prompt(name); };
+  s.saveDialog = [](const std::string& state, const std::string& text) {
+    TourDialogs::SaveDialog(state, text);
+  };
   return s;
 }
 }  // namespace
@@ -181,12 +202,57 @@ InteractionHelperSlideView& SlideView() {
   return world->view;
 }
 
+namespace {
+// The address without its scheme and host, so reports repeat whatever port served it.
+std::string ReportedAddress(const std::string& url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const auto path = url.find('/', scheme + 3);
+  return path == std::string::npos ? std::string("/") : url.substr(path);
+}
+
+// Slide pictures come from the asset service, cached per address.
+void FetchSprite(const std::string& url, std::function<void(float, float)> onSprite,
+                 std::function<void(const std::string&)> onError) {
+  WebPlatform::AssetBridge::GetSprite(
+      url,
+      [url, onSprite](engine::Sprite* sprite) {
+        if (sprite == nullptr) return;
+        const engine::Rect rect = sprite->rect();
+        world->sprites[url] = sprite;
+        world->pictures.push_back(ReportedAddress(url) + " " +
+                                  std::to_string(static_cast<int>(rect.width)) + "x" +
+                                  std::to_string(static_cast<int>(rect.height)));
+        if (onSprite) onSprite(rect.width, rect.height);
+      },
+      {},
+      [url, onError](std::string error) {
+        if (!error.empty()) world->pictures.push_back(ReportedAddress(url) + " failed: " + error);
+        if (onError) onError(error);
+      });
+}
+}  // namespace
+
 void StartTours() {
+  world->view.fetchSprite = FetchSprite;
   world->view.preferredTextHeight = [](const std::string& text) {
     // About 40 characters a line, 20 units a line.
     return 20.0f * static_cast<float>(1 + text.size() / 40);
   };
   Controller::isVR() = engine::Application::isVR();
+  // The highlight is drawn on the UI root, hidden until a step asks for it.
+  if (auto* loader = UIRootLoader::Instance()) {
+    engine::Transform* root = UIRoot(*loader);
+    auto* drawing = engine::SceneObject::Create("Tour Highlight", root);
+    drawing->AddComponent<TourHighlightView>()->Build(root);
+    auto* panel = drawing->AddComponent<InteractionHelperSlideDrawing>();
+    panel->model = &world->view;
+    panel->sprite = [](const std::string& url) -> engine::Sprite* {
+      const auto found = world->sprites.find(url);
+      return found != world->sprites.end() ? found->second.get() : nullptr;
+    };
+    panel->Build(root);
+  }
   Controller::Start(BridgePlatform(), SceneCalls(),
                     WebPlatform::PlatformSettings::current().tour_app_id);
 }
@@ -236,6 +302,7 @@ nlohmann::ordered_json TourReport() {
   nlohmann::ordered_json out;
   out["requests"] = list;
   out["panels"] = world->panels;
+  out["pictures"] = world->pictures;
   return out;
 }
 
@@ -251,6 +318,9 @@ void WriteTourText(const nlohmann::ordered_json& tours, std::ostream& out) {
   }
   for (const auto& p : tours.value("panels", nlohmann::ordered_json::array())) {
     out << "  panel: " << p.get<std::string>() << "\n";
+  }
+  for (const auto& p : tours.value("pictures", nlohmann::ordered_json::array())) {
+    out << "  picture: " << p.get<std::string>() << "\n";
   }
 }
 

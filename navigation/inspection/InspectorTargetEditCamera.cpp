@@ -7,18 +7,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Primitive.h"
+#include "engine/scene/Resources.h"
 #include "engine/serial/FieldJson.h"
+#include "engine/tween/TweenManager.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/shell/WindowManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::ViewHandling {
@@ -35,7 +40,46 @@ engine::Vector3 InspectorTargetEditCamera::centerPoint() const {
 }
 
 void InspectorTargetEditCamera::centerPoint(const engine::Vector3& point) {
+  if (!workingObject) return;
+  auto& tweens = engine::TweenManager::Instance();
+  tweens.End(centerTween_);
+  engine::Ref<engine::SceneObject> working = workingObject;
+  engine::TweenSpec<engine::Vector3> spec;
+  spec.fromCurrent = [working] {
+    return working ? working->transform()->position() : engine::Vector3();
+  };
+  spec.to = point;
+  spec.duration = kTweenSeconds;
+  spec.ease = engine::Ease::OutQuint;
+  spec.onUpdate = [working](engine::Vector3 value) {
+    if (working) working->transform()->position(value);
+  };
+  spec.owner = workingObject.get();
+  centerTween_ = tweens.Start(spec);
+}
+
+void InspectorTargetEditCamera::PlaceCenter(const engine::Vector3& point) {
+  engine::TweenManager::Instance().End(centerTween_);
   if (workingObject) workingObject->transform()->position(point);
+}
+
+void InspectorTargetEditCamera::TurnTowards(const engine::Vector3& forward) {
+  if (!workingObject) return;
+  auto& tweens = engine::TweenManager::Instance();
+  tweens.End(turnTween_);
+  engine::Ref<engine::SceneObject> working = workingObject;
+  engine::TweenSpec<engine::Quaternion> spec;
+  spec.fromCurrent = [working] {
+    return working ? working->transform()->rotation() : engine::Quaternion::identity;
+  };
+  spec.to = engine::Quaternion::LookRotation(forward);
+  spec.duration = kTweenSeconds;
+  spec.ease = engine::Ease::OutQuint;
+  spec.onUpdate = [working](engine::Quaternion value) {
+    if (working) working->transform()->rotation(value);
+  };
+  spec.owner = workingObject.get();
+  turnTween_ = tweens.Start(spec);
 }
 
 void InspectorTargetEditCamera::OnEditModeEnter(bool editMode) {
@@ -108,9 +152,36 @@ bool InspectorTargetEditCamera::Open() {
   }
   engine::Transform* camera = transform();
   origPos_ = camera->localPosition();
+  // The rig's inspection camera is on the rig's root, this object's parent.
+  engine::Transform* rig = camera->parent();
+  inspectionController = rig != nullptr ? rig->GetComponent<InspectionController>() : nullptr;
+  engine::Vector3 center = camera->position() + camera->forward() * distanceFromCenter;
+  if (inspectionController) {
+    const engine::Vector3 rigPosition = rig->position();
+    distanceFromCenter = std::clamp(inspectionController->Distance, 0.0f, kMaxCameraDistance);
+    center = camera->position() + (camera->position() - rigPosition) +
+             camera->forward() * inspectionController->Distance;
+    // The camera flies free of the rig, keeping its pose; the rig hides meanwhile.
+    camera->SetParent(nullptr, true);
+    rig->sceneObject()->SetActive(false);
+  }
   workingObject = engine::SceneObject::Create("Working Inspection Target");
-  workingObject->transform()->position(camera->position() + camera->forward() * distanceFromCenter);
+  workingObject->transform()->position(center);
   workingObject->transform()->rotation(engine::Quaternion::LookRotation(camera->forward()));
+  lastMousePos =
+      engine::Vector2(engine::Input::mousePosition().x, engine::Input::mousePosition().y);
+  mouseDragTime = 0.0f;
+  InspectorTargetEditWindow::RegisterTemplate();
+  engine::SceneObject* window = engine::Instantiate(
+      engine::Resources::LoadTemplate(InspectorTargetEditWindow::kTemplate),
+      UI::WindowManager::Instance() != nullptr ? UI::WindowManager::Instance()->transform()
+                                               : nullptr);
+  editWindow = window != nullptr ? window->GetComponent<InspectorTargetEditWindow>() : nullptr;
+  if (editWindow) {
+    editWindow->Bind(this);
+    if (UI::WindowManager* windows = UI::WindowManager::Instance())
+      windows->RegisterWindow(editWindow.get());
+  }
   active = true;
   return true;
 }
@@ -120,8 +191,44 @@ void InspectorTargetEditCamera::Close() {
   active = false;
   if (InspectorController* inspector = InspectorController::Instance())
     inspector->InspectorObjectList = inspectionTargets;
-  transform()->localPosition(origPos_);
-  transform()->localEulerAngles(engine::Vector3());
+  auto& tweens = engine::TweenManager::Instance();
+  tweens.End(centerTween_);
+  tweens.End(turnTween_);
+  if (inspectionController) {
+    engine::Transform* rig = inspectionController->transform();
+    transform()->SetParent(rig, true);
+    rig->sceneObject()->SetActive(true);
+  }
+  // Back to the rig's view over a second.
+  engine::Ref<engine::Transform> camera(transform());
+  engine::TweenSpec<engine::Vector3> home;
+  home.fromCurrent = [camera] { return camera ? camera->localPosition() : engine::Vector3(); };
+  home.to = origPos_;
+  home.duration = kTweenSeconds;
+  home.ease = engine::Ease::OutQuint;
+  home.onUpdate = [camera](engine::Vector3 value) {
+    if (camera) camera->localPosition(value);
+  };
+  home.owner = this;
+  tweens.Start(home);
+  engine::TweenSpec<engine::Quaternion> level;
+  level.fromCurrent = [camera] {
+    return camera ? camera->localRotation() : engine::Quaternion::identity;
+  };
+  level.to = engine::Quaternion::identity;
+  level.duration = kTweenSeconds;
+  level.ease = engine::Ease::OutQuint;
+  level.onUpdate = [camera](engine::Quaternion value) {
+    if (camera) camera->localRotation(value);
+  };
+  level.owner = this;
+  tweens.Start(level);
+  if (editWindow) {
+    if (UI::WindowManager* windows = UI::WindowManager::Instance())
+      windows->DeregsiterWindow(editWindow.get());
+    engine::Object::Destroy(editWindow->sceneObject());
+  }
+  editWindow = nullptr;
   if (workingObject) engine::Object::Destroy(workingObject.get());
   workingObject = nullptr;
   currentSelection = nullptr;
@@ -201,6 +308,7 @@ bool InspectorTargetEditCamera::RenameInspectionTarget(InspectionTarget* target,
 
 void InspectorTargetEditCamera::SelectInspectionTarget(InspectionTarget* target) {
   currentSelection = target;
+  if (editWindow) editWindow->ShowSelection(target);
 }
 
 void InspectorTargetEditCamera::DeleteInspectionTarget(InspectionTarget* target) {
@@ -215,11 +323,9 @@ void InspectorTargetEditCamera::DeleteInspectionTarget(InspectionTarget* target)
 
 void InspectorTargetEditCamera::CenterOn(const engine::Vector3& point,
                                          const engine::Vector3& forward, float distance) {
-  if (workingObject)
-    workingObject->transform()->rotation(engine::Quaternion::LookRotation(-forward));
+  TurnTowards(-forward);
   centerPoint(point);
-  distanceFromCenter = std::clamp(distance, 0.0f, 20.0f);
-  PlaceCamera();
+  distanceFromCenter = std::clamp(distance, 0.0f, kMaxCameraDistance);
 }
 
 void InspectorTargetEditCamera::CenterOnScreenPoint(engine::Vector2 screenPoint) {
@@ -229,14 +335,13 @@ void InspectorTargetEditCamera::CenterOnScreenPoint(engine::Vector2 screenPoint)
   const auto ray = camera->ScreenPointToRay(engine::Vector3(screenPoint.x, screenPoint.y, 0.0f));
   if (!engine::Physics::Raycast(ray, hit, engine::Mathf::Infinity, engine::Physics::AllLayers))
     return;
-  workingObject->transform()->rotation(engine::Quaternion::LookRotation(-hit.normal));
+  TurnTowards(-hit.normal);
   centerPoint(hit.point);
-  PlaceCamera();
 }
 
 void InspectorTargetEditCamera::PlaceCamera() {
   if (!workingObject) return;
-  distanceFromCenter = std::clamp(distanceFromCenter, 0.0f, 20.0f);
+  distanceFromCenter = std::clamp(distanceFromCenter, 0.0f, kMaxCameraDistance);
   const engine::Transform* working = workingObject->transform();
   transform()->position(working->position() - working->forward() * distanceFromCenter);
   transform()->rotation(working->rotation());

@@ -9,7 +9,9 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
+#include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionData.h"
+#include "navigation/inspection/InspectorTargetEditWindow.h"
 
 namespace engine {
 class SceneObject;
@@ -17,6 +19,7 @@ class SceneObject;
 
 namespace Quorvanta::ViewHandling {
 
+class InspectionController;
 class InspectionTarget;
 
 // The free-flying authoring camera for inspection targets, on the child camera of the
@@ -31,6 +34,17 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   static constexpr const char* kNewTargetName = "Inspection Target";
   static constexpr const char* kButtonText = "Edit Inspection Targets";
   static constexpr float kMaxDistanceFactor = 1.25f;
+  static constexpr float speed = 1.0f;
+  static constexpr float mouseRotateSpeed = 0.25f;
+  static constexpr float mouseDragSpeed = 0.001f;
+  static constexpr float mouseDragThreshold = 0.15f;
+  static constexpr float mouseOrbitSpeed = 0.1f;
+  static constexpr float mouseZoomSpeed = 0.25f;
+  static constexpr float mouseRightClickZoomSpeed = 0.005f;
+  static constexpr float arrowFadeDistance = 0.35f;
+  static constexpr float kTweenSeconds = 1.0f;
+  static constexpr float kMaxCameraDistance = 20.0f;
+  static constexpr engine::Vector2 visualConeScale{0.05f, 0.05f};
 
   // The tool is open.
   bool active = false;
@@ -39,10 +53,19 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   engine::Ref<engine::SceneObject> workingObject;
   engine::Ref<InspectionTarget> currentSelection;
   std::vector<engine::Ref<InspectionTarget>> inspectionTargets;
+  // The rig's inspection camera (the rig's root, parent of this object), found on opening.
+  engine::Ref<InspectionController> inspectionController;
+  // The window of the open tool, docked by the window manager.
+  engine::Ref<InspectorTargetEditWindow> editWindow;
+  engine::Vector2 lastMousePos;
+  // How long the middle button has been held.
+  float mouseDragTime = 0.0f;
 
-  // The point the camera looks at.
+  // The point the camera looks at; setting it tweens the working object there over 1 s.
   engine::Vector3 centerPoint() const;
   void centerPoint(const engine::Vector3& point);
+  // Puts the working object there at once.
+  void PlaceCenter(const engine::Vector3& point);
 
   // One frame later: entering edit mode adds the editor-bar button once; leaving it closes
   // the tool.
@@ -71,6 +94,15 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   void CenterOnScreenPoint(engine::Vector2 screenPoint);
   // Places the camera `distanceFromCenter` behind the working object, looking at it.
   void PlaceCamera();
+  // Turns the working object about a world axis (the window's arrow buttons).
+  void RotateAroundAxis(const engine::Vector3& axis, float angle);
+  // The working object faces the world forward again.
+  void ResetCamera();
+  // While open: flies the working object with the keyboard and mouse, places the camera,
+  // draws the targets' cones and selects a target under a left click.
+  void Update() override;
+  // The cones of the targets farther than arrowFadeDistance, and their colours.
+  void DrawInspectionTargets();
 
   // A target object made from a record: named, a 0.1 box collider, the target component,
   // a "Sphere" and a "Pointer" child.
@@ -82,10 +114,16 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
 
  private:
   engine::Routine AddEditorBarButton();
+  void HandleKeyboard(float step);
+  void HandleMouse(float step, const engine::Vector2& mouse);
+  void TurnTowards(const engine::Vector3& forward);
+  void SelectUnderPointer(const engine::Vector2& mouse);
   bool NameInUse(const std::string& name, const InspectionTarget* except) const;
   std::string NewTargetName() const;
   engine::Vector3 origPos_;
   bool buttonAdded_ = false;
+  int32_t centerTween_ = -1;
+  int32_t turnTween_ = -1;
 };
 
 }  // namespace Quorvanta::ViewHandling

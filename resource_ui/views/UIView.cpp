@@ -91,6 +91,7 @@ void UIView::OnAdminEditMode(bool adminEditMode) {
   if (!data) return;
   sceneObject()->SetActive(adminEditMode || !data->hidden());
   if (editorDropdown) editorDropdown->sceneObject()->SetActive(adminEditMode);
+  if (addChildElementButton) addChildElementButton->sceneObject()->SetActive(adminEditMode);
   SetDirty();
 }
 
@@ -180,6 +181,7 @@ void UIView::RemapRefs(const engine::RefRemap& remap) {
   remap(contentParent);
   remap(canvasGroup_);
   remap(editorDropdown);
+  remap(addChildElementButton);
 }
 
 void UIView::OnDestroy() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "ui/controls/QuorvantaButton.h"
 
 namespace engine {
 class Transform;
@@ -33,6 +35,10 @@ class UIView : public engine::UIBehaviour {
   static constexpr const char* editorDropdownRoute = "ResourceUIEditorDropdown";
   // The edit handle, bound by SetUpEditorDropdown; active exactly in admin edit mode.
   engine::Ref<EditorWindowElementDropdown> editorDropdown;
+  // The add-child button made by SetUpAddChildElementButton; shown exactly in edit mode.
+  static constexpr const char* kAddChildButtonTemplate =
+      "ResourceUI/WindowElements/EditorWindowElementAddButton";
+  engine::Ref<QuorvantaButton> addChildElementButton;
 
   virtual engine::CanvasGroup* canvasGroup() const { return canvasGroup_.get(); }
   void canvasGroup(engine::CanvasGroup* group) { canvasGroup_ = group; }
@@ -65,6 +71,10 @@ class UIView : public engine::UIBehaviour {
   // it as a strip 20 wide along the view's left edge and shows it for the current mode.
   // Kinds may dock it differently after the base.
   virtual void SetUpEditorDropdown();
+  // Makes the add-child button under `parent` (else contentParent, else the view's own
+  // node) from its template, last among its siblings, with the text and click action.
+  virtual void SetUpAddChildElementButton(engine::Delegate<> onClick, const std::string& buttonText,
+                                          engine::Transform* parent = nullptr);
 
   // The child views whose records are not hidden; every child view in edit mode.
   std::vector<UIView*> activeChildren() const;

@@ -1,6 +1,8 @@
 // The clipboard, calculator and resources window kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +22,14 @@
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/WindowKinds.h"
 #include "resource_ui/bar/ResourceBarData.h"
+#include "resource_ui/elements/ElementGroupData.h"
 #include "resource_ui/elements/IAssessable.h"
+#include "resource_ui/elements/LabelElementData.h"
+#include "resource_ui/elements/inputs/InputElementCalculatorData.h"
+#include "resource_ui/elements/inputs/InputElementDropdownData.h"
+#include "resource_ui/elements/inputs/InputElementFieldData.h"
+#include "resource_ui/elements/inputs/InputElementToggleData.h"
+#include "resource_ui/elements/inputs/InputElementToggleGroupData.h"
 #include "resource_ui/views/UIView.h"
 #include "tests/engine/core/EngineTest.h"
 
@@ -140,6 +149,86 @@ TEST_F(ClipboardWindowDataTest, PasteFromClipboardLeadsTheAddChildListOnlyAfterA
   EXPECT_EQ(loader->sceneData.size(), records) << "an element kind not built adds nothing";
   after->options[0]->onOptionSelected();
   EXPECT_EQ(window->childrenIDs.size(), 1u);
+}
+
+TEST_F(ClipboardWindowDataTest, EachBuiltEntryOfTheAddChildListAddsItsKindTheOthersNothing) {
+  namespace Kinds = UI::ResourceUI::WindowKinds;
+  namespace R = UI::ResourceUI;
+  using Check = bool (*)(const UIDataPtr&);
+  struct Case {
+    const char* text;
+    Check isKind;  // null: the kind is not part of this library
+  } cases[] = {
+      {"Category/Dropdown", nullptr},
+      {"Input Element/Dropdown",
+       [](const UIDataPtr& r) {
+         return !!std::dynamic_pointer_cast<R::InputElementDropdownData>(r);
+       }},
+      {"Input Element/Field",
+       [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::InputElementFieldData>(r); }},
+      {"Input Element/Toggle",
+       [](const UIDataPtr& r) {
+         return !!std::dynamic_pointer_cast<R::InputElementToggleData>(r);
+       }},
+      {"Input Element/Toggle Group",
+       [](const UIDataPtr& r) {
+         return !!std::dynamic_pointer_cast<R::InputElementToggleGroupData>(r);
+       }},
+      {"Input Element/Calculator",
+       [](const UIDataPtr& r) {
+         return !!std::dynamic_pointer_cast<R::InputElementCalculatorData>(r);
+       }},
+      {"Input Element/Procedure Guide", nullptr},
+      {"Label Element",
+       [](const UIDataPtr& r) {
+         auto label = std::dynamic_pointer_cast<R::LabelElementData>(r);
+         return label && label->format() == R::Label::Format::heading2;
+       }},
+      {"Separator",
+       [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::SeparatorElementData>(r); }},
+      {"Image Element", nullptr},
+      {"Note Element",
+       [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::NoteElementData>(r); }},
+      {"Horizontal Group",
+       [](const UIDataPtr& r) { return !!std::dynamic_pointer_cast<R::HorizontalGroupData>(r); }},
+      {"Resource Element Group",
+       [](const UIDataPtr& r) {
+         return !!std::dynamic_pointer_cast<R::ResourceElementGroupData>(r);
+       }},
+      {"Multi Page Container", nullptr},
+  };
+  auto list = Kinds::AddChildOptions(*view, view->transform(), Kinds::ClipboardChildren(), true);
+  ASSERT_EQ(list->options.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    ASSERT_EQ(list->options[i]->text, c.text);
+    if (Kinds::IsChildKindBuilt(Kinds::ClipboardChildren()[i].viewKind) != (c.isKind != nullptr))
+      continue;  // a kind another library registers; its own tests cover it
+    const size_t before = window->childrenIDs.size();
+    list->options[i]->onOptionSelected();
+    if (c.isKind == nullptr) {
+      EXPECT_EQ(window->childrenIDs.size(), before) << c.text;
+      continue;
+    }
+    ASSERT_EQ(window->childrenIDs.size(), before + 1) << c.text;
+    const UIDataPtr added = window->children().back();
+    EXPECT_TRUE(c.isKind(added)) << c.text;
+    EXPECT_TRUE(added->isDrawn()) << c.text << " is drawn at once";
+    EXPECT_NE(std::find(loader->sceneData.begin(), loader->sceneData.end(), added),
+              loader->sceneData.end());
+  }
+}
+
+TEST_F(ClipboardWindowDataTest, TheCalculatorListAddsFieldsAndCalculators) {
+  namespace Kinds = UI::ResourceUI::WindowKinds;
+  auto list = Kinds::AddChildOptions(*view, view->transform(), Kinds::CalculatorChildren(), false);
+  ASSERT_EQ(list->options.size(), 2u);
+  list->options[0]->onOptionSelected();
+  list->options[1]->onOptionSelected();
+  auto children = window->children();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<UI::ResourceUI::InputElementFieldData>(children[0]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<UI::ResourceUI::InputElementCalculatorData>(children[1]));
 }
 
 TEST_F(ClipboardWindowDataTest, TheWindowKindsAreStoredUnderTheirOwnNames) {

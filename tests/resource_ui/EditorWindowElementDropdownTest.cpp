@@ -8,11 +8,16 @@
 #include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Find.h"
+#include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
+#include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
@@ -20,6 +25,8 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/views/UIView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/dialogs/DialogPrompt.h"
+#include "ui/dialogs/DialogPromptField.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -101,6 +108,41 @@ TEST_F(EditorWindowElementDropdownTest, AKindsOwnOptionsStandAfterShowElementID)
                                       "Duplicate", "Delete"}));
 }
 
+TEST_F(EditorWindowElementDropdownTest, EditAudioURLStartsFromTheStoredURLAndStoresTheNewOne) {
+  using UI::ResourceUI::AudioPropertyData;
+  auto record = Add("card");
+  UIView* view = ViewOf(record);
+  auto option = UIViewEditOptions::AudioURLEditorOptionData(*view);
+  EXPECT_EQ(option->text, "Edit Audio URL");
+  auto prompt = [] {
+    UI::DialogPrompt* last = nullptr;
+    for (UI::DialogPrompt* p : engine::FindObjectsOfType<UI::DialogPrompt>(true))
+      if (!last || p->GetInstanceID() > last->GetInstanceID()) last = p;
+    return last;
+  };
+  option->onOptionSelected();
+  ASSERT_NE(prompt(), nullptr);
+  auto* field = static_cast<UI::DialogPromptTextField*>(prompt()->fields[0].get());
+  EXPECT_EQ(field->defaultText, "") << "no audio entry yet";
+  field->inputField->text("https://cdn.example/a.mp3");
+  prompt()->AffirmativeButtonClicked();
+  auto audio = record->GetPropertyData<AudioPropertyData>("");
+  ASSERT_TRUE(audio);
+  EXPECT_EQ(audio->url, "https://cdn.example/a.mp3");
+
+  // A second edit starts from the stored url and replaces the entry.
+  option->onOptionSelected();
+  field = static_cast<UI::DialogPromptTextField*>(prompt()->fields[0].get());
+  EXPECT_EQ(field->defaultText, "https://cdn.example/a.mp3");
+  field->inputField->text("https://cdn.example/b.mp3");
+  prompt()->AffirmativeButtonClicked();
+  EXPECT_EQ(record->GetPropertyData<AudioPropertyData>("")->url, "https://cdn.example/b.mp3");
+  size_t audioEntries = 0;
+  for (const auto& entry : record->propertyData)
+    audioEntries += std::dynamic_pointer_cast<AudioPropertyData>(entry) ? 1 : 0;
+  EXPECT_EQ(audioEntries, 1u);
+}
+
 TEST_F(EditorWindowElementDropdownTest, TheTitleCutsLongLabelsAndNamesTheViewKind) {
   const std::string exact(33, 'a');
   const std::string over(34, 'b');
@@ -166,6 +208,45 @@ TEST_F(EditorWindowElementDropdownTest, AHiddenElementIsBackAtHalfAlphaOnceThePi
   AdminController::Instance()->SetAdminMode(false);
 }
 
+TEST_F(EditorWindowElementDropdownTest, TheDragPictureIsReadFromTheScreenFadedInAndClearedAfter) {
+  auto record = Add("r");
+  auto* object = engine::UIFactory::CreateUIObject("r");
+  auto* rect = static_cast<engine::RectTransform*>(object->transform());
+  rect->sizeDelta(engine::Vector2(220.0f, 40.0f));
+  rect->position(engine::Vector3(400.0f, 300.0f, 0.0f));
+  auto* view = object->AddComponent<UIView>();
+  view->Draw(record);
+  record->resourceElement = view;
+  auto* handle = object->AddComponent<EditorWindowElementDropdown>();
+  handle->Initialize(view);
+  handle->OnBeginDrag();
+  DraggingWindowElement* drag = DraggingWindowElement::Instance();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(drag->canvas->sortingOrder(), 300) << "above the whole UI";
+  ASSERT_TRUE(drag->background);
+  EXPECT_EQ(drag->background->sprite(), nullptr) << "taken at the end of the frame";
+  engine::Player::Frame();
+  ASSERT_NE(drag->background->sprite(), nullptr);
+  EXPECT_EQ(drag->background->sprite()->texture()->width(), 200) << "20 narrower than the element";
+  EXPECT_EQ(drag->background->sprite()->texture()->height(), 40);
+  for (int i = 0; i < 8; ++i)
+    engine::Player::Frame();
+  EXPECT_FLOAT_EQ(drag->pictureAlpha(), 1.0f);
+  EXPECT_FLOAT_EQ(view->canvasGroup()->alpha(), 0.0f) << "the element fades out meanwhile";
+
+  handle->OnDrag(engine::Vector2(600.0f, 500.0f));
+  EXPECT_EQ(drag->picturePosition(), engine::Vector2(590.0f, 500.0f));
+  handle->OnEndDrag();
+  for (int i = 0; i < 5; ++i)
+    engine::Player::Frame();
+  EXPECT_EQ(drag->picturePosition(), engine::Vector2(290.0f, 290.0f)) << "back by the element";
+  EXPECT_NE(drag->background->sprite(), nullptr) << "still fading";
+  for (int i = 0; i < 6; ++i)
+    engine::Player::Frame();
+  EXPECT_FLOAT_EQ(drag->pictureAlpha(), 0.0f);
+  EXPECT_EQ(drag->background->sprite(), nullptr) << "cleared once faded";
+}
+
 TEST_F(EditorWindowElementDropdownTest, EveryDrawnViewHasItsHandleOnTheLeftEdgeExactlyInEditMode) {
   auto hidden = Add("hidden");
   hidden->hidden(true);
@@ -204,6 +285,35 @@ TEST_F(EditorWindowElementDropdownTest, EveryDrawnViewHasItsHandleOnTheLeftEdgeE
   for (UIView* view : views)
     EXPECT_FALSE(view->editorDropdown->sceneObject()->activeSelf()) << view->data->id;
   EXPECT_FALSE(views[1]->sceneObject()->activeSelf()) << "the hidden record's view hides again";
+}
+
+TEST_F(EditorWindowElementDropdownTest, TheAddChildButtonGoesLastUnderItsParentAndShowsInEditMode) {
+  auto record = Add("group");
+  UIView* view = ViewOf(record);
+  auto* content = engine::SceneObject::Create("Content", view->transform());
+  view->contentParent = content->transform();
+  engine::SceneObject::Create("child", content->transform());
+  int clicks = 0;
+  view->SetUpAddChildElementButton([&clicks] { ++clicks; }, "Add Element");
+  UI::QuorvantaButton* button = view->addChildElementButton.get();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->transform()->parent(), content->transform()) << "the content parent first";
+  EXPECT_EQ(button->transform()->GetSiblingIndex(), 1);
+  ASSERT_TRUE(button->text);
+  EXPECT_EQ(button->text->text(), "Add Element");
+  EXPECT_FALSE(button->sceneObject()->activeSelf()) << "hidden outside edit mode";
+  button->onClick.Invoke();
+  EXPECT_EQ(clicks, 1);
+  AdminController::Instance()->SetAdminMode(true);
+  EXPECT_TRUE(button->sceneObject()->activeSelf());
+  AdminController::Instance()->SetAdminMode(false);
+  EXPECT_FALSE(button->sceneObject()->activeSelf());
+
+  // Without a content parent the button goes on the view's own node.
+  UIView* plain = ViewOf(Add("plain"));
+  plain->SetUpAddChildElementButton({}, "Add");
+  ASSERT_TRUE(plain->addChildElementButton);
+  EXPECT_EQ(plain->addChildElementButton->transform()->parent(), plain->transform());
 }
 
 TEST_F(EditorWindowElementDropdownTest, OptionsActOnTheRecord) {

@@ -9,6 +9,8 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/controls/Button.h"
+#include "guides/InteractionHelperController.h"
+#include "platform/ResourceData.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/SimulationUIEditorBarView.h"
 #include "resource_ui/UIRootLoader.h"
@@ -88,6 +90,29 @@ TEST_F(SimulationUIEditorBarTest, ToursWithABracketAreGroupedByTheTextBeforeIt) 
   EXPECT_EQ(options[2]->imageData, nullptr);
   options[2]->onOptionSelected();
   EXPECT_EQ(started, (std::vector<std::string>{"4"}));
+}
+
+TEST_F(SimulationUIEditorBarTest, TheTourListOffersANewTourThenTheLoadedOnesEachStartingItsTour) {
+  auto& loaded = InteractionHelperController::interactionHelperResourceDatas();
+  loaded.clear();
+  for (auto [id, name] : {std::pair{"1", "Meters[1] Basics"}, std::pair{"2", "Plain"},
+                          std::pair{"3", "Meters[2] Probes"}}) {
+    auto record = std::make_shared<WebPlatform::ResourceData>();
+    record->id = id;
+    record->name = name;
+    loaded.push_back(record);
+  }
+  auto options = SimulationUIEditorBarView::InteractionHelperOptions();
+  std::vector<std::string> texts;
+  for (const auto& option : options)
+    texts.push_back(option->text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Add New Interaction Helper", "Plain", "Meters"}));
+  options[1]->onOptionSelected();
+  bool started = false;
+  for (const auto& tour : InteractionHelperController::records())
+    started = started || tour.id == "2";
+  EXPECT_TRUE(started) << "the tour is requested";
+  InteractionHelperController::Stop();
 }
 
 TEST_F(SimulationUIEditorBarTest, TheNotificationListIsRebuiltFromTheRecordsAtEveryOpening) {

@@ -76,7 +76,7 @@ TEST_F(InspectorTargetEditCameraTest, OnlyALoggedInAdminOpensTheTool) {
 TEST_F(InspectorTargetEditCameraTest, NewTargetsGetNamesOfTheirOwnAndEachKeepsItsRecord) {
   ASSERT_TRUE(tool->Open());
   InspectionTarget* first = tool->CreateInspectionTarget();
-  tool->centerPoint(engine::Vector3(3, 0, 0));
+  tool->PlaceCenter(engine::Vector3(3, 0, 0));
   InspectionTarget* second = tool->CreateInspectionTarget();
   InspectionTarget* third = tool->CreateInspectionTarget();
   EXPECT_EQ(first->LocationName, "Inspection Target");
@@ -90,7 +90,7 @@ TEST_F(InspectorTargetEditCameraTest, NewTargetsGetNamesOfTheirOwnAndEachKeepsIt
 
 TEST_F(InspectorTargetEditCameraTest, ARenameKeepsTheGeometryAndAUsedNameIsRefused) {
   ASSERT_TRUE(tool->Open());
-  tool->centerPoint(engine::Vector3(1, 2, 3));
+  tool->PlaceCenter(engine::Vector3(1, 2, 3));
   InspectionTarget* first = tool->CreateInspectionTarget();
   InspectionTarget* second = tool->CreateInspectionTarget();
   const InspectionData before = Stored("Inspection Target");
