@@ -11,6 +11,8 @@
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/elements/editors/AddOnTargetEditors.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "ui/dialogs/DialogAlert.h"
@@ -447,21 +449,6 @@ DialogPrompt* ProcedureGuideCardEditing::EditQuestion(ProcedureGuideCardElementV
       FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
 }
 
-DialogPrompt* ProcedureGuideCardEditing::EditLabel(ProcedureGuideCardElementView& view) {
-  if (view.data == nullptr) return nullptr;
-  const CardHandle self = HandleOf(view);
-  return DialogManager::ShowPrompt("Label Text",
-                                   engine::Delegate<std::string>([self](std::string text) {
-                                     auto* v = self.view();
-                                     if (v == nullptr || text.empty()) return;
-                                     v->data->label(text);
-                                     v->SetLabel();
-                                     v->SetDirty();
-                                   }),
-                                   view.data->label(), "Save", "Edit Label",
-                                   FontAwesomeSolidHelper::GetIcon("pencil_alt"), {}, "Cancel");
-}
-
 DialogAlert* ProcedureGuideCardEditing::ConfirmCut(ProcedureGuideCardElementView& view) {
   if (view.data == nullptr) return nullptr;
   const CardHandle self = HandleOf(view);
@@ -489,10 +476,19 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   if (view.data == nullptr) return entries;
   const CardHandle self = HandleOf(view);
   const bool childOfCard = !view.isTopLevel();
-  entries.push_back({"Edit Label", "PENCIL_ALT", [self] {
-                       if (auto* v = self.view()) EditLabel(*v);
-                     }});
-  entries.push_back({"Edit Audio URL", "AUDIO_DESCRIPTION", nullptr});
+  // The elements' own label and narration prompts, run on the card's hidden element view.
+  using BaseOption = std::shared_ptr<OptionData> (*)(UIView&);
+  const auto base = [self](BaseOption make) {
+    return [self, make] {
+      auto* v = self.view();
+      if (v == nullptr) return;
+      if (auto option = make(v->addOnHost())) option->onOptionSelected();
+    };
+  };
+  entries.push_back(
+      {"Edit Label", "PENCIL_ALT", base(&UIViewEditOptions::EditLabelEditorOptionData)});
+  entries.push_back(
+      {"Edit Audio URL", "AUDIO_DESCRIPTION", base(&UIViewEditOptions::AudioURLEditorOptionData)});
   entries.push_back({"Edit Question", "QUESTION", [self] {
                        if (auto* v = self.view()) EditQuestion(*v);
                      }});

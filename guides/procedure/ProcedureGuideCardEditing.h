@@ -54,8 +54,6 @@ class ProcedureGuideCardEditing {
   // The "Delete" alert: with children under a parent card it offers "Delete (keep
   // children)" beside "Delete" and "Cancel".
   static DialogAlert* ConfirmDelete(ProcedureGuideCardElementView& view);
-  // "Edit Label": the prompt "Label Text"; saving relabels the card.
-  static DialogPrompt* EditLabel(ProcedureGuideCardElementView& view);
   // "Cut": asks first, then copies the card with its subtree and deletes it.
   static DialogAlert* ConfirmCut(ProcedureGuideCardElementView& view);
   // The card and its subtree leave the tree, the scene's records and the answer key.

@@ -286,6 +286,10 @@ TEST_F(GuideCardEditingTest, TheMenuRelabelsCutsAndOpensTheUnitTestPromptInItsPl
   EXPECT_EQ(LastPrompt()->titleText, "Edit Label");
   Confirm({"Stat check"});
   EXPECT_EQ(b->label(), "Stat check");
+  EXPECT_NE(ViewOf(b)->labelText.find("Stat check"), std::string::npos) << "the card redraws";
+  RunEntry(*ViewOf(b), "Edit Audio URL");
+  EXPECT_EQ(LastPrompt()->titleText, "Edit Audio URL");
+  LastPrompt()->DismissiveButtonClicked();
 
   UI::DialogAlert* alert = ProcedureGuideCardEditing::ConfirmCut(*ViewOf(b));
   ASSERT_NE(alert, nullptr);
