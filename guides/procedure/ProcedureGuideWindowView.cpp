@@ -143,18 +143,23 @@ bool ProcedureGuideWindowView::Choose(GuideModel& model, const std::string& text
   if (!visible_) return false;
   auto card = std::dynamic_pointer_cast<GuideCardElementData>(model.currentCard());
   if (card == nullptr || !card->buttonsEnabled) return false;
-  const GuideCardControls controls = Controls(*card);
-  const auto it = std::find(controls.texts.begin(), controls.texts.end(), text);
-  if (it == controls.texts.end()) return false;
-  if (card->childAnswers().empty()) {
-    card->Answered(-1);
-  } else if (controls.dropdown) {
-    // A dropdown option answers with its text.
-    card->Answered(text);
-  } else {
-    card->Answered(static_cast<int>(it - controls.texts.begin()));
+  // The answer goes through the card's drawn controls, as a click on them would.
+  ProcedureGuideCardElementView* cardView = ViewOf(card.get());
+  if (cardView == nullptr) {
+    DrawGuide(model);
+    cardView = ViewOf(card.get());
   }
-  return true;
+  if (cardView == nullptr) return false;
+  cardView->AddAnswerButtons();
+  if (cardView->dropdown.shown) {
+    const auto& options = cardView->dropdown.options;
+    const auto it = std::find(options.begin(), options.end(), text);
+    return it != options.end() && cardView->ClickAnswer(static_cast<int>(it - options.begin()));
+  }
+  for (const auto* button : {&cardView->button1, &cardView->button2}) {
+    if (button->shown && button->text == text) return cardView->ClickAnswer(button->answer);
+  }
+  return false;
 }
 
 void ProcedureGuideWindowView::Reset() {
