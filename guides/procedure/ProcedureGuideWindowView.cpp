@@ -285,8 +285,10 @@ void ProcedureGuideWindowView::LayoutPass() {
   }
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     (*it)->CalculateLayoutInputHorizontal();
+  minWidth = kMinWidth;
   for (auto* view : order)
     view->SetLayoutHorizontal();
+  if (addButtonShown) addButtonRect = {0.0f, -10.0f, 300.0f, 60.0f};
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     (*it)->CalculateLayoutInputVertical();
   for (auto* view : order)

@@ -111,6 +111,15 @@ class ProcedureGuideWindowView {
   const char* windowAlignment() const;
   // "Add First Step" while authoring a guide without cards.
   bool addButtonShown = false;
+  // The add button's rectangle, placed by the layout pass at the top centre of the
+  // content: x of its centre, y of its top edge (from the content's top centre).
+  struct ButtonRect {
+    float x = 0, y = 0, width = 0, height = 0;
+  };
+  ButtonRect addButtonRect;
+  // The window's least width, which the layout pass asks for.
+  static constexpr float kMinWidth = 300.0f;
+  float minWidth = 0;
   // The add button's action: a top-level card numbered 1. False for empty texts.
   std::shared_ptr<GuideCardElementData> AddFirstCard(const std::string& summary,
                                                      const std::string& question);

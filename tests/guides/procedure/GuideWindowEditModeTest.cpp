@@ -72,6 +72,12 @@ TEST_F(GuideWindowViewEditTest, AddFirstCardNumbersTheNewCardOne) {
   view().DrawGuide(model());
   view().OnAdminEditMode(true);
   EXPECT_TRUE(view().addButtonShown);
+  view().LayoutPass();
+  EXPECT_FLOAT_EQ(view().minWidth, 300.0f);
+  EXPECT_FLOAT_EQ(view().addButtonRect.x, 0.0f) << "centred";
+  EXPECT_FLOAT_EQ(view().addButtonRect.y, -10.0f);
+  EXPECT_FLOAT_EQ(view().addButtonRect.width, 300.0f);
+  EXPECT_FLOAT_EQ(view().addButtonRect.height, 60.0f);
   EXPECT_EQ(view().AddFirstCard("", "Q"), nullptr) << "empty texts are refused";
   auto card = view().AddFirstCard("S", "Q");
   ASSERT_NE(card, nullptr);
