@@ -6,12 +6,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/text/Text.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogProgress.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -37,6 +40,35 @@ Card FindCard(const GuideState& state, const std::string& id) {
     if (record && record->id == id) return std::dynamic_pointer_cast<GuideCardElementData>(record);
   }
   return nullptr;
+}
+
+constexpr const char* kLoadingBody = "This may take a while ... please be patient!\n";
+
+// The load of "View All Cards": half a second for the dialog to show, the unfolding, then
+// at the end of the frame the finish. A window cleared meanwhile stops it.
+engine::Routine ViewAllCardsRoutine(ProcedureGuideWindowView* window, std::weak_ptr<int> life) {
+  co_await engine::Wait::Seconds(0.5f);
+  if (life.expired()) co_return;
+  window->LoadAllCards();
+  co_await engine::Wait::EndOfFrame();
+  if (life.expired()) co_return;
+  window->FinishLoadingAllCards();
+}
+
+// Each frame the dialog shows the share of loaded cards, until every card is loaded or
+// the dialog is gone.
+engine::Routine CardLoadingProgressRoutine(ProcedureGuideWindowView* window,
+                                           std::weak_ptr<int> life,
+                                           engine::Ref<DialogProgress> dialog) {
+  while (!life.expired() && dialog) {
+    const int loaded = window->loadedCards;
+    const int total = window->totalCards();
+    dialog->SetProgress(total > 0 ? static_cast<float>(loaded) / static_cast<float>(total) : 1.0f);
+    dialog->SetBodyText("Loaded " + std::to_string(loaded) + " out of " + std::to_string(total) +
+                        " cards ...\n" + kLoadingBody);
+    if (loaded >= total) co_return;
+    co_await engine::Wait::NextFrame();
+  }
 }
 
 }  // namespace
@@ -305,6 +337,9 @@ void ProcedureGuideWindowView::Clear() {
   formatter_ = ProcedureGuideTreeFormatter();
   loadedCards = 0;
   waitingForDirty = false;
+  if (progress) progress->Hide();
+  progress = nullptr;
+  isLoadingAllCards = false;
   allowRewind = false;
   life_ = std::make_shared<int>(0);
 }
@@ -392,7 +427,29 @@ std::vector<GuideEditorEntry> ProcedureGuideWindowView::EditorOptions() {
 
 void ProcedureGuideWindowView::ViewAllCards() {
   if (loadedCards >= totalCards() || model == nullptr || model->state().window == nullptr) return;
-  isLoadingAllCards = true;
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) {
+    // Nothing to run routines on: the load happens at once.
+    isLoadingAllCards = true;
+    LoadAllCards();
+    FinishLoadingAllCards();
+    return;
+  }
+  if (!progress) {
+    progress = DialogManager::CreateProgressLinear();
+    if (progress)
+      progress->Initialize(kLoadingBody, "Loading Procedure Guide...", nullptr, true, false, 0.5f);
+    isLoadingAllCards = true;
+    loader->StartRoutine(ViewAllCardsRoutine(this, life_));
+  }
+  if (visible_ && progress) {
+    progress->Show();
+    loader->StartRoutine(CardLoadingProgressRoutine(this, life_, progress));
+  }
+}
+
+void ProcedureGuideWindowView::LoadAllCards() {
+  if (model == nullptr || model->state().window == nullptr) return;
   // One run unfolds every drawn card and draws one level below them: the cards drawn
   // before it, each with its children.
   std::vector<std::shared_ptr<GuideCardElementData>> drawn;
@@ -402,7 +459,12 @@ void ProcedureGuideWindowView::ViewAllCards() {
     DrawChildren(*card);
     if (auto* view = ViewOf(card.get())) view->OnAdminEditMode(editMode_);
   }
+}
+
+void ProcedureGuideWindowView::FinishLoadingAllCards() {
   ScrollToCurrentCard();
+  if (progress) progress->Hide();
+  progress = nullptr;
   isLoadingAllCards = false;
   SetDirty();
 }

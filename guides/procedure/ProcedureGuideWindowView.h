@@ -8,10 +8,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideCardElementView.h"
 #include "guides/procedure/ProcedureGuideTreeFormatter.h"
+
+namespace Quorvanta::UI {
+class DialogProgress;
+}
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -138,8 +143,16 @@ class ProcedureGuideWindowView {
   int loadedCards = 0;
   int totalCards() const;
   bool isLoadingAllCards = false;
-  // Unfolds every drawn card and draws one level below them, with one layout at the end.
+  // "View All Cards": behind the progress dialog "Loading Procedure Guide...", after half a
+  // second, unfolds every drawn card and draws one level below them, with one layout at
+  // the end. A second call while it runs shows the same dialog again.
   void ViewAllCards();
+  // The unfolding itself, at once.
+  void LoadAllCards();
+  // The end of the load: the current card in sight, the dialog gone, one layout.
+  void FinishLoadingAllCards();
+  // The dialog counting the loaded cards while "View All Cards" runs, else null.
+  engine::Ref<DialogProgress> progress;
   bool viewOnlyCurrentScenario = false;
   void ViewCurrentScenarioCardsToggle();
 
