@@ -193,11 +193,23 @@ void ProcedureGuideCardElementView::SetLabel() {
     labelText = "<b>Summary Text:</b>\n<link=\"Link-L\">" + data->label() +
                 "</link>\n<b>Question Text:</b>\n<link=\"Link-Q\">" + question->data.value_or("") +
                 "</link>";
-  } else if (data->isActiveCard()) {
-    labelText = Translate(data->question()->data.value_or(""));
   } else {
-    labelText = data->label();
+    labelText = LearnerText(*data);
   }
+}
+
+std::string ProcedureGuideCardElementView::LearnerText(const GuideCardElementData& card) {
+  return card.isActiveCard() ? Translate(card.question()->data.value_or("")) : card.label();
+}
+
+float ProcedureGuideCardElementView::MinHeight(float textHeight, bool expanded) {
+  return expanded ? textHeight + 10.0f + 55.0f : textHeight + 20.0f;
+}
+
+float ProcedureGuideCardElementView::MeasureText(const std::string& text, float width) {
+  engine::Text measure;
+  measure.fontSize(kFontSize);
+  return measure.GetPreferredValues(PlainText(text), width).y;
 }
 
 void ProcedureGuideCardElementView::ViewOnlyCurrentScenario(bool viewOnlyCurrentScenario) {
@@ -275,9 +287,7 @@ float ProcedureGuideCardElementView::TextHeight() {
   const float width = minWidth - contentLeft - 5.0f;
   // Measuring wraps the text: only do it when the text or the width changed.
   if (plain != measuredText_ || width != measuredWidth_) {
-    engine::Text measure;
-    measure.fontSize(kFontSize);
-    measuredHeight_ = measure.GetPreferredValues(plain, width).y;
+    measuredHeight_ = MeasureText(plain, width);
     measuredText_ = plain;
     measuredWidth_ = width;
   }
@@ -333,13 +343,8 @@ void ProcedureGuideCardElementView::SetLayoutHorizontal() {
 
 void ProcedureGuideCardElementView::CalculateLayoutInputVertical() {
   const float text = TextHeight();
-  if (editMode() || (data && data->isActiveCard())) {
-    topContentHeight = text + 10.0f;
-    minHeight = topContentHeight + 55.0f;
-  } else {
-    minHeight = text + 20.0f;
-    topContentHeight = text + 10.0f;
-  }
+  topContentHeight = text + 10.0f;
+  minHeight = MinHeight(text, editMode() || (data && data->isActiveCard()));
 }
 
 void ProcedureGuideCardElementView::SetLayoutVertical() {

@@ -65,6 +65,14 @@ class ProcedureGuideCardElementView {
   void ToggleContent(bool isActive);
   void OnAdminEditMode(bool adminEditMode);
   void SetLabel();
+  // What a card shows the learner: its translated question while current, else its
+  // summary (the label).
+  static std::string LearnerText(const GuideCardElementData& card);
+  // A card's least height from the height of its text: 10 around the text, and the
+  // 55-high answer strip when expanded.
+  static float MinHeight(float textHeight, bool expanded);
+  // The height of a text without its markup, wrapped at `width`.
+  static float MeasureText(const std::string& text, float width);
   // Current-scenario filter of the editor: only the correct path stays in sight.
   void ViewOnlyCurrentScenario(bool viewOnlyCurrentScenario);
   // Step back: the card hides.

@@ -29,10 +29,11 @@ std::string FinishText() {
 }
 
 // The label's wrapped height inside the card's content (5 units in from each side).
-float TextHeight(const std::string& text) {
-  engine::Text measure;
-  measure.fontSize(ProcedureGuideWindowView::kFontSize);
-  return measure.GetPreferredValues(text, ProcedureGuideWindowView::kCardWidth - 10.0f).y;
+// A card's text and height in the learner's column, by the card view's own rules.
+float LearnerHeight(const std::string& text, bool expanded) {
+  using CardView = ProcedureGuideCardElementView;
+  return CardView::MinHeight(CardView::MeasureText(text, CardView::kLearnerWidth - 10.0f),
+                             expanded);
 }
 
 Card FindCard(const GuideState& state, const std::string& id) {
@@ -132,18 +133,18 @@ std::vector<GuideCardViewLayout> ProcedureGuideWindowView::Layout(GuideModel& mo
   for (const Card& card : drawn) {
     GuideCardViewLayout entry;
     entry.card = card;
-    entry.width = kCardWidth;
+    entry.width = ProcedureGuideCardElementView::kLearnerWidth;
     entry.y = top;
     if (card == current) {
       entry.state = GuideCardViewState::Current;
-      entry.label = card->question()->data.value_or("");
+      entry.label = ProcedureGuideCardElementView::LearnerText(*card);
       // Question on top, the 40-unit answer strip along the bottom.
-      entry.height = TextHeight(entry.label) + 10.0f + 55.0f;
+      entry.height = LearnerHeight(entry.label, true);
       entry.alpha = 1.0f;
     } else if (card->GetCurrentAnswerAttempt().answerStatus.has_value()) {
       entry.state = GuideCardViewState::Answered;
-      entry.label = card->label();
-      entry.height = TextHeight(entry.label) + 20.0f;
+      entry.label = ProcedureGuideCardElementView::LearnerText(*card);
+      entry.height = LearnerHeight(entry.label, false);
       entry.alpha = 0.6f;
     } else {
       // Not reached yet: hidden, so it takes no room in the column.
