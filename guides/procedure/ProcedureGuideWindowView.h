@@ -65,7 +65,6 @@ class ProcedureGuideWindowView {
   static constexpr float kEditMargin = 45.0f;
   static constexpr float kLearnerMargin = 5.0f;
 
-  static constexpr float kCardWidth = 280.0f;
   static constexpr float kSpacing = 5.0f;
   static constexpr float kFontSize = 18.0f;
 
@@ -153,6 +152,10 @@ class ProcedureGuideWindowView {
   void FinishLoadingAllCards();
   // The dialog counting the loaded cards while "View All Cards" runs, else null.
   engine::Ref<DialogProgress> progress;
+  // The tree's opacity and whether it takes clicks: hidden while it grows, faded back in
+  // over a second after.
+  float treeAlpha = 1.0f;
+  bool treeInteractable = true;
   bool viewOnlyCurrentScenario = false;
   void ViewCurrentScenarioCardsToggle();
 
