@@ -62,12 +62,15 @@ struct Guide {
   }
 };
 
-// Draws every card in the editor, one level per "View All Cards".
+// Draws every card in the editor, one level per "View All Cards" load.
 void DrawAll(ProcedureGuideWindowView& view) {
   view.OnAdminEditMode(true);
   view.SetUpWindowDefaultsForTreeView(true);
-  for (int round = 0; round < 100 && view.loadedCards < view.totalCards(); ++round)
-    view.ViewAllCards();
+  for (int round = 0; round < 100 && view.loadedCards < view.totalCards(); ++round) {
+    view.isLoadingAllCards = true;
+    view.LoadAllCards();
+    view.FinishLoadingAllCards();
+  }
 }
 
 void BM_GuideEditorTreeLayout(benchmark::State& state) {
@@ -102,7 +105,10 @@ void BM_GuideViewAllCards(benchmark::State& state) {
     view.OnAdminEditMode(true);
     view.waitingForDirty = false;
     state.ResumeTiming();
-    view.ViewAllCards();
+    // The load itself, without the dialog's half-second wait.
+    view.isLoadingAllCards = true;
+    view.LoadAllCards();
+    view.FinishLoadingAllCards();
     markings += view.waitingForDirty ? 1 : 0;
   }
   state.counters["markings_per_run"] = markings / static_cast<double>(state.iterations());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "diagrams/authoring/EMSUnitTestEditor.h"
 #include "engine/core/Log.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
@@ -10,6 +11,10 @@
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/elements/WindowElementView.h"
+#include "resource_ui/elements/editors/AddOnTargetEditors.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
@@ -444,6 +449,21 @@ DialogPrompt* ProcedureGuideCardEditing::EditQuestion(ProcedureGuideCardElementV
       FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
 }
 
+DialogAlert* ProcedureGuideCardEditing::ConfirmCut(ProcedureGuideCardElementView& view) {
+  if (view.data == nullptr) return nullptr;
+  const CardHandle self = HandleOf(view);
+  // The card goes to the clipboard with its subtree, then leaves the guide as a deleted
+  // card does.
+  return DialogManager::ShowAlert(
+      "Are you sure you want to cut " + view.data->label() + "?", engine::Delegate<>([self] {
+        auto* v = self.view();
+        if (v == nullptr) return;
+        UIDataCopier::CopyToClipboard(v->data);
+        Delete(*v);
+      }),
+      "Cut", "Cut", FontAwesomeSolidHelper::GetIcon("cut"), {}, "Cancel");
+}
+
 bool ProcedureGuideCardEditing::OpenLink(ProcedureGuideCardElementView& view,
                                          const std::string& linkId) {
   if (linkId != "Link-Q") return false;
@@ -456,8 +476,19 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   if (view.data == nullptr) return entries;
   const CardHandle self = HandleOf(view);
   const bool childOfCard = !view.isTopLevel();
-  entries.push_back({"Edit Label", "PENCIL_ALT", nullptr});
-  entries.push_back({"Edit Audio URL", "AUDIO_DESCRIPTION", nullptr});
+  // The elements' own label and narration prompts, run on the card's hidden element view.
+  using BaseOption = std::shared_ptr<OptionData> (*)(UIView&);
+  const auto base = [self](BaseOption make) {
+    return [self, make] {
+      auto* v = self.view();
+      if (v == nullptr) return;
+      if (auto option = make(v->addOnHost())) option->onOptionSelected();
+    };
+  };
+  entries.push_back(
+      {"Edit Label", "PENCIL_ALT", base(&UIViewEditOptions::EditLabelEditorOptionData)});
+  entries.push_back(
+      {"Edit Audio URL", "AUDIO_DESCRIPTION", base(&UIViewEditOptions::AudioURLEditorOptionData)});
   entries.push_back({"Edit Question", "QUESTION", [self] {
                        if (auto* v = self.view()) EditQuestion(*v);
                      }});
@@ -486,17 +517,39 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
                        if (v && v->procedureGuideWindow && v->procedureGuideWindow->model)
                          v->procedureGuideWindow->model->SetCorrectAnswer(v->data->id);
                      }});
-  for (const char* editor : {"Set Teleport Location", "Set Tool", "Set Action Object",
-                             "Set More Info Text", "Set External Link", "Set Interaction Helper",
-                             "Set Resource Window Toggle", "Set EMS Unit Test"})
-    entries.push_back({editor, "", nullptr});
+  // The elements' add-on editors, run on the card's hidden element view.
+  using Editor = void (*)(WindowElementView&);
+  const struct {
+    const char* text;
+    const char* icon;
+    Editor open;
+  } addOns[] = {
+      {"Set Teleport Location", "MAP_MARKER_ALT", &AddOnEditors::SetTeleportLocationAdminEditor},
+      {"Set Tool", "WRENCH", &AddOnEditors::SetToolAdminEditor},
+      {"Set Action Object", "PLAY_CIRCLE", &AddOnEditors::SetActionObjectAdminEditor},
+      {"Set More Info Text", "INFO", &AddOnEditors::SetHelpTextEditorAdminEditor},
+      {"Set External Link", "LINK", &AddOnEditors::SetExternalLinkEditorAdminEditor},
+      {"Set Interaction Helper", "QUESTION", &AddOnEditors::SetInteractionHelperEditorAdminEditor},
+      {"Set Resource Window Toggle", "WINDOW_MAXIMIZE",
+       &AddOnEditors::SetResourceWindowToggleEditorAdminEditor},
+  };
+  for (const auto& addOn : addOns) {
+    entries.push_back({addOn.text, addOn.icon, [self, open = addOn.open] {
+                         if (auto* v = self.view()) open(v->addOnHost());
+                       }});
+  }
+  if (auto test = EMSUnitTestEditor::OptionFor(view.data)) {
+    entries.push_back({test->text, "EYE_DROPPER", [test] { test->onOptionSelected(); }});
+  }
   const bool wait = view.data->GetPropertyData<BoolPropertyData>("waitForAudioToComplete") &&
                     view.data->GetPropertyData<BoolPropertyData>("waitForAudioToComplete")->data;
   entries.push_back({std::string("Wait For Audio To Complete ") + (wait ? "On" : "Off"),
                      wait ? "VOLUME_UP" : "VOLUME_OFF", [self, wait] {
                        if (auto* v = self.view()) v->data->waitForAudioToComplete(!wait);
                      }});
-  entries.push_back({"Cut", "CUT", nullptr});
+  entries.push_back({"Cut", "CUT", [self] {
+                       if (auto* v = self.view()) ConfirmCut(*v);
+                     }});
   entries.push_back({"Copy", "CLIPBOARD", [self] {
                        if (auto* v = self.view()) UIDataCopier::CopyToClipboard(v->data);
                      }});

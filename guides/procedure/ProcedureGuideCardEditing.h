@@ -54,6 +54,8 @@ class ProcedureGuideCardEditing {
   // The "Delete" alert: with children under a parent card it offers "Delete (keep
   // children)" beside "Delete" and "Cancel".
   static DialogAlert* ConfirmDelete(ProcedureGuideCardElementView& view);
+  // "Cut": asks first, then copies the card with its subtree and deletes it.
+  static DialogAlert* ConfirmCut(ProcedureGuideCardElementView& view);
   // The card and its subtree leave the tree, the scene's records and the answer key.
   static void Delete(ProcedureGuideCardElementView& view);
   // The card's children move, in order, to the end of its parent's; then the card goes.

@@ -5,6 +5,7 @@
 #include "core/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/text/Text.h"
+#include "guides/procedure/GuideCardAddOnHost.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -52,6 +53,13 @@ ProcedureGuideCardElementView::ProcedureGuideCardElementView(
 
 ProcedureGuideCardElementView::~ProcedureGuideCardElementView() {
   if (auto* selectable = selectable_.get()) engine::Object::Destroy(selectable->sceneObject());
+  if (auto* host = addOnHost_.get()) engine::Object::Destroy(host->sceneObject());
+}
+
+WindowElementView& ProcedureGuideCardElementView::addOnHost() {
+  if (addOnHost_.get() == nullptr)
+    addOnHost_ = GuideCardAddOnHost::Create(data, procedureGuideWindow);
+  return *addOnHost_.get();
 }
 
 bool ProcedureGuideCardElementView::editMode() const {
@@ -185,11 +193,23 @@ void ProcedureGuideCardElementView::SetLabel() {
     labelText = "<b>Summary Text:</b>\n<link=\"Link-L\">" + data->label() +
                 "</link>\n<b>Question Text:</b>\n<link=\"Link-Q\">" + question->data.value_or("") +
                 "</link>";
-  } else if (data->isActiveCard()) {
-    labelText = Translate(data->question()->data.value_or(""));
   } else {
-    labelText = data->label();
+    labelText = LearnerText(*data);
   }
+}
+
+std::string ProcedureGuideCardElementView::LearnerText(const GuideCardElementData& card) {
+  return card.isActiveCard() ? Translate(card.question()->data.value_or("")) : card.label();
+}
+
+float ProcedureGuideCardElementView::MinHeight(float textHeight, bool expanded) {
+  return expanded ? textHeight + 10.0f + 55.0f : textHeight + 20.0f;
+}
+
+float ProcedureGuideCardElementView::MeasureText(const std::string& text, float width) {
+  engine::Text measure;
+  measure.fontSize(kFontSize);
+  return measure.GetPreferredValues(PlainText(text), width).y;
 }
 
 void ProcedureGuideCardElementView::ViewOnlyCurrentScenario(bool viewOnlyCurrentScenario) {
@@ -267,9 +287,7 @@ float ProcedureGuideCardElementView::TextHeight() {
   const float width = minWidth - contentLeft - 5.0f;
   // Measuring wraps the text: only do it when the text or the width changed.
   if (plain != measuredText_ || width != measuredWidth_) {
-    engine::Text measure;
-    measure.fontSize(kFontSize);
-    measuredHeight_ = measure.GetPreferredValues(plain, width).y;
+    measuredHeight_ = MeasureText(plain, width);
     measuredText_ = plain;
     measuredWidth_ = width;
   }
@@ -325,13 +343,8 @@ void ProcedureGuideCardElementView::SetLayoutHorizontal() {
 
 void ProcedureGuideCardElementView::CalculateLayoutInputVertical() {
   const float text = TextHeight();
-  if (editMode() || (data && data->isActiveCard())) {
-    topContentHeight = text + 10.0f;
-    minHeight = topContentHeight + 55.0f;
-  } else {
-    minHeight = text + 20.0f;
-    topContentHeight = text + 10.0f;
-  }
+  topContentHeight = text + 10.0f;
+  minHeight = MinHeight(text, editMode() || (data && data->isActiveCard()));
 }
 
 void ProcedureGuideCardElementView::SetLayoutVertical() {

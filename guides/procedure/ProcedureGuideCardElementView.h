@@ -12,6 +12,7 @@
 namespace Quorvanta::UI::ResourceUI {
 
 class ProcedureGuideWindowView;
+class WindowElementView;
 
 // The flat-screen view of one drawn guide card inside the guide window: its text, its
 // answer controls towards its children, how it shows when current, answered or not yet
@@ -64,6 +65,14 @@ class ProcedureGuideCardElementView {
   void ToggleContent(bool isActive);
   void OnAdminEditMode(bool adminEditMode);
   void SetLabel();
+  // What a card shows the learner: its translated question while current, else its
+  // summary (the label).
+  static std::string LearnerText(const GuideCardElementData& card);
+  // A card's least height from the height of its text: 10 around the text, and the
+  // 55-high answer strip when expanded.
+  static float MinHeight(float textHeight, bool expanded);
+  // The height of a text without its markup, wrapped at `width`.
+  static float MeasureText(const std::string& text, float width);
   // Current-scenario filter of the editor: only the correct path stays in sight.
   void ViewOnlyCurrentScenario(bool viewOnlyCurrentScenario);
   // Step back: the card hides.
@@ -94,6 +103,9 @@ class ProcedureGuideCardElementView {
   // child, sideways between siblings.
   void SetUpEditorNavigation();
   EditorCardSelectable* editorSelectable() const { return selectable_.get(); }
+  // The hidden element view the add-on editors edit this card through; made on first use,
+  // destroyed with this view.
+  WindowElementView& addOnHost();
   // The frame's colours as the correct-path marks wrote them.
   engine::ColorBlock selectableColors;
 
@@ -127,6 +139,7 @@ class ProcedureGuideCardElementView {
   float measuredWidth_ = -1;
   float measuredHeight_ = 0;
   engine::Ref<EditorCardSelectable> selectable_;
+  engine::Ref<WindowElementView> addOnHost_;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

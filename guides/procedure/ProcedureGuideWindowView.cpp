@@ -6,12 +6,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
+#include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/text/Text.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogProgress.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -26,10 +30,11 @@ std::string FinishText() {
 }
 
 // The label's wrapped height inside the card's content (5 units in from each side).
-float TextHeight(const std::string& text) {
-  engine::Text measure;
-  measure.fontSize(ProcedureGuideWindowView::kFontSize);
-  return measure.GetPreferredValues(text, ProcedureGuideWindowView::kCardWidth - 10.0f).y;
+// A card's text and height in the learner's column, by the card view's own rules.
+float LearnerHeight(const std::string& text, bool expanded) {
+  using CardView = ProcedureGuideCardElementView;
+  return CardView::MinHeight(CardView::MeasureText(text, CardView::kLearnerWidth - 10.0f),
+                             expanded);
 }
 
 Card FindCard(const GuideState& state, const std::string& id) {
@@ -37,6 +42,35 @@ Card FindCard(const GuideState& state, const std::string& id) {
     if (record && record->id == id) return std::dynamic_pointer_cast<GuideCardElementData>(record);
   }
   return nullptr;
+}
+
+constexpr const char* kLoadingBody = "This may take a while ... please be patient!\n";
+
+// The load of "View All Cards": half a second for the dialog to show, the unfolding, then
+// at the end of the frame the finish. A window cleared meanwhile stops it.
+engine::Routine ViewAllCardsRoutine(ProcedureGuideWindowView* window, std::weak_ptr<int> life) {
+  co_await engine::Wait::Seconds(0.5f);
+  if (life.expired()) co_return;
+  window->LoadAllCards();
+  co_await engine::Wait::EndOfFrame();
+  if (life.expired()) co_return;
+  window->FinishLoadingAllCards();
+}
+
+// Each frame the dialog shows the share of loaded cards, until every card is loaded or
+// the dialog is gone.
+engine::Routine CardLoadingProgressRoutine(ProcedureGuideWindowView* window,
+                                           std::weak_ptr<int> life,
+                                           engine::Ref<DialogProgress> dialog) {
+  while (!life.expired() && dialog) {
+    const int loaded = window->loadedCards;
+    const int total = window->totalCards();
+    dialog->SetProgress(total > 0 ? static_cast<float>(loaded) / static_cast<float>(total) : 1.0f);
+    dialog->SetBodyText("Loaded " + std::to_string(loaded) + " out of " + std::to_string(total) +
+                        " cards ...\n" + kLoadingBody);
+    if (loaded >= total) co_return;
+    co_await engine::Wait::NextFrame();
+  }
 }
 
 }  // namespace
@@ -100,18 +134,18 @@ std::vector<GuideCardViewLayout> ProcedureGuideWindowView::Layout(GuideModel& mo
   for (const Card& card : drawn) {
     GuideCardViewLayout entry;
     entry.card = card;
-    entry.width = kCardWidth;
+    entry.width = ProcedureGuideCardElementView::kLearnerWidth;
     entry.y = top;
     if (card == current) {
       entry.state = GuideCardViewState::Current;
-      entry.label = card->question()->data.value_or("");
+      entry.label = ProcedureGuideCardElementView::LearnerText(*card);
       // Question on top, the 40-unit answer strip along the bottom.
-      entry.height = TextHeight(entry.label) + 10.0f + 55.0f;
+      entry.height = LearnerHeight(entry.label, true);
       entry.alpha = 1.0f;
     } else if (card->GetCurrentAnswerAttempt().answerStatus.has_value()) {
       entry.state = GuideCardViewState::Answered;
-      entry.label = card->label();
-      entry.height = TextHeight(entry.label) + 20.0f;
+      entry.label = ProcedureGuideCardElementView::LearnerText(*card);
+      entry.height = LearnerHeight(entry.label, false);
       entry.alpha = 0.6f;
     } else {
       // Not reached yet: hidden, so it takes no room in the column.
@@ -143,18 +177,23 @@ bool ProcedureGuideWindowView::Choose(GuideModel& model, const std::string& text
   if (!visible_) return false;
   auto card = std::dynamic_pointer_cast<GuideCardElementData>(model.currentCard());
   if (card == nullptr || !card->buttonsEnabled) return false;
-  const GuideCardControls controls = Controls(*card);
-  const auto it = std::find(controls.texts.begin(), controls.texts.end(), text);
-  if (it == controls.texts.end()) return false;
-  if (card->childAnswers().empty()) {
-    card->Answered(-1);
-  } else if (controls.dropdown) {
-    // A dropdown option answers with its text.
-    card->Answered(text);
-  } else {
-    card->Answered(static_cast<int>(it - controls.texts.begin()));
+  // The answer goes through the card's drawn controls, as a click on them would.
+  ProcedureGuideCardElementView* cardView = ViewOf(card.get());
+  if (cardView == nullptr) {
+    DrawGuide(model);
+    cardView = ViewOf(card.get());
   }
-  return true;
+  if (cardView == nullptr) return false;
+  cardView->AddAnswerButtons();
+  if (cardView->dropdown.shown) {
+    const auto& options = cardView->dropdown.options;
+    const auto it = std::find(options.begin(), options.end(), text);
+    return it != options.end() && cardView->ClickAnswer(static_cast<int>(it - options.begin()));
+  }
+  for (const auto* button : {&cardView->button1, &cardView->button2}) {
+    if (button->shown && button->text == text) return cardView->ClickAnswer(button->answer);
+  }
+  return false;
 }
 
 void ProcedureGuideWindowView::Reset() {
@@ -280,8 +319,10 @@ void ProcedureGuideWindowView::LayoutPass() {
   }
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     (*it)->CalculateLayoutInputHorizontal();
+  minWidth = kMinWidth;
   for (auto* view : order)
     view->SetLayoutHorizontal();
+  if (addButtonShown) addButtonRect = {0.0f, -10.0f, 300.0f, 60.0f};
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     (*it)->CalculateLayoutInputVertical();
   for (auto* view : order)
@@ -298,6 +339,11 @@ void ProcedureGuideWindowView::Clear() {
   formatter_ = ProcedureGuideTreeFormatter();
   loadedCards = 0;
   waitingForDirty = false;
+  if (progress) progress->Hide();
+  progress = nullptr;
+  isLoadingAllCards = false;
+  treeAlpha = 1.0f;
+  treeInteractable = true;
   allowRewind = false;
   life_ = std::make_shared<int>(0);
 }
@@ -385,7 +431,31 @@ std::vector<GuideEditorEntry> ProcedureGuideWindowView::EditorOptions() {
 
 void ProcedureGuideWindowView::ViewAllCards() {
   if (loadedCards >= totalCards() || model == nullptr || model->state().window == nullptr) return;
-  isLoadingAllCards = true;
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) {
+    // Nothing to run routines on: the load happens at once.
+    isLoadingAllCards = true;
+    LoadAllCards();
+    FinishLoadingAllCards();
+    return;
+  }
+  if (!progress) {
+    progress = DialogManager::CreateProgressLinear();
+    if (progress)
+      progress->Initialize(kLoadingBody, "Loading Procedure Guide...", nullptr, true, false, 0.5f);
+    isLoadingAllCards = true;
+    treeAlpha = 0.0f;
+    treeInteractable = false;
+    loader->StartRoutine(ViewAllCardsRoutine(this, life_));
+  }
+  if (visible_ && progress) {
+    progress->Show();
+    loader->StartRoutine(CardLoadingProgressRoutine(this, life_, progress));
+  }
+}
+
+void ProcedureGuideWindowView::LoadAllCards() {
+  if (model == nullptr || model->state().window == nullptr) return;
   // One run unfolds every drawn card and draws one level below them: the cards drawn
   // before it, each with its children.
   std::vector<std::shared_ptr<GuideCardElementData>> drawn;
@@ -395,7 +465,26 @@ void ProcedureGuideWindowView::ViewAllCards() {
     DrawChildren(*card);
     if (auto* view = ViewOf(card.get())) view->OnAdminEditMode(editMode_);
   }
+}
+
+void ProcedureGuideWindowView::FinishLoadingAllCards() {
   ScrollToCurrentCard();
+  if (progress) progress->Hide();
+  progress = nullptr;
+  if (treeAlpha < 1.0f) {
+    engine::TweenSpec<float> fade;
+    fade.from = treeAlpha;
+    fade.to = 1.0f;
+    fade.duration = 1.0f;
+    fade.ease = engine::Ease::OutQuint;
+    fade.unscaledTime = true;
+    std::weak_ptr<int> life = life_;
+    fade.onUpdate = [this, life](float value) {
+      if (!life.expired()) treeAlpha = value;
+    };
+    engine::TweenManager::Instance().Start(std::move(fade));
+  }
+  treeInteractable = true;
   isLoadingAllCards = false;
   SetDirty();
 }

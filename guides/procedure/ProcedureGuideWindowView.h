@@ -8,10 +8,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideCardElementView.h"
 #include "guides/procedure/ProcedureGuideTreeFormatter.h"
+
+namespace Quorvanta::UI {
+class DialogProgress;
+}
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -60,7 +65,6 @@ class ProcedureGuideWindowView {
   static constexpr float kEditMargin = 45.0f;
   static constexpr float kLearnerMargin = 5.0f;
 
-  static constexpr float kCardWidth = 280.0f;
   static constexpr float kSpacing = 5.0f;
   static constexpr float kFontSize = 18.0f;
 
@@ -111,6 +115,15 @@ class ProcedureGuideWindowView {
   const char* windowAlignment() const;
   // "Add First Step" while authoring a guide without cards.
   bool addButtonShown = false;
+  // The add button's rectangle, placed by the layout pass at the top centre of the
+  // content: x of its centre, y of its top edge (from the content's top centre).
+  struct ButtonRect {
+    float x = 0, y = 0, width = 0, height = 0;
+  };
+  ButtonRect addButtonRect;
+  // The window's least width, which the layout pass asks for.
+  static constexpr float kMinWidth = 300.0f;
+  float minWidth = 0;
   // The add button's action: a top-level card numbered 1. False for empty texts.
   std::shared_ptr<GuideCardElementData> AddFirstCard(const std::string& summary,
                                                      const std::string& question);
@@ -129,8 +142,20 @@ class ProcedureGuideWindowView {
   int loadedCards = 0;
   int totalCards() const;
   bool isLoadingAllCards = false;
-  // Unfolds every drawn card and draws one level below them, with one layout at the end.
+  // "View All Cards": behind the progress dialog "Loading Procedure Guide...", after half a
+  // second, unfolds every drawn card and draws one level below them, with one layout at
+  // the end. A second call while it runs shows the same dialog again.
   void ViewAllCards();
+  // The unfolding itself, at once.
+  void LoadAllCards();
+  // The end of the load: the current card in sight, the dialog gone, one layout.
+  void FinishLoadingAllCards();
+  // The dialog counting the loaded cards while "View All Cards" runs, else null.
+  engine::Ref<DialogProgress> progress;
+  // The tree's opacity and whether it takes clicks: hidden while it grows, faded back in
+  // over a second after.
+  float treeAlpha = 1.0f;
+  bool treeInteractable = true;
   bool viewOnlyCurrentScenario = false;
   void ViewCurrentScenarioCardsToggle();
 

@@ -265,5 +265,50 @@ TEST_F(GuideCardEditingTest, TheQuestionLinkOpensEditQuestionAndTheMenuFitsTheCa
   EXPECT_TRUE(has(leafMenu, "Wait For Audio To Complete Off"));
 }
 
+TEST_F(GuideCardEditingTest, TheMenuRelabelsCutsAndOpensTheUnitTestPromptInItsPlace) {
+  BuildTree();
+  const auto menu = ProcedureGuideCardEditing::EditorOptions(*ViewOf(b));
+  auto at = [&menu](const std::string& text) {
+    for (size_t i = 0; i < menu.size(); ++i) {
+      if (menu[i].text == text) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  ASSERT_GE(at("Set EMS Unit Test"), 0);
+  EXPECT_EQ(at("Set EMS Unit Test"), at("Set Resource Window Toggle") + 1);
+  EXPECT_EQ(at("Wait For Audio To Complete Off"), at("Set EMS Unit Test") + 1);
+  EXPECT_EQ(menu[static_cast<size_t>(at("Set EMS Unit Test"))].icon, "EYE_DROPPER");
+  RunEntry(*ViewOf(b), "Set EMS Unit Test");
+  EXPECT_EQ(LastPrompt()->titleText, "EMS Unit Test");
+  LastPrompt()->DismissiveButtonClicked();
+
+  RunEntry(*ViewOf(b), "Edit Label");
+  EXPECT_EQ(LastPrompt()->titleText, "Edit Label");
+  Confirm({"Stat check"});
+  EXPECT_EQ(b->label(), "Stat check");
+  EXPECT_NE(ViewOf(b)->labelText.find("Stat check"), std::string::npos) << "the card redraws";
+  RunEntry(*ViewOf(b), "Edit Audio URL");
+  EXPECT_EQ(LastPrompt()->titleText, "Edit Audio URL");
+  LastPrompt()->DismissiveButtonClicked();
+
+  UI::DialogAlert* alert = ProcedureGuideCardEditing::ConfirmCut(*ViewOf(b));
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->bodyText, "Are you sure you want to cut Stat check?");
+  alert->AffirmativeButtonClicked();
+  EXPECT_EQ(Labels(top), (std::vector<std::string>{"Breaker", "Fuse"}));
+  EXPECT_EQ(loader->GetSceneData(leaf->id), nullptr) << "the subtree goes with it";
+  ASSERT_NE(UIDataCopier::primaryCopied(), nullptr);
+  EXPECT_EQ(UIDataCopier::primaryCopied()->label(), "Stat check");
+  EXPECT_EQ(UIDataCopier::copied().size(), 2u) << "the card and its child";
+}
+
+TEST_F(GuideCardEditingTest, TheAddOnEditorsWriteToTheCard) {
+  BuildTree();
+  RunEntry(*ViewOf(b), "Set More Info Text");
+  EXPECT_EQ(LastPrompt()->titleText, "Set More Info Text");
+  Confirm({"Check the breaker first"});
+  EXPECT_EQ(b->moreInfo(), "Check the breaker first");
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/guides/procedure/GuideViewFixture.h"
+#include "ui/dialogs/DialogProgress.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -72,6 +73,12 @@ TEST_F(GuideWindowViewEditTest, AddFirstCardNumbersTheNewCardOne) {
   view().DrawGuide(model());
   view().OnAdminEditMode(true);
   EXPECT_TRUE(view().addButtonShown);
+  view().LayoutPass();
+  EXPECT_FLOAT_EQ(view().minWidth, 300.0f);
+  EXPECT_FLOAT_EQ(view().addButtonRect.x, 0.0f) << "centred";
+  EXPECT_FLOAT_EQ(view().addButtonRect.y, -10.0f);
+  EXPECT_FLOAT_EQ(view().addButtonRect.width, 300.0f);
+  EXPECT_FLOAT_EQ(view().addButtonRect.height, 60.0f);
   EXPECT_EQ(view().AddFirstCard("", "Q"), nullptr) << "empty texts are refused";
   auto card = view().AddFirstCard("S", "Q");
   ASSERT_NE(card, nullptr);
@@ -104,9 +111,40 @@ TEST_F(GuideWindowViewEditTest, RequestsWithinTheDelayMakeOneMarking) {
   view().Update();
   const int loaded = view().dirtyMarkings;
   view().ViewAllCards();
-  engine::Player::Run(30);
-  view().Update();
+  for (int frame = 0; frame < 60; ++frame) {
+    engine::Player::Run(1);
+    view().Update();
+  }
   EXPECT_EQ(view().dirtyMarkings, loaded + 1);
+}
+
+TEST_F(GuideWindowViewEditTest, ViewAllCardsLoadsBehindAProgressDialogAfterHalfASecond) {
+  BuildTree();
+  view().OnAdminEditMode(true);
+  view().Open();
+  view().ViewAllCards();
+  UI::DialogProgress* dialog = view().progress.get();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->titleText, "Loading Procedure Guide...");
+  EXPECT_TRUE(view().isLoadingAllCards);
+  view().ViewAllCards();
+  EXPECT_EQ(view().progress.get(), dialog) << "a second call makes no second dialog";
+
+  engine::Player::Run(15);
+  EXPECT_EQ(ViewOf(left), nullptr) << "not before half a second";
+  EXPECT_FLOAT_EQ(view().treeAlpha, 0.0f) << "the tree is hidden while it grows";
+  EXPECT_FALSE(view().treeInteractable);
+  EXPECT_EQ(dialog->body(),
+            "Loaded 3 out of 4 cards ...\nThis may take a while ... please be "
+            "patient!\n");
+  engine::Player::Run(30);
+  EXPECT_NE(ViewOf(left), nullptr);
+  EXPECT_EQ(view().loadedCards, 4);
+  EXPECT_EQ(view().progress.get(), nullptr) << "the dialog goes at the end";
+  EXPECT_FALSE(view().isLoadingAllCards);
+  EXPECT_TRUE(view().treeInteractable);
+  engine::Player::Run(70);
+  EXPECT_FLOAT_EQ(view().treeAlpha, 1.0f) << "faded back in";
 }
 
 TEST_F(GuideWindowViewEditTest, TheRewindParameterReadsOnlyTrueOrFalse) {
@@ -172,6 +210,7 @@ TEST_F(GuideWindowViewEditTest, TheGuideEntriesOfTheEditMenu) {
   // "View All Cards" unfolds one level below every drawn card; once all are drawn it goes.
   ASSERT_EQ(ViewOf(left), nullptr);
   Run("View All Cards");
+  engine::Player::Run(40);
   EXPECT_NE(ViewOf(left), nullptr);
   EXPECT_EQ(view().loadedCards, 4);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Automatic TTS Off", "View Current Scenario"}));

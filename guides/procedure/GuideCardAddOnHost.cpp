@@ -1,0 +1,28 @@
+#include "guides/procedure/GuideCardAddOnHost.h"
+
+#include "engine/core/SceneObject.h"
+#include "guides/procedure/GuideCardElementData.h"
+#include "guides/procedure/ProcedureGuideCardElementView.h"
+#include "guides/procedure/ProcedureGuideWindowView.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+GuideCardAddOnHost* GuideCardAddOnHost::Create(const std::shared_ptr<GuideCardElementData>& card,
+                                               ProcedureGuideWindowView* window) {
+  auto* object = engine::SceneObject::Create("GuideCardAddOns");
+  object->SetActive(false);
+  auto* host = object->AddComponent<GuideCardAddOnHost>();
+  host->data = card;
+  host->window = window;
+  return host;
+}
+
+void GuideCardAddOnHost::SetLabel() {
+  if (window == nullptr || data == nullptr) return;
+  if (ProcedureGuideCardElementView* view = window->ViewOf(data.get())) {
+    view->SetLabel();
+    view->SetDirty();
+  }
+}
+
+}  // namespace Quorvanta::UI::ResourceUI
