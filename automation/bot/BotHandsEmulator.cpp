@@ -477,14 +477,8 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
                                  event.toolID + "; the event is skipped");
             break;
           }
-          if (Reachable(event.clickPtSS1) && Reachable(event.clickPtSS2)) {
-            co_await emulations->DragFromTo(ToScreen(event.clickPtSS1), ToScreen(event.clickPtSS2),
-                                            true);
-          } else if (!PutProbeOn(probe, PointAt(event.clickPtSS2))) {
-            engine::Log::Warning("Bot playback: no measurement point for " + event.probeName +
-                                 " at the recorded target; the event is skipped");
-            break;
-          }
+          co_await emulations->DragFromTo(ToScreen(event.clickPtSS1), ToScreen(event.clickPtSS2),
+                                          true);
           BotHandsState::DisableAndSaveProbeColliders(probe->sceneObject());
           break;
         }

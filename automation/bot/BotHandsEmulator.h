@@ -91,13 +91,6 @@ class BotHandsEmulator : public engine::Behaviour {
       InteractionSystem::ActionObject* group);
   // The screen position of a world point through the pointer's camera.
   static engine::Vector3 ToScreen(const engine::Vector3& world);
-  // A world point the pointer can be put on: in front of the camera, on the screen.
-  static bool Reachable(const engine::Vector3& world);
-  // Puts the probe on the point as a finished drag would (when the point takes the
-  // probe's type); used where the probe rests out of the pointer's reach.
-  static bool PutProbeOn(Instruments::Probe* probe, Instruments::MeasurementAction* point);
-  // The measurement point at a recorded world position, or null.
-  static Instruments::MeasurementAction* PointAt(const engine::Vector3& world);
   // The text of an action kind.
   static const char* ActionName(ActionType type);
   static const char* StateName(int32_t state);

@@ -62,19 +62,6 @@ engine::Camera* AimCamera() {
   return camera;
 }
 
-}  // namespace
-
-bool BotHandsEmulator::Reachable(const engine::Vector3& world) {
-  engine::Camera* camera = engine::Camera::main();
-  if (camera == nullptr) return false;
-  const engine::Vector3 screen = camera->WorldToScreenPoint(world);
-  return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
-         screen.x <= static_cast<float>(engine::Screen::width()) &&
-         screen.y <= static_cast<float>(engine::Screen::height());
-}
-
-namespace {
-
 std::string StateOf(const ActionObject* ao) {
   return ao ? ao->CurrentStateName : std::string();
 }
@@ -140,23 +127,6 @@ std::vector<Instruments::MeasurementAction*> BotHandsEmulator::GetAllMAs(ActionO
     }
   }
   return found;
-}
-
-bool BotHandsEmulator::PutProbeOn(Instruments::Probe* probe,
-                                  Instruments::MeasurementAction* point) {
-  // A dragged probe is offered only the points registered under its type.
-  if (probe == nullptr || point == nullptr ||
-      point->DeviceSnapFilter() != Instruments::ToString(probe->measurementType))
-    return false;
-  probe->AttachToObject(point->sceneObject(), false);
-  return true;
-}
-
-Instruments::MeasurementAction* BotHandsEmulator::PointAt(const engine::Vector3& world) {
-  for (auto* point : engine::FindObjectsOfType<Instruments::MeasurementAction>()) {
-    if ((point->transform()->position() - world).magnitude() < 1e-3f) return point;
-  }
-  return nullptr;
 }
 
 engine::Routine BotHandsEmulator::DetermineAction(engine::Ref<engine::SceneObject> object) {
@@ -296,28 +266,6 @@ engine::Routine BotHandsEmulator::PerformProbeDrag(engine::Ref<engine::SceneObje
       const auto& attached = BotHandsState::s().attachedMANames;
       if (std::find(attached.begin(), attached.end(), maName) != attached.end()) continue;
       engine::Ref<Instruments::MeasurementAction> point(ma);
-      if (!Reachable(spots.front()) || !Reachable(point->transform()->position())) {
-        // The probe rests where no pointer reaches it (held below or behind the view):
-        // it is put on the point directly, as the drag would have left it.
-        const engine::Vector3 target = point->transform()->position();
-        BotHandsRecorderEvent event(EmulationType::SSDragProbe, TakeTime(),
-                                    BotHandsState::s().currIT.get(), spots.front(), target,
-                                    probeIndex, toolKey, 0.0f, name);
-        if (PutProbeOn(probe, point.get())) co_await engine::Wait::Seconds(0.1f);
-        BotHandsState::s().attemptedClicks.push_back(ToScreen(spots.front()));
-        BotHandsState::s().attemptedClicks.push_back(ToScreen(target));
-        if (point && point->probeAttached) {
-          Pend(event);
-          BotHandsState::s().attachedMANames.push_back(maName);
-          if (probesOnTool > 1) {
-            BotHandsState::DisableAndSaveProbeColliders(object.get());
-            BotHandsState::s().probeNamesAttached.push_back(
-                point->probeAttached->sceneObject()->name());
-          }
-          co_return;
-        }
-        continue;
-      }
       for (const engine::Vector3& spot : spots) {
         if (!point || !object) throw BotMissingObjectError("a probe or its point went away");
         const engine::Vector3 target = point->transform()->position();

@@ -69,6 +69,11 @@ std::shared_ptr<InspectionTargetPropertyData> WindowElementData::inspectionTarge
 }
 void WindowElementData::inspectionTargetPropertyData(
     std::shared_ptr<InspectionTargetPropertyData> value) {
+  // The entry is stored by its own kind, so a null names none: the record keeps what it has.
+  if (!value) {
+    engine::Log::Error("UI record \"" + id + "\": no teleport target given; the add-on is kept");
+    return;
+  }
   SetPropertyDataOfType(std::move(value));
   if (WindowElementView* view = elementView()) view->SetInspectionTarget();
 }

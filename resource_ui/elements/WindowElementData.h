@@ -31,6 +31,7 @@ class WindowElementData : public UIData {
   WindowElementView* elementView() const;
 
   std::shared_ptr<InspectionTargetPropertyData> inspectionTargetPropertyData() const;
+  // Refuses a null (logged); the stored entry stays.
   void inspectionTargetPropertyData(std::shared_ptr<InspectionTargetPropertyData> value);
   std::shared_ptr<ToolPropertyData> toolPropertyData() const;
   void toolPropertyData(std::shared_ptr<ToolPropertyData> value);

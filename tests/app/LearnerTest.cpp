@@ -192,8 +192,9 @@ TEST_F(LearnerTest, ClicksAndDragsWriteThePointerAsAutomatedPlayersDo) {
 }
 
 // The sample's learner opens the door panel, reads the gas inlet pressure with the
-// manometer and replaces the pressure switch with either device; both report forms show
-// it, and the fault clears.
+// manometer, replaces the pressure switch and answers the troubleshooting guide along its
+// right path with either device; both report forms show it, the fault clears and the guide
+// scores full.
 TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   for (const char* pointer : {"touch", "mouse"}) {
@@ -204,7 +205,7 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     ASSERT_EQ(exitCode, 0) << text;
     const Json report = Json::parse(text);
     const Json& learner = report["learner"];
-    ASSERT_EQ(learner.size(), 15u) << learner.dump();
+    ASSERT_EQ(learner.size(), 19u) << learner.dump();
     EXPECT_EQ(learner[0], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
                                            "ok":true,"result":"Closed -> Open"})"));
     // The gas supply at the valve's inlet port; then the open switch: the supply across
@@ -215,13 +216,18 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
         {"drag_probe", "on Gas inlet test port (Gas supply)"},
         {"read", "7.0"},
         {"close_tool", "closed"},
-        {"open_tool", "open"},
+        {"guide", "right, moved on"},
+        // The voltage card takes the meter up for its reading.
+        {"open_tool", "already open"},
         {"drag_probe", "on Terminal 1 (T0)"},
         {"drag_probe", "on Terminal 2 (T1)"},
         {"read", "24V"},
         {"click", "Stuck -> Replace"},
         {"wait", "waited 3 s"},
         {"read", "0V"},
+        {"guide", "right, moved on"},
+        {"guide", "right, moved on"},
+        {"guide", "right"},
         {"open", "opened"},
         {"add_on", "note shown"},
         {"add_on", "opened https://docs.quorvanta.test/furnace-closet"}};
@@ -235,6 +241,8 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     EXPECT_EQ(states.at("/Furnace/Door panel"), "Open");
     EXPECT_EQ(states.at("/Furnace/Pressure switch link"), "Replace");
     EXPECT_EQ(states.at("/Furnace/Burner box/Flame indicator"), "Lit");
+    EXPECT_EQ(report["guide"]["score"], 1.0) << report["guide"].dump();
+    EXPECT_EQ(report["attempt"]["score"], 1.0) << report["attempt"].dump();
     // The touch flag follows the device made; the load leaves it so.
     EXPECT_EQ(InteractionSystem::InteractionManager::isTouch(), std::string(pointer) == "touch");
 
@@ -310,13 +318,13 @@ TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   int exitCode = -1;
   const Json vr = Json::parse(Play({"--report", "json", "--vr"}, &exitCode));
   EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(vr["learner"].size(), 15u);
+  ASSERT_EQ(vr["learner"].size(), 19u);
   EXPECT_EQ(vr["learner"][0]["result"], "skipped: no screen pointer in VR");
   EXPECT_FALSE(vr["learner"][0]["ok"].get<bool>());
   // The instrument steps need no pointer: the manometer still reads the gas inlet.
   EXPECT_EQ(vr["learner"][3]["result"], "7.0");
-  EXPECT_EQ(vr["learner"][9]["result"], "skipped: no screen pointer in VR");
-  EXPECT_TRUE(vr["learner"][10]["ok"].get<bool>());
+  EXPECT_EQ(vr["learner"][10]["result"], "skipped: no screen pointer in VR");
+  EXPECT_TRUE(vr["learner"][11]["ok"].get<bool>());
 
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--learner", "none"},

@@ -1,9 +1,13 @@
 // The bundled sample keeps its readable sources and the store's copies of them in step.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -69,4 +73,40 @@ TEST(SampleStoreTest, EveryLevelModeHasALearningResource) {
 }
 
 }  // namespace
+// The scene file holds world poses, so the parts mounted on an object stand beside it. A
+// child authored with its offset from the parent lands near the origin instead (a probe below
+// the floor, a terminal metres from its switch), out of the pointer's reach.
+TEST(SampleStoreTest, MountedPartsStandBesideTheirParentsInTheWorld) {
+  const Json scene = Json::parse(Text(kScenarios / "store/cdn/scene_json/scene-1.json"));
+  std::map<int, const Json*> byTransform;
+  for (const Json& object : scene.at("gameObjects").at("$values"))
+    byTransform[object.at("transform").at("id").get<int>()] = &object;
+  auto world = [](const Json& object) {
+    const Json& p = object.at("transform").at("position");
+    return std::array<double, 3>{p.at("x").get<double>(), p.at("y").get<double>(),
+                                 p.at("z").get<double>()};
+  };
+  const std::set<std::string> mounts = {"Pressure switch link", "Igniter", "Multimeter",
+                                        "Manometer"};
+  int checked = 0;
+  for (const auto& [id, object] : byTransform) {
+    const int parentId = object->at("transform").at("parent").get<int>();
+    if (parentId < 0) continue;
+    const Json& parent = *byTransform.at(parentId);
+    const std::string parentName = parent.at("name").get<std::string>();
+    const std::string name = object->at("name").get<std::string>();
+    if (!mounts.contains(parentName) || name.find("wire") != std::string::npos) continue;
+    const auto a = world(*object);
+    const auto b = world(parent);
+    const double distance =
+        std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                  (a[2] - b[2]) * (a[2] - b[2]));
+    EXPECT_LT(distance, 0.15) << name << " under " << parentName;
+    ++checked;
+  }
+  // Two terminals on each switch part and the link's voltage point, the meter's dial, screen,
+  // leads and clamp, the manometer's display and hose.
+  EXPECT_EQ(checked, 12);
+}
+
 }  // namespace Quorvanta::Tests

@@ -30,6 +30,8 @@
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "instruments/Probe.h"
+#include "interaction/ActionObject.h"
+#include "interaction/ActionObjectController.h"
 #include "interaction/GroupAction.h"
 #include "interaction/SimpleAction.h"
 #include "navigation/inspection/InspectionController.h"
@@ -38,8 +40,12 @@
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
+#include "resource_ui/notifications/ResourceNotificationWindowData.h"
+#include "resource_ui/notifications/ResourceNotificationWindowView.h"
+#include "resource_ui/notifications/ResourceUINotificationsController.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -389,6 +395,47 @@ TEST_F(BotHandsEmulatorTest, ANewTargetIsWaitedForAndTheSameOrNoneIsNot) {
   BotHandsState::CheckWorldState();
   EXPECT_EQ(d.tpTimeIT, 0.0f);
   EXPECT_TRUE(d.tpFinished);
+}
+
+// A notification counts for the step only while it shows buttons; the one bound to the
+// step's action object is taken before any other that shows.
+TEST_F(BotHandsEmulatorTest, NotificationRulesFollowTheShownButtonsAndTheStepsObject) {
+  EXPECT_FALSE(BotHandsState::IsNotificationWindowsActive());
+  EXPECT_EQ(BotHandsState::GetActiveNotificationWindow(), nullptr);
+  engine::SceneObject::Create("Steps")->AddComponent<InteractionSystem::ActionObjectController>();
+  auto* lamp = engine::SceneObject::Create("Lamp")->AddComponent<InteractionSystem::ActionObject>();
+  lamp->id = "lamp";
+  auto* valve =
+      engine::SceneObject::Create("Valve")->AddComponent<InteractionSystem::ActionObject>();
+  valve->id = "valve";
+  auto* controller = UI::ResourceUI::ResourceUINotificationsController::Instance();
+  engine::Player::Run(1);
+
+  // Cancel alone: shown, yet nothing to choose.
+  controller->ShowResourceUINotification("lamp", nullptr);
+  engine::Player::Run(2);
+  EXPECT_FALSE(BotHandsState::IsNotificationWindowsActive());
+  auto shown = BotHandsState::GetActiveNotificationWindow();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->actionObjectID(), "lamp");
+
+  UI::OptionDataList choices;
+  choices.options = {std::make_shared<UI::OptionData>("Open", nullptr, engine::Delegate<>()),
+                     std::make_shared<UI::OptionData>("Closed", nullptr, engine::Delegate<>())};
+  controller->ShowResourceUINotification("valve", &choices);
+  engine::Player::Run(2);
+  EXPECT_TRUE(BotHandsState::IsNotificationWindowsActive());
+  // Without a step object the first shown one answers; with one, its own.
+  EXPECT_EQ(BotHandsState::GetActiveNotificationWindow()->actionObjectID(), "lamp");
+  BotHandsState::s().currAO = engine::Ref<InteractionSystem::ActionObject>(valve);
+  EXPECT_EQ(BotHandsState::GetActiveNotificationWindow()->actionObjectID(), "valve");
+
+  // A hidden one no longer counts.
+  auto valveNotification = BotHandsState::GetActiveNotificationWindow();
+  valveNotification->notificationView()->sceneObject()->SetActive(false);
+  EXPECT_FALSE(BotHandsState::IsNotificationWindowsActive());
+  BotHandsState::s().currAO = {};
+  EXPECT_EQ(BotHandsState::GetActiveNotificationWindow()->actionObjectID(), "lamp");
 }
 
 TEST_F(BotHandsEmulatorTest, PlaybackEndings) {

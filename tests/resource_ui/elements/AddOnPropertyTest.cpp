@@ -187,6 +187,25 @@ TEST_F(AddOnPropertyTest, EveryKindIsReadBackAsWritten) {
   EXPECT_EQ(guide->answerId.value_or(""), "end");
 }
 
+TEST_F(AddOnPropertyTest, ANullTeleportTargetIsRefusedAndTheStoredOneStays) {
+  auto bare = Add<FrameElement>("Bare");
+  const size_t bareEntries = bare->propertyData.size();
+  bare->inspectionTargetPropertyData(nullptr);
+  EXPECT_FALSE(bare->inspectionTargetPropertyData());
+  EXPECT_EQ(bare->propertyData.size(), bareEntries);
+
+  auto element = Add<FrameElement>("Teleport");
+  element->inspectionTargetPropertyData(
+      std::make_shared<UI::ResourceUI::InspectionTargetPropertyData>("Furnace closet"));
+  Drawn(element);
+  const size_t entries = element->propertyData.size();
+  element->inspectionTargetPropertyData(nullptr);
+  ASSERT_TRUE(element->inspectionTargetPropertyData());
+  EXPECT_EQ(element->inspectionTargetPropertyData()->key, "Furnace closet");
+  EXPECT_EQ(element->propertyData.size(), entries);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no teleport target given"));
+}
+
 TEST_F(AddOnPropertyTest, AWindowToggleOpensAndClosesTheWindowItNames) {
   auto other = std::make_shared<UI::ResourceUI::ResourceWindowData>("Wiring");
   loader->sceneData.push_back(other);
