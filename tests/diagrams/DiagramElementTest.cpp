@@ -236,5 +236,30 @@ TEST_F(DiagramElementTest, TheDiagramWindowDocksMiddleRightAtLeast500Wide) {
   EXPECT_NE(DiagramWindowData::icon(), nullptr);
 }
 
+TEST_F(DiagramElementTest, TheWindowAddsDiagramImageCategoryAndLabelElements) {
+  auto frame = Add<Tests::FrameElement>("Frame");
+  frame->Draw(canvas->transform(), true);
+  ASSERT_NE(frame->view(), nullptr);
+  auto list = DiagramWindowView::AddChildOptions(frame->view(), frame->view()->contentParent.get());
+  std::vector<std::string> texts;
+  for (const auto& option : list->options)
+    texts.push_back(option->text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Diagram Element", "Image Element",
+                                             "Category/Dropdown", "Label Element"}));
+  const size_t before = frame->childrenIDs.size();
+  list->options[0]->onOptionSelected();
+  ASSERT_EQ(frame->childrenIDs.size(), before + 1);
+  bool added = false;
+  for (const auto& child : frame->children())
+    added = added || std::dynamic_pointer_cast<DiagramElementData>(child) != nullptr;
+  EXPECT_TRUE(added);
+
+  DiagramWindowView view;
+  const auto background = view.SetBackgroundURL();
+  EXPECT_EQ(background->text, "Set Background Image URL");
+  EXPECT_NE(background->imageData, nullptr);
+  background->onOptionSelected();  // without a window record: nothing to ask
+}
+
 }  // namespace
 }  // namespace Quorvanta::UI::ResourceUI::testing
