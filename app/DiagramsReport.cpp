@@ -6,6 +6,8 @@
 #include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramWire.h"
 #include "diagrams/WiringDiagramIconHelper.h"
+#include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
+#include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "electrical/model/Locale.h"
 #include "engine/math/ColorUtility.h"
@@ -15,7 +17,31 @@ namespace Quorvanta::App {
 
 namespace {
 using UI::ResourceUI::DiagramElementData;
+using UI::ResourceUI::LocaleIconOverlayDrawnView;
+using UI::ResourceUI::LocaleIconOverlayElementData;
 using UI::ResourceUI::WiringDiagramIconHelper;
+
+// The icon name of a glyph's character, empty for none of the set.
+std::string GlyphName(const std::string& glyph) {
+  if (glyph.empty()) return "";
+  for (int32_t i = 0; i < 48; ++i) {
+    const auto member = static_cast<WiringDiagramIconEnum>(i);
+    if (WiringDiagramIconHelper::GlyphText(WiringDiagramIconHelper::GetIcon(member)) == glyph)
+      return std::string(WiringDiagramIconHelper::Name(member));
+  }
+  return "";
+}
+
+// The drawn face of the icon made from the diagram's child record `recordId`.
+const LocaleIconOverlayDrawnView* FaceOf(const DiagramElementData& diagram,
+                                         const std::string& recordId) {
+  if (recordId.empty()) return nullptr;
+  for (const auto& child : diagram.children()) {
+    auto icon = std::dynamic_pointer_cast<LocaleIconOverlayElementData>(child);
+    if (icon && icon->id == recordId) return icon->drawnView();
+  }
+  return nullptr;
+}
 
 std::string PathText(const std::vector<int32_t>& path) {
   std::string text;
@@ -47,8 +73,16 @@ DiagramsReport::Json DiagramsReport::Diagrams() {
       item["object"] = icon->objectName;
       item["locale"] = PathText(icon->locale().value_or(std::vector<int32_t>{}));
       item["state"] = node ? std::string(Electrical::StateNameName(node->currentState)) : "";
-      item["glyph"] = icon->icon ? std::string(WiringDiagramIconHelper::Name(*icon->icon)) : "";
-      item["color"] = "#" + engine::ColorUtility::ToHtmlStringRGB(icon->color);
+      // What the learner sees: the drawn face's glyph and tint where the icon has a face.
+      const LocaleIconOverlayDrawnView* face = FaceOf(*diagramRecord, icon->recordId);
+      item["drawn"] = face != nullptr;
+      item["glyph"] =
+          face ? GlyphName(face->shownGlyph())
+               : (icon->icon ? std::string(WiringDiagramIconHelper::Name(*icon->icon)) : "");
+      item["color"] =
+          "#" + engine::ColorUtility::ToHtmlStringRGB(face ? face->shownColor() : icon->color);
+      item["faultIndicator"] = face ? face->faultIndicatorShown()
+                                    : icon->faultIndicatorExists && icon->faultIndicatorEnabled;
       icons.push_back(std::move(item));
     }
     entry["icons"] = std::move(icons);

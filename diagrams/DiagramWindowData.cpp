@@ -1,11 +1,20 @@
 #include "diagrams/DiagramWindowData.h"
 
+#include "core/AdminController.h"
 #include "core/SystemModule.h"
+#include "diagrams/DiagramElementData.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/WindowKinds.h"
+#include "resource_ui/elements/LabelElementView.h"
+#include "resource_ui/elements/image/ImageElementView.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeRegularHelper.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -18,6 +27,14 @@ QV_REGISTER_TYPES(DiagramWindowView) {
 namespace {
 const bool registered = [] {
   UIDataFormat::RegisterRecordKind<DiagramWindowData>("DiagramWindowData");
+  // The window's menu lists "Add Child Element" before the common options.
+  UIViewEditOptions::RegisterKindOptions(
+      typeid(DiagramWindowView), [](UIView& view, OptionDataList& list) {
+        engine::Ref<UIView> held(&view);
+        list.options.push_back(UIViewEditOptions::AddChildElementEditorOptionData([held] {
+          if (held) DiagramWindowView::AddChildElement(held.get(), held->contentParent.get());
+        }));
+      });
   return true;
 }();
 }  // namespace
@@ -30,6 +47,69 @@ void DiagramWindowView::OnAdminEditMode(bool adminEditMode) {
 void DiagramWindowView::CalculateLayoutInputHorizontal() {
   ResourceWindowView::CalculateLayoutInputHorizontal();
   minWidth(kMinWidth);
+}
+
+void DiagramWindowView::UpdateAssessmentFooter(
+    const std::vector<InteractionSystem::AnswerAttempt>* attempts) {
+  ResourceWindowView::UpdateAssessmentFooter(attempts);
+  AdminController* admin = AdminController::Instance();
+  const bool editing = admin != nullptr && admin->adminEditMode();
+  WindowKinds::SetScrollLowerLeft(*this, editing ? 35.0f : 10.0f, 5.0f);
+}
+
+std::shared_ptr<OptionDataList> DiagramWindowView::AddChildOptions(
+    UIView* parent, engine::Transform* contentParent) {
+  auto list = std::make_shared<OptionDataList>();
+  list->options.push_back(DiagramElementOption(parent, contentParent));
+  list->options.push_back(ImageElementView::AddAsChildElementOption(parent, contentParent));
+  // The category dropdown is another element kind's; until it is part of the build its
+  // entry only says so.
+  list->options.push_back(std::make_shared<OptionData>("Category/Dropdown", nullptr, [] {
+    engine::Log::Warning("Add child: the element kind CategoryDropdownView is not built yet");
+  }));
+  list->options.push_back(
+      LabelElementView::AddAsChildElementOption(parent, contentParent, Label::Format::heading2));
+  return list;
+}
+
+void DiagramWindowView::AddChildElement(UIView* parent, engine::Transform* contentParent) {
+  DialogManager::ShowSimpleList(AddChildOptions(parent, contentParent), {}, "Add Child Element",
+                                FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::PLUS));
+}
+
+std::shared_ptr<OptionData> DiagramWindowView::DiagramElementOption(
+    UIView* parent, engine::Transform* contentParent) {
+  engine::Ref<UIView> held(parent);
+  engine::Ref<engine::Transform> node(contentParent);
+  return std::make_shared<OptionData>(
+      "Diagram Element", DiagramWindowData::icon(), engine::Delegate<>([held, node] {
+        if (held)
+          ResourceElementBaseExtensions::AddAsChildElement(
+              held.get(), std::make_shared<DiagramElementData>(), node.get());
+      }));
+}
+
+std::shared_ptr<OptionData> DiagramWindowView::SetBackgroundURL() {
+  engine::Ref<DiagramWindowView> self(this);
+  return std::make_shared<OptionData>(
+      "Set Background Image URL",
+      FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::FILE_IMAGE),
+      engine::Delegate<>([self] {
+        auto* record = self ? dynamic_cast<DiagramWindowData*>(self->data.get()) : nullptr;
+        if (!record) return;
+        DialogManager::ShowPrompt(
+            "URL", engine::Delegate<std::string>([self](std::string text) {
+              if (auto* r = self ? dynamic_cast<DiagramWindowData*>(self->data.get()) : nullptr)
+                r->backgroundUrl(text);
+            }),
+            record->backgroundUrl(), "OK", "Set Background Image URL",
+            FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::FILE_IMAGE),
+            engine::Delegate<>([self] {
+              if (auto* r = self ? dynamic_cast<DiagramWindowData*>(self->data.get()) : nullptr)
+                r->backgroundUrl("");
+            }),
+            "REMOVE IMAGE");
+      }));
 }
 
 std::shared_ptr<ImageData> DiagramWindowData::icon() {

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "resource_ui/views/ResourceWindowData.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::UI {
 class ImageData;
@@ -20,6 +22,23 @@ class DiagramWindowView : public ResourceWindowView {
   WindowAlignment windowAlignment() const override { return WindowAlignment::MiddleRight; }
   void OnAdminEditMode(bool adminEditMode) override;
   void CalculateLayoutInputHorizontal() override;
+  // The footer's update, then the scroll view's lower-left offset: (35, 5) in admin edit
+  // mode, (10, 5) otherwise.
+  void UpdateAssessmentFooter(
+      const std::vector<InteractionSystem::AnswerAttempt>* attempts) override;
+
+  // The entries of "Add Child Element": "Diagram Element", "Image Element", the category
+  // dropdown and a heading-2 "Label Element".
+  static std::shared_ptr<OptionDataList> AddChildOptions(UIView* parent,
+                                                         engine::Transform* contentParent);
+  // Shows the list "Add Child Element" for the view and its content parent.
+  static void AddChildElement(UIView* parent, engine::Transform* contentParent);
+  // "Diagram Element": adds a new diagram element under the parent view.
+  static std::shared_ptr<OptionData> DiagramElementOption(UIView* parent,
+                                                          engine::Transform* contentParent);
+  // "Set Background Image URL": a prompt for the window record's "backgroundUrl"; "REMOVE
+  // IMAGE" stores an empty address.
+  std::shared_ptr<OptionData> SetBackgroundURL();
 };
 
 class DiagramWindowData : public ResourceWindowData {

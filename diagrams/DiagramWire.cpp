@@ -18,6 +18,11 @@ namespace Quorvanta::UI::ResourceUI {
 namespace {
 const engine::Color kWhite{1, 1, 1, 1};
 
+bool SameColor(const engine::Color& a, const engine::Color& b) {
+  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+
 bool SamePoint(engine::Vector2 a, engine::Vector2 b) {
   const float dx = a.x - b.x;
   const float dy = a.y - b.y;
@@ -198,11 +203,39 @@ void DiagramWire::DrawSegment(engine::Vector2 s, engine::Vector2 e) {
   if (lo > hi) return;
   const int64_t stride = horizontal ? 1 : w;
   const int64_t base = horizontal ? across * w : across;
-  auto& mask = horizontal ? view.horizontalMaskColors : view.verticalMaskColors;
+  auto* mask = (horizontal ? view.horizontalMaskColors : view.verticalMaskColors).data();
   auto* cells = view.colors.data();
   const bool editing = view.editingWire == this;
   const bool overlap = data && data->overlap;
   const bool flowing = animating;
+
+  // The stripe counters held in locals for the run: the same steps as GetColor and
+  // GetColorNoIncrement, without reloading the record for every cell.
+  const bool striped = data && data->colors && !data->colors->empty();
+  const std::vector<engine::Color>* list = nullptr;
+  if (striped)
+    list = data->wireType == Instruments::WireType::User_Set ? data->colors.get() : &ColorList();
+  const engine::Color* listColors = list && !list->empty() ? list->data() : nullptr;
+  const auto count = listColors ? static_cast<int32_t>(list->size()) : 0;
+  const int32_t stripeLength = data ? data->stripeLength : 0;
+  int32_t stripe = stripeIndex;
+  int32_t color = colorIndex;
+  auto next = [&]() -> engine::Color {
+    if (!striped) return kWhite;
+    if (++stripe >= stripeLength) {
+      ++color;
+      stripe = 0;
+    }
+    if (!listColors) return kWhite;
+    if (color >= count || color < 0) color = 0;
+    return listColors[color];
+  };
+  auto current = [&]() -> engine::Color {
+    if (!listColors) return kWhite;
+    if (color >= count || color < 0) color = 0;
+    return listColors[color];
+  };
+
   float fade = 1.0f;
   for (int64_t along = lo; along <= hi; ++along) {
     const int64_t n = base + along * stride;
@@ -211,17 +244,38 @@ void DiagramWire::DrawSegment(engine::Vector2 s, engine::Vector2 e) {
       cell.SetColor(*this, view.highlightColor);
     } else if (overlap && cell.Set(this)) {
       static constexpr float kFades[] = {0.25f, 0.5f, 0.75f};
-      for (int k = 1; k <= 3 && along - k >= lo; ++k)
-        cells[n - k * stride].SetPadding(*this, kFades[k - 1]);
+      for (int k = 1; k <= 3 && along - k >= lo; ++k) {
+        auto& padded = cells[n - k * stride];
+        if (padded.state == WireDiagram::PixelColorState::Unset) {
+          padded.setWire = this;
+          padded.color = next();
+        }
+        if (padded.setWire == this) padded.color.a = kFades[k - 1];
+      }
       fade = 0.25f;
     } else if (fade < 1.0f) {
-      cell.SetPadding(*this, fade);
+      if (cell.state == WireDiagram::PixelColorState::Unset) {
+        cell.setWire = this;
+        cell.color = next();
+      }
+      if (cell.setWire == this) cell.color.a = fade;
       fade = std::min(1.0f, fade + 0.25f);
     } else {
-      cell.SetColor(*this);
+      cell.setWire = this;
+      cell.color = next();
+      cell.state = WireDiagram::PixelColorState::Set;
     }
-    if (flowing) mask[static_cast<size_t>(n)].SetAnimationColor(*this);
+    if (flowing) {
+      // Dark flow over white wires, light flow over the others.
+      auto& flow = mask[n];
+      flow.setWire = this;
+      flow.color = SameColor(current(), kWhite) ? engine::Color(0, 0, 0, 0.4f)
+                                                : engine::Color(1, 1, 1, 0.4f);
+      flow.state = WireDiagram::PixelColorState::Set;
+    }
   }
+  stripeIndex = stripe;
+  colorIndex = color;
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

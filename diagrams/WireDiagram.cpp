@@ -156,8 +156,16 @@ void WireDiagram::RebuildTextures(int32_t w, int32_t h) {
 
 void WireDiagram::WriteTexture(WireTexture& texture, const std::vector<PixelColor>& cells) {
   texture.pixels.resize(cells.size());
+  // Most cells keep the cleared colour: converted once, not per cell.
+  const engine::Color cleared = PixelColor{}.color;
+  const engine::Color32 clearedPixel(ToByte(cleared.r), ToByte(cleared.g), ToByte(cleared.b),
+                                     ToByte(cleared.a));
   for (size_t i = 0; i < cells.size(); ++i) {
     const engine::Color& c = cells[i].color;
+    if (c.r == cleared.r && c.g == cleared.g && c.b == cleared.b && c.a == cleared.a) {
+      texture.pixels[i] = clearedPixel;
+      continue;
+    }
     texture.pixels[i] = engine::Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   }
   texture.pointFilter = true;
@@ -173,8 +181,17 @@ bool WireDiagram::RedrawDiagramWires() {
       verticalMaskTexture.width != w)
     RebuildTextures(w, h);
   const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
-  for (auto* list : {&colors, &horizontalMaskColors, &verticalMaskColors})
-    list->assign(cells, PixelColor{});
+  const bool anyFlow =
+      std::any_of(wires.begin(), wires.end(), [](const auto& wire) { return wire->animating; }) ||
+      (editingWire && editingWire->animating);
+  // Without current anywhere the flow layers stay clear: cleared once, not on every pass.
+  const bool clearFlow = !anyFlow && flowLayersClear_ && horizontalMaskColors.size() == cells &&
+                         verticalMaskColors.size() == cells;
+  colors.assign(cells, PixelColor{});
+  if (!clearFlow) {
+    horizontalMaskColors.assign(cells, PixelColor{});
+    verticalMaskColors.assign(cells, PixelColor{});
+  }
   if (cells == 0) return true;
   // Current-carrying wires lie above the others; creation order within each group.
   for (bool flowing : {false, true}) {
@@ -184,8 +201,11 @@ bool WireDiagram::RedrawDiagramWires() {
   }
   if (editingWire) editingWire->UpdatePoints();
   WriteTexture(diagramTexture, colors);
-  WriteTexture(horizontalMaskTexture, horizontalMaskColors);
-  WriteTexture(verticalMaskTexture, verticalMaskColors);
+  if (!clearFlow) {
+    WriteTexture(horizontalMaskTexture, horizontalMaskColors);
+    WriteTexture(verticalMaskTexture, verticalMaskColors);
+  }
+  flowLayersClear_ = !anyFlow;
   imagesCreated = true;
   return true;
 }

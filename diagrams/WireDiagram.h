@@ -149,6 +149,8 @@ class WireDiagram {
   void RebuildTextures(int32_t w, int32_t h);
   static void WriteTexture(WireTexture& texture, const std::vector<PixelColor>& cells);
   bool destroying_ = false;
+  // The flow layers hold no cell (no wire carried current on the last pass).
+  bool flowLayersClear_ = false;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -1,8 +1,12 @@
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 
+#include "core/AdminController.h"
 #include "diagrams/DiagramElementView.h"
+#include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
+#include "engine/core/SceneObject.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/elements/image/ImageTemplates.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -28,6 +32,22 @@ LocaleIconOverlayElementView* LocaleIconOverlayElementData::iconView() const {
   return nullptr;
 }
 
+LocaleIconOverlayDrawnView* LocaleIconOverlayElementData::drawnView() const {
+  return dynamic_cast<LocaleIconOverlayDrawnView*>(resourceElement.get());
+}
+
+void LocaleIconOverlayElementData::DrawFace() {
+  if (isDrawn() || !contentParent) return;
+  engine::SceneObject* made =
+      ImageTemplates::Instantiate(OverlayElementView::kTemplate, contentParent.get());
+  if (made == nullptr) return;
+  auto* view = made->AddComponent<LocaleIconOverlayDrawnView>();
+  resourceElement = view;
+  view->Draw(shared_from_this());
+  AdminController* admin = AdminController::Instance();
+  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+}
+
 void LocaleIconOverlayElementData::Draw() {
   if (iconView()) return;
   DiagramElementView* diagram = ParentDiagram(*this);
@@ -36,6 +56,7 @@ void LocaleIconOverlayElementData::Draw() {
                                                     overlayRotation(), id);
   // The draw may rewrite the stored path to follow the GUID.
   propertyData = icon.properties;
+  DrawFace();
   diagram->BuildWiresWhenReady();
 }
 

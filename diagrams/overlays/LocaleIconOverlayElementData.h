@@ -4,6 +4,7 @@
 
 namespace Quorvanta::UI::ResourceUI {
 
+class LocaleIconOverlayDrawnView;
 class LocaleIconOverlayElementView;
 
 // The stored record of a component icon on a wiring diagram: its grid place and the
@@ -15,8 +16,13 @@ class LocaleIconOverlayElementData : public OverlayElementData {
 
   // The icon drawn for this record on its diagram, or null.
   LocaleIconOverlayElementView* iconView() const;
-  // Adds the icon to the parent diagram once.
+  // The icon's drawn face (the record's view), or null before it is drawn.
+  LocaleIconOverlayDrawnView* drawnView() const;
+  // Adds the icon to the parent diagram once, then draws its face under the content parent.
   void Draw() override;
+
+ private:
+  void DrawFace();
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -4,12 +4,17 @@
 #include "diagrams/DiagramElementData.h"
 #include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramWindowData.h"
+#include "diagrams/WiringDiagramIconHelper.h"
+#include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
+#include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/graphics/Mask.h"
 #include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/text/Text.h"
+#include "resource_ui/PropertyDataKinds.h"
 #include "tests/diagrams/DiagramFixture.h"
 #include "tests/resource_ui/elements/ElementTestSupport.h"
 
@@ -80,6 +85,57 @@ TEST_F(DiagramElementTest, TheElementStaysBlankUntilTheModelIsReadyThenBuildsIts
   EXPECT_GE(diagram.redraws, 1);
   // The lamp's T1 at (3, 3), the heater's T0 at (10, 3).
   EXPECT_EQ(diagram.RasterRows()[30 - 1 - 3].substr(0, 12), "...wwwwwwww.");
+}
+
+TEST_F(DiagramElementTest, EachIconIsDrawnAsAGlyphOverlayThatFollowsTheIconsState) {
+  auto lamp = AddIcon(0, {2, 2});
+  BuildModel();
+  element->Draw(canvas->transform(), true);
+  engine::Player::Run(2);
+  LocaleIconOverlayElementView* state = lamp->iconView();
+  LocaleIconOverlayDrawnView* face = lamp->drawnView();
+  ASSERT_NE(state, nullptr);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->layer(), "Components");
+  EXPECT_EQ(face->iconState(), state);
+  ASSERT_NE(face->icon.get(), nullptr);
+  EXPECT_EQ(face->icon->font, WiringDiagramIconHelper::fontPath);
+  EXPECT_FALSE(face->shownGlyph().empty());
+  EXPECT_EQ(face->shownGlyph(), state->glyph);
+  EXPECT_EQ(face->shownColor(), state->color);
+  lamp->Draw();
+  EXPECT_EQ(lamp->drawnView(), face) << "drawn once";
+
+  // An override of the state's glyph and colour reaches the face on the next frame.
+  PropertyDataExtensions::SetPropertyData(
+      state->properties,
+      std::make_shared<IntPropertyData>("overrideicon_normal",
+                                        static_cast<int32_t>(WiringDiagramIconEnum::DIMMER)));
+  PropertyDataExtensions::SetPropertyData(
+      state->properties,
+      std::make_shared<ColorPropertyData>("overridecolor_normal", engine::Color(0, 0, 1, 1)));
+  state->OnLocaleStateChange();
+  engine::Player::Run(1);
+  EXPECT_EQ(face->shownGlyph(), WiringDiagramIconHelper::GlyphText(WiringDiagramIconHelper::GetIcon(
+                                    WiringDiagramIconEnum::DIMMER)));
+  EXPECT_EQ(face->shownColor(), engine::Color(0, 0, 1, 1));
+
+  // The fault indicator: a red glyph while the icon keeps it enabled, hidden after.
+  EXPECT_EQ(face->faultIndicator.get(), nullptr);
+  state->FaultIndicator();
+  engine::Player::Run(1);
+  ASSERT_NE(face->faultIndicator.get(), nullptr);
+  EXPECT_FALSE(face->faultIndicatorShown()) << "the lamp is not faulted";
+  state->faultIndicatorEnabled = true;
+  engine::Player::Run(1);
+  ASSERT_NE(face->faultIndicator.get(), nullptr);
+  EXPECT_TRUE(face->faultIndicatorShown());
+  EXPECT_EQ(face->faultIndicator->color(), engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(face->faultIndicator->sceneObject()->name(), "Fault indicator");
+  EXPECT_FALSE(face->faultIndicator->text().empty());
+  state->UpdateFaultIndicator();
+  engine::Player::Run(1);
+  EXPECT_FALSE(face->faultIndicatorShown());
 }
 
 TEST_F(DiagramElementTest, TheRasterIsShownOnPointFilteredImagesWithScrollingFlowMasks) {
@@ -178,6 +234,31 @@ TEST_F(DiagramElementTest, TheDiagramWindowDocksMiddleRightAtLeast500Wide) {
   record.backgroundUrl("https://example.test/diagram.png");
   EXPECT_EQ(record.backgroundUrl(), "https://example.test/diagram.png");
   EXPECT_NE(DiagramWindowData::icon(), nullptr);
+}
+
+TEST_F(DiagramElementTest, TheWindowAddsDiagramImageCategoryAndLabelElements) {
+  auto frame = Add<Tests::FrameElement>("Frame");
+  frame->Draw(canvas->transform(), true);
+  ASSERT_NE(frame->view(), nullptr);
+  auto list = DiagramWindowView::AddChildOptions(frame->view(), frame->view()->contentParent.get());
+  std::vector<std::string> texts;
+  for (const auto& option : list->options)
+    texts.push_back(option->text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Diagram Element", "Image Element",
+                                             "Category/Dropdown", "Label Element"}));
+  const size_t before = frame->childrenIDs.size();
+  list->options[0]->onOptionSelected();
+  ASSERT_EQ(frame->childrenIDs.size(), before + 1);
+  bool added = false;
+  for (const auto& child : frame->children())
+    added = added || std::dynamic_pointer_cast<DiagramElementData>(child) != nullptr;
+  EXPECT_TRUE(added);
+
+  DiagramWindowView view;
+  const auto background = view.SetBackgroundURL();
+  EXPECT_EQ(background->text, "Set Background Image URL");
+  EXPECT_NE(background->imageData, nullptr);
+  background->onOptionSelected();  // without a window record: nothing to ask
 }
 
 }  // namespace

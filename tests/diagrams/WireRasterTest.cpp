@@ -127,6 +127,26 @@ TEST_F(WireRasterTest, TheFlowPatternIsBlackOnWhiteWiresAndWhiteOnOthers) {
   EXPECT_EQ(view->horizontalMaskColors[8 * 4 + 2].state, WireDiagram::PixelColorState::Unset);
 }
 
+TEST_F(WireRasterTest, TheFlowLayersClearOnceTheCurrentStopsAndStayClear) {
+  DiagramWire& wire = Loose({0, 1}, {7, 1}, {kRed});
+  wire.animating = true;
+  Draw();
+  ASSERT_EQ(view->horizontalMaskColors[8 + 4].state, WireDiagram::PixelColorState::Set);
+  ASSERT_NE(view->horizontalMaskTexture.pixels[8 + 4], engine::Color32{});
+  wire.animating = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    Draw();
+    EXPECT_EQ(view->horizontalMaskColors[8 + 4].state, WireDiagram::PixelColorState::Unset);
+    EXPECT_EQ(view->horizontalMaskTexture.pixels[8 + 4], engine::Color32{}) << "pass " << pass;
+    EXPECT_EQ(Cell(4, 1).color, kRed);
+  }
+  // A grid of another size rebuilds the layers even without current.
+  view->SetOverlayGridSize({10, 6});
+  Draw();
+  EXPECT_EQ(view->horizontalMaskColors.size(), 60u);
+  EXPECT_EQ(view->horizontalMaskTexture.pixels.size(), 60u);
+}
+
 TEST_F(WireRasterTest, TheAnimationSlidesTheMaskRectanglesAndStopsInEditMode) {
   Loose({0, 1}, {7, 1});
   view->AnimateWires(0.25, 300, 200, false);

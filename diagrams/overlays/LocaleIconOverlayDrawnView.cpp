@@ -1,0 +1,103 @@
+#include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
+
+#include "core/SystemModule.h"
+#include "diagrams/WiringDiagramIconHelper.h"
+#include "diagrams/overlays/LocaleIconOverlayElementData.h"
+#include "diagrams/overlays/LocaleIconOverlayElementView.h"
+#include "engine/core/RefRemap.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/TextAnchor.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/FontAsset.h"
+#include "engine/ui/text/Text.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+QV_REGISTER_TYPES(LocaleIconOverlayDrawnView) {
+  engine::RegisterClass<LocaleIconOverlayDrawnView>(
+      "Quorvanta.UI.ResourceUI.LocaleIconOverlayDrawnView", kSystemModule, registry);
+}
+
+LocaleIconOverlayElementView* LocaleIconOverlayDrawnView::iconState() const {
+  auto* record = dynamic_cast<LocaleIconOverlayElementData*>(data.get());
+  return record ? record->iconView() : nullptr;
+}
+
+void LocaleIconOverlayDrawnView::Draw(std::shared_ptr<UIData> record) {
+  IconOverlayElementView::Draw(std::move(record));
+  LoadIcon();
+}
+
+void LocaleIconOverlayDrawnView::LoadIcon() {
+  LocaleIconOverlayElementView* state = iconState();
+  if (!state || !icon) return;
+  icon->font = WiringDiagramIconHelper::fontPath;
+  icon->text(state->glyph);
+  icon->color(state->color);
+  glyph_ = state->glyph;
+  color_ = state->color;
+  UpdateFaultIndicator();
+}
+
+void LocaleIconOverlayDrawnView::Update() {
+  IconOverlayElementView::Update();
+  LocaleIconOverlayElementView* state = iconState();
+  if (!state) return;
+  if (state->glyph != glyph_ || !(state->color == color_)) LoadIcon();
+  if (state->faultIndicatorExists != static_cast<bool>(faultIndicator) ||
+      (faultIndicator &&
+       faultIndicator->sceneObject()->activeSelf() != state->faultIndicatorEnabled))
+    UpdateFaultIndicator();
+}
+
+void LocaleIconOverlayDrawnView::UpdateFaultIndicator() {
+  LocaleIconOverlayElementView* state = iconState();
+  if (!state || !state->faultIndicatorExists) return;
+  if (!faultIndicator) {
+    // A red warning glyph of 15 by 15 at the icon's lower left corner, outside the layout.
+    engine::Text* made = engine::UIFactory::CreateText(transform(), kFaultIndicatorName, "");
+    made->transform()->localScale(engine::Vector3::one);
+    if (auto* rect = made->rectTransform()) {
+      rect->anchorMin({0, 0});
+      rect->anchorMax({0, 0});
+      rect->pivot({0, 0});
+      rect->anchoredPosition({0, 0});
+      rect->sizeDelta({kFaultIndicatorSize, kFaultIndicatorSize});
+    }
+    made->sceneObject()->AddComponent<engine::LayoutElement>()->ignoreLayout(true);
+    made->alignment = engine::TextAnchor::MiddleCenter;
+    made->fontSize(kFaultIndicatorSize);
+    if (auto warning = FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::EXCLAMATION_TRIANGLE);
+        warning && warning->fontIconImageData) {
+      if (warning->fontIconImageData->font) made->font = warning->fontIconImageData->font->path;
+      made->text(warning->fontIconImageData->GetEncodedString());
+    }
+    made->color(engine::Color(1, 0, 0, 1));
+    faultIndicator = made;
+  }
+  faultIndicator->sceneObject()->SetActive(state->faultIndicatorEnabled);
+}
+
+std::string LocaleIconOverlayDrawnView::shownGlyph() const {
+  return icon ? icon->text() : std::string();
+}
+
+engine::Color LocaleIconOverlayDrawnView::shownColor() const {
+  return icon ? icon->color() : engine::Color();
+}
+
+bool LocaleIconOverlayDrawnView::faultIndicatorShown() const {
+  return faultIndicator && faultIndicator->sceneObject()->activeSelf();
+}
+
+void LocaleIconOverlayDrawnView::RemapRefs(const engine::RefRemap& remap) {
+  IconOverlayElementView::RemapRefs(remap);
+  remap(faultIndicator);
+}
+
+}  // namespace Quorvanta::UI::ResourceUI
