@@ -11,6 +11,7 @@
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/WindowKinds.h"
 #include "resource_ui/elements/LabelElementView.h"
+#include "resource_ui/elements/containers/CategoryDropdownView.h"
 #include "resource_ui/elements/image/ImageElementView.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "ui/dialogs/DialogManager.h"
@@ -62,11 +63,7 @@ std::shared_ptr<OptionDataList> DiagramWindowView::AddChildOptions(
   auto list = std::make_shared<OptionDataList>();
   list->options.push_back(DiagramElementOption(parent, contentParent));
   list->options.push_back(ImageElementView::AddAsChildElementOption(parent, contentParent));
-  // The category dropdown is another element kind's; until it is part of the build its
-  // entry only says so.
-  list->options.push_back(std::make_shared<OptionData>("Category/Dropdown", nullptr, [] {
-    engine::Log::Warning("Add child: the element kind CategoryDropdownView is not built yet");
-  }));
+  list->options.push_back(CategoryDropdownView::AddAsChildElementOption(parent, contentParent));
   list->options.push_back(
       LabelElementView::AddAsChildElementOption(parent, contentParent, Label::Format::heading2));
   return list;
