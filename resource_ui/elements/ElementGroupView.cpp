@@ -47,6 +47,13 @@ std::shared_ptr<OptionData> Option(const std::string& text, engine::Delegate<> a
   return option;
 }
 
+// The placement of the view's edit-mode add button, when it has one.
+RectTransform* AddButtonRectOf(const UIView& view) {
+  return view.addChildElementButton
+             ? dynamic_cast<RectTransform*>(view.addChildElementButton->transform())
+             : nullptr;
+}
+
 // Spans the parent's width along its top edge.
 void SpanTop(RectTransform* target) {
   PlacementEdit rect(target);
@@ -92,6 +99,20 @@ void HorizontalGroupView::Draw(std::shared_ptr<UIData> record) {
   }
 }
 
+void HorizontalGroupView::OnAdminEditMode(bool on) {
+  if (on && !addChildElementButton) {
+    engine::Ref<HorizontalGroupView> self(this);
+    SetUpAddChildElementButton(engine::Delegate<>([self] {
+                                 if (self)
+                                   WindowKinds::ShowAddChildList(
+                                       *self, self->horizontalContent.get(),
+                                       WindowKinds::ClipboardChildren(), false);
+                               }),
+                               "+");
+  }
+  WindowElementView::OnAdminEditMode(on);
+}
+
 OptionDataList HorizontalGroupView::EditorOptions() {
   OptionDataList list = WindowElementView::EditorOptions();
   const size_t at = std::min<size_t>(3, list.options.size());
@@ -130,6 +151,17 @@ void HorizontalGroupView::SetLayoutHorizontal() {
     }
     from = to;
   }
+  // The add button: a 30-wide column on the right edge, inside the add-on strip.
+  if (RectTransform* button = AddButtonRectOf(*this)) {
+    PlacementEdit rect(button);
+    rect.anchorMin(Vector2(1.0f, 0.0f));
+    rect.anchorMax(Vector2(1.0f, 1.0f));
+    rect.pivot(Vector2(1.0f, 0.5f));
+    rect.offsetMin(Vector2(0.0f, 0.0f));
+    rect.offsetMax(Vector2(0.0f, 0.0f));
+    rect.sizeDelta(Vector2(kEditInset, 0.0f));
+    rect.anchoredPosition(Vector2(-StripWidth(), 0.0f));
+  }
 }
 
 void HorizontalGroupView::CalculateLayoutInputVertical() {
@@ -160,6 +192,16 @@ void HorizontalGroupView::RemapRefs(const engine::RefRemap& remap) {
 // ---- resource element group
 
 void ResourceElementGroupView::OnAdminEditMode(bool on) {
+  if (on && !addChildElementButton) {
+    engine::Ref<ResourceElementGroupView> self(this);
+    SetUpAddChildElementButton(engine::Delegate<>([self] {
+                                 if (self)
+                                   WindowKinds::ShowAddChildList(*self, self->contentParent.get(),
+                                                                 WindowKinds::ClipboardChildren(),
+                                                                 false);
+                               }),
+                               "+");
+  }
   WindowElementView::OnAdminEditMode(on);
   if (editorOutline) editorOutline->sceneObject()->SetActive(on);
 }
@@ -201,6 +243,7 @@ void ResourceElementGroupView::SetLayoutHorizontal() {
   for (UIView* child : activeChildren()) {
     if (RectTransform* rect = child->rectTransform()) SpanTop(rect);
   }
+  if (auto* button = AddButtonRectOf(*this)) SpanTop(button);
 }
 
 void ResourceElementGroupView::CalculateLayoutInputVertical() {
@@ -219,6 +262,7 @@ void ResourceElementGroupView::SetLayoutVertical() {
     PlacementEdit(child->rectTransform()).InsetAndSizeFromTop(y, child->minHeight());
     y += child->minHeight() + verticalSpacing;
   }
+  if (auto* button = AddButtonRectOf(*this)) PlacementEdit(button).InsetAndSizeFromTop(y, 30.0f);
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

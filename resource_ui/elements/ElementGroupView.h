@@ -31,6 +31,8 @@ class HorizontalGroupView : public WindowElementView, public IUIViewGroup {
 
   // The frame, then the container of the columns.
   void Draw(std::shared_ptr<UIData> record) override;
+  // On the first switch into edit mode, makes the "+" button that adds into the columns.
+  void OnAdminEditMode(bool on) override;
   OptionDataList EditorOptions() override;
   void SetLayoutHorizontal() override;
   void CalculateLayoutInputVertical() override;

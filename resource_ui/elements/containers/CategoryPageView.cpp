@@ -65,6 +65,8 @@ void CategoryPageView::OnAdminEditMode(bool on) {
   ResourceElementGroupView::OnAdminEditMode(on);
   sceneObject()->SetActive(wasActive);
   if (editorDropdown) editorDropdown->sceneObject()->SetActive(on);
+  // The group's "+" button stays after the page's elements.
+  if (addChildElementButton) addChildElementButton->transform()->SetAsLastSibling();
   if (auto* content = dynamic_cast<engine::RectTransform*>(contentParent.get())) {
     auto offset = content->offsetMin();
     offset.x = on ? 30.0f : 0.0f;

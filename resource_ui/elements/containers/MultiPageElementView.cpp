@@ -204,6 +204,16 @@ void MultiPageElementView::SetPageLabels() {
 }
 
 void MultiPageElementView::OnAdminEditMode(bool on) {
+  if (on && !addChildElementButton) {
+    engine::Ref<MultiPageElementView> self(this);
+    SetUpAddChildElementButton(engine::Delegate<>([self] {
+                                 if (self)
+                                   WindowKinds::ShowAddChildList(*self, self->contentNode(),
+                                                                 WindowKinds::ClipboardChildren(),
+                                                                 false);
+                               }),
+                               "Add Element To Page", contentNode());
+  }
   UIView::OnAdminEditMode(on);
   SetDirty();
 }
@@ -242,8 +252,11 @@ OptionDataList MultiPageElementView::EditorOptions() {
 void MultiPageElementView::SetLayoutHorizontal() {
   UIView::SetLayoutHorizontal();
   SetTabLayout();
-  for (UIView* child : activeChildren()) {
-    RectTransform* rect = child->rectTransform();
+  std::vector<RectTransform*> rows;
+  for (UIView* child : activeChildren())
+    rows.push_back(child->rectTransform());
+  rows.push_back(AddButtonRect());
+  for (RectTransform* rect : rows) {
     if (rect == nullptr) continue;
     PlacementEdit edit(rect);
     edit.anchorMin(Vector2(0.0f, 1.0f));
@@ -268,6 +281,12 @@ void MultiPageElementView::SetLayoutVertical() {
     PlacementEdit(child->rectTransform()).InsetAndSizeFromTop(y, child->minHeight());
     y += child->minHeight() + verticalSpacing;
   }
+  if (RectTransform* button = AddButtonRect()) PlacementEdit(button).InsetAndSizeFromTop(y, 30.0f);
+}
+
+RectTransform* MultiPageElementView::AddButtonRect() const {
+  return addChildElementButton ? dynamic_cast<RectTransform*>(addChildElementButton->transform())
+                               : nullptr;
 }
 
 void MultiPageElementView::RemapRefs(const engine::RefRemap& remap) {

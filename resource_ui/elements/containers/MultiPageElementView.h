@@ -66,6 +66,7 @@ class MultiPageElementView : public UIView, public IUIViewGroup {
   // Relabels every tab from the record's prefix.
   void SetPageLabels();
 
+  // On the first switch into edit mode, makes the "Add Element To Page" button in the page.
   void OnAdminEditMode(bool on) override;
   OptionDataList EditorOptions();
   void SetLayoutHorizontal() override;
@@ -80,6 +81,8 @@ class MultiPageElementView : public UIView, public IUIViewGroup {
 
  private:
   engine::Transform* contentNode() const;
+  // The placement of the edit-mode add button, when made.
+  engine::RectTransform* AddButtonRect() const;
   std::function<void(bool)> visibility_;
 };
 
