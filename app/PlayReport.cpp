@@ -8,9 +8,9 @@
 #include <memory>
 #include <typeindex>
 
+#include "app/ConversationReport.h"
 #include "app/DiagramsReport.h"
 #include "app/ElementsReport.h"
-#include "app/ConversationReport.h"
 #include "app/GuideReport.h"
 #include "app/InputsReport.h"
 #include "app/Learner.h"

@@ -17,9 +17,8 @@ void BM_BotTrainingRun(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("qv-bench-bot-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string command = std::string("cd '") + folder.string() + "' && '" + QV_PROGRAM +
-                              "' play --bot --store '" + source +
-                              "/scenarios/store' --launch '" + source +
-                              "/scenarios/default/launch.json' --login '" + source +
+                              "' play --bot --store '" + source + "/scenarios/store' --launch '" +
+                              source + "/scenarios/default/launch.json' --login '" + source +
                               "/scenarios/default/login.json' >/dev/null 2>&1";
   for (auto _ : state) {
     const int status = std::system(command.c_str());
