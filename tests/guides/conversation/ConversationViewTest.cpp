@@ -65,7 +65,7 @@ class ConversationFixture : public AssetTest {
     canvas = engine::UIFactory::CreateCanvas("Customer", engine::RenderMode::WorldSpace);
     canvas->sceneObject()->AddComponent<engine::CanvasGroup>()->alpha(0.0f);
     creator = canvas->sceneObject()->AddComponent<ConversationWindowViewCreator>();
-    face = new engine::Texture2D(4, 4);
+    face = engine::Texture2D::Create(4, 4);
     creator->image = face;
     creator->worldSpaceCanvas = canvas;
     // "Homeowner": greeting -> wrong leaf, right -> thanks (the end).
