@@ -319,6 +319,9 @@ void DiagramElementView::OnDestroy() {
   for (auto* texture : {&diagramTexture, &horizontalMaskTexture, &verticalMaskTexture}) {
     if (*texture) engine::Object::Destroy(texture->get());
   }
+  // The targets point at the editor and the diagram, so they go with them.
+  for (auto& [marker, target] : terminalTargets_)
+    if (target) engine::Object::Destroy(target->sceneObject());
   terminalTargets_.clear();
   wireEditor_.reset();
   dialogs_.reset();
