@@ -1,9 +1,18 @@
 #include "diagrams/DiagramElementView.h"
 
+#include <algorithm>
+
 #include "core/AdminController.h"
 #include "core/JsonLoaderObject.h"
 #include "core/SystemModule.h"
 #include "diagrams/DiagramElementData.h"
+#include "diagrams/DiagramTerminal.h"
+#include "diagrams/editing/DiagramTerminalTarget.h"
+#include "diagrams/editing/ShellAuthoringDialogs.h"
+#include "diagrams/editing/WireEditor.h"
+#include "diagrams/overlays/LocaleIconOverlayAuthoring.h"
+#include "diagrams/overlays/LocaleIconOverlayElementData.h"
+#include "diagrams/overlays/PropertyOverlayElementView.h"
 #include "electrical/SystemController.h"
 #include "electrical/model/DiagramTheme.h"
 #include "engine/core/SceneObject.h"
@@ -12,11 +21,15 @@
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/events/EventData.h"
 #include "engine/ui/graphics/Mask.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/image/OverlayContainer.h"
 #include "resource_ui/elements/image/WireAnimationGrid.h"
+#include "resource_ui/views/ResourceElementBaseExtensions.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 #include "ui/style/StyleManager.h"
 
@@ -28,6 +41,20 @@ QV_REGISTER_TYPES(DiagramElementView) {
 }
 
 namespace {
+// The edit handle's menu offers the mode toggle, the add-child list and the image entries.
+const bool kindOptionsRegistered = [] {
+  UIViewEditOptions::RegisterKindOptions(
+      typeid(DiagramElementView), [](UIView& view, OptionDataList& list) {
+        const auto own = static_cast<DiagramElementView&>(view).EditorOptions().options;
+        for (size_t i = 0; i < own.size(); ++i) {
+          const std::string& text = own[i]->text;
+          if (i < 2 || text == "Set Image URL" || text == "Set Overlay Grid Size")
+            list.options.push_back(own[i]);
+        }
+      });
+  return true;
+}();
+
 // The model's diagram colours take the theme's second highlight, read when first used.
 const bool themeInstalled = [] {
   Electrical::DiagramTheme::SetHighlight2Provider(
@@ -82,7 +109,10 @@ DiagramElementView::DiagramElementView() : diagram_(std::make_unique<WireDiagram
 DiagramElementView::DiagramElementView(const DiagramElementView& other)
     : ImageElementView(other), diagram_(std::make_unique<WireDiagram>()) {}
 
-DiagramElementView::~DiagramElementView() = default;
+DiagramElementView::~DiagramElementView() {
+  // The editor refers to the diagram, so it goes first.
+  wireEditor_.reset();
+}
 
 void DiagramElementView::DrawWhenSystemReady(const std::shared_ptr<UIData>& record) {
   pendingRecord_ = record;
@@ -112,6 +142,10 @@ void DiagramElementView::Draw(std::shared_ptr<UIData> record) {
     for (int order = 0; order < 5; ++order)
       container->AddLayer(kLayers[order], order);
   }
+  if (!wireEditor_ && data) {
+    dialogs_ = std::make_unique<ShellAuthoringDialogs>();
+    wireEditor_ = std::make_unique<WireEditor>(*diagram_, data->propertyData, *dialogs_);
+  }
   diagram_->waitingForIcons = true;
   for (const auto& child : record ? record->children() : std::vector<UIDataPtr>{}) {
     if (child) child->Draw(contentParent.get(), false);
@@ -126,7 +160,31 @@ OptionDataList DiagramElementView::EditorOptions() {
   OptionDataList list;
   list.imageType = base.imageType;
   list.options.push_back(EditWireIconsToggleEditorOption());
+  engine::Ref<DiagramElementView> self(this);
+  list.options.push_back(UIViewEditOptions::AddChildElementEditorOptionData([self] {
+    if (self)
+      DialogManager::ShowSimpleList(self->AddChildOptions(), {}, "Add Child Element",
+                                    FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::PLUS));
+  }));
   list.options.insert(list.options.end(), base.options.begin(), base.options.end());
+  return list;
+}
+
+std::shared_ptr<OptionDataList> DiagramElementView::AddChildOptions() {
+  auto list = std::make_shared<OptionDataList>();
+  engine::Ref<DiagramElementView> self(this);
+  list->options.push_back(std::make_shared<OptionData>(
+      LocaleIconOverlayAuthoring::AddAsChildElementOption().text, nullptr,
+      engine::Delegate<>([self] {
+        if (self)
+          ResourceElementBaseExtensions::AddAsChildElement(
+              self.get(), std::make_shared<LocaleIconOverlayElementData>(),
+              self->contentParent.get());
+      })));
+  list->options.push_back(
+      PropertyOverlayElementView::AddAsChildElementOption(this, contentParent.get()));
+  list->options.push_back(
+      PropertyDialOverlayElementView::AddAsChildElementOption(this, contentParent.get()));
   return list;
 }
 
@@ -144,6 +202,45 @@ std::shared_ptr<OptionData> DiagramElementView::EditWireIconsToggleEditorOption(
 
 void DiagramElementView::SetEditMode(bool editWires) {
   diagram_->SetEditMode(editWires);
+  SyncTerminalTargets();
+}
+
+void DiagramElementView::OnPointerClick(engine::PointerEventData& eventData) {
+  ImageElementView::OnPointerClick(eventData);
+  if (!wireEditor_) return;
+  UpdateImageRect();
+  wireEditor_->Click(eventData.position, AdminEditMode());
+}
+
+void DiagramElementView::UpdateImageRect() {
+  if (!wireEditor_ || !image) return;
+  auto* rect = image->rectTransform();
+  if (!rect) return;
+  const auto corners = rect->GetWorldCorners();
+  wireEditor_->SetImageRect(
+      {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y});
+}
+
+void DiagramElementView::SyncTerminalTargets() {
+  if (!wireEditor_) return;
+  const auto& markers = diagram_->terminals;
+  std::erase_if(terminalTargets_, [&markers](const auto& entry) {
+    if (std::find(markers.begin(), markers.end(), entry.first) != markers.end() && entry.second)
+      return false;
+    if (entry.second) engine::Object::Destroy(entry.second->sceneObject());
+    return true;
+  });
+  OverlayContainer* container = overlayContainer();
+  engine::Transform* layer = container ? container->GetOverlayLayer("Tools", 4) : nullptr;
+  if (!layer) return;
+  for (DiagramTerminal* marker : markers) {
+    if (!marker) continue;
+    auto& target = terminalTargets_[marker];
+    if (!target) target = DiagramTerminalTarget::Create(*marker, *wireEditor_, *diagram_, layer);
+    const bool on = diagram_->editWires && marker->visible();
+    target->sceneObject()->SetActive(on);
+    if (on) target->Place(overlayGridSize());
+  }
 }
 
 void DiagramElementView::Update() {
@@ -159,6 +256,10 @@ void DiagramElementView::Update() {
     wiresBuilt_ = true;
   }
   diagram_->Update();
+  if (diagram_->editWires) {
+    SyncTerminalTargets();
+    UpdateImageRect();
+  }
   if (!Json::JsonLoaderObject::finishedLoading()) return;
   float w = 0;
   float h = 0;
@@ -218,6 +319,12 @@ void DiagramElementView::OnDestroy() {
   for (auto* texture : {&diagramTexture, &horizontalMaskTexture, &verticalMaskTexture}) {
     if (*texture) engine::Object::Destroy(texture->get());
   }
+  // The targets point at the editor and the diagram, so they go with them.
+  for (auto& [marker, target] : terminalTargets_)
+    if (target) engine::Object::Destroy(target->sceneObject());
+  terminalTargets_.clear();
+  wireEditor_.reset();
+  dialogs_.reset();
   diagram_ = std::make_unique<WireDiagram>();
   ImageElementView::OnDestroy();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "diagrams/WireDiagram.h"
@@ -15,6 +16,10 @@ class Texture2D;
 namespace Quorvanta::UI::ResourceUI {
 
 class DiagramElementData;
+class DiagramTerminal;
+class DiagramTerminalTarget;
+class ShellAuthoringDialogs;
+class WireEditor;
 
 // The view of a wiring diagram: an image element whose overlay grid carries the component
 // icons, with the wires drawn as a raster of the grid (see WireDiagram). The wires are
@@ -32,12 +37,17 @@ class DiagramElementView : public ImageElementView {
   void Draw(std::shared_ptr<UIData> record) override;
   // Draws as soon as the model is ready (now, or at its readiness signal).
   void DrawWhenSystemReady(const std::shared_ptr<UIData>& record);
-  // "Edit Wires" / "Edit Symbols" first, then the image element's options.
+  // "Edit Wires" / "Edit Symbols" and "Add Child Element" first, then the image element's
+  // options.
   OptionDataList EditorOptions() override;
+  // The add-child list: component icons, value overlays and dial overlays.
+  std::shared_ptr<OptionDataList> AddChildOptions();
   // The mode toggle's option for the current mode.
   std::shared_ptr<OptionData> EditWireIconsToggleEditorOption();
   // Wire mode shows the terminal markers and fixes the icons; leaving it deselects.
   void SetEditMode(bool editWires);
+  // A click on the diagram selects a wire or opens its menu while wires are edited.
+  void OnPointerClick(engine::PointerEventData& eventData) override;
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -46,6 +56,8 @@ class DiagramElementView : public ImageElementView {
   WireDiagram& wireDiagram() { return *diagram_; }
   const WireDiagram& wireDiagram() const { return *diagram_; }
   bool wiresBuilt() const { return wiresBuilt_; }
+  // The wire mode's editor, made when the element is drawn (none before).
+  WireEditor* wireEditor() { return wireEditor_.get(); }
 
   // The raster's images in the "Wires" layer, made at the first raster pass: the wires, and
   // per flow layer a masking image with the scrolling pattern over the image of the layer.
@@ -65,8 +77,15 @@ class DiagramElementView : public ImageElementView {
   void WaitForSystemAndDraw();
   // Puts the raster's pixels on the images (made when missing).
   void ShowRaster();
+  // Gives every marker a pointer target (once) and turns the targets on in wire mode only.
+  void SyncTerminalTargets();
+  // Tells the editor where the diagram image is on screen.
+  void UpdateImageRect();
 
   std::unique_ptr<WireDiagram> diagram_;
+  std::unique_ptr<ShellAuthoringDialogs> dialogs_;
+  std::unique_ptr<WireEditor> wireEditor_;
+  std::map<DiagramTerminal*, engine::Ref<DiagramTerminalTarget>> terminalTargets_;
   std::weak_ptr<UIData> pendingRecord_;
   engine::Connection systemReady_;
   bool systemDrawn_ = false;

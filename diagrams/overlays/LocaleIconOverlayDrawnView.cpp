@@ -1,7 +1,11 @@
 #include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
 
+#include <algorithm>
+
 #include "core/SystemModule.h"
 #include "diagrams/WiringDiagramIconHelper.h"
+#include "diagrams/editing/ShellAuthoringDialogs.h"
+#include "diagrams/overlays/LocaleIconOverlayAuthoring.h"
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "engine/core/RefRemap.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/FontAsset.h"
 #include "engine/ui/text/Text.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -21,6 +26,53 @@ namespace Quorvanta::UI::ResourceUI {
 QV_REGISTER_TYPES(LocaleIconOverlayDrawnView) {
   engine::RegisterClass<LocaleIconOverlayDrawnView>(
       "Quorvanta.UI.ResourceUI.LocaleIconOverlayDrawnView", kSystemModule, registry);
+}
+
+namespace {
+// The edit handle's menu offers the rotate entry and the icon's authoring rows.
+const bool kindOptionsRegistered = [] {
+  UIViewEditOptions::RegisterKindOptions(
+      typeid(LocaleIconOverlayDrawnView), [](UIView& view, OptionDataList& list) {
+        auto& icon = static_cast<LocaleIconOverlayDrawnView&>(view);
+        const OptionDataList own = icon.EditorOptions();
+        // Past the header: the kind's own rows, before duplicate and delete.
+        for (size_t i = 1; i + 2 < own.options.size(); ++i)
+          list.options.push_back(own.options[i]);
+      });
+  return true;
+}();
+}  // namespace
+
+LocaleIconOverlayAuthoring* LocaleIconOverlayDrawnView::Authoring() {
+  LocaleIconOverlayElementView* state = iconState();
+  if (!state) return nullptr;
+  if (!authoring_ || authoringIcon_ != state) {
+    if (!dialogs_) dialogs_ = std::make_shared<ShellAuthoringDialogs>();
+    authoring_ = std::make_shared<LocaleIconOverlayAuthoring>(*state, *dialogs_);
+    authoringIcon_ = state;
+  }
+  return authoring_.get();
+}
+
+OptionDataList LocaleIconOverlayDrawnView::EditorOptions() {
+  OptionDataList list = IconOverlayElementView::EditorOptions();
+  LocaleIconOverlayAuthoring* authoring = Authoring();
+  if (!authoring) return list;
+  // After the header and "Rotate image".
+  auto at =
+      list.options.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(2, list.options.size()));
+  engine::Ref<LocaleIconOverlayDrawnView> self(this);
+  for (const auto& row : authoring->EditorOptions()) {
+    const std::string text = row.text;
+    auto option = std::make_shared<OptionData>(
+        text, row.glyph.empty() ? nullptr : FontAwesomeSolidHelper::GetIcon(row.glyph),
+        engine::Delegate<>([self, text] {
+          if (!self) return;
+          if (LocaleIconOverlayAuthoring* a = self->Authoring()) a->Choose(text);
+        }));
+    at = list.options.insert(at, std::move(option)) + 1;
+  }
+  return list;
 }
 
 LocaleIconOverlayElementView* LocaleIconOverlayDrawnView::iconState() const {

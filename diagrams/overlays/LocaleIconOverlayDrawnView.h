@@ -12,6 +12,8 @@ class Text;
 
 namespace Quorvanta::UI::ResourceUI {
 
+class AuthoringDialogs;
+class LocaleIconOverlayAuthoring;
 class LocaleIconOverlayElementView;
 
 // The drawn face of a component icon: a glyph overlay in the "Components" layer that shows
@@ -34,6 +36,8 @@ class LocaleIconOverlayDrawnView : public IconOverlayElementView {
   void Update() override;
   // Creates the indicator once the icon has one; shows it while the icon keeps it enabled.
   void UpdateFaultIndicator();
+  // The icon overlay's entries with the icon's authoring rows after "Rotate image".
+  OptionDataList EditorOptions() override;
 
   // The icon this view shows, or null once its diagram dropped it.
   LocaleIconOverlayElementView* iconState() const;
@@ -45,6 +49,12 @@ class LocaleIconOverlayDrawnView : public IconOverlayElementView {
   void RemapRefs(const engine::RefRemap& remap) override;
 
  private:
+  // The authoring of the icon shown (made anew when the icon changes).
+  LocaleIconOverlayAuthoring* Authoring();
+
+  std::shared_ptr<AuthoringDialogs> dialogs_;
+  std::shared_ptr<LocaleIconOverlayAuthoring> authoring_;
+  const LocaleIconOverlayElementView* authoringIcon_ = nullptr;
   std::string glyph_;
   engine::Color color_;
 };

@@ -1,20 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/JsonLoaderObject.h"
 #include "diagrams/DiagramElementData.h"
 #include "diagrams/DiagramElementView.h"
+#include "diagrams/DiagramTerminal.h"
 #include "diagrams/DiagramWindowData.h"
+#include "diagrams/WirePropertyData.h"
 #include "diagrams/WiringDiagramIconHelper.h"
+#include "diagrams/editing/DiagramTerminalTarget.h"
 #include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/graphics/Mask.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/elements/image/OverlayContainer.h"
 #include "tests/diagrams/DiagramFixture.h"
 #include "tests/resource_ui/elements/ElementTestSupport.h"
 
@@ -59,6 +67,27 @@ class DiagramElementTest : public Tests::ElementTest {
         DiagramTest::Record(std::move(start), startTerm, std::move(end), endTerm));
   }
   DiagramElementView* View() { return element->diagramView(); }
+  // The pointer target of a marker in the diagram's "Tools" layer.
+  DiagramTerminalTarget* Target(const DiagramTerminal* marker) {
+    engine::Transform* layer = View()->overlayContainer()->GetOverlayLayer("Tools", 4);
+    for (int32_t i = 0; i < layer->childCount(); ++i) {
+      auto* target = layer->GetChild(i)->sceneObject()->GetComponent<DiagramTerminalTarget>();
+      if (target && target->marker == marker) return target;
+    }
+    return nullptr;
+  }
+  template <class Handler>
+  static void Send(DiagramTerminalTarget* target, Handler handler, engine::Vector2 at = {}) {
+    engine::PointerEventData data;
+    data.position = at;
+    engine::ExecuteEvents::Execute(target->sceneObject(), data, handler);
+  }
+  static std::vector<std::string> Texts(const std::vector<std::shared_ptr<OptionData>>& options) {
+    std::vector<std::string> texts;
+    for (const auto& option : options)
+      texts.push_back(option->text);
+    return texts;
+  }
 
   SystemController* controller = nullptr;
   std::shared_ptr<DiagramElementData> element;
@@ -259,6 +288,82 @@ TEST_F(DiagramElementTest, TheWindowAddsDiagramImageCategoryAndLabelElements) {
   EXPECT_EQ(background->text, "Set Background Image URL");
   EXPECT_NE(background->imageData, nullptr);
   background->onOptionSelected();  // without a window record: nothing to ask
+}
+
+TEST_F(DiagramElementTest, InWireModeAPointerGestureBetweenTwoMarkersStoresANewWire) {
+  BuildModel();
+  auto lamp = AddIcon(0, {2, 2});
+  auto heater = AddIcon(1, {8, 2});
+  element->Draw(canvas->transform(), true);
+  engine::Player::Run(2);
+  DiagramElementView* view = View();
+  ASSERT_NE(view->wireEditor(), nullptr);
+  auto toggle = view->EditorOptions().options.front();
+  toggle->onOptionSelected();
+  engine::Player::Run(1);
+  DiagramTerminal* start = lamp->iconView()->terminals.at(1).get();
+  DiagramTerminal* end = heater->iconView()->terminals.at(0).get();
+  DiagramTerminalTarget* from = Target(start);
+  DiagramTerminalTarget* to = Target(end);
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  EXPECT_TRUE(from->sceneObject()->activeSelf());
+
+  namespace E = engine::ExecuteEvents;
+  Send(from, E::pointerDownHandler);
+  Send(from, E::dragHandler, {200, 100});
+  Send(to, E::pointerEnterHandler);
+  Send(from, E::pointerUpHandler);
+  Send(to, E::dropHandler);
+
+  std::shared_ptr<WirePropertyData> wire;
+  for (const auto& entry : element->propertyData)
+    if (auto record = std::dynamic_pointer_cast<WirePropertyData>(entry)) wire = record;
+  ASSERT_NE(wire, nullptr);
+  EXPECT_EQ(wire->startTermInd, 1);
+  EXPECT_EQ(wire->endTermInd, 0);
+  EXPECT_EQ(wire->startTerm(), start->terminal.lock());
+  EXPECT_EQ(wire->endTerm(), end->terminal.lock());
+
+  // Leaving wire mode takes the targets out of pointer input.
+  view->EditorOptions().options.front()->onOptionSelected();
+  EXPECT_FALSE(from->sceneObject()->activeSelf());
+}
+
+TEST_F(DiagramElementTest, TheIconMenuListsItsAuthoringRowsAndTheElementAddsOverlays) {
+  BuildModel();
+  auto lamp = AddIcon(0, {2, 2});
+  element->Draw(canvas->transform(), true);
+  engine::Player::Run(2);
+  ASSERT_NE(lamp->drawnView(), nullptr);
+  OptionDataList menu;
+  UIViewEditOptions::EditorOptions(*lamp->drawnView(), menu);
+  const auto texts = Texts(menu.options);
+  const std::vector<std::string> expected = {"Rotate image",
+                                             "Set Locale",
+                                             "Override Locale Icon",
+                                             "Override Terminal Locations",
+                                             "Override Terminal Rotations",
+                                             "Set Inspector Location",
+                                             "Add Probe Overlays"};
+  auto at = std::search(texts.begin(), texts.end(), expected.begin(), expected.end());
+  EXPECT_NE(at, texts.end()) << ::testing::PrintToString(texts);
+
+  OptionDataList handle;
+  UIViewEditOptions::EditorOptions(*View(), handle);
+  const auto handleTexts = Texts(handle.options);
+  EXPECT_NE(std::find(handleTexts.begin(), handleTexts.end(), "Edit Wires"), handleTexts.end());
+  EXPECT_NE(std::find(handleTexts.begin(), handleTexts.end(), "Add Child Element"),
+            handleTexts.end());
+  auto children = View()->AddChildOptions();
+  EXPECT_EQ(Texts(children->options),
+            (std::vector<std::string>{"Locale Icon Overlay Element", "Property Overlay Element",
+                                      "Property Dial Overlay Element"}));
+  const size_t before = element->childrenIDs.size();
+  children->options[0]->onOptionSelected();
+  ASSERT_EQ(element->childrenIDs.size(), before + 1);
+  EXPECT_NE(std::dynamic_pointer_cast<LocaleIconOverlayElementData>(element->children().back()),
+            nullptr);
 }
 
 }  // namespace
