@@ -31,6 +31,10 @@ bool AdminEditMode() {
 
 }  // namespace
 
+ProbeIconOverlayElementData::~ProbeIconOverlayElementData() {
+  if (admin_) admin_->onAdminEditMode.RemoveListener(adminListener_);
+}
+
 void ProbeIconOverlayElementData::Initialize() {
   IconOverlayElementData::Initialize();
   if (const auto path = locale()) {
@@ -125,11 +129,19 @@ void ProbeIconOverlayElementData::GetTool() {
 
 void ProbeIconOverlayElementData::AttachEvents() {
   if (!probeTool) return;
-  const std::shared_ptr<Electrical::Locale> bound = m_Locale.lock();
-  if (!bound) return;
   // The handlers hold the record weakly: a record deleted between a raise's snapshot and the
   // call is not reached.
   std::weak_ptr<UIData> weak = weak_from_this();
+  if (!admin_) {
+    admin_ = AdminController::Instance();
+    adminListener_ = [weak](bool mode) {
+      if (auto self = std::static_pointer_cast<ProbeIconOverlayElementData>(weak.lock()))
+        self->OnAdminEditMode(mode);
+    };
+    if (admin_) admin_->onAdminEditMode.AddListener(adminListener_);
+  }
+  const std::shared_ptr<Electrical::Locale> bound = m_Locale.lock();
+  if (!bound) return;
   attachListener = bound->onProbeAttach.Connect([weak](int32_t index) {
     if (auto self = std::static_pointer_cast<ProbeIconOverlayElementData>(weak.lock()))
       self->OnAttach(index);
@@ -160,6 +172,11 @@ void ProbeIconOverlayElementData::OnDetach(int32_t index) {
   if (index != probe()) return;
   if (ProbeIconOverlayElementView* drawn = view()) drawn->ShowIcon(false);
   isAttached = false;
+}
+
+void ProbeIconOverlayElementData::OnAdminEditMode(bool adminEditMode) {
+  DrawOnUse();
+  if (ProbeIconOverlayElementView* drawn = view()) drawn->ShowIcon(adminEditMode);
 }
 
 LocaleIconOverlayAuthoring::AddChildElement ProbeIconOverlayElementData::AddChildElementTo(

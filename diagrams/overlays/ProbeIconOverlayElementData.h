@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "diagrams/overlays/LocaleIconOverlayAuthoring.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "resource_ui/elements/image/TextOverlayElementData.h"
 
+namespace Quorvanta {
+class AdminController;
+}
 namespace Quorvanta::Electrical {
 class Locale;
 }
@@ -39,6 +43,7 @@ class ProbeIconOverlayElementData : public IconOverlayElementData {
   static constexpr const char* kLocaleGuid = "localeGuid";
 
   using IconOverlayElementData::IconOverlayElementData;
+  ~ProbeIconOverlayElementData() override;
   using UIData::Draw;
 
   // Resolves the bound locale and the tool, then listens.
@@ -79,9 +84,13 @@ class ProbeIconOverlayElementData : public IconOverlayElementData {
  private:
   void OnAttach(int32_t index);
   void OnDetach(int32_t index);
+  void OnAdminEditMode(bool adminEditMode);
 
   engine::Connection attachListener;
   engine::Connection detachListener;
+  // The admin edit mode handler, removed again when the record goes.
+  engine::Ref<AdminController> admin_;
+  engine::Delegate<bool> adminListener_;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AdminController.h"
 #include "diagrams/overlays/LocaleIconOverlayAuthoring.h"
 #include "diagrams/overlays/ProbeIconOverlayElementData.h"
 #include "diagrams/overlays/ProbeIconOverlayElementView.h"
@@ -93,6 +94,20 @@ TEST_F(ProbeIconOverlayTest, AttachShowsTheIconOfThatProbeOnlyAndDetachHidesIt) 
   EXPECT_FALSE(Shown(*red));
 }
 
+TEST_F(ProbeIconOverlayTest, EverySwitchOfTheAdminEditModeShowsOrHidesTheIcon) {
+  auto record = Icon(0);
+  Motor().onProbeAttach.Raise(0);
+  ASSERT_TRUE(Shown(*record));
+  AdminController::Instance()->SetAdminMode(false);
+  EXPECT_FALSE(Shown(*record));  // also while its probe is still attached
+
+  auto later = Icon(1);
+  AdminController::Instance()->SetAdminMode(true);
+  ASSERT_TRUE(later->isDrawn());  // drawn by the switch, without an attach
+  EXPECT_TRUE(Shown(*later));
+  EXPECT_TRUE(Shown(*record));
+}
+
 TEST_F(ProbeIconOverlayTest, AToolThatIsNotThereLeavesTheIconWithoutListeners) {
   auto record = Icon(0);
   record->tool("Clamp");
@@ -100,18 +115,30 @@ TEST_F(ProbeIconOverlayTest, AToolThatIsNotThereLeavesTheIconWithoutListeners) {
   Motor().onProbeAttach.Raise(0);
   EXPECT_FALSE(record->isAttached);
   EXPECT_FALSE(record->isDrawn());
+
+  auto unresolved = AddTo<ProbeIconOverlayElementData>(image, "");
+  unresolved->SetPropertyData(
+      std::make_shared<UI::ResourceUI::StringPropertyData>("tool", "Clamp"));
+  unresolved->Initialize();
+  AdminController::Instance()->SetAdminMode(true);
+  EXPECT_FALSE(unresolved->isDrawn());
 }
 
 TEST_F(ProbeIconOverlayTest, ADeletedIconIsNotCalled) {
+  auto& modeEvent = AdminController::Instance()->onAdminEditMode;
+  const size_t before = modeEvent.listenerCount();
   auto record = Icon(0);
+  EXPECT_EQ(modeEvent.listenerCount(), before + 1);
   std::weak_ptr<ProbeIconOverlayElementData> gone = record;
   UI::ResourceUI::ResourceElementBaseExtensions::Delete(record);
   record.reset();
   ASSERT_TRUE(gone.expired());
   EXPECT_TRUE(Motor().onProbeAttach.empty());
   EXPECT_TRUE(Motor().onProbeDetach.empty());
+  EXPECT_EQ(modeEvent.listenerCount(), before);
   Motor().onProbeAttach.Raise(0);
   Motor().onProbeDetach.Raise(0);
+  AdminController::Instance()->SetAdminMode(true);
 }
 
 TEST_F(ProbeIconOverlayTest, TheAuthoringCallbackAddsListeningRecords) {
