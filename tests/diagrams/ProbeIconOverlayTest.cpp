@@ -11,8 +11,10 @@
 #include "diagrams/overlays/ProbeIconOverlayElementView.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/DefinitionFormat.h"
+#include "electrical/links/LinkToLocale.h"
 #include "electrical/model/Locale.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -92,6 +94,32 @@ TEST_F(ProbeIconOverlayTest, AttachShowsTheIconOfThatProbeOnlyAndDetachHidesIt) 
   Motor().onProbeDetach.Raise(1);
   EXPECT_FALSE(red->isAttached);
   EXPECT_FALSE(Shown(*red));
+}
+
+TEST_F(ProbeIconOverlayTest, FollowsAProbeThatSettlesOnAPointOfTheBoundLocale) {
+  auto* meter = dynamic_cast<Instruments::ProbeTool*>(Instruments::ToolManager::tools()[0].get());
+  ASSERT_NE(meter, nullptr);
+  auto* black = engine::SceneObject::Create("Black")->AddComponent<Instruments::Probe>();
+  auto* red = engine::SceneObject::Create("Red")->AddComponent<Instruments::Probe>();
+  for (auto* probe : {black, red}) {
+    probe->tool = meter;
+    meter->probes.emplace_back(probe);
+  }
+  auto* point = engine::SceneObject::Create("Motor point");
+  auto* link = point->AddComponent<Electrical::LinkToLocale>();
+  link->supressRelinking = true;
+  link->SetLocale(model->locales[1]);
+  auto icon = Icon(1);
+
+  red->currentMP(Instruments::Probe::MeasurementPoint{point, nullptr, link});
+  EXPECT_TRUE(icon->isAttached);
+  EXPECT_TRUE(Shown(*icon));
+  black->currentMP(Instruments::Probe::MeasurementPoint{point, nullptr, link});
+  black->currentMP(std::nullopt);
+  EXPECT_TRUE(Shown(*icon));
+  red->currentMP(std::nullopt);
+  EXPECT_FALSE(icon->isAttached);
+  EXPECT_FALSE(Shown(*icon));
 }
 
 TEST_F(ProbeIconOverlayTest, EverySwitchOfTheAdminEditModeShowsOrHidesTheIcon) {
