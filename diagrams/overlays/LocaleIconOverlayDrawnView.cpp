@@ -8,6 +8,7 @@
 #include "diagrams/overlays/LocaleIconOverlayAuthoring.h"
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
+#include "diagrams/overlays/ProbeIconOverlayElementData.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -48,7 +49,16 @@ LocaleIconOverlayAuthoring* LocaleIconOverlayDrawnView::Authoring() {
   if (!state) return nullptr;
   if (!authoring_ || authoringIcon_ != state) {
     if (!dialogs_) dialogs_ = std::make_shared<ShellAuthoringDialogs>();
-    authoring_ = std::make_shared<LocaleIconOverlayAuthoring>(*state, *dialogs_);
+    // Probe icons the authoring generates go under the icon's diagram element.
+    LocaleIconOverlayAuthoring::AddChildElement addChild;
+    if (data) {
+      if (auto diagram = data->parent(); diagram && diagram->resourceElement) {
+        UIView* view = diagram->resourceElement.get();
+        addChild = ProbeIconOverlayElementData::AddChildElementTo(view, view->contentParent.get());
+      }
+    }
+    authoring_ =
+        std::make_shared<LocaleIconOverlayAuthoring>(*state, *dialogs_, std::move(addChild));
     authoringIcon_ = state;
   }
   return authoring_.get();

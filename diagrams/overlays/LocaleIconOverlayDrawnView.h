@@ -48,9 +48,11 @@ class LocaleIconOverlayDrawnView : public IconOverlayElementView {
 
   void RemapRefs(const engine::RefRemap& remap) override;
 
- private:
-  // The authoring of the icon shown (made anew when the icon changes).
+  // The authoring of the icon shown (made anew when the icon changes); the probe icons it
+  // generates go under the icon's diagram element.
   LocaleIconOverlayAuthoring* Authoring();
+
+ private:
 
   std::shared_ptr<AuthoringDialogs> dialogs_;
   std::shared_ptr<LocaleIconOverlayAuthoring> authoring_;

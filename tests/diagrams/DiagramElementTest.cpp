@@ -13,6 +13,7 @@
 #include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
+#include "diagrams/overlays/ProbeIconOverlayElementData.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "engine/render/Texture2D.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/graphics/Mask.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/text/Text.h"
+#include "instruments/ProbeTool.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/image/OverlayContainer.h"
@@ -364,6 +366,25 @@ TEST_F(DiagramElementTest, TheIconMenuListsItsAuthoringRowsAndTheElementAddsOver
   ASSERT_EQ(element->childrenIDs.size(), before + 1);
   EXPECT_NE(std::dynamic_pointer_cast<LocaleIconOverlayElementData>(element->children().back()),
             nullptr);
+}
+
+TEST_F(DiagramElementTest, ProbeIconsTheIconGeneratesGoUnderItsDiagram) {
+  BuildModel();
+  auto lamp = AddIcon(0, {2, 2});
+  element->Draw(canvas->transform(), true);
+  engine::Player::Run(2);
+  ASSERT_NE(lamp->drawnView(), nullptr);
+  LocaleIconOverlayAuthoring* authoring = lamp->drawnView()->Authoring();
+  ASSERT_NE(authoring, nullptr);
+  auto* meter = engine::SceneObject::Create("Meter")->AddComponent<Instruments::ProbeTool>();
+  meter->toolName = "Multimeter";
+  const size_t before = element->childrenIDs.size();
+  authoring->AddProbeOverlays(*meter, {true, false});
+  ASSERT_GT(element->childrenIDs.size(), before);
+  for (size_t i = before; i < element->children().size(); ++i) {
+    EXPECT_NE(std::dynamic_pointer_cast<ProbeIconOverlayElementData>(element->children()[i]),
+              nullptr);
+  }
 }
 
 }  // namespace
