@@ -20,6 +20,7 @@
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/guides/GuideTestFixture.h"
 #include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
@@ -30,44 +31,16 @@ using UI::ResourceUI::ProcedureGuideModel;
 using UI::ResourceUI::ProcedureGuideTopBar;
 using UI::ResourceUI::ProcedureGuideWindowData;
 using UI::ResourceUI::UIData;
-using Card = std::shared_ptr<ProcedureGuideCardElementData>;
 
-class GuideTopBarTest : public engine::testing::EngineTest {
+class GuideTopBarTest : public ProcedureGuideFixture {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::Time::UseVirtualClock(1.0 / 60.0);
-    canvas = engine::UIFactory::CreateCanvas();
-    loader = canvas->sceneObject()->AddComponent<UI::ResourceUI::UIRootLoader>();
-    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
-    engine::Player::Run(1);
-    Json::JsonLoaderObject::finishedLoading() = true;
-    resource = std::make_shared<WebPlatform::LearningResource>();
-    ActivityController::currentLearningResource() = resource;
-    ProcedureGuideModel::Get().Reset();
+    ProcedureGuideFixture::SetUp();
     InteractionHelperController::queue().clear();
-  }
-  void TearDown() override {
-    ProcedureGuideModel::Get().Reset();
-    ProcedureGuideWindowData::Reset();
-    ActivityController::currentLearningResource().reset();
-    Json::JsonLoaderObject::finishedLoading() = false;
-    EngineTest::TearDown();
-  }
-  Card Add(const std::shared_ptr<UIData>& parent, const std::string& question,
-           const std::string& answer) {
-    auto card = std::make_shared<ProcedureGuideCardElementData>(question);
-    card->question(question);
-    if (!answer.empty()) card->answer(answer);
-    loader->sceneData.push_back(card);
-    parent->childrenIDs.push_back(card->id);
-    return card;
   }
   // A guide whose first card has `answers` choices, the right one at `right`.
   ProcedureGuideTopBar* Start(const std::string& mode, size_t answers, size_t right) {
-    resource->level_mode = mode;
-    window = std::make_shared<ProcedureGuideWindowData>("Guide");
-    loader->sceneData.push_back(window);
+    OpenWindow(mode, "Guide");
     first = Add(window, "What is the fault?", "");
     for (size_t i = 0; i < answers; ++i) {
       Card child = Add(first, "Card " + std::to_string(i), "Answer " + std::to_string(i));
@@ -79,10 +52,6 @@ class GuideTopBarTest : public engine::testing::EngineTest {
     return ProcedureGuideWindowData::topBar().get();
   }
 
-  engine::Canvas* canvas = nullptr;
-  UI::ResourceUI::UIRootLoader* loader = nullptr;
-  std::shared_ptr<WebPlatform::LearningResource> resource;
-  std::shared_ptr<ProcedureGuideWindowData> window;
   Card first, target;
 };
 

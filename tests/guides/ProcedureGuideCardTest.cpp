@@ -23,6 +23,7 @@
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/guides/GuideTestFixture.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -33,40 +34,12 @@ using UI::ResourceUI::ProcedureGuideCardElementData;
 using UI::ResourceUI::ProcedureGuideModel;
 using UI::ResourceUI::ProcedureGuideWindowData;
 using UI::ResourceUI::UIData;
-using Card = std::shared_ptr<ProcedureGuideCardElementData>;
 
-class ProcedureGuideCardTest : public engine::testing::EngineTest {
+class ProcedureGuideCardTest : public ProcedureGuideFixture {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::Time::UseVirtualClock(1.0 / 60.0);
-    auto* canvas = engine::UIFactory::CreateCanvas();
-    loader = canvas->sceneObject()->AddComponent<UI::ResourceUI::UIRootLoader>();
-    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
-    engine::Player::Run(1);
-    Json::JsonLoaderObject::finishedLoading() = true;
-    resource = std::make_shared<WebPlatform::LearningResource>();
-    resource->level_mode = "training";
-    ActivityController::currentLearningResource() = resource;
-    ProcedureGuideModel::Get().Reset();
-    window = std::make_shared<ProcedureGuideWindowData>("Troubleshooting guide");
-    loader->sceneData.push_back(window);
-  }
-  void TearDown() override {
-    ProcedureGuideModel::Get().Reset();
-    ProcedureGuideWindowData::Reset();
-    ActivityController::currentLearningResource().reset();
-    Json::JsonLoaderObject::finishedLoading() = false;
-    EngineTest::TearDown();
-  }
-  Card Add(const std::shared_ptr<UIData>& parent, const std::string& question,
-           const std::string& answer) {
-    auto card = std::make_shared<ProcedureGuideCardElementData>(question);
-    card->question(question);
-    if (!answer.empty()) card->answer(answer);
-    loader->sceneData.push_back(card);
-    parent->childrenIDs.push_back(card->id);
-    return card;
+    ProcedureGuideFixture::SetUp();
+    OpenWindow("training", "Troubleshooting guide");
   }
   // window -> fault ("Pressure switch stuck open" -> end, "Igniter failed", "Gas valve
   // failed"), the end card the target.
@@ -85,9 +58,6 @@ class ProcedureGuideCardTest : public engine::testing::EngineTest {
     return {};
   }
 
-  UI::ResourceUI::UIRootLoader* loader = nullptr;
-  std::shared_ptr<WebPlatform::LearningResource> resource;
-  std::shared_ptr<ProcedureGuideWindowData> window;
   Card fault, wrong, end;
 };
 

@@ -34,8 +34,6 @@ QV_REGISTER_TYPES(InputElementCalculatorView) {
 
 namespace {
 
-using engine::RectTransform;
-
 void AddFunctions(mu::Parser& parser) {
   parser.DefineFun("mean", &InputElementCalculatorView::Avg);
   parser.DefineFun("sum", &InputElementCalculatorView::Sum);
@@ -226,22 +224,14 @@ OptionDataList InputElementCalculatorView::EditorOptions() {
 
 void InputElementCalculatorView::SetLayoutHorizontal() {
   InputElementView::SetLayoutHorizontal();
-  auto* rect = inputField ? dynamic_cast<RectTransform*>(inputField->transform()) : nullptr;
-  if (rect == nullptr) return;
   const InputElementCalculatorData* calculator = calculatorData();
-  const bool vertical = calculator && calculator->isVertical();
-  PlaceBesideLabel(*rect, vertical, FeedbackMarkActive(), 28.0f);
+  PlaceControlHorizontal(inputField.get(), calculator && calculator->isVertical(), 28.0f);
 }
 
 void InputElementCalculatorView::SetLayoutVertical() {
   InputElementView::SetLayoutVertical();
-  auto* rect = inputField ? dynamic_cast<RectTransform*>(inputField->transform()) : nullptr;
-  if (rect == nullptr) return;
   const InputElementCalculatorData* calculator = calculatorData();
-  const bool vertical = calculator && calculator->isVertical();
-  const float top = topContentHeight();
-  rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top,
-                                      vertical ? top : (top - kMinHeight) / 2.0f, kMinHeight);
+  PlaceControlVertical(inputField.get(), calculator && calculator->isVertical());
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -30,10 +30,6 @@ QV_REGISTER_TYPES(InputElementFieldView) {
                                                kSystemModule, registry);
 }
 
-namespace {
-using engine::RectTransform;
-}  // namespace
-
 void InputElementFieldView::RemapRefs(const engine::RefRemap& remap) {
   InputElementView::RemapRefs(remap);
   remap(inputField);
@@ -79,15 +75,8 @@ void InputElementFieldView::Draw(std::shared_ptr<UIData> record) {
   });
   InputElementFieldData* field = fieldData();
   if (auto goals = field ? field->actionObject() : nullptr) {
-    goals->onComplete = [self] {
-      if (self) self->AutoAnswer();
-    };
     inputField->readOnly = true;
-    if (goals->completed())
-      Invoke(engine::Delegate<>([self] {
-               if (self) self->AutoAnswer();
-             }),
-             kAutoAnswerDelay);
+    AutoAnswerOnGoals(*goals, kAutoAnswerDelay);
   }
 }
 
@@ -200,34 +189,20 @@ OptionDataList InputElementFieldView::EditorOptions() {
   OptionDataList base = InputElementView::EditorOptions();
   for (auto& option : base.options)
     list.options.push_back(std::move(option));
-  // The field's own correct-answer entry replaces the base one.
-  for (auto& option : list.options) {
-    if (option && option->text == "Set Correct Answer") {
-      option = SetCorrectAnswerEditorOptionData();
-      break;
-    }
-  }
+  UseOwnCorrectAnswerOption(list);
   return list;
 }
 
 void InputElementFieldView::SetLayoutHorizontal() {
   InputElementView::SetLayoutHorizontal();
-  auto* rect = inputField ? dynamic_cast<RectTransform*>(inputField->transform()) : nullptr;
-  if (rect == nullptr) return;
   const InputElementFieldData* field = fieldData();
-  const bool vertical = field && field->isVertical();
-  PlaceBesideLabel(*rect, vertical, FeedbackMarkActive(), 28.0f);
+  PlaceControlHorizontal(inputField.get(), field && field->isVertical(), 28.0f);
 }
 
 void InputElementFieldView::SetLayoutVertical() {
   InputElementView::SetLayoutVertical();
-  auto* rect = inputField ? dynamic_cast<RectTransform*>(inputField->transform()) : nullptr;
-  if (rect == nullptr) return;
   const InputElementFieldData* field = fieldData();
-  const bool vertical = field && field->isVertical();
-  const float top = topContentHeight();
-  rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top,
-                                      vertical ? top : (top - kMinHeight) / 2.0f, kMinHeight);
+  PlaceControlVertical(inputField.get(), field && field->isVertical());
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

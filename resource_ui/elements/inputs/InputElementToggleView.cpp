@@ -31,8 +31,6 @@ QV_REGISTER_TYPES(InputElementToggleView) {
 
 namespace {
 
-using engine::RectTransform;
-
 engine::Toggle* ToggleAt(engine::Transform* pair, const char* name) {
   engine::Transform* node = pair ? pair->Find(name) : nullptr;
   return node ? node->sceneObject()->GetComponent<engine::Toggle>() : nullptr;
@@ -83,16 +81,7 @@ void InputElementToggleView::Draw(std::shared_ptr<UIData> record) {
       each->colors(colors);
     }
   }
-  if (goals) {
-    goals->onComplete = [self] {
-      if (self) self->AutoAnswer();
-    };
-    if (goals->completed())
-      Invoke(engine::Delegate<>([self] {
-               if (self) self->AutoAnswer();
-             }),
-             kAutoAnswerDelay);
-  }
+  if (goals) AutoAnswerOnGoals(*goals, kAutoAnswerDelay);
 }
 
 void InputElementToggleView::Answer(bool isOn) {
@@ -211,34 +200,21 @@ void InputElementToggleView::AnswerDependentElementOptionAction(
 
 OptionDataList InputElementToggleView::EditorOptions() {
   OptionDataList list = InputElementView::EditorOptions();
-  for (auto& option : list.options) {
-    if (option && option->text == "Set Correct Answer") {
-      option = SetCorrectAnswerEditorOptionData();
-      break;
-    }
-  }
+  UseOwnCorrectAnswerOption(list);
   list.options.insert(list.options.begin(), AddOnEditors::SetActionObjectEditorOptionData(*this));
   return list;
 }
 
 void InputElementToggleView::SetLayoutHorizontal() {
   InputElementView::SetLayoutHorizontal();
-  auto* rect = toggleGroup ? dynamic_cast<RectTransform*>(toggleGroup->transform()) : nullptr;
-  if (rect == nullptr) return;
   const InputElementToggleData* toggle = toggleData();
-  const bool vertical = toggle && toggle->isVertical();
-  PlaceBesideLabel(*rect, vertical, FeedbackMarkActive(), 26.0f);
+  PlaceControlHorizontal(toggleGroup.get(), toggle && toggle->isVertical(), 26.0f);
 }
 
 void InputElementToggleView::SetLayoutVertical() {
   InputElementView::SetLayoutVertical();
-  auto* rect = toggleGroup ? dynamic_cast<RectTransform*>(toggleGroup->transform()) : nullptr;
-  if (rect == nullptr) return;
   const InputElementToggleData* toggle = toggleData();
-  const float top = topContentHeight();
-  rect->SetInsetAndSizeFromParentEdge(
-      RectTransform::Edge::Top, toggle && toggle->isVertical() ? top : (top - kMinHeight) / 2.0f,
-      kMinHeight);
+  PlaceControlVertical(toggleGroup.get(), toggle && toggle->isVertical());
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

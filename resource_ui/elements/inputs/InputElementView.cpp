@@ -17,6 +17,7 @@
 #include "platform/LearningResource.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/Note.h"
 #include "resource_ui/elements/WindowElementData.h"
@@ -150,6 +151,41 @@ void InputElementView::PlaceBesideLabel(engine::RectTransform& rect, bool vertic
   const float strip = addOnButtonsContainer ? addOnButtonsContainer->minHeight() : 0.0f;
   rect.offsetMin({5.0f, rect.offsetMin().y});
   rect.offsetMax({(feedbackShown ? -feedbackInset : 0.0f) - strip, rect.offsetMax().y});
+}
+
+void InputElementView::PlaceControlHorizontal(const engine::Component* control, bool vertical,
+                                              float feedbackInset) const {
+  if (RectTransform* rect = RectOf(control))
+    PlaceBesideLabel(*rect, vertical, FeedbackMarkActive(), feedbackInset);
+}
+
+void InputElementView::PlaceControlVertical(const engine::Component* control, bool vertical) const {
+  RectTransform* rect = RectOf(control);
+  if (rect == nullptr) return;
+  const float top = topContentHeight();
+  rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top,
+                                      vertical ? top : (top - kMinHeight) / 2.0f, kMinHeight);
+}
+
+void InputElementView::UseOwnCorrectAnswerOption(OptionDataList& list) {
+  for (auto& option : list.options) {
+    if (option && option->text == "Set Correct Answer") {
+      option = SetCorrectAnswerEditorOptionData();
+      return;
+    }
+  }
+}
+
+void InputElementView::AutoAnswerOnGoals(ActionObjectPropertyData& goals, float delay) {
+  engine::Ref<InputElementView> self(this);
+  goals.onComplete = [self] {
+    if (self) self->AutoAnswer();
+  };
+  if (goals.completed())
+    Invoke(engine::Delegate<>([self] {
+             if (self) self->AutoAnswer();
+           }),
+           delay);
 }
 
 void InputElementView::Draw(std::shared_ptr<UIData> record) {

@@ -9,6 +9,7 @@
 #include "resource_ui/elements/WindowElementView.h"
 
 namespace engine {
+class Component;
 class RectTransform;
 class SceneObject;
 class Text;
@@ -16,6 +17,7 @@ class Text;
 
 namespace Quorvanta::UI::ResourceUI {
 
+class ActionObjectPropertyData;
 class AnswerDependentPropertyData;
 class FeedbackElement;
 class InputElementData;
@@ -107,6 +109,16 @@ class InputElementView : public WindowElementView {
   // `vertical`), top-anchored, clear of the feedback mark and the add-on strip.
   void PlaceBesideLabel(engine::RectTransform& rect, bool vertical, bool feedbackShown,
                         float feedbackInset) const;
+  // The layout passes of an answer control: beside the label across, then one row high,
+  // at the top when `vertical`, else centred on the label row.
+  void PlaceControlHorizontal(const engine::Component* control, bool vertical,
+                              float feedbackInset) const;
+  void PlaceControlVertical(const engine::Component* control, bool vertical) const;
+  // Swaps the base "Set Correct Answer" entry of `list` for this view's own.
+  void UseOwnCorrectAnswerOption(OptionDataList& list);
+  // Answers with the correct answer once `goals` are met, or `delay` seconds after
+  // drawing when they already are.
+  void AutoAnswerOnGoals(ActionObjectPropertyData& goals, float delay);
 
  private:
   bool feedbackBound_ = false;

@@ -19,6 +19,7 @@
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/guides/GuideTestFixture.h"
 #include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
@@ -28,41 +29,14 @@ using UI::ResourceUI::ConversationCardElementData;
 using UI::ResourceUI::ConversationModel;
 using UI::ResourceUI::ConversationWindowData;
 using UI::ResourceUI::UIData;
-using Card = std::shared_ptr<ConversationCardElementData>;
 
-class ConversationCardTest : public engine::testing::EngineTest {
+class ConversationCardTest
+    : public GuideTestFixture<ConversationWindowData, ConversationCardElementData> {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::Time::UseVirtualClock(1.0 / 60.0);
-    auto* canvas = engine::UIFactory::CreateCanvas();
-    loader = canvas->sceneObject()->AddComponent<UI::ResourceUI::UIRootLoader>();
-    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
-    engine::Player::Run(1);
-    resource = std::make_shared<WebPlatform::LearningResource>();
-    resource->level_mode = "challenge";
-    ActivityController::currentLearningResource() = resource;
-    window = std::make_shared<ConversationWindowData>("Customer");
-    loader->sceneData.push_back(window);
+    GuideTestFixture::SetUp();
+    OpenWindow("challenge", "Customer");
   }
-  void TearDown() override {
-    ConversationWindowData::Reset();
-    ActivityController::currentLearningResource().reset();
-    EngineTest::TearDown();
-  }
-  Card Add(const std::shared_ptr<UIData>& parent, const std::string& line,
-           const std::string& reply) {
-    auto card = std::make_shared<ConversationCardElementData>(line);
-    card->question(line);
-    if (!reply.empty()) card->answer(reply);
-    loader->sceneData.push_back(card);
-    parent->childrenIDs.push_back(card->id);
-    return card;
-  }
-
-  UI::ResourceUI::UIRootLoader* loader = nullptr;
-  std::shared_ptr<WebPlatform::LearningResource> resource;
-  std::shared_ptr<ConversationWindowData> window;
 };
 
 TEST_F(ConversationCardTest, RepliesMoveTheConversationOnAndTheLastOneFinishes) {

@@ -20,6 +20,7 @@
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/guides/GuideTestFixture.h"
 #include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
@@ -31,40 +32,16 @@ using UI::ResourceUI::ProcedureGuideModel;
 using UI::ResourceUI::ProcedureGuideWindowData;
 using UI::ResourceUI::ProcedureGuideWindowView;
 using UI::ResourceUI::UIData;
-using Card = std::shared_ptr<ProcedureGuideCardElementData>;
 
-class GuideWindowViewTest : public engine::testing::EngineTest {
+class GuideWindowViewTest : public ProcedureGuideFixture {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::Time::UseVirtualClock(1.0 / 60.0);
-    auto* canvas = engine::UIFactory::CreateCanvas();
-    loader = canvas->sceneObject()->AddComponent<UI::ResourceUI::UIRootLoader>();
-    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
-    engine::Player::Run(1);
-    Json::JsonLoaderObject::finishedLoading() = true;
-    resource = std::make_shared<WebPlatform::LearningResource>();
-    resource->level_mode = "training";
-    ActivityController::currentLearningResource() = resource;
-    ProcedureGuideModel::Get().Reset();
-    window = std::make_shared<ProcedureGuideWindowData>("Troubleshooting guide");
-    loader->sceneData.push_back(window);
-  }
-  void TearDown() override {
-    ProcedureGuideModel::Get().Reset();
-    ProcedureGuideWindowData::Reset();
-    ActivityController::currentLearningResource().reset();
-    Json::JsonLoaderObject::finishedLoading() = false;
-    EngineTest::TearDown();
+    ProcedureGuideFixture::SetUp();
+    OpenWindow("training", "Troubleshooting guide");
   }
   Card Add(const std::shared_ptr<UIData>& parent, const std::string& label,
            const std::string& answer) {
-    auto card = std::make_shared<ProcedureGuideCardElementData>(label);
-    card->question(label + "?");
-    if (!answer.empty()) card->answer(answer);
-    loader->sceneData.push_back(card);
-    parent->childrenIDs.push_back(card->id);
-    return card;
+    return AddCard(parent, label, label + "?", answer);
   }
   // A correct path of four cards a, b, c, d (the target); a and b each offer a wrong
   // choice beside the right one.
@@ -80,9 +57,6 @@ class GuideWindowViewTest : public engine::testing::EngineTest {
   }
   UI::ResourceUI::GuideModel& model() { return ProcedureGuideModel::Get(); }
 
-  UI::ResourceUI::UIRootLoader* loader = nullptr;
-  std::shared_ptr<WebPlatform::LearningResource> resource;
-  std::shared_ptr<ProcedureGuideWindowData> window;
   Card a, b, c, d;
 };
 
