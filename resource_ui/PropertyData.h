@@ -89,8 +89,10 @@ inline PropertyBag& SetPropertyData(PropertyBag& list, PropertyDataPtr data) {
   list.push_back(std::move(data));
   return list;
 }
-// Replaces the first entry of `data`'s exact kind in place, or appends `data`.
+// Replaces the first entry of `data`'s exact kind in place, or appends `data`. A null has no
+// kind to match: the list stays as it is.
 inline PropertyBag& SetPropertyDataOfType(PropertyBag& list, PropertyDataPtr data) {
+  if (!data) return list;
   const PropertyData& added = *data;
   const std::type_index kind(typeid(added));
   for (auto& e : list) {

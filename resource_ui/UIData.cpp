@@ -6,6 +6,7 @@
 
 #include "core/AdminController.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
 #include "platform/assets/AssetBridge.h"
@@ -334,8 +335,13 @@ void UIData::SetPropertyData(PropertyDataPtr data) {
   Ext::SetPropertyData(WriteBag(), std::move(data));
 }
 
-void UIData::SetPropertyDataOfType(PropertyDataPtr data) {
+bool UIData::SetPropertyDataOfType(PropertyDataPtr data) {
+  if (!data) {
+    engine::Log::Error("UI record \"" + id + "\": no add-on given; the stored one is kept");
+    return false;
+  }
   Ext::SetPropertyDataOfType(WriteBag(), std::move(data));
+  return true;
 }
 
 void UIData::DeletePropertyData(const std::string& key) {

@@ -130,7 +130,8 @@ class UIData : public std::enable_shared_from_this<UIData> {
   }
   // Write rule: the override bag while saving to override, else the base bag.
   void SetPropertyData(PropertyDataPtr data);
-  void SetPropertyDataOfType(PropertyDataPtr data);
+  // A null names no kind: it is refused with a logged error and false, the stored entry kept.
+  bool SetPropertyDataOfType(PropertyDataPtr data);
   // Delete rule: from the override bag while saving to override and it holds a match,
   // otherwise from the base bag.
   void DeletePropertyData(const std::string& key);

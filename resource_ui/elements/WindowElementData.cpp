@@ -74,7 +74,7 @@ void WindowElementData::inspectionTargetPropertyData(
     engine::Log::Error("UI record \"" + id + "\": no teleport target given; the add-on is kept");
     return;
   }
-  SetPropertyDataOfType(std::move(value));
+  if (!SetPropertyDataOfType(std::move(value))) return;
   if (WindowElementView* view = elementView()) view->SetInspectionTarget();
 }
 
@@ -82,7 +82,7 @@ std::shared_ptr<ToolPropertyData> WindowElementData::toolPropertyData() const {
   return GetPropertyData<ToolPropertyData>();
 }
 void WindowElementData::toolPropertyData(std::shared_ptr<ToolPropertyData> value) {
-  SetPropertyDataOfType(std::move(value));
+  if (!SetPropertyDataOfType(std::move(value))) return;
   if (WindowElementView* view = elementView()) view->SetTool();
 }
 
@@ -120,7 +120,7 @@ std::shared_ptr<InteractionHelperPropertyData> WindowElementData::interactionHel
   return GetPropertyData<InteractionHelperPropertyData>();
 }
 void WindowElementData::interactionHelper(std::shared_ptr<InteractionHelperPropertyData> value) {
-  SetPropertyDataOfType(std::move(value));
+  if (!SetPropertyDataOfType(std::move(value))) return;
   if (WindowElementView* view = elementView()) view->SetInteractionHelper();
 }
 
@@ -128,7 +128,7 @@ std::shared_ptr<ActionObjectPropertyData> WindowElementData::actionObject() cons
   return GetPropertyData<ActionObjectPropertyData>();
 }
 void WindowElementData::actionObject(std::shared_ptr<ActionObjectPropertyData> value) {
-  SetPropertyDataOfType(std::move(value));
+  if (!SetPropertyDataOfType(std::move(value))) return;
   // The strip has no button for goals: only the name changes.
   if (WindowElementView* view = elementView()) view->SetLabel();
 }
@@ -138,7 +138,7 @@ std::shared_ptr<ResourceWindowTogglePropertyData> WindowElementData::resourceWin
 }
 void WindowElementData::resourceWindowToggle(
     std::shared_ptr<ResourceWindowTogglePropertyData> value) {
-  SetPropertyDataOfType(std::move(value));
+  if (!SetPropertyDataOfType(std::move(value))) return;
   if (WindowElementView* view = elementView()) view->SetResourceWindowToggle();
 }
 
@@ -146,7 +146,7 @@ std::shared_ptr<ProcedureGuidePropertyData> WindowElementData::procedureGuide() 
   return GetPropertyData<ProcedureGuidePropertyData>();
 }
 void WindowElementData::procedureGuide(std::shared_ptr<ProcedureGuidePropertyData> value) {
-  SetPropertyDataOfType(std::move(value));
+  if (!SetPropertyDataOfType(std::move(value))) return;
   if (WindowElementView* view = elementView()) view->SetProcedureGuide();
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
@@ -472,6 +474,132 @@ TEST_F(BotHandsEmulatorTest, PlaybackEndings) {
       EXPECT_NE(log.find(std::string(";N/A;") + c.row + ";N/A"), std::string::npos) << log;
     } else {
       EXPECT_EQ(log, "");
+    }
+  }
+}
+
+// The bot's single actions, each started on its own.
+class BotHandsActionsTest : public BotHandsEmulatorTest {
+ protected:
+  // Runs one action of the bot to its end.
+  void RunAction(BotHandsEmulator* bot, engine::Routine routine, int frames = 600) {
+    engine::RoutineHandle handle = bot->StartRoutine(std::move(routine));
+    for (int i = 0; i < frames && handle.running(); ++i)
+      engine::Player::Frame();
+    ASSERT_FALSE(handle.running());
+  }
+};
+
+TEST_F(BotHandsActionsTest, FailedActionsLeaveTheirErrorText) {
+  Card first = StartGuide();
+  first->actionObject(std::make_shared<UI::ResourceUI::ActionObjectPropertyData>("valve", "Open"));
+  engine::SceneObject::Create("Steps")->AddComponent<InteractionSystem::ActionObjectController>();
+  // A plain action object: a click on it changes nothing.
+  auto* valve =
+      engine::SceneObject::Create("Valve")->AddComponent<InteractionSystem::ActionObject>();
+  valve->id = "valve";
+  valve->sceneObject()->AddComponent<engine::BoxCollider>();
+  engine::Ref<engine::SceneObject> valveObject(valve->sceneObject());
+  engine::SceneObject* eyes = engine::SceneObject::Create("Main Camera");
+  eyes->tag("MainCamera");
+  eyes->AddComponent<engine::Camera>();
+  eyes->transform()->position({0.0f, 0.0f, -10.0f});
+  auto* controller = UI::ResourceUI::ResourceUINotificationsController::Instance();
+  BotHandsEmulator* bot = MakeBot();
+
+  struct Case {
+    const char* name;
+    std::function<engine::Routine()> action;
+    std::string error;
+    bool retried = false;  // clicked the object at more than one spot
+  };
+  const Case cases[] = {
+      {"no object", [&] { return bot->DetermineAction({}); },
+       "Could not identify an object to click"},
+      // Nothing changes the valve's state, so no spot counts.
+      {"click without effect",
+       [&] { return bot->PerformClickAction(valveObject, ActionType::ClickSimpleAO); },
+       "Could not click colliders on SceneObject: Valve", true},
+      // The valve is no group: nothing to drag onto.
+      {"drag without a point", [&] { return bot->PerformProbeDrag(valveObject); },
+       "Could not drag action to proper place on SceneObject: Valve"},
+      {"no notification", [&] { return bot->AdvanceAONotif(); },
+       "Expected notification window but could not find it"},
+      {"no button fits",
+       [&] {
+         UI::OptionDataList choices;
+         choices.options = {
+             std::make_shared<UI::OptionData>("Left", nullptr, engine::Delegate<>()),
+             std::make_shared<UI::OptionData>("Right", nullptr, engine::Delegate<>())};
+         controller->ShowResourceUINotification("valve", &choices);
+         engine::Player::Run(2);
+         BotHandsState::s().currAO = engine::Ref<InteractionSystem::ActionObject>(valve);
+         // The card stays locked, so the window must be answered by one of its buttons.
+         auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+         bar->answerButton1()->interactable(false);
+         bar->answerButton2()->interactable(false);
+         return bot->AdvanceAONotif();
+       },
+       "Couldn't find which dialog transition box to click with current AO being: valve"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bot->errorMsg.clear();
+    BotHandsState::s().attemptedClicks.clear();
+    RunAction(bot, c.action());
+    EXPECT_EQ(bot->errorMsg, c.error);
+    if (c.retried) {
+      EXPECT_GT(BotHandsState::s().attemptedClicks.size(), 1u);
+    }
+  }
+}
+
+TEST_F(BotHandsActionsTest, TheCardIsAnsweredWithTheControlOfItsCorrectIndex) {
+  struct Case {
+    const char* name;
+    size_t right;  // the correct answer's position among the card's answers
+    size_t answers;
+    int control;  // 1, 2: that button; 3: the dropdown
+  };
+  const Case cases[] = {
+      {"first of two", 0, 2, 1},
+      {"second of two", 1, 2, 2},
+      {"third of three", 2, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    resource->level_mode = "training";
+    window = std::make_shared<UI::ResourceUI::ProcedureGuideWindowData>("Guide");
+    loader->sceneData.push_back(window);
+    Card first = Add(window, "Which one?", "");
+    std::vector<Card> answers;
+    for (size_t i = 0; i < c.answers; ++i)
+      answers.push_back(Add(first, "After " + std::to_string(i), "Answer " + std::to_string(i)));
+    loader->answers = {{window->id, answers[c.right]->id}};
+    window->Initialize();
+    window->Draw(canvas->transform(), true);
+    BotHandsEmulator* bot = MakeBot();
+    auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
+    ASSERT_TRUE(bar);
+    engine::Player::Run(2);
+    ASSERT_EQ(BotHandsState::CorrectAnswerIndex(), static_cast<int32_t>(c.right));
+    RunAction(bot, bot->AdvancePGStep());
+    EXPECT_EQ(bot->errorMsg, "");
+    const auto& clicks = BotHandsState::s().attemptedClicks;
+    ASSERT_EQ(clicks.size(), c.control == 3 ? 2u : 1u);
+    const engine::Component* control =
+        c.control == 1 ? static_cast<const engine::Component*>(bar->answerButton1())
+        : c.control == 2
+            ? static_cast<const engine::Component*>(bar->answerButton2())
+            : static_cast<const engine::Component*>(bar->answerDropdown()->dropdown.get());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(clicks[0], control->transform()->position());
+    if (c.control == 3) {
+      const auto& options = bar->answerDropdown()->dropdownOptions;
+      ASSERT_GT(options.size(), c.right);
+      EXPECT_EQ(clicks[1], options[c.right]->button->transform()->position());
     }
   }
 }

@@ -1,6 +1,7 @@
 // Add-on properties: goals on action objects, links, the stored form of every kind.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,60 @@ TEST_F(AddOnPropertyTest, ANullTeleportTargetIsRefusedAndTheStoredOneStays) {
   EXPECT_EQ(element->inspectionTargetPropertyData()->key, "Furnace closet");
   EXPECT_EQ(element->propertyData.size(), entries);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no teleport target given"));
+}
+
+// Each typed add-on setter: how to store one, how to pass a null, and the stored entry's key.
+struct AddOnSetter {
+  const char* name;
+  std::function<void(WindowElementData&)> store;
+  std::function<void(WindowElementData&)> storeNull;
+  std::function<std::string(const WindowElementData&)> storedKey;
+};
+
+template <class T, class... Args>
+AddOnSetter SetterOf(const char* name, void (WindowElementData::*set)(std::shared_ptr<T>),
+                     std::shared_ptr<T> (WindowElementData::*get)() const, Args... args) {
+  return {name, [=](WindowElementData& e) { (e.*set)(std::make_shared<T>(args...)); },
+          [=](WindowElementData& e) { (e.*set)(nullptr); },
+          [=](const WindowElementData& e) {
+            auto entry = (e.*get)();
+            return entry ? entry->key : std::string("<none>");
+          }};
+}
+
+TEST_F(AddOnPropertyTest, EveryTypedSetterRefusesANullAndKeepsTheStoredEntry) {
+  using namespace UI::ResourceUI;
+  const std::vector<AddOnSetter> setters = {
+      SetterOf<ToolPropertyData>("tool", &WindowElementData::toolPropertyData,
+                                 &WindowElementData::toolPropertyData, "Multimeter", "Volts"),
+      SetterOf<InteractionHelperPropertyData>("helper", &WindowElementData::interactionHelper,
+                                              &WindowElementData::interactionHelper, "tour-1"),
+      SetterOf<ActionObjectPropertyData>("goal", &WindowElementData::actionObject,
+                                         &WindowElementData::actionObject, "valve", "Open"),
+      SetterOf<ResourceWindowTogglePropertyData>("toggle", &WindowElementData::resourceWindowToggle,
+                                                 &WindowElementData::resourceWindowToggle, "w-2"),
+      SetterOf<ProcedureGuidePropertyData>("guide", &WindowElementData::procedureGuide,
+                                           &WindowElementData::procedureGuide, "pg", "end"),
+  };
+  for (const AddOnSetter& setter : setters) {
+    SCOPED_TRACE(setter.name);
+    log.Clear();
+    auto bare = Add<FrameElement>(std::string("Bare ") + setter.name);
+    const size_t bareEntries = bare->propertyData.size();
+    setter.storeNull(*bare);
+    EXPECT_EQ(setter.storedKey(*bare), "<none>");
+    EXPECT_EQ(bare->propertyData.size(), bareEntries);
+
+    auto element = Add<FrameElement>(setter.name);
+    setter.store(*element);
+    Drawn(element);
+    const std::string key = setter.storedKey(*element);
+    const size_t entries = element->propertyData.size();
+    setter.storeNull(*element);
+    EXPECT_EQ(setter.storedKey(*element), key);
+    EXPECT_EQ(element->propertyData.size(), entries);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no add-on given"));
+  }
 }
 
 TEST_F(AddOnPropertyTest, AWindowToggleOpensAndClosesTheWindowItNames) {
