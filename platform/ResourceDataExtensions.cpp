@@ -9,8 +9,9 @@
 namespace Quorvanta::WebPlatform {
 
 namespace {
-// One fetch of a document: once it has failed, its waiters are taken off the document
-// so that a later call (even one made from a waiter's callback) starts a new fetch.
+// One fetch of a document: once it has ended, its waiters are taken off the document, so
+// that after a failure a later call (even one made from a waiter's callback) starts a new
+// fetch, and after a success the document no longer holds callbacks that may hold it.
 struct Fetch {
   std::shared_ptr<ResourceData> document;
   bool ended = false;
@@ -43,6 +44,11 @@ void ResourceDataExtensions::GetJsonData(const std::shared_ptr<ResourceData>& do
         if (!reply) return;
         fetch->document->json_text = reply->json_text;
         fetch->document->jsonDataReceived = true;
+        if (!fetch->ended) {
+          fetch->ended = true;
+          fetch->endedWaiters = std::move(fetch->document->callbacks);
+          fetch->document->callbacks = {};
+        }
         // A copy: a callback may queue or reset.
         const std::vector<ResourceDataCallback> waiters = fetch->waiters();
         for (const ResourceDataCallback& waiter : waiters)

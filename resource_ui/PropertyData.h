@@ -78,8 +78,10 @@ std::shared_ptr<T> GetPropertyData(const PropertyBag& list) {
   return std::static_pointer_cast<T>(GetPropertyData(list, std::type_index(typeid(T))));
 }
 
-// Replaces the first entry with `data`'s key in place, or appends `data`.
+// Replaces the first entry with `data`'s key in place, or appends `data`. A null has no key
+// to match: the list stays as it is.
 inline PropertyBag& SetPropertyData(PropertyBag& list, PropertyDataPtr data) {
+  if (!data) return list;
   for (auto& e : list) {
     if (e && e->key == data->key) {
       e = std::move(data);

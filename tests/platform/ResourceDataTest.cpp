@@ -61,6 +61,8 @@ TEST_F(ResourceDataTest, ConcurrentFirstUsesShareOneRequest) {
                                                "3 got {\"a\":1}", "1 error ''", "2 error ''",
                                                "3 error ''", "1 done", "2 done", "3 done"}));
   EXPECT_TRUE(document->jsonDataReceived);
+  EXPECT_TRUE(document->callbacks.empty())
+      << "an answered document holds no callbacks (they may hold the document)";
   EXPECT_EQ(document->name, "") << "only the text is copied";
 
   // Received: answered at once, onFinished only.

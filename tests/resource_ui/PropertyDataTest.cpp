@@ -46,6 +46,8 @@ TEST(PropertyDataTest, SetReplacesTheFirstInPlaceAndDeleteRemovesAll) {
   EXPECT_EQ(std::static_pointer_cast<IntPropertyData>(bag[2])->data, 3);
   Ext::SetPropertyData(bag, std::make_shared<IntPropertyData>("c", 4));
   EXPECT_EQ(bag.back()->key, "c");
+  Ext::SetPropertyData(bag, nullptr);
+  EXPECT_EQ(bag.size(), 4u) << "a null has no key: nothing replaced or added";
   Ext::SetPropertyDataOfType(bag, std::make_shared<IntPropertyData>("z", 9));
   EXPECT_EQ(bag[1]->key, "z");
   EXPECT_EQ(&Ext::DeletePropertyData(bag, "a"), &bag);
