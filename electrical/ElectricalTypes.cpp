@@ -3,6 +3,7 @@
 #include "core/SystemModule.h"
 #include "electrical/ElectricalEnums.h"
 #include "electrical/SystemController.h"
+#include "electrical/WiringDiagramIconNames.h"
 #include "electrical/components/CatalogueTypes.h"
 #include "electrical/components/ConstantCurrentSource.h"
 #include "electrical/components/ElectricalComponent.h"
@@ -88,59 +89,10 @@ void RegisterEnums(engine::Registry& r) {
       .Value("makeConnection", EMSInitActionType::makeConnection)
       .Value("breakConnection", EMSInitActionType::breakConnection);
   auto icons = engine::RegisterEnum<WiringDiagramIconEnum>("WiringDiagramIconEnum", m, r);
-  static constexpr const char* kIconNames[] = {
-      "BURNER_NORMAL",
-      "CAPACITOR_NORMAL",
-      "CHANGEOVERSWITCH_ACTIVE",
-      "CHANGEOVERSWITCH_NORMAL",
-      "CLOSEDSWITCH",
-      "COOLINGTHERMOSTAT_CLOSED",
-      "COOLINGTHERMOSTAT_OPEN",
-      "FLAMESENSOR_NORMAL",
-      "FUSE_NORMAL",
-      "HEATINGTHERMOSTAT_CLOSED",
-      "HPCO_ACTIVE",
-      "HPCO_NORMAL",
-      "LIGHTDEPENDENTRESISTOR_NORMAL",
-      "LIQUIDLEVELSWITCH_ACTIVE",
-      "LIQUIDLEVELSWITCH_NORMAL",
-      "LPCO_ACTIVE",
-      "LPCO_NORMAL",
-      "MOTOR_NORMAL",
-      "OPENSWITCH",
-      "RELAYCONTACTS_CLOSED",
-      "RELAYCONTACTS_OPEN",
-      "RESISTIVEHEATER_NORMAL",
-      "RESISTIVELOAD_NORMAL",
-      "SCREWTERMINAL_NORMAL",
-      "TERMINAL_NORMAL",
-      "THERMALCUTOUT_ACTIVE",
-      "THERMALOVERLOAD_NORMAL",
-      "THERMISTOR_NORMAL",
-      "THREEPHASEMOTOR_NORMAL",
-      "TRANSFORMER_NORMAL",
-      "TWOPHASEMOTOR_NORMAL",
-      "EXHAUST",
-      "INTAKE",
-      "DOOR_CLOSED",
-      "DOOR_OPEN",
-      "_4WAYSWITCH_ACTIVE",
-      "_4WAYSWITCH_NORMAL",
-      "SINGLEPOLEBREAKER_ACTIVE",
-      "SINGLEPOLEBREAKER_NORMAL",
-      "DOUBLEPOLEBREAKER_ACTIVE",
-      "DOUBLEPOLEBREAKER_NORMAL",
-      "LIGHTBULB",
-      "SINGLERECEPTACLE",
-      "GFCISENSOR",
-      "GFCITESTSWITCH_NORMAL",
-      "GFCITESTSWITCH_ACTIVE",
-      "DIMMER",
-      "GROUND",
-  };
+
   int32_t number = 0;
-  for (const char* iconName : kIconNames)
-    icons.Value(iconName, static_cast<WiringDiagramIconEnum>(number++));
+  for (std::string_view iconName : kWiringDiagramIconNames)
+    icons.Value(std::string(iconName), static_cast<WiringDiagramIconEnum>(number++));
 }
 
 void RegisterLocaleRecords(engine::Registry& r) {
