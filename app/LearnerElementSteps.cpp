@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/Time.h"
@@ -29,27 +30,9 @@ using UI::ResourceUI::ResourceWindowView;
 using UI::ResourceUI::UIRootLoader;
 using UI::ResourceUI::WindowElementView;
 
-// The longest a step waits for its control, in seconds of the engine's clock.
-constexpr double kLongestWait = 10.0;
-// Frames after a press in which the UI may draw and lay out what it opened.
-constexpr int kSettleFrames = 2;
-
-// Runs frames until `ready` gives a control, at most kLongestWait seconds.
-template <class Find>
-auto WaitFor(LearnerContext& context, Find find) -> decltype(find()) {
-  const double end = engine::Time::timeAsDouble() + kLongestWait;
-  for (int frame = 0; !context.stopped(); ++frame) {
-    if (auto found = find()) return found;
-    if (engine::Time::timeAsDouble() >= end || frame > 100000) break;
-    context.Frames(1);
-  }
-  return nullptr;
-}
-
-void Press(engine::SceneObject* object) {
-  engine::PointerEventData click;
-  engine::ExecuteEvents::Execute(object, click, engine::ExecuteEvents::pointerClickHandler);
-}
+using LearnerUi::kSettleFrames;
+using LearnerUi::Press;
+using LearnerUi::WaitFor;
 
 ResourceWindowView* WindowNamed(const std::string& label) {
   UIRootLoader* loader = UIRootLoader::Instance();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/controls/Button.h"
@@ -28,24 +29,9 @@ using UI::ResourceUI::CategoryDropdownView;
 using UI::ResourceUI::MultiPageElementView;
 using UI::ResourceUI::UIRootLoader;
 
-constexpr double kLongestWait = 10.0;
-constexpr int kSettleFrames = 2;
-
-template <class Find>
-auto WaitFor(LearnerContext& context, Find find) -> decltype(find()) {
-  const double end = engine::Time::timeAsDouble() + kLongestWait;
-  for (int frame = 0; !context.stopped(); ++frame) {
-    if (auto found = find()) return found;
-    if (engine::Time::timeAsDouble() >= end || frame > 100000) break;
-    context.Frames(1);
-  }
-  return nullptr;
-}
-
-void Press(engine::SceneObject* object) {
-  engine::PointerEventData click;
-  engine::ExecuteEvents::Execute(object, click, engine::ExecuteEvents::pointerClickHandler);
-}
+using LearnerUi::kSettleFrames;
+using LearnerUi::Press;
+using LearnerUi::WaitFor;
 
 bool Usable(const engine::Selectable* control) {
   return control != nullptr && control->sceneObject()->activeInHierarchy() &&

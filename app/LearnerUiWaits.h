@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/LearnerSteps.h"
+#include "engine/core/SceneObject.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/events/ExecuteEvents.h"
+
+namespace Quorvanta::App::LearnerUi {
+
+// The longest a step waits for its control, in seconds of the engine's clock.
+inline constexpr double kLongestWait = 10.0;
+// Frames after a press in which the UI may draw and lay out what it opened.
+inline constexpr int kSettleFrames = 2;
+
+// Runs frames until `find` gives a control, at most kLongestWait seconds.
+template <class Find>
+auto WaitFor(LearnerContext& context, Find find) -> decltype(find()) {
+  const double end = engine::Time::timeAsDouble() + kLongestWait;
+  for (int frame = 0; !context.stopped(); ++frame) {
+    if (auto found = find()) return found;
+    if (engine::Time::timeAsDouble() >= end || frame > 100000) break;
+    context.Frames(1);
+  }
+  return nullptr;
+}
+
+// A pointer click on the object, as the event system would send it.
+inline void Press(engine::SceneObject* object) {
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(object, click, engine::ExecuteEvents::pointerClickHandler);
+}
+
+}  // namespace Quorvanta::App::LearnerUi
