@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/image/ImageTemplates.h"
+#include "resource_ui/elements/image/OverlayDrawing.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -38,14 +39,7 @@ LocaleIconOverlayDrawnView* LocaleIconOverlayElementData::drawnView() const {
 
 void LocaleIconOverlayElementData::DrawFace() {
   if (isDrawn() || !contentParent) return;
-  engine::SceneObject* made =
-      ImageTemplates::Instantiate(OverlayElementView::kTemplate, contentParent.get());
-  if (made == nullptr) return;
-  auto* view = made->AddComponent<LocaleIconOverlayDrawnView>();
-  resourceElement = view;
-  view->Draw(shared_from_this());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  DrawOverlayView<LocaleIconOverlayDrawnView>(*this, contentParent.get());
 }
 
 void LocaleIconOverlayElementData::Draw() {

@@ -9,6 +9,7 @@
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/image/ImageTemplates.h"
+#include "resource_ui/elements/image/OverlayDrawing.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -25,15 +26,7 @@ const bool registered = [] {
 // and told the admin edit mode; nothing when the record is drawn already.
 template <class V>
 void DrawOverlay(UIData& record) {
-  if (record.isDrawn()) return;
-  engine::SceneObject* made =
-      ImageTemplates::Instantiate(OverlayElementView::kTemplate, record.contentParent.get());
-  if (made == nullptr) return;
-  V* view = made->AddComponent<V>();
-  record.resourceElement = view;
-  view->Draw(record.shared_from_this());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  if (!record.isDrawn()) DrawOverlayView<V>(record, record.contentParent.get());
 }
 
 template <class V>

@@ -5,6 +5,7 @@
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/image/ImageTemplates.h"
+#include "resource_ui/elements/image/OverlayDrawing.h"
 #include "resource_ui/elements/image/OverlayKindViews.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -21,15 +22,7 @@ const bool registered = [] {
 // view of kind V; nothing when the record is drawn already.
 template <class V>
 void DrawOverlay(UIData& record) {
-  if (record.isDrawn()) return;
-  engine::SceneObject* made =
-      ImageTemplates::Instantiate(OverlayElementView::kTemplate, record.contentParent.get());
-  if (made == nullptr) return;
-  V* view = made->AddComponent<V>();
-  record.resourceElement = view;
-  view->Draw(record.shared_from_this());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  if (!record.isDrawn()) DrawOverlayView<V>(record, record.contentParent.get());
 }
 }  // namespace
 
