@@ -13,3 +13,13 @@ find_program(QV_MOLD mold)
 if(QV_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options(-fuse-ld=mold)
 endif()
+
+# Thin static archives: the archive lists the objects instead of copying them, so a
+# build tree holds each object once (the sanitizer tree would otherwise carry ~1.6 GB
+# twice). GNU ar and both linkers read them.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
+endif()
