@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
@@ -105,7 +106,9 @@ void ConversationCardView::SetUpReplyDropdown(QuorvantaDropdown* dropdown,
   dropdown->sceneObject()->SetActive(true);
   dropdown->SetDropdownOptions(std::move(options));
   const int right = card->correctAnswerIndex();
-  const bool marked = CurrentLevelMode() == WebPlatform::LevelMode::training && right >= 0;
+  // The right reply is marked in training and for the author only.
+  const bool marked = right >= 0 && (CurrentLevelMode() == WebPlatform::LevelMode::training ||
+                                     AdminController::Instance()->adminEditMode());
   if (marked) dropdown->HighlightOption(right);
   dropdown->interactable(card->buttonsEnabled);
 }

@@ -65,8 +65,9 @@ class ConversationCardView {
                                               engine::Transform* replyArea);
   // Shows the dropdown exactly when `card` offers three and more replies, with one option
   // per reply: picking one answers the card with that text while the card is current and
-  // its controls are usable. Usable as the card's controls are; in training mode the
-  // right reply's row is marked. Without such a card the list and the blocker close.
+  // its controls are usable. Usable as the card's controls are; in training and admin edit
+  // mode the right reply's row is marked. Without such a card the list and the blocker
+  // close.
   static void SetUpReplyDropdown(QuorvantaDropdown* dropdown, ResourceWindowView* window,
                                  const std::shared_ptr<GuideCardElementData>& card);
 };

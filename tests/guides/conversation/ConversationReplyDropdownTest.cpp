@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/LearnerSteps.h"
@@ -144,10 +145,6 @@ TEST_F(ConversationReplyDropdownTest, ThreeRepliesAreOfferedInTheDropdownOverThe
     offered.push_back(row->option.answerText);
   EXPECT_EQ(offered,
             (std::vector<std::string>{"Not today.", "I'll take a look.", "Call the office."}));
-  ASSERT_NE(dropdown.dropdownOptions[1]->text, nullptr);
-  EXPECT_EQ(dropdown.dropdownOptions[1]->text->color(), UI::StyleManager::lightText().GetColor())
-      << "training marks the right reply";
-  EXPECT_NE(dropdown.dropdownOptions[0]->text->color(), UI::StyleManager::lightText().GetColor());
 
   UI::WindowBlocker* blocker = Blocker(chat);
   ASSERT_NE(blocker, nullptr);
@@ -170,6 +167,23 @@ TEST_F(ConversationReplyDropdownTest, ThreeRepliesAreOfferedInTheDropdownOverThe
   EXPECT_FALSE(ListOpen(dropdown));
   greeting->EnableButtons(true);
   EXPECT_TRUE(dropdown.interactable());
+}
+
+TEST_F(ConversationReplyDropdownTest, OnlyTrainingMarksTheRightReplysRow) {
+  const engine::Color marked = UI::StyleManager::lightText().GetColor();
+  for (const auto& [mode, marks] : {std::pair{"training", true}, std::pair{"challenge", false}}) {
+    SCOPED_TRACE(mode);
+    ConversationWindowData::Reset();
+    window->resourceElement = nullptr;
+    resource->level_mode = mode;
+    ConversationWindowView* chat = Open();
+    ASSERT_NE(chat, nullptr);
+    const auto& rows = chat->answerDropdown->dropdownOptions;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1]->text->color() == marked, marks) << "the right reply";
+    EXPECT_NE(rows[0]->text->color(), marked);
+    EXPECT_NE(rows[2]->text->color(), marked);
+  }
 }
 
 TEST_F(ConversationReplyDropdownTest, ARowAnswersTheCardAndTheEndCardTakesTheAreaBack) {
