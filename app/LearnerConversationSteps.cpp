@@ -1,18 +1,22 @@
 // {"conversation": index}: raises the scene's conversation component as a scene event
 // would, opening conversation number `index`, and waits for its chat window.
 // {"reply": "<reply text>"}: answers the conversation's current card with the reply
-// control showing that text ("Finish" at the last card) once its controls are usable.
+// control showing that text ("Finish" at the last card) once its controls are usable;
+// with three and more replies it opens the reply dropdown and picks the row of that text.
 #include <string>
 
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/EngineEvent.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
+#include "engine/ui/controls/Button.h"
 #include "guides/conversation/ConversationModel.h"
 #include "guides/conversation/ConversationWindowData.h"
 #include "guides/conversation/ConversationWindowView.h"
 #include "guides/conversation/ConversationWindowViewCreator.h"
 #include "guides/procedure/GuideCardElementData.h"
+#include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::App {
@@ -72,6 +76,30 @@ LearnerOutcome Conversation(const LearnerSteps::Json& argument, const LearnerSte
   return {true, RunningView()->data ? RunningView()->data->label() : std::string()};
 }
 
+// The reply dropdown of the view's reply area when it is drawn and shown, else null.
+UI::ResourceUI::QuorvantaDropdown* ShownDropdown(ConversationWindowView* view) {
+  UI::ResourceUI::QuorvantaDropdown* dropdown = view ? view->answerDropdown.get() : nullptr;
+  return dropdown != nullptr && dropdown->sceneObject()->activeInHierarchy() ? dropdown : nullptr;
+}
+
+// Opens the reply list with a click on the dropdown and clicks the row of `text`.
+LearnerOutcome PickFromDropdown(engine::Ref<UI::ResourceUI::QuorvantaDropdown> dropdown,
+                                const std::string& text, LearnerContext& context) {
+  if (!dropdown->interactable()) return {false, "the reply dropdown is not usable"};
+  LearnerUi::Press(dropdown->sceneObject());
+  context.Frames(kSettleFrames);
+  if (!dropdown) return {false, "the reply dropdown went"};
+  for (const auto& row : dropdown->dropdownOptions) {
+    if (row && row->option.answerText == text) {
+      LearnerUi::Press(row->sceneObject());
+      return {true, ""};
+    }
+  }
+  // Nothing picked: the list closes again as a click beside it would.
+  if (dropdown->closeButton) dropdown->closeButton->onClick.Invoke();
+  return {false, "the reply dropdown offers no such reply"};
+}
+
 LearnerOutcome Reply(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
                      LearnerContext& context) {
   if (!argument.is_string()) return {false, "the step names no reply"};
@@ -85,7 +113,12 @@ LearnerOutcome Reply(const LearnerSteps::Json& argument, const LearnerSteps::Jso
     if (text != "Finish") return {false, "the last card only takes \"Finish\""};
     text = Globalization::GlobalizationController::Instance()->GetTranslation("Finish");
   }
-  if (!UsableView()->Choose(text)) return {false, "the reply area offers no such reply"};
+  if (auto* dropdown = ShownDropdown(UsableView())) {
+    const LearnerOutcome picked = PickFromDropdown(dropdown, text, context);
+    if (!picked.ok) return picked;
+  } else if (!UsableView()->Choose(text)) {
+    return {false, "the reply area offers no such reply"};
+  }
   const auto status = card->GetCurrentAnswerAttempt().answerStatus;
   context.Frames(kSettleFrames);
   std::string result = status ? (*status ? "right" : "wrong") : "not a reply";

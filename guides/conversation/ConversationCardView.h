@@ -6,9 +6,15 @@
 
 #include "guides/procedure/ProcedureGuideWindowView.h"
 
+namespace engine {
+class Transform;
+}  // namespace engine
+
 namespace Quorvanta::UI::ResourceUI {
 
 class GuideCardElementData;
+class QuorvantaDropdown;
+class ResourceWindowView;
 
 // The reply controls of a conversation card, shown in the window's reply area while the
 // card is current: "Finish" alone at an end card, one or two buttons, or a dropdown.
@@ -51,6 +57,19 @@ class ConversationCardView {
                                        GuideCardViewState state, float top);
   // Preferred size of a text of the chat's font, wrapped at `width`.
   static std::pair<float, float> TextSize(const std::string& text, float width);
+
+  // The reply area's dropdown "Dropdown" for three and more replies, found or made under
+  // `replyArea`, hidden. Opening its list shows the window's blocker (made when the window
+  // has none), whose click closes the list again; its close button hides both.
+  static QuorvantaDropdown* BindReplyDropdown(ResourceWindowView* window,
+                                              engine::Transform* replyArea);
+  // Shows the dropdown exactly when `card` offers three and more replies, with one option
+  // per reply: picking one answers the card with that text while the card is current and
+  // its controls are usable. Usable as the card's controls are; in training and admin edit
+  // mode the right reply's row is marked. Without such a card the list and the blocker
+  // close.
+  static void SetUpReplyDropdown(QuorvantaDropdown* dropdown, ResourceWindowView* window,
+                                 const std::shared_ptr<GuideCardElementData>& card);
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

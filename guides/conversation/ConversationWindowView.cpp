@@ -22,6 +22,7 @@
 #include "guides/conversation/ConversationWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "ui/shell/WindowManager.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -129,6 +130,7 @@ void ConversationWindowView::BuildParts() {
   };
   answerButton1 = button("Answer1");
   answerButton2 = button("Answer2");
+  answerDropdown = ConversationCardView::BindReplyDropdown(this, area);
 }
 
 void ConversationWindowView::RefreshReplyArea() {
@@ -157,6 +159,7 @@ void ConversationWindowView::RefreshReplyArea() {
       target->Answered(index);
     });
   }
+  ConversationCardView::SetUpReplyDropdown(answerDropdown.get(), this, card);
 }
 
 void ConversationWindowView::RemapRefs(const engine::RefRemap& remap) {
@@ -165,6 +168,7 @@ void ConversationWindowView::RemapRefs(const engine::RefRemap& remap) {
   remap(replyArea);
   remap(answerButton1);
   remap(answerButton2);
+  remap(answerDropdown);
 }
 
 void ConversationWindowView::ToggleWindow(bool isOn) {

@@ -40,6 +40,7 @@ class ConversationWindowView : public ResourceWindowView {
   // "Finish" are buttons; three and more go through the dropdown (Choose).
   engine::Ref<engine::Button> answerButton1;
   engine::Ref<engine::Button> answerButton2;
+  engine::Ref<QuorvantaDropdown> answerDropdown;
   // The cards made current, as last shown: kept after the conversation's state is
   // cleared at its end, so the finished chat stays readable.
   std::vector<std::shared_ptr<UIData>> chat;

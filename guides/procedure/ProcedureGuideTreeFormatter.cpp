@@ -2,7 +2,74 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "resource_ui/UIRootLoader.h"
+
 namespace Quorvanta::UI::ResourceUI {
+
+engine::CanvasGroup* ProcedureGuideTreeFormatter::canvasGroup() {
+  if (!canvasGroup_) {
+    UIRootLoader* root = UIRootLoader::Instance();
+    engine::SceneObject* content = engine::UIFactory::CreateUIObject(
+        "Procedure Guide Tree", root != nullptr ? root->transform() : nullptr);
+    canvasGroup_ = content->AddComponent<engine::CanvasGroup>();
+  }
+  return canvasGroup_.get();
+}
+
+void ProcedureGuideTreeFormatter::EndFade() {
+  if (fade_ != 0) engine::TweenManager::Instance().End(fade_, false);
+  fade_ = 0;
+}
+
+bool ProcedureGuideTreeFormatter::fading() const {
+  return fade_ != 0 && engine::TweenManager::Instance().IsTweening(fade_);
+}
+
+void ProcedureGuideTreeFormatter::FadeTo(float alpha, float seconds) {
+  EndFade();
+  engine::CanvasGroup* group = canvasGroup();
+  if (seconds <= 0.0f) {
+    group->alpha(alpha);
+    return;
+  }
+  engine::Ref<engine::CanvasGroup> target(group);
+  engine::TweenSpec<float> fade;
+  fade.fromCurrent = [target] { return target ? target->alpha() : 0.0f; };
+  fade.to = alpha;
+  fade.duration = seconds;
+  fade.ease = engine::Ease::OutQuint;
+  fade.unscaledTime = true;
+  fade.owner = group;
+  fade.onUpdate = [target](float value) {
+    if (target) target->alpha(value);
+  };
+  fade_ = engine::TweenManager::Instance().Start(std::move(fade));
+}
+
+float ProcedureGuideTreeFormatter::alpha() const {
+  return canvasGroup_ ? canvasGroup_->alpha() : 1.0f;
+}
+
+bool ProcedureGuideTreeFormatter::interactable() const {
+  return canvasGroup_ ? canvasGroup_->interactable() : true;
+}
+
+void ProcedureGuideTreeFormatter::Reset() {
+  EndFade();
+  engine::Ref<engine::CanvasGroup> group = canvasGroup_;
+  *this = ProcedureGuideTreeFormatter();
+  canvasGroup_ = group;
+  if (group) {
+    group->alpha(1.0f);
+    group->interactable(true);
+    group->blocksRaycasts(true);
+  }
+}
 
 void ProcedureGuideTreeFormatter::treeViewMode(TreeViewMode mode) {
   mode_ = mode;

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class CanvasGroup;
+}  // namespace engine
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -34,6 +41,22 @@ class ProcedureGuideTreeFormatter {
   // The horizontal and vertical gaps between cards in the current mode.
   Point spacing() const;
 
+  // The content area's canvas group: the opacity of the whole tree and whether it takes
+  // clicks. Made on first need, under the resource UI's root when there is one.
+  engine::CanvasGroup* canvasGroup();
+  // Fades the tree from its present opacity to `alpha` over `seconds` of unscaled time
+  // along an ease-out quint curve; 0 seconds sets it at once. A fade still running ends
+  // first where it stands, so the new one alone moves the opacity.
+  void FadeTo(float alpha, float seconds);
+  // Ends a running fade where it stands.
+  void EndFade();
+  bool fading() const;
+  // The tree's opacity and clicks: 1 and true while there is no canvas group.
+  float alpha() const;
+  bool interactable() const;
+  // Back to a new formatter's state; the canvas group stays, opaque and taking clicks.
+  void Reset();
+
   // The line container's fade and whether its "+" buttons take clicks.
   float lineContainerAlpha() const { return lineAlpha_; }
   bool lineContainerInteractable() const { return lineInteractable_; }
@@ -63,6 +86,8 @@ class ProcedureGuideTreeFormatter {
   const ContentRect& content() const { return content_; }
 
  private:
+  engine::Ref<engine::CanvasGroup> canvasGroup_;
+  int32_t fade_ = 0;
   TreeViewMode mode_ = TreeViewMode::correctPathOnly;
   float lineAlpha_ = 0;
   bool lineInteractable_ = false;

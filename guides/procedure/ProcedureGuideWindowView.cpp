@@ -8,7 +8,6 @@
 #include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/text/Text.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
@@ -336,14 +335,12 @@ void ProcedureGuideWindowView::Clear() {
   byRecord_.clear();
   byId_.clear();
   scrolledTo = nullptr;
-  formatter_ = ProcedureGuideTreeFormatter();
+  formatter_.Reset();
   loadedCards = 0;
   waitingForDirty = false;
   if (progress) progress->Hide();
   progress = nullptr;
   isLoadingAllCards = false;
-  treeAlpha = 1.0f;
-  treeInteractable = true;
   allowRewind = false;
   life_ = std::make_shared<int>(0);
 }
@@ -444,8 +441,9 @@ void ProcedureGuideWindowView::ViewAllCards() {
     if (progress)
       progress->Initialize(kLoadingBody, "Loading Procedure Guide...", nullptr, true, false, 0.5f);
     isLoadingAllCards = true;
-    treeAlpha = 0.0f;
-    treeInteractable = false;
+    // The tree is hidden while it grows.
+    formatter_.FadeTo(0.0f, 0.0f);
+    formatter_.canvasGroup()->interactable(false);
     loader->StartRoutine(ViewAllCardsRoutine(this, life_));
   }
   if (visible_ && progress) {
@@ -471,20 +469,8 @@ void ProcedureGuideWindowView::FinishLoadingAllCards() {
   ScrollToCurrentCard();
   if (progress) progress->Hide();
   progress = nullptr;
-  if (treeAlpha < 1.0f) {
-    engine::TweenSpec<float> fade;
-    fade.from = treeAlpha;
-    fade.to = 1.0f;
-    fade.duration = 1.0f;
-    fade.ease = engine::Ease::OutQuint;
-    fade.unscaledTime = true;
-    std::weak_ptr<int> life = life_;
-    fade.onUpdate = [this, life](float value) {
-      if (!life.expired()) treeAlpha = value;
-    };
-    engine::TweenManager::Instance().Start(std::move(fade));
-  }
-  treeInteractable = true;
+  formatter_.FadeTo(1.0f, kTreeFadeSeconds);
+  formatter_.canvasGroup()->interactable(true);
   isLoadingAllCards = false;
   SetDirty();
 }

@@ -62,6 +62,8 @@ struct GuideEditorEntry {
 class ProcedureGuideWindowView {
  public:
   static constexpr float kDirtyDelay = 0.2f;
+  // The tree fades back in over this long once "View All Cards" has grown it.
+  static constexpr float kTreeFadeSeconds = 1.0f;
   static constexpr float kEditMargin = 45.0f;
   static constexpr float kLearnerMargin = 5.0f;
 
@@ -152,10 +154,11 @@ class ProcedureGuideWindowView {
   void FinishLoadingAllCards();
   // The dialog counting the loaded cards while "View All Cards" runs, else null.
   engine::Ref<DialogProgress> progress;
-  // The tree's opacity and whether it takes clicks: hidden while it grows, faded back in
-  // over a second after.
-  float treeAlpha = 1.0f;
-  bool treeInteractable = true;
+  // The tree's opacity and whether it takes clicks, from the canvas group of the
+  // formatter's content: hidden while "View All Cards" grows it, faded back in over a
+  // second after.
+  float treeAlpha() const { return formatter_.alpha(); }
+  bool treeInteractable() const { return formatter_.interactable(); }
   bool viewOnlyCurrentScenario = false;
   void ViewCurrentScenarioCardsToggle();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +21,7 @@
 #include "resource_ui/elements/containers/CategoryDropdownData.h"
 #include "resource_ui/elements/containers/CategoryDropdownPageOption.h"
 #include "resource_ui/elements/containers/CategoryPageView.h"
+#include "resource_ui/elements/containers/ContainerLayout.h"
 #include "resource_ui/elements/containers/ContainerTemplates.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "resource_ui/views/ResourceWindowView.h"
@@ -42,11 +42,6 @@ namespace {
 using engine::RectTransform;
 using engine::Vector2;
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 template <class T>
 T* Part(engine::Transform* under, const char* route) {
   engine::Transform* node = under ? under->Find(route) : nullptr;
@@ -57,16 +52,6 @@ template <class T>
 T* GetOrAdd(engine::SceneObject* object) {
   auto* found = object->GetComponent<T>();
   return found ? found : object->AddComponent<T>();
-}
-
-void SpanTop(RectTransform* rect) {
-  if (rect == nullptr) return;
-  PlacementEdit edit(rect);
-  edit.anchorMin(Vector2(0.0f, 1.0f));
-  edit.anchorMax(Vector2(1.0f, 1.0f));
-  edit.pivot(Vector2(0.5f, 1.0f));
-  edit.offsetMin(Vector2(0.0f, edit.offsetMin().y));
-  edit.offsetMax(Vector2(0.0f, edit.offsetMax().y));
 }
 
 std::shared_ptr<OptionData> Entry(const std::string& text, const char* icon,
@@ -152,11 +137,7 @@ void CategoryDropdownView::UpdateDropdownOptions() {
   for (const auto& row : pageOptions) {
     if (!row || !row->sceneObject()->activeSelf()) continue;
     PlacementEdit edit(row->rectTransform());
-    edit.anchorMin(Vector2(0.0f, 1.0f));
-    edit.anchorMax(Vector2(1.0f, 1.0f));
-    edit.pivot(Vector2(0.5f, 1.0f));
-    edit.offsetMin(Vector2(0.0f, edit.offsetMin().y));
-    edit.offsetMax(Vector2(0.0f, edit.offsetMax().y));
+    ContainerLayout::SpanTop(edit);
     edit.InsetAndSizeFromTop(y, kRowHeight);
     y += kRowHeight;
   }
@@ -261,7 +242,7 @@ void CategoryDropdownView::Show(bool open) {
 }
 
 float CategoryDropdownView::CalculateDropdownHeight() const {
-  const bool edit = AdminEditMode();
+  const bool edit = ContainerLayout::AdminEditMode();
   int rows = 0;
   for (const auto& row : pageOptions) {
     if (row && row->page && row->page->data && (edit || !row->page->data->hidden())) ++rows;
@@ -388,9 +369,10 @@ std::vector<UIView*> CategoryDropdownView::ActivePages() const {
 
 void CategoryDropdownView::SetLayoutHorizontal() {
   WindowElementView::SetLayoutHorizontal();
-  if (categoryDropdown) SpanTop(dynamic_cast<RectTransform*>(categoryDropdown->transform()));
+  if (categoryDropdown)
+    ContainerLayout::SpanTop(dynamic_cast<RectTransform*>(categoryDropdown->transform()));
   for (UIView* page : ActivePages())
-    SpanTop(page->rectTransform());
+    ContainerLayout::SpanTop(page->rectTransform());
 }
 
 void CategoryDropdownView::CalculateLayoutInputVertical() {

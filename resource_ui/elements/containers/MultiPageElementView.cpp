@@ -1,6 +1,5 @@
 #include "resource_ui/elements/containers/MultiPageElementView.h"
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -17,6 +16,7 @@
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/WindowKinds.h"
 #include "resource_ui/elements/PlacementEdit.h"
+#include "resource_ui/elements/containers/ContainerLayout.h"
 #include "resource_ui/elements/containers/ContainerTemplates.h"
 #include "resource_ui/elements/containers/MultiPageElementData.h"
 #include "resource_ui/elements/containers/MultiPageElementTabButton.h"
@@ -35,11 +35,6 @@ QV_REGISTER_TYPES(MultiPageElementView) {
 namespace {
 using engine::RectTransform;
 using engine::Vector2;
-
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
 
 engine::Button* ButtonAt(engine::Transform* under, const char* route) {
   engine::Transform* node = under ? under->Find(route) : nullptr;
@@ -256,22 +251,15 @@ void MultiPageElementView::SetLayoutHorizontal() {
   for (UIView* child : activeChildren())
     rows.push_back(child->rectTransform());
   rows.push_back(AddButtonRect());
-  for (RectTransform* rect : rows) {
-    if (rect == nullptr) continue;
-    PlacementEdit edit(rect);
-    edit.anchorMin(Vector2(0.0f, 1.0f));
-    edit.anchorMax(Vector2(1.0f, 1.0f));
-    edit.pivot(Vector2(0.5f, 1.0f));
-    edit.offsetMin(Vector2(0.0f, edit.offsetMin().y));
-    edit.offsetMax(Vector2(0.0f, edit.offsetMax().y));
-  }
+  for (RectTransform* rect : rows)
+    ContainerLayout::SpanTop(rect);
 }
 
 void MultiPageElementView::CalculateLayoutInputVertical() {
   float height = 40.0f;
   for (UIView* child : activeChildren())
     height += child->minHeight() + verticalSpacing;
-  if (AdminEditMode()) height += 32.0f;
+  if (ContainerLayout::AdminEditMode()) height += 32.0f;
   minHeight(height);
 }
 

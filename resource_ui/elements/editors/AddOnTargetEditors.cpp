@@ -14,6 +14,7 @@
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementView.h"
+#include "resource_ui/elements/editors/AddOnOptions.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeRegularHelper.h"
@@ -23,29 +24,6 @@ namespace Quorvanta::UI::ResourceUI::AddOnEditors {
 namespace {
 
 using Options = std::shared_ptr<OptionDataList>;
-using ViewRef = engine::Ref<WindowElementView>;
-
-std::shared_ptr<OptionData> Option(std::string text, std::function<void()> action) {
-  auto option = std::make_shared<OptionData>();
-  option->text = std::move(text);
-  option->onOptionSelected = engine::Delegate<>(std::move(action));
-  return option;
-}
-
-WindowElementData* Element(const ViewRef& view) {
-  return view ? view->elementData() : nullptr;
-}
-
-// "None": the add-on of that kind goes, and the view follows.
-std::shared_ptr<OptionData> NoneOption(const ViewRef& view, const std::type_info& kind,
-                                       void (WindowElementView::*refresh)()) {
-  return Option("None", [view, &kind, refresh] {
-    if (WindowElementData* element = Element(view)) {
-      element->DeletePropertyDataOfType(kind);
-      (view.get()->*refresh)();
-    }
-  });
-}
 
 std::shared_ptr<ImageData> GuideIcon() {
   return FontAwesomeRegularHelper::GetIcon("list_alt");

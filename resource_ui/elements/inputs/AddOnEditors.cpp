@@ -25,6 +25,7 @@
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementView.h"
+#include "resource_ui/elements/editors/AddOnOptions.h"
 #include "resource_ui/elements/inputs/InputElementData.h"
 #include "resource_ui/elements/inputs/InputElementView.h"
 #include "ui/dialogs/DialogManager.h"
@@ -38,14 +39,6 @@ namespace Quorvanta::UI::ResourceUI::AddOnEditors {
 namespace {
 
 using Options = std::shared_ptr<OptionDataList>;
-using ViewRef = engine::Ref<WindowElementView>;
-
-std::shared_ptr<OptionData> Option(std::string text, std::function<void()> action) {
-  auto option = std::make_shared<OptionData>();
-  option->text = std::move(text);
-  option->onOptionSelected = engine::Delegate<>(std::move(action));
-  return option;
-}
 
 // Sorts by the culture's collation, keeping equal texts in their order.
 void SortByText(std::vector<std::shared_ptr<OptionData>>& options) {
@@ -53,10 +46,6 @@ void SortByText(std::vector<std::shared_ptr<OptionData>>& options) {
   std::stable_sort(options.begin(), options.end(), [&culture](const auto& a, const auto& b) {
     return culture.Compare(a->text, b->text) < 0;
   });
-}
-
-WindowElementData* Element(const ViewRef& view) {
-  return view ? view->elementData() : nullptr;
 }
 
 std::string Glyph(const std::shared_ptr<ImageData>& icon) {
@@ -69,13 +58,6 @@ const char* const kMeasurementTypes[] = {
     "Capacitance", "DC_Voltage", "DC_Current", "Refrigerant_Pressure",
     "Temperature", "Microamps",  "Diode",      "Frequency",
     "Length"};
-
-void RemoveTool(const ViewRef& view) {
-  if (WindowElementData* element = Element(view)) {
-    element->DeletePropertyDataOfType(typeid(ToolPropertyData));
-    view->SetTool();
-  }
-}
 
 void StoreGoal(const ViewRef& view, const std::string& id, const std::string& state) {
   if (WindowElementData* element = Element(view))
@@ -146,12 +128,8 @@ Options TeleportLocationOptions(WindowElementView& target) {
     }
   }
   SortByText(list->options);
-  list->options.push_back(Option("None", [view] {
-    if (WindowElementData* element = Element(view)) {
-      element->DeletePropertyDataOfType(typeid(InspectionTargetPropertyData));
-      view->SetInspectionTarget();
-    }
-  }));
+  list->options.push_back(NoneOption(view, typeid(InspectionTargetPropertyData),
+                                     &WindowElementView::SetInspectionTarget));
   return list;
 }
 
@@ -184,7 +162,8 @@ Options ToolOptions(WindowElementView& target) {
             element->toolPropertyData(std::make_shared<ToolPropertyData>(name, typeName));
         }));
       }
-      types->options.push_back(Option("None", [view] { RemoveTool(view); }));
+      types->options.push_back(
+          NoneOption(view, typeid(ToolPropertyData), &WindowElementView::SetTool));
       DialogManager::ShowSimpleList(types, {}, "Set Measurement Type",
                                     FontAwesomeSolidHelper::GetIcon("wrench"));
     }));
@@ -198,7 +177,7 @@ Options ToolOptions(WindowElementView& target) {
         "Create New Tool", "Create New Tool", FontAwesomeSolidHelper::GetIcon("wrench"),
         engine::Delegate<>(), "Cancel");
   }));
-  list->options.push_back(Option("None", [view] { RemoveTool(view); }));
+  list->options.push_back(NoneOption(view, typeid(ToolPropertyData), &WindowElementView::SetTool));
   return list;
 }
 
@@ -295,12 +274,8 @@ Options ActionObjectOptions(WindowElementView& target) {
     list->options.push_back(Option(object->id, states(object->id, names, false)));
   }
   SortByText(list->options);
-  list->options.push_back(Option("None", [view] {
-    if (WindowElementData* element = Element(view)) {
-      element->DeletePropertyDataOfType(typeid(ActionObjectPropertyData));
-      view->SetLabel();
-    }
-  }));
+  list->options.push_back(
+      NoneOption(view, typeid(ActionObjectPropertyData), &WindowElementView::SetLabel));
   return list;
 }
 

@@ -40,16 +40,8 @@ std::string InputElementCalculatorData::FormatAnswer(double value) const {
 }
 
 void InputElementCalculatorData::Draw() {
-  if (isDrawn()) return;
-  EnsureAnswerAttempts();
-  InputElementFieldData::RegisterTemplate();
-  engine::SceneObject* made = engine::Instantiate(
-      engine::Resources::LoadTemplate(InputElementFieldData::kTemplate), contentParent.get());
-  if (made == nullptr) return;
-  auto* view = made->AddComponent<InputElementCalculatorView>();
-  resourceElement = view;
-  view->Draw(shared_from_this());
-  view->OnAdminEditMode(InputElementView::adminEditMode());
+  DrawInputView<InputElementCalculatorView>(InputElementFieldData::kTemplate,
+                                            &InputElementFieldData::RegisterTemplate);
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

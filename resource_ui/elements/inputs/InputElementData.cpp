@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "core/EventManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -172,6 +175,20 @@ void InputElementData::SetStepNumber(int number, bool recursively) {
     if (auto input = std::dynamic_pointer_cast<InputElementData>(child))
       input->SetStepNumber(number + 1, true);
   }
+}
+
+void InputElementData::DrawInputView(const char* templateName, void (*registerTemplates)(),
+                                     AddView addView) {
+  if (isDrawn()) return;
+  EnsureAnswerAttempts();
+  registerTemplates();
+  engine::SceneObject* made =
+      engine::Instantiate(engine::Resources::LoadTemplate(templateName), contentParent.get());
+  if (made == nullptr) return;
+  InputElementView* view = addView(*made);
+  resourceElement = view;
+  view->Draw(shared_from_this());
+  view->OnAdminEditMode(InputElementView::adminEditMode());
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

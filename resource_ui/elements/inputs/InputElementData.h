@@ -9,6 +9,10 @@
 #include "resource_ui/elements/IAssessable.h"
 #include "resource_ui/elements/WindowElementData.h"
 
+namespace engine {
+class SceneObject;
+}  // namespace engine
+
 namespace Quorvanta::UI::ResourceUI {
 
 struct AnswerKey;
@@ -79,6 +83,18 @@ class InputElementData : public WindowElementData, public IAssessable, public IA
  protected:
   // Whether a multi-page container lies among the ancestors.
   bool InsideMultiPageContainer() const;
+
+  using AddView = InputElementView* (*)(engine::SceneObject& made);
+  // The kinds' drawing, once per record: the attempts built and the kind's templates
+  // registered, then a copy of `templateName` under the content parent with the view
+  // `addView` adds, bound to the record and told the current edit mode.
+  void DrawInputView(const char* templateName, void (*registerTemplates)(), AddView addView);
+  template <class View>
+  void DrawInputView(const char* templateName, void (*registerTemplates)()) {
+    DrawInputView(templateName, registerTemplates, [](auto& made) -> InputElementView* {
+      return made.template AddComponent<View>();
+    });
+  }
 
  private:
   InteractionSystem::AnswerAttempt scratch_;

@@ -50,16 +50,7 @@ void InputElementDropdownData::RegisterTemplate() {
 }
 
 void InputElementDropdownData::Draw() {
-  if (isDrawn()) return;
-  EnsureAnswerAttempts();
-  RegisterTemplate();
-  engine::SceneObject* made =
-      engine::Instantiate(engine::Resources::LoadTemplate(kTemplate), contentParent.get());
-  if (made == nullptr) return;
-  auto* view = made->AddComponent<InputElementDropdownView>();
-  resourceElement = view;
-  view->Draw(shared_from_this());
-  view->OnAdminEditMode(InputElementView::adminEditMode());
+  DrawInputView<InputElementDropdownView>(kTemplate, &RegisterTemplate);
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

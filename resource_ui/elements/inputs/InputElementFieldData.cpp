@@ -65,16 +65,7 @@ void InputElementFieldData::RegisterTemplate() {
 }
 
 void InputElementFieldData::Draw() {
-  if (isDrawn()) return;
-  EnsureAnswerAttempts();
-  RegisterTemplate();
-  engine::SceneObject* made =
-      engine::Instantiate(engine::Resources::LoadTemplate(kTemplate), contentParent.get());
-  if (made == nullptr) return;
-  auto* view = made->AddComponent<InputElementFieldView>();
-  resourceElement = view;
-  view->Draw(shared_from_this());
-  view->OnAdminEditMode(InputElementView::adminEditMode());
+  DrawInputView<InputElementFieldView>(kTemplate, &RegisterTemplate);
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -56,16 +56,7 @@ void InputElementToggleData::RegisterTemplate() {
 }
 
 void InputElementToggleData::Draw() {
-  if (isDrawn()) return;
-  EnsureAnswerAttempts();
-  RegisterTemplate();
-  engine::SceneObject* made =
-      engine::Instantiate(engine::Resources::LoadTemplate(kTemplate), contentParent.get());
-  if (made == nullptr) return;
-  auto* view = made->AddComponent<InputElementToggleView>();
-  resourceElement = view;
-  view->Draw(shared_from_this());
-  view->OnAdminEditMode(InputElementView::adminEditMode());
+  DrawInputView<InputElementToggleView>(kTemplate, &RegisterTemplate);
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -57,17 +57,10 @@ void InputElementToggleGroupData::RegisterTemplate() {
 }
 
 void InputElementToggleGroupData::Draw() {
-  if (isDrawn()) return;
-  EnsureAnswerAttempts();
-  RegisterTemplate();
-  InputElementToggleGroupToggle::RegisterTemplate();
-  engine::SceneObject* made =
-      engine::Instantiate(engine::Resources::LoadTemplate(kTemplate), contentParent.get());
-  if (made == nullptr) return;
-  auto* view = made->AddComponent<InputElementToggleGroupView>();
-  resourceElement = view;
-  view->Draw(shared_from_this());
-  view->OnAdminEditMode(InputElementView::adminEditMode());
+  DrawInputView<InputElementToggleGroupView>(kTemplate, [] {
+    RegisterTemplate();
+    InputElementToggleGroupToggle::RegisterTemplate();
+  });
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "engine/core/Transform.h"
+#include "engine/runtime/Player.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "guides/procedure/ProcedureGuideTreeFormatter.h"
 #include "guides/procedure/ProcedureGuideTreeLine.h"
 #include "tests/guides/procedure/GuideViewFixture.h"
@@ -172,6 +175,55 @@ TEST_F(GuideTreeLayoutTest, TheEditorTreeSpreadsEachBranchOverItsLeaves) {
   EXPECT_EQ(l->parentChildBranch->x, -200);
   EXPECT_EQ(l->parentChildBranch->width, 200);
   EXPECT_EQ(l->parentChildBranch->label, "Off");
+}
+
+TEST_F(GuideTreeLayoutTest, TheTreeFadesItsContentCanvasGroupToTheEndAlpha) {
+  ProcedureGuideTreeFormatter formatter;
+  EXPECT_FLOAT_EQ(formatter.alpha(), 1.0f) << "opaque before any canvas group";
+  engine::CanvasGroup* group = formatter.canvasGroup();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->transform()->IsChildOf(loader->transform())) << "in the resource UI";
+  EXPECT_EQ(formatter.canvasGroup(), group) << "made once";
+
+  formatter.FadeTo(0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f) << "no time: at once";
+  EXPECT_FALSE(formatter.fading());
+  formatter.FadeTo(1.0f, 1.0f);
+  engine::Player::Run(30);
+  EXPECT_GT(group->alpha(), 0.9f) << "ease-out: most of the way at half time";
+  EXPECT_LT(group->alpha(), 1.0f);
+  EXPECT_TRUE(formatter.fading());
+  engine::Player::Run(35);
+  EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+  EXPECT_FALSE(formatter.fading());
+
+  group->interactable(false);
+  formatter.FadeTo(0.5f, 1.0f);
+  formatter.Reset();
+  engine::Player::Run(70);
+  EXPECT_EQ(formatter.canvasGroup(), group) << "a reset keeps the content's group";
+  EXPECT_FLOAT_EQ(group->alpha(), 1.0f) << "and ends its fade";
+  EXPECT_TRUE(group->interactable());
+}
+
+TEST_F(GuideTreeLayoutTest, ANewFadeEndsTheRunningOneFirst) {
+  ProcedureGuideTreeFormatter formatter;
+  engine::CanvasGroup* group = formatter.canvasGroup();
+  formatter.FadeTo(0.0f, 0.0f);
+  formatter.FadeTo(1.0f, 2.0f);
+  engine::Player::Run(6);
+  const float reached = group->alpha();
+  ASSERT_GT(reached, 0.0f);
+  // The fade out starts where the fade in stands and nothing pulls the tree up again.
+  formatter.FadeTo(0.0f, 0.5f);
+  float last = reached;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine::Player::Run(1);
+    EXPECT_LE(group->alpha(), last) << "frame " << frame;
+    last = group->alpha();
+  }
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  EXPECT_FALSE(formatter.fading());
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ TEST_F(GuideWindowViewEditTest, ViewAllCardsLoadsBehindAProgressDialogAfterHalfA
 
   engine::Player::Run(15);
   EXPECT_EQ(ViewOf(left), nullptr) << "not before half a second";
-  EXPECT_FLOAT_EQ(view().treeAlpha, 0.0f) << "the tree is hidden while it grows";
-  EXPECT_FALSE(view().treeInteractable);
+  EXPECT_FLOAT_EQ(view().treeAlpha(), 0.0f) << "the tree is hidden while it grows";
+  EXPECT_FALSE(view().treeInteractable());
   EXPECT_EQ(dialog->body(),
             "Loaded 3 out of 4 cards ...\nThis may take a while ... please be "
             "patient!\n");
@@ -142,9 +142,9 @@ TEST_F(GuideWindowViewEditTest, ViewAllCardsLoadsBehindAProgressDialogAfterHalfA
   EXPECT_EQ(view().loadedCards, 4);
   EXPECT_EQ(view().progress.get(), nullptr) << "the dialog goes at the end";
   EXPECT_FALSE(view().isLoadingAllCards);
-  EXPECT_TRUE(view().treeInteractable);
+  EXPECT_TRUE(view().treeInteractable());
   engine::Player::Run(70);
-  EXPECT_FLOAT_EQ(view().treeAlpha, 1.0f) << "faded back in";
+  EXPECT_FLOAT_EQ(view().treeAlpha(), 1.0f) << "faded back in";
 }
 
 TEST_F(GuideWindowViewEditTest, TheRewindParameterReadsOnlyTrueOrFalse) {
