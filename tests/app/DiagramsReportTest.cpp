@@ -1,4 +1,4 @@
-// The sample's "Wiring" diagram: its value and dial overlays in the play report.
+// The sample's "Wiring" diagram: its value, dial and probe overlays in the play report.
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
@@ -79,6 +79,17 @@ class PropertyOverlaySampleTest : public engine::testing::EngineTest {
     EXPECT_TRUE(dial["shown"].get<bool>());
   }
 
+  // The probe icon `id` is reported shown or hidden; shown with this picture's tag.
+  static void ExpectProbe(const Json& report, const std::string& id, const std::string& picture) {
+    const Json probe = Overlay(report, id);
+    ASSERT_FALSE(probe.is_null()) << id;
+    EXPECT_EQ(probe["kind"], "probe");
+    EXPECT_EQ(probe["shown"].get<bool>(), !picture.empty()) << id;
+    if (!picture.empty()) {
+      EXPECT_EQ(probe["text"], "<sprite=\"Probes\" name=\"" + picture + "\">") << id;
+    }
+  }
+
   qv::test::TempDir folder_{"qv-diagram-overlays"};
 };
 
@@ -88,6 +99,10 @@ TEST_F(PropertyOverlaySampleTest, TheSampleShowsTheSecondaryAndTheInducersCurren
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   const Json report = Play(R"([{"open": "Wiring"}, {"wait": 1}])");
   ExpectSampleOverlays(report, "Secondary: 24.0 V", 0.0f);
+  // No probe touches the circuit yet.
+  for (const char* id : {"ui-wiring-probe-black", "ui-wiring-probe-red",
+                         "ui-wiring-probe-black-free", "ui-wiring-probe-red-free"})
+    ExpectProbe(report, id, "");
 
   std::ostringstream text;
   App::DiagramsReport::WriteText(report, text);
@@ -124,6 +139,11 @@ TEST_F(PropertyOverlaySampleTest, TheOverlaysHoldTheirValuesThroughTheFaultsRead
   }
   EXPECT_EQ(readings, (std::vector<std::string>{"24V", "0V"}));
   ExpectSampleOverlays(report, "Secondary: 24.0 V", 0.0f);
+  // The leads sit on the pressure switch's terminals: its bound probe icons show there.
+  ExpectProbe(report, "ui-wiring-probe-black", "BlackProbe");
+  ExpectProbe(report, "ui-wiring-probe-red", "RedProbe");
+  EXPECT_EQ(Overlay(report, "ui-wiring-probe-black")["square"], Json::array({6.0, 4.0}));
+  EXPECT_EQ(Overlay(report, "ui-wiring-probe-red")["square"], Json::array({11.0, 4.0}));
 }
 
 }  // namespace
