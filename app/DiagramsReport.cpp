@@ -1,5 +1,7 @@
 #include "app/DiagramsReport.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "diagrams/DiagramElementData.h"
@@ -9,8 +11,15 @@
 #include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
+#include "diagrams/overlays/ProbeIconOverlayElementData.h"
+#include "diagrams/overlays/ProbeIconOverlayElementView.h"
+#include "diagrams/overlays/PropertyOverlayElementData.h"
+#include "diagrams/overlays/PropertyOverlayElementView.h"
 #include "electrical/model/Locale.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/ColorUtility.h"
+#include "engine/ui/text/Text.h"
 #include "resource_ui/UIRootLoader.h"
 
 namespace Quorvanta::App {
@@ -41,6 +50,64 @@ const LocaleIconOverlayDrawnView* FaceOf(const DiagramElementData& diagram,
     if (icon && icon->id == recordId) return icon->drawnView();
   }
   return nullptr;
+}
+
+// The rotation of a drawn text or glyph about the screen axis, in degrees from -180 to 180.
+float ScreenAngle(const engine::Text& text) {
+  float z = std::fmod(text.transform()->localEulerAngles().z, 360.0f);
+  if (z > 180.0f) z -= 360.0f;
+  if (z < -180.0f) z += 360.0f;
+  return z;
+}
+
+// Whether a drawn text or glyph is switched on within its overlay (whether or not its
+// window is open).
+bool Shown(const engine::Text* text) {
+  return text != nullptr && text->sceneObject() != nullptr && text->sceneObject()->activeSelf();
+}
+
+// The value, dial and probe overlays of a diagram: what each shows, in child order.
+DiagramsReport::Json Overlays(const DiagramElementData& diagram) {
+  using UI::ResourceUI::OverlayElementData;
+  using UI::ResourceUI::ProbeIconOverlayElementData;
+  using UI::ResourceUI::ProbeIconOverlayElementView;
+  using UI::ResourceUI::PropertyDialOverlayElementData;
+  using UI::ResourceUI::PropertyDialOverlayElementView;
+  using UI::ResourceUI::PropertyOverlayElementData;
+  using UI::ResourceUI::PropertyOverlayElementView;
+  DiagramsReport::Json list = DiagramsReport::Json::array();
+  for (const auto& child : diagram.children()) {
+    auto* overlay = dynamic_cast<OverlayElementData*>(child.get());
+    if (overlay == nullptr) continue;
+    const engine::Text* text = nullptr;
+    const char* kind = nullptr;
+    if (dynamic_cast<PropertyOverlayElementData*>(overlay) != nullptr) {
+      kind = "value";
+      auto* view = dynamic_cast<PropertyOverlayElementView*>(overlay->resourceElement.get());
+      if (view) text = view->text.get();
+    } else if (dynamic_cast<PropertyDialOverlayElementData*>(overlay) != nullptr) {
+      kind = "dial";
+      auto* view = dynamic_cast<PropertyDialOverlayElementView*>(overlay->resourceElement.get());
+      if (view) text = view->icon.get();
+    } else if (dynamic_cast<ProbeIconOverlayElementData*>(overlay) != nullptr) {
+      kind = "probe";
+      auto* view = dynamic_cast<ProbeIconOverlayElementView*>(overlay->resourceElement.get());
+      if (view) text = view->icon.get();
+    } else {
+      continue;
+    }
+    const engine::Vector2 square = overlay->overlayPosition();
+    DiagramsReport::Json item = DiagramsReport::Json::object();
+    item["id"] = overlay->id;
+    item["kind"] = kind;
+    // A dial's glyph is its needle, not a text worth reading.
+    item["text"] = text != nullptr && std::string(kind) != "dial" ? text->text() : "";
+    item["angle"] = text != nullptr ? ScreenAngle(*text) : 0.0f;
+    item["shown"] = Shown(text);
+    item["square"] = {square.x, square.y};
+    list.push_back(std::move(item));
+  }
+  return list;
 }
 
 std::string PathText(const std::vector<int32_t>& path) {
@@ -93,6 +160,7 @@ DiagramsReport::Json DiagramsReport::Diagrams() {
     }
     entry["wires"] = std::move(wires);
     entry["raster"] = diagram.RasterRows();
+    entry["overlays"] = Overlays(*diagramRecord);
     list.push_back(std::move(entry));
   }
   return list;
@@ -118,6 +186,15 @@ void DiagramsReport::WriteText(const Json& report, std::ostream& out) {
     out << "    raster:\n";
     for (const Json& row : diagram["raster"])
       out << "      " << row.get<std::string>() << "\n";
+    for (const Json& overlay : diagram.value("overlays", Json::array())) {
+      const Json square = overlay.value("square", Json::array({0, 0}));
+      char place[96];
+      std::snprintf(place, sizeof place, " at (%g, %g), %.1f degrees, ", square[0].get<double>(),
+                    square[1].get<double>(), overlay.value("angle", 0.0));
+      out << "    " << overlay.value("kind", "") << " " << overlay.value("id", "");
+      if (!overlay.value("text", "").empty()) out << " \"" << overlay.value("text", "") << "\"";
+      out << place << (overlay.value("shown", false) ? "shown" : "hidden") << "\n";
+    }
   }
 }
 

@@ -20,7 +20,8 @@ class AuthoringDialogs {
     std::string text;  // prefilled text
   };
   enum class PromptButton { Affirmative, Dismissive, Neutral };
-  // Answers a prompt button with the fields' texts; true closes the prompt.
+  // Answers a prompt button with the fields' texts. On the neutral button, true closes the
+  // prompt; the affirmative and dismissive buttons close the shell's prompt in any case.
   using PromptHandler = std::function<bool(PromptButton, const std::vector<std::string>&)>;
 
   virtual ~AuthoringDialogs() = default;

@@ -3,11 +3,25 @@
 #include <memory>
 #include <utility>
 
+#include "diagrams/WiringDiagramIconHelper.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 namespace {
+
+// A dialog's title glyph: a name of the solid icon font; none for an empty or unknown name.
+std::shared_ptr<ImageData> TitleGlyph(const std::string& name) {
+  return name.empty() ? nullptr : FontAwesomeSolidHelper::GetIcon(name);
+}
+
+// A row's glyph: a wiring-diagram icon (the icons a locale shows), else a solid-font glyph.
+std::shared_ptr<ImageData> RowGlyph(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (auto icon = WiringDiagramIconHelper::GetIcon(name)) return icon;
+  return FontAwesomeSolidHelper::GetIcon(name);
+}
 
 DialogManager::Texts Texts(const std::vector<AuthoringDialogs::Row>& rows) {
   DialogManager::Texts texts;
@@ -18,22 +32,26 @@ DialogManager::Texts Texts(const std::vector<AuthoringDialogs::Row>& rows) {
 
 }  // namespace
 
-void ShellAuthoringDialogs::ShowList(const std::string& title, const std::string& /*glyph*/,
+void ShellAuthoringDialogs::ShowList(const std::string& title, const std::string& glyph,
                                      const std::vector<Row>& rows,
                                      std::function<void(int32_t)> onChoose) {
-  DialogManager::ShowSimpleList(Texts(rows), engine::Delegate<int32_t>(std::move(onChoose)), title,
-                                nullptr);
+  auto list = std::make_shared<OptionDataList>();
+  for (const Row& row : rows)
+    list->options.push_back(
+        std::make_shared<OptionData>(row.text, RowGlyph(row.glyph), engine::Delegate<>()));
+  DialogManager::ShowSimpleList(std::move(list), engine::Delegate<int32_t>(std::move(onChoose)),
+                                title, TitleGlyph(glyph));
 }
 
 void ShellAuthoringDialogs::ShowAlert(const std::string& text, const std::string& title,
-                                      const std::string& /*glyph*/, const std::string& affirmative,
+                                      const std::string& glyph, const std::string& affirmative,
                                       const std::string& dismissive,
                                       std::function<void()> onAffirm) {
   DialogManager::ShowAlert(text, engine::Delegate<>(std::move(onAffirm)), affirmative, title,
-                           nullptr, engine::Delegate<>([] {}), dismissive);
+                           TitleGlyph(glyph), engine::Delegate<>([] {}), dismissive);
 }
 
-void ShellAuthoringDialogs::ShowPrompt(const std::string& title, const std::string& /*glyph*/,
+void ShellAuthoringDialogs::ShowPrompt(const std::string& title, const std::string& glyph,
                                        const std::vector<Field>& fields,
                                        const std::string& affirmative,
                                        const std::string& dismissive, const std::string& neutral,
@@ -54,12 +72,17 @@ void ShellAuthoringDialogs::ShowPrompt(const std::string& title, const std::stri
   });
   auto onDismiss = engine::Delegate<>([handler] { (*handler)(PromptButton::Dismissive, {}); });
   if (neutral.empty()) {
-    prompt->Initialize(std::move(controls), std::move(onAffirm), affirmative, title, nullptr,
-                       std::move(onDismiss), dismissive);
+    prompt->Initialize(std::move(controls), std::move(onAffirm), affirmative, title,
+                       TitleGlyph(glyph), std::move(onDismiss), dismissive);
   } else {
-    auto onNeutral = engine::Delegate<>([handler] { (*handler)(PromptButton::Neutral, {}); });
-    prompt->Initialize(std::move(controls), std::move(onAffirm), affirmative, title, nullptr,
-                       std::move(onDismiss), dismissive, std::move(onNeutral), neutral);
+    // The neutral button leaves a dialog open by itself; the handler's answer closes it.
+    engine::Ref<DialogPrompt> self = prompt;
+    auto onNeutral = engine::Delegate<>([handler, self] {
+      if ((*handler)(PromptButton::Neutral, {}) && self) self->Hide();
+    });
+    prompt->Initialize(std::move(controls), std::move(onAffirm), affirmative, title,
+                       TitleGlyph(glyph), std::move(onDismiss), dismissive, std::move(onNeutral),
+                       neutral);
   }
   prompt->Show();
 }

@@ -4,8 +4,10 @@
 
 namespace Quorvanta::UI::ResourceUI {
 
-// The diagram authoring dialogs as the UI shell's dialogs. The lists show their texts only;
-// a prompt closes on any button, so a refused entry leaves the stored value and its toast.
+// The diagram authoring dialogs as the UI shell's dialogs; titles and list rows show their
+// glyphs. The affirmative and dismissive buttons always close a prompt (a refused entry
+// leaves the stored value and its toast); the neutral button closes it when its handler
+// answers true.
 class ShellAuthoringDialogs : public AuthoringDialogs {
  public:
   void ShowList(const std::string& title, const std::string& glyph, const std::vector<Row>& rows,

@@ -258,17 +258,23 @@ void PropertyDialOverlayElementView::SetMinMax(const std::string& minText,
   if (record != nullptr) record->scale({*low, *high});
 }
 
+std::shared_ptr<OptionData> PropertyDialOverlayElementView::SetDialTypeEditorOptionData() {
+  auto record = std::dynamic_pointer_cast<PropertyDialOverlayElementData>(data);
+  return std::make_shared<OptionData>(
+      "Set dial type", Glyph(FontAwesomeSolidEnum::CIRCLE_NOTCH), [record] {
+        if (!record) return;
+        DialogManager::ShowRadioList(
+            {"Circular", "Linear"}, [record](int32_t type) { record->dialType(type); }, "OK", 0);
+      });
+}
+
 OptionDataList PropertyDialOverlayElementView::EditorOptions() {
   OptionDataList list = IconOverlayElementView::EditorOptions();
   auto record = std::dynamic_pointer_cast<PropertyDialOverlayElementData>(data);
   if (!record) return list;
   list.options.push_back(SetLocaleOption(record));
   if (binding.loc) list.options.push_back(SetPropertyOption(record, record->property()));
-  list.options.push_back(std::make_shared<OptionData>(
-      "Set dial type", Glyph(FontAwesomeSolidEnum::CIRCLE_NOTCH), [record] {
-        DialogManager::ShowRadioList(
-            {"Circular", "Linear"}, [record](int32_t type) { record->dialType(type); }, "OK", 0);
-      }));
+  list.options.push_back(SetDialTypeEditorOptionData());
   engine::Ref<PropertyDialOverlayElementView> self(this);
   list.options.push_back(std::make_shared<OptionData>(
       "Set margin", Glyph(FontAwesomeSolidEnum::ARROWS_ALT_H), [self, record] {

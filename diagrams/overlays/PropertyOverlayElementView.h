@@ -62,6 +62,9 @@ class PropertyDialOverlayElementView : public IconOverlayElementView {
   // Editor input: both texts read as numbers and stored as the scale, or refused with a
   // toast naming the first that does not read.
   void SetMinMax(const std::string& minText, const std::string& maxText);
+  // "Set dial type": a radio list "Circular", "Linear" whose choice goes to the record's
+  // dial type.
+  std::shared_ptr<OptionData> SetDialTypeEditorOptionData();
   // The icon overlay's entries, then "Set locale", "Set property" (with a resolved node),
   // "Set dial type", "Set margin", "Set property range" and "Set color".
   OptionDataList EditorOptions() override;

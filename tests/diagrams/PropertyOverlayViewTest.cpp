@@ -14,10 +14,12 @@
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "engine/runtime/Player.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "tests/resource_ui/elements/image/ImageTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogRadioList.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -206,6 +208,42 @@ TEST_F(PropertyOverlayViewTest, TheMenusAddTheBindingEntriesInOrder) {
   ASSERT_NE(valueView, nullptr);
   EXPECT_EQ(tail(valueView->EditorOptions(), 2),
             (std::vector<std::string>{"Delete", "Set locale"}));
+}
+
+// The menu's "Set dial type" row asks for the type and lays the needle out for the choice.
+TEST_F(PropertyOverlayViewTest, TheDialTypeRowSwitchesTheNeedlesLayout) {
+  auto record = Overlay<PropertyDialOverlayElementData>("", "pd");
+  record->scale({0.0f, 48.0f});
+  Draw(record);
+  auto* view = dynamic_cast<PropertyDialOverlayElementView*>(record->resourceElement.get());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NEAR(view->needleAngle(), 0.0f, 0.01f) << "24 of 0..48 points up";
+  std::shared_ptr<UI::OptionData> row;
+  for (const auto& option : view->EditorOptions().options) {
+    if (option && option->text == "Set dial type") row = option;
+  }
+  ASSERT_TRUE(row);
+  const auto choose = [&](int32_t index) {
+    row->onOptionSelected();
+    auto lists = engine::FindObjectsOfType<UI::DialogRadioList>(true);
+    ASSERT_EQ(lists.size(), 1u);
+    UI::DialogRadioList* list = lists.front();
+    ASSERT_EQ(list->selectionItems.size(), 2u) << "Circular, Linear";
+    EXPECT_EQ(list->selectedIndex, 0);
+    list->OnItemClick(index);
+    list->AffirmativeButtonClicked();
+    engine::Player::Run(2);
+  };
+  choose(PropertyDialOverlayElementData::kLinear);
+  EXPECT_EQ(record->dialType(), PropertyDialOverlayElementData::kLinear);
+  engine::Player::Run(40);  // past the slide
+  engine::RectTransform* needle = view->icon->rectTransform();
+  EXPECT_NEAR(needle->anchorMin().x, 0.5f, 0.001f) << "the value shown on the new scale";
+  EXPECT_NEAR(needle->anchorMax().x, 0.5f, 0.001f);
+  choose(PropertyDialOverlayElementData::kCircular);
+  EXPECT_EQ(record->dialType(), PropertyDialOverlayElementData::kCircular);
+  EXPECT_EQ(needle->anchorMin(), engine::Vector2(0.0f, 0.0f));
+  EXPECT_EQ(needle->anchorMax(), engine::Vector2(1.0f, 1.0f));
 }
 
 TEST_F(PropertyOverlayViewTest, TheAddRowsPutADrawnEmptyOverlayUnderTheImage) {
