@@ -240,11 +240,16 @@ void InputElementView::SetLabel() {
 
 void InputElementView::SetLabelLinkActions() {
   if (!labelText) return;
-  engine::Ref<InputElementView> self(this);
   // Each action reaches the view through a weak reference: a label may outlive it.
+  engine::Ref<InputElementView> self(this);
+  RegisterLinkActions(*labelText, [self]() -> WindowElementView* { return self.get(); });
+}
+
+void InputElementView::RegisterLinkActions(Label& label,
+                                           std::function<WindowElementView*()> target) {
   const auto editor = [&](const char* linkId, void (*open)(WindowElementView&)) {
-    labelText->RegisterLinkAction(linkId, [self, open] {
-      if (self) open(*self);
+    label.RegisterLinkAction(linkId, [target, open] {
+      if (WindowElementView* view = target()) open(*view);
     });
   };
   editor("Link-IT", &AddOnEditors::SetTeleportLocationAdminEditor);

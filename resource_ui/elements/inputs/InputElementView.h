@@ -74,6 +74,10 @@ class InputElementView : public WindowElementView {
   // The label's links open, while authoring, the editors of what they show: the add-on
   // lines their editors, the label itself "Edit Label".
   virtual void SetLabelLinkActions();
+  // Registers on `label` the links of an element's label: the add-on lines open their
+  // editors and "Link-L" the "Edit Label" prompt, each on the view `target` returns then
+  // (nothing when it returns null).
+  static void RegisterLinkActions(Label& label, std::function<WindowElementView*()> target);
   // Outside assessment mode: finds the feedback element, locks the answer on submit.
   virtual void SetFeedbackElement();
   // Locking submits the control's answer again and stops it taking input.
