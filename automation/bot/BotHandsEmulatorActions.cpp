@@ -2,7 +2,10 @@
 // drags, the toolbox, notification answers and card answers.
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "automation/bot/BotHandsEmulator.h"
 #include "automation/bot/BotHandsState.h"
@@ -31,6 +34,9 @@
 #include "interaction/GroupAction.h"
 #include "interaction/PlacementAction.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarMenuOptionView.h"
+#include "resource_ui/bar/ResourceBarMenuView.h"
+#include "resource_ui/bar/ResourceBarToolboxMenuData.h"
 #include "resource_ui/bar/ToolboxMenu.h"
 #include "resource_ui/bar/ToolboxMenuOption.h"
 #include "resource_ui/elements/ToolPropertyData.h"
@@ -76,6 +82,51 @@ std::string LabelOf(const engine::Button* button) {
   if (const auto* text = button->sceneObject()->GetComponentInChildren<engine::Text>(true))
     return text->text();
   return std::string();
+}
+
+// The view of the first drawn toolbox menu authored as "Toolbox", or null. Drawing one
+// switches the bar's own toolbox panel off.
+UI::ResourceUI::ResourceBarMenuView* AuthoredToolbox() {
+  auto* loader = UI::ResourceUI::UIRootLoader::Instance();
+  if (loader == nullptr) return nullptr;
+  for (const auto& record :
+       loader->ListDataOfType(typeid(UI::ResourceUI::ResourceBarToolboxMenuData))) {
+    if (record == nullptr || record->label() != "Toolbox") continue;
+    if (auto* view =
+            dynamic_cast<UI::ResourceUI::ResourceBarMenuView*>(record->resourceElement.get()))
+      return view;
+  }
+  return nullptr;
+}
+
+// Opens the authored toolbox 50 to the right of its position, then clicks every option
+// whose caption the card's question names. The clicks go to the controls themselves where
+// nothing of the UI is hit at their spots (a play without an event system).
+engine::Routine ClickAuthoredToolbox(engine::Ref<BotHandsLowLevelEmulations> emulations,
+                                     engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu) {
+  engine::Vector3 spot = menu->transform()->position();
+  spot.x += 50.0f;
+  BotHandsState::s().attemptedClicks.push_back(spot);
+  const engine::Ref<engine::SceneObject> opener(menu->sceneObject());
+  co_await emulations->ClickUIAt(spot, opener);
+  co_await engine::Wait::Seconds(1.0f);
+  if (!menu || !emulations) co_return;
+  const std::string question = Lower(BotHandsState::currPGText());
+  std::vector<std::pair<engine::Vector3, engine::Ref<engine::SceneObject>>> optionSpots;
+  for (UI::ResourceUI::ResourceBarMenuOptionView* option : menu->childMenuOptions()) {
+    engine::Text* text = option->textPart();
+    engine::Button* button = option->buttonPart();
+    if (text == nullptr || button == nullptr) continue;
+    const std::string label = Lower(text->text());
+    if (!label.empty() && question.find(label) != std::string::npos)
+      optionSpots.emplace_back(button->transform()->position(),
+                               engine::Ref<engine::SceneObject>(button->sceneObject()));
+  }
+  for (const auto& [optionSpot, control] : optionSpots) {
+    if (!emulations) co_return;
+    co_await emulations->ClickUIAt(optionSpot, control);
+  }
+  co_await engine::Wait::EndOfFrame();
 }
 }  // namespace
 
@@ -325,6 +376,11 @@ engine::Routine BotHandsEmulator::PerformPlacementDrag(engine::Ref<engine::Scene
 }
 
 engine::Routine BotHandsEmulator::PerformToolboxAction() {
+  if (UI::ResourceUI::ResourceBarMenuView* authored = AuthoredToolbox()) {
+    const engine::Ref<UI::ResourceUI::ResourceBarMenuView> held(authored);
+    co_await ClickAuthoredToolbox(emulations, held);
+    co_return;
+  }
   UI::ResourceUI::ToolboxMenu* menu = nullptr;
   for (auto* each : engine::FindObjectsOfType<UI::ResourceUI::ToolboxMenu>()) {
     if (menu == nullptr) menu = each;

@@ -32,6 +32,8 @@
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "instruments/Probe.h"
+#include "instruments/Tool.h"
+#include "instruments/ToolManager.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/GroupAction.h"
@@ -40,6 +42,9 @@
 #include "navigation/inspection/InspectionTarget.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarMenuOptionData.h"
+#include "resource_ui/bar/ResourceBarMenuView.h"
+#include "resource_ui/bar/ResourceBarToolboxMenuData.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
@@ -601,6 +606,53 @@ TEST_F(BotHandsActionsTest, TheCardIsAnsweredWithTheControlOfItsCorrectIndex) {
       ASSERT_GT(options.size(), c.right);
       EXPECT_EQ(clicks[1], options[c.right]->button->transform()->position());
     }
+  }
+}
+
+// An authored toolbox switches the bar's own panel off: the toolbox action opens the
+// authored menu instead and takes up the tool the card names, and no other; a card that
+// names none leaves the menu open.
+TEST_F(BotHandsActionsTest, TheToolboxActionOpensAnAuthoredToolboxAndTakesTheNamedTool) {
+  struct Case {
+    const char* question;
+    const char* taken;  // the tool in use afterwards, or null for none
+  };
+  const Case cases[] = {
+      {"Open the Toolbox and take the Multimeter", "Multimeter"},
+      {"Open the Toolbox", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    TearDown();
+    SetUp();
+    Card first = StartGuide();
+    first->question(c.question);
+    auto toolbox = std::make_shared<UI::ResourceUI::ResourceBarToolboxMenuData>("Toolbox");
+    loader->sceneData.push_back(toolbox);
+    for (const std::string name : {"Manometer", "Multimeter"}) {
+      auto* tool = engine::SceneObject::Create(name)->AddComponent<Instruments::Tool>();
+      tool->toolName = name;
+      Instruments::ToolManager::RegisterTool(tool);
+      auto option = std::make_shared<UI::ResourceUI::ResourceBarMenuToolOptionData>(name);
+      option->toolName(name);
+      loader->sceneData.push_back(option);
+      toolbox->childrenIDs.push_back(option->id);
+    }
+    toolbox->Draw(canvas->transform(), true);
+    engine::Player::Run(3);  // the queued options draw
+    auto* menu = dynamic_cast<UI::ResourceUI::ResourceBarMenuView*>(toolbox->resourceElement.get());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->childMenuOptions().size(), 2u);
+    BotHandsEmulator* bot = MakeBot();
+    BotHandsState::s().attemptedClicks.clear();
+
+    RunAction(bot, bot->PerformToolboxAction());
+    const Instruments::Tool* active = Instruments::ToolManager::ActiveTool();
+    const std::string inUse = active != nullptr ? active->toolName : std::string();
+    EXPECT_EQ(inUse, c.taken != nullptr ? c.taken : "");
+    EXPECT_EQ(menu->isOpen(), c.taken == nullptr) << "a taken option closes the menu";
+    const Vector3 opener = menu->transform()->position() + Vector3(50.0f, 0.0f, 0.0f);
+    EXPECT_EQ(BotHandsState::s().attemptedClicks, std::vector<Vector3>{opener});
   }
 }
 
