@@ -104,6 +104,7 @@ UI::ResourceUI::ResourceBarMenuView* AuthoredToolbox() {
 // nothing of the UI is hit at their spots (a play without an event system).
 engine::Routine ClickAuthoredToolbox(engine::Ref<BotHandsLowLevelEmulations> emulations,
                                      engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu) {
+  if (!emulations || !menu) co_return;
   engine::Vector3 spot = menu->transform()->position();
   spot.x += 50.0f;
   BotHandsState::s().attemptedClicks.push_back(spot);
