@@ -2,6 +2,7 @@
 // drags, the toolbox, notification answers and card answers.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -99,35 +100,65 @@ UI::ResourceUI::ResourceBarMenuView* AuthoredToolbox() {
   return nullptr;
 }
 
-// Opens the authored toolbox 50 to the right of its position, then clicks every option
+// One option of a toolbox: its caption, where it is and the control a click there means.
+struct ToolboxOption {
+  std::string caption;
+  engine::Vector3 spot;
+  engine::Ref<engine::SceneObject> control;
+};
+// Lists a toolbox's options; asked once the toolbox is open, as some options draw then.
+using ToolboxOptionList = std::function<std::vector<ToolboxOption>()>;
+
+// Opens a toolbox by a click 50 to the right of its position, then clicks every option
 // whose caption the card's question names. The clicks go to the controls themselves where
 // nothing of the UI is hit at their spots (a play without an event system).
-engine::Routine ClickAuthoredToolbox(engine::Ref<BotHandsLowLevelEmulations> emulations,
-                                     engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu) {
-  if (!emulations || !menu) co_return;
-  engine::Vector3 spot = menu->transform()->position();
+engine::Routine ClickToolbox(engine::Ref<BotHandsLowLevelEmulations> emulations,
+                             engine::Ref<engine::SceneObject> toolbox,
+                             ToolboxOptionList listOptions) {
+  if (!emulations || !toolbox) co_return;
+  engine::Vector3 spot = toolbox->transform()->position();
   spot.x += 50.0f;
   BotHandsState::s().attemptedClicks.push_back(spot);
-  const engine::Ref<engine::SceneObject> opener(menu->sceneObject());
-  co_await emulations->ClickUIAt(spot, opener);
+  co_await emulations->ClickUIAt(spot, toolbox);
   co_await engine::Wait::Seconds(1.0f);
-  if (!menu || !emulations) co_return;
+  if (!toolbox || !emulations) co_return;
   const std::string question = Lower(BotHandsState::currPGText());
-  std::vector<std::pair<engine::Vector3, engine::Ref<engine::SceneObject>>> optionSpots;
+  const std::vector<ToolboxOption> options = listOptions();
+  std::vector<ToolboxOption> named;
+  for (const ToolboxOption& option : options) {
+    const std::string label = Lower(option.caption);
+    if (!label.empty() && question.find(label) != std::string::npos) named.push_back(option);
+  }
+  for (const ToolboxOption& option : named) {
+    if (!emulations) co_return;
+    co_await emulations->ClickUIAt(option.spot, option.control);
+  }
+  co_await engine::Wait::EndOfFrame();
+}
+
+std::vector<ToolboxOption> AuthoredToolboxOptions(
+    engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu) {
+  std::vector<ToolboxOption> options;
+  if (!menu) return options;
   for (UI::ResourceUI::ResourceBarMenuOptionView* option : menu->childMenuOptions()) {
     engine::Text* text = option->textPart();
     engine::Button* button = option->buttonPart();
     if (text == nullptr || button == nullptr) continue;
-    const std::string label = Lower(text->text());
-    if (!label.empty() && question.find(label) != std::string::npos)
-      optionSpots.emplace_back(button->transform()->position(),
-                               engine::Ref<engine::SceneObject>(button->sceneObject()));
+    options.push_back({text->text(), button->transform()->position(),
+                       engine::Ref<engine::SceneObject>(button->sceneObject())});
   }
-  for (const auto& [optionSpot, control] : optionSpots) {
-    if (!emulations) co_return;
-    co_await emulations->ClickUIAt(optionSpot, control);
+  return options;
+}
+
+std::vector<ToolboxOption> PanelToolboxOptions(engine::Ref<UI::ResourceUI::ToolboxMenu> panel) {
+  std::vector<ToolboxOption> options;
+  if (!panel) return options;
+  for (const auto& option : panel->toolboxMenuOptions) {
+    if (!option || !option->text || !option->button) continue;
+    options.push_back({option->text->text(), option->button->transform()->position(),
+                       engine::Ref<engine::SceneObject>(option->button->sceneObject())});
   }
-  co_await engine::Wait::EndOfFrame();
+  return options;
 }
 }  // namespace
 
@@ -377,34 +408,23 @@ engine::Routine BotHandsEmulator::PerformPlacementDrag(engine::Ref<engine::Scene
 }
 
 engine::Routine BotHandsEmulator::PerformToolboxAction() {
+  engine::Ref<engine::SceneObject> toolbox;
+  ToolboxOptionList listOptions;
   if (UI::ResourceUI::ResourceBarMenuView* authored = AuthoredToolbox()) {
-    const engine::Ref<UI::ResourceUI::ResourceBarMenuView> held(authored);
-    co_await ClickAuthoredToolbox(emulations, held);
-    co_return;
+    toolbox = engine::Ref<engine::SceneObject>(authored->sceneObject());
+    const engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu(authored);
+    listOptions = [menu] { return AuthoredToolboxOptions(menu); };
+  } else {
+    UI::ResourceUI::ToolboxMenu* panel = nullptr;
+    for (auto* each : engine::FindObjectsOfType<UI::ResourceUI::ToolboxMenu>()) {
+      if (panel == nullptr) panel = each;
+    }
+    if (panel == nullptr) co_return;
+    toolbox = engine::Ref<engine::SceneObject>(panel->sceneObject());
+    const engine::Ref<UI::ResourceUI::ToolboxMenu> held(panel);
+    listOptions = [held] { return PanelToolboxOptions(held); };
   }
-  UI::ResourceUI::ToolboxMenu* menu = nullptr;
-  for (auto* each : engine::FindObjectsOfType<UI::ResourceUI::ToolboxMenu>()) {
-    if (menu == nullptr) menu = each;
-  }
-  if (menu == nullptr) co_return;
-  engine::Ref<UI::ResourceUI::ToolboxMenu> held(menu);
-  engine::Vector3 spot = menu->transform()->position();
-  spot.x += 50.0f;
-  BotHandsState::s().attemptedClicks.push_back(spot);
-  co_await emulations->ClickUI(spot);
-  co_await engine::Wait::Seconds(1.0f);
-  if (!held) co_return;
-  const std::string question = Lower(BotHandsState::currPGText());
-  std::vector<engine::Vector3> optionSpots;
-  for (const auto& option : held->toolboxMenuOptions) {
-    if (!option || !option->text || !option->button) continue;
-    const std::string label = Lower(option->text->text());
-    if (!label.empty() && question.find(label) != std::string::npos)
-      optionSpots.push_back(option->button->transform()->position());
-  }
-  for (const engine::Vector3& optionSpot : optionSpots)
-    co_await emulations->ClickUI(optionSpot);
-  co_await engine::Wait::EndOfFrame();
+  co_await ClickToolbox(emulations, toolbox, std::move(listOptions));
 }
 
 engine::Routine BotHandsEmulator::AdvanceAONotif() {

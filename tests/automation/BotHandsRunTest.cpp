@@ -26,6 +26,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideTopBar.h"
@@ -45,6 +46,8 @@
 #include "resource_ui/bar/ResourceBarMenuOptionData.h"
 #include "resource_ui/bar/ResourceBarMenuView.h"
 #include "resource_ui/bar/ResourceBarToolboxMenuData.h"
+#include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/ToolboxMenu.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
@@ -609,40 +612,64 @@ TEST_F(BotHandsActionsTest, TheCardIsAnsweredWithTheControlOfItsCorrectIndex) {
   }
 }
 
-// An authored toolbox switches the bar's own panel off: the toolbox action opens the
-// authored menu instead and takes up the tool the card names, and no other; a card that
-// names none leaves the menu open.
-TEST_F(BotHandsActionsTest, TheToolboxActionOpensAnAuthoredToolboxAndTakesTheNamedTool) {
+// The toolbox action opens the toolbox, the bar's own panel or, where one is drawn, the
+// authored menu that switches the panel off, and takes up the tool the card names, and no
+// other; a card that names none leaves the toolbox open. No click spot hits anything here
+// (there is no event system), so the clicks must reach the controls themselves.
+TEST_F(BotHandsActionsTest, TheToolboxActionOpensTheToolboxAndTakesTheNamedTool) {
   struct Case {
+    bool authored;  // an authored toolbox menu, else the bar's own panel
     const char* question;
     const char* taken;  // the tool in use afterwards, or null for none
   };
   const Case cases[] = {
-      {"Open the Toolbox and take the Multimeter", "Multimeter"},
-      {"Open the Toolbox", nullptr},
+      {true, "Open the Toolbox and take the Multimeter", "Multimeter"},
+      {true, "Open the Toolbox", nullptr},
+      {false, "Open the Toolbox and take the Multimeter", "Multimeter"},
+      {false, "Open the Toolbox", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.question);
+    SCOPED_TRACE(std::string(c.authored ? "authored: " : "bar panel: ") + c.question);
     TearDown();
     SetUp();
     Card first = StartGuide();
     first->question(c.question);
-    auto toolbox = std::make_shared<UI::ResourceUI::ResourceBarToolboxMenuData>("Toolbox");
-    loader->sceneData.push_back(toolbox);
-    for (const std::string name : {"Manometer", "Multimeter"}) {
+    const char* names[] = {"Manometer", "Multimeter"};
+    for (const std::string name : names) {
       auto* tool = engine::SceneObject::Create(name)->AddComponent<Instruments::Tool>();
       tool->toolName = name;
       Instruments::ToolManager::RegisterTool(tool);
-      auto option = std::make_shared<UI::ResourceUI::ResourceBarMenuToolOptionData>(name);
-      option->toolName(name);
-      loader->sceneData.push_back(option);
-      toolbox->childrenIDs.push_back(option->id);
     }
-    toolbox->Draw(canvas->transform(), true);
-    engine::Player::Run(3);  // the queued options draw
-    auto* menu = dynamic_cast<UI::ResourceUI::ResourceBarMenuView*>(toolbox->resourceElement.get());
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->childMenuOptions().size(), 2u);
+    engine::Transform* toolbox = nullptr;
+    std::function<bool()> isOpen;
+    if (c.authored) {
+      auto data = std::make_shared<UI::ResourceUI::ResourceBarToolboxMenuData>("Toolbox");
+      loader->sceneData.push_back(data);
+      for (const std::string name : names) {
+        auto option = std::make_shared<UI::ResourceUI::ResourceBarMenuToolOptionData>(name);
+        option->toolName(name);
+        loader->sceneData.push_back(option);
+        data->childrenIDs.push_back(option->id);
+      }
+      data->Draw(canvas->transform(), true);
+      engine::Player::Run(3);  // the queued options draw
+      auto* menu = dynamic_cast<UI::ResourceUI::ResourceBarMenuView*>(data->resourceElement.get());
+      ASSERT_NE(menu, nullptr);
+      ASSERT_EQ(menu->childMenuOptions().size(), 2u);
+      toolbox = menu->transform();
+      isOpen = [menu] { return menu->isOpen(); };
+    } else {
+      engine::SceneObject* bar = engine::UIFactory::CreateUIObject("Bar", canvas->transform());
+      static_cast<engine::RectTransform*>(bar->transform())->sizeDelta({600.0f, 60.0f});
+      bar->AddComponent<UI::ResourceUI::ResourceBarView>();
+      UI::ResourceUI::ToolboxMenu::Build(bar->transform());
+      engine::Player::Run(1);  // the panel starts and makes its tiles
+      auto* panel = UI::ResourceUI::ToolboxMenu::Instance();
+      ASSERT_NE(panel, nullptr);
+      ASSERT_EQ(panel->toolboxMenuOptions.size(), 2u);
+      toolbox = panel->transform();
+      isOpen = [panel] { return panel->isOpen(); };
+    }
     BotHandsEmulator* bot = MakeBot();
     BotHandsState::s().attemptedClicks.clear();
 
@@ -650,8 +677,8 @@ TEST_F(BotHandsActionsTest, TheToolboxActionOpensAnAuthoredToolboxAndTakesTheNam
     const Instruments::Tool* active = Instruments::ToolManager::ActiveTool();
     const std::string inUse = active != nullptr ? active->toolName : std::string();
     EXPECT_EQ(inUse, c.taken != nullptr ? c.taken : "");
-    EXPECT_EQ(menu->isOpen(), c.taken == nullptr) << "a taken option closes the menu";
-    const Vector3 opener = menu->transform()->position() + Vector3(50.0f, 0.0f, 0.0f);
+    EXPECT_EQ(isOpen(), c.taken == nullptr) << "a taken option closes the toolbox";
+    const Vector3 opener = toolbox->position() + Vector3(50.0f, 0.0f, 0.0f);
     EXPECT_EQ(BotHandsState::s().attemptedClicks, std::vector<Vector3>{opener});
   }
 }
