@@ -99,6 +99,7 @@ void Manometer::Start() {
   Manometer* self = this;
   if (auto* controller = Electrical::SystemController::Instance()) {
     auto listen = [self, controller] {
+      if (self->listensForSolves()) return;
       self->solveConnection_ = controller->onUpdateElectrical.Connect(
           engine::Delegate<>([self] { self->UpdateReading(); }));
     };
@@ -141,6 +142,9 @@ void Manometer::OnDestroy() {
 
 void Manometer::ToolEnable() {
   ProbeTool::ToolEnable();
+  // The manometer reads solves before it is first opened; once the tool's own listener
+  // is up, its early one goes, so that a solve refreshes the reading once.
+  if (listensForSolves()) solveConnection_.Disconnect();
   Measurement(MeasurementType::Refrigerant_Pressure);
   SortCanvas(display.get(), 6);
   if (isResnet) SortCanvas(infoDisplay.get(), 6);

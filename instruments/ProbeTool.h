@@ -186,6 +186,8 @@ class ProbeTool : public Tool {
   void WatchProperty(Probe* probe);
   // The model was rebuilt: every handler ends, probes at rest watch their new nodes.
   void OnModelRebuilt();
+  // The tool refreshes its reading after every solve (from its first enable on).
+  bool listensForSolves() const { return listeningForSolves_; }
 
   std::vector<const MeasurementRange*> currentRanges_;
   const MeasurementRange* currentRange_ = nullptr;

@@ -469,7 +469,7 @@ void Interaction::UpdateInteract(InteractionDevice* /*device*/, int32_t interact
   }
 }
 
-void Interaction::EndInteract(InteractionDevice* device, int32_t success) {
+void Interaction::ReleaseFromDevice(InteractionDevice* device) {
   Instruments::WireReference::SetWiresMoving(this, false, 0.0f);
   SetOwnColliderEnabled(true);
   if (device != nullptr) {
@@ -477,6 +477,10 @@ void Interaction::EndInteract(InteractionDevice* device, int32_t success) {
     if (!keepFilter) device->snapFilter = oldSnapFilter;
     device->RemoveTrackedObject(this);
   }
+}
+
+void Interaction::EndInteract(InteractionDevice* device, int32_t success) {
+  ReleaseFromDevice(device);
   if (success == -1) {
     if (tweener) tweener->SetToStart(this);
     _triggeredTransitionCondtiion = Condition::PointerUp;

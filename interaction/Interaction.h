@@ -197,6 +197,10 @@ class Interaction : public engine::Behaviour,
   void OnDisable() override;
   void OnDestroy() override;
 
+  // Undoes what the press set up: the wires it set moving stop, the collider is back on,
+  // and the device gets its snap filter back and no longer carries the object.
+  void ReleaseFromDevice(InteractionDevice* device);
+
   // Whether a state with no transition other than Time keeps the object registered with
   // the device registry (the kinds of steps and instruments that must stay reachable).
   virtual bool RegistersWithoutTransitions() const { return false; }

@@ -36,7 +36,10 @@ void SimpleAction::OnDisable() {
   Interaction::OnDisable();
 }
 
-void SimpleAction::EndInteract(InteractionDevice* /*device*/, int32_t success) {
+void SimpleAction::EndInteract(InteractionDevice* device, int32_t success) {
+  // The press ran the base version, which set the wires moving until stopped; the
+  // release ends that whatever its outcome, but takes none of the base's transitions.
+  ReleaseFromDevice(device);
   if (success == -1) return;
   _triggeredTransitionCondtiion = StateTransitionCondition::PointerClick;
   Interact();

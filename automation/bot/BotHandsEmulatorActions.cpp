@@ -2,7 +2,11 @@
 // drags, the toolbox, notification answers and card answers.
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "automation/bot/BotHandsEmulator.h"
 #include "automation/bot/BotHandsState.h"
@@ -31,6 +35,9 @@
 #include "interaction/GroupAction.h"
 #include "interaction/PlacementAction.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarMenuOptionView.h"
+#include "resource_ui/bar/ResourceBarMenuView.h"
+#include "resource_ui/bar/ResourceBarToolboxMenuData.h"
 #include "resource_ui/bar/ToolboxMenu.h"
 #include "resource_ui/bar/ToolboxMenuOption.h"
 #include "resource_ui/elements/ToolPropertyData.h"
@@ -76,6 +83,82 @@ std::string LabelOf(const engine::Button* button) {
   if (const auto* text = button->sceneObject()->GetComponentInChildren<engine::Text>(true))
     return text->text();
   return std::string();
+}
+
+// The view of the first drawn toolbox menu authored as "Toolbox", or null. Drawing one
+// switches the bar's own toolbox panel off.
+UI::ResourceUI::ResourceBarMenuView* AuthoredToolbox() {
+  auto* loader = UI::ResourceUI::UIRootLoader::Instance();
+  if (loader == nullptr) return nullptr;
+  for (const auto& record :
+       loader->ListDataOfType(typeid(UI::ResourceUI::ResourceBarToolboxMenuData))) {
+    if (record == nullptr || record->label() != "Toolbox") continue;
+    if (auto* view =
+            dynamic_cast<UI::ResourceUI::ResourceBarMenuView*>(record->resourceElement.get()))
+      return view;
+  }
+  return nullptr;
+}
+
+// One option of a toolbox: its caption, where it is and the control a click there means.
+struct ToolboxOption {
+  std::string caption;
+  engine::Vector3 spot;
+  engine::Ref<engine::SceneObject> control;
+};
+// Lists a toolbox's options; asked once the toolbox is open, as some options draw then.
+using ToolboxOptionList = std::function<std::vector<ToolboxOption>()>;
+
+// Opens a toolbox by a click 50 to the right of its position, then clicks every option
+// whose caption the card's question names. The clicks go to the controls themselves where
+// nothing of the UI is hit at their spots (a play without an event system).
+engine::Routine ClickToolbox(engine::Ref<BotHandsLowLevelEmulations> emulations,
+                             engine::Ref<engine::SceneObject> toolbox,
+                             ToolboxOptionList listOptions) {
+  if (!emulations || !toolbox) co_return;
+  engine::Vector3 spot = toolbox->transform()->position();
+  spot.x += 50.0f;
+  BotHandsState::s().attemptedClicks.push_back(spot);
+  co_await emulations->ClickUIAt(spot, toolbox);
+  co_await engine::Wait::Seconds(1.0f);
+  if (!toolbox || !emulations) co_return;
+  const std::string question = Lower(BotHandsState::currPGText());
+  const std::vector<ToolboxOption> options = listOptions();
+  std::vector<ToolboxOption> named;
+  for (const ToolboxOption& option : options) {
+    const std::string label = Lower(option.caption);
+    if (!label.empty() && question.find(label) != std::string::npos) named.push_back(option);
+  }
+  for (const ToolboxOption& option : named) {
+    if (!emulations) co_return;
+    co_await emulations->ClickUIAt(option.spot, option.control);
+  }
+  co_await engine::Wait::EndOfFrame();
+}
+
+std::vector<ToolboxOption> AuthoredToolboxOptions(
+    engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu) {
+  std::vector<ToolboxOption> options;
+  if (!menu) return options;
+  for (UI::ResourceUI::ResourceBarMenuOptionView* option : menu->childMenuOptions()) {
+    engine::Text* text = option->textPart();
+    engine::Button* button = option->buttonPart();
+    if (text == nullptr || button == nullptr) continue;
+    options.push_back({text->text(), button->transform()->position(),
+                       engine::Ref<engine::SceneObject>(button->sceneObject())});
+  }
+  return options;
+}
+
+std::vector<ToolboxOption> PanelToolboxOptions(engine::Ref<UI::ResourceUI::ToolboxMenu> panel) {
+  std::vector<ToolboxOption> options;
+  if (!panel) return options;
+  for (const auto& option : panel->toolboxMenuOptions) {
+    if (!option || !option->text || !option->button) continue;
+    options.push_back({option->text->text(), option->button->transform()->position(),
+                       engine::Ref<engine::SceneObject>(option->button->sceneObject())});
+  }
+  return options;
 }
 }  // namespace
 
@@ -325,29 +408,23 @@ engine::Routine BotHandsEmulator::PerformPlacementDrag(engine::Ref<engine::Scene
 }
 
 engine::Routine BotHandsEmulator::PerformToolboxAction() {
-  UI::ResourceUI::ToolboxMenu* menu = nullptr;
-  for (auto* each : engine::FindObjectsOfType<UI::ResourceUI::ToolboxMenu>()) {
-    if (menu == nullptr) menu = each;
+  engine::Ref<engine::SceneObject> toolbox;
+  ToolboxOptionList listOptions;
+  if (UI::ResourceUI::ResourceBarMenuView* authored = AuthoredToolbox()) {
+    toolbox = engine::Ref<engine::SceneObject>(authored->sceneObject());
+    const engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu(authored);
+    listOptions = [menu] { return AuthoredToolboxOptions(menu); };
+  } else {
+    UI::ResourceUI::ToolboxMenu* panel = nullptr;
+    for (auto* each : engine::FindObjectsOfType<UI::ResourceUI::ToolboxMenu>()) {
+      if (panel == nullptr) panel = each;
+    }
+    if (panel == nullptr) co_return;
+    toolbox = engine::Ref<engine::SceneObject>(panel->sceneObject());
+    const engine::Ref<UI::ResourceUI::ToolboxMenu> held(panel);
+    listOptions = [held] { return PanelToolboxOptions(held); };
   }
-  if (menu == nullptr) co_return;
-  engine::Ref<UI::ResourceUI::ToolboxMenu> held(menu);
-  engine::Vector3 spot = menu->transform()->position();
-  spot.x += 50.0f;
-  BotHandsState::s().attemptedClicks.push_back(spot);
-  co_await emulations->ClickUI(spot);
-  co_await engine::Wait::Seconds(1.0f);
-  if (!held) co_return;
-  const std::string question = Lower(BotHandsState::currPGText());
-  std::vector<engine::Vector3> optionSpots;
-  for (const auto& option : held->toolboxMenuOptions) {
-    if (!option || !option->text || !option->button) continue;
-    const std::string label = Lower(option->text->text());
-    if (!label.empty() && question.find(label) != std::string::npos)
-      optionSpots.push_back(option->button->transform()->position());
-  }
-  for (const engine::Vector3& optionSpot : optionSpots)
-    co_await emulations->ClickUI(optionSpot);
-  co_await engine::Wait::EndOfFrame();
+  co_await ClickToolbox(emulations, toolbox, std::move(listOptions));
 }
 
 engine::Routine BotHandsEmulator::AdvanceAONotif() {

@@ -46,6 +46,9 @@ class GuideCardElementData : public InputElementData, public IGuideCard {
   void answer(const std::string& text);
   // The answers of the children that carry one, in child order.
   std::vector<std::string> childAnswers() const;
+  // Sets the answer of child i (when it is a card) to text i, counting every child, not
+  // only those with an answer: texts read from the getter of a card with an answerless
+  // child land one child off.
   void childAnswers(const std::vector<std::string>& texts);
   // The index among childAnswers of the child on the correct path; -1 for the target,
   // for cards off the path and when that child carries no answer.

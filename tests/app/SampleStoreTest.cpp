@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/PlayCommand.h"
 #include "engine/bundle/BundleArchive.h"
@@ -87,7 +88,7 @@ TEST(SampleStoreTest, MountedPartsStandBesideTheirParentsInTheWorld) {
                                  p.at("z").get<double>()};
   };
   const std::set<std::string> mounts = {"Pressure switch link", "Igniter", "Multimeter",
-                                        "Manometer"};
+                                        "Manometer", "Gas valve"};
   int checked = 0;
   for (const auto& [id, object] : byTransform) {
     const int parentId = object->at("transform").at("parent").get<int>();
@@ -105,8 +106,27 @@ TEST(SampleStoreTest, MountedPartsStandBesideTheirParentsInTheWorld) {
     ++checked;
   }
   // Two terminals on each switch part and the link's voltage point, the meter's dial, screen,
-  // leads and clamp, the manometer's display and hose.
-  EXPECT_EQ(checked, 12);
+  // leads and clamp, the manometer's display and hose, the gas valve's inlet test port.
+  EXPECT_EQ(checked, 13);
+}
+
+// Object paths ("/Furnace/Gas valve/...") take the first child of a name, so siblings need
+// names of their own; and nothing of the room stands below its floor (world y 0).
+TEST(SampleStoreTest, EveryObjectHasAPathOfItsOwnAndStandsAboveTheFloor) {
+  const Json scene = Json::parse(Text(kScenarios / "store/cdn/scene_json/scene-1.json"));
+  std::map<int, std::string> nameOf;
+  for (const Json& object : scene.at("gameObjects").at("$values"))
+    nameOf[object.at("transform").at("id").get<int>()] = object.at("name").get<std::string>();
+  std::set<std::pair<int, std::string>> seen;
+  for (const Json& object : scene.at("gameObjects").at("$values")) {
+    const std::string name = object.at("name").get<std::string>();
+    const int parent = object.at("transform").at("parent").get<int>();
+    const std::string under = parent < 0 ? "the scene" : nameOf.at(parent);
+    EXPECT_TRUE(seen.emplace(parent, name).second)
+        << "two objects named " << name << " under " << under;
+    EXPECT_GE(object.at("transform").at("position").at("y").get<double>(), 0.0)
+        << name << " under " << under;
+  }
 }
 
 }  // namespace Quorvanta::Tests

@@ -26,12 +26,15 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideTopBar.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "instruments/Probe.h"
+#include "instruments/Tool.h"
+#include "instruments/ToolManager.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/GroupAction.h"
@@ -40,6 +43,11 @@
 #include "navigation/inspection/InspectionTarget.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarMenuOptionData.h"
+#include "resource_ui/bar/ResourceBarMenuView.h"
+#include "resource_ui/bar/ResourceBarToolboxMenuData.h"
+#include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/ToolboxMenu.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
@@ -601,6 +609,77 @@ TEST_F(BotHandsActionsTest, TheCardIsAnsweredWithTheControlOfItsCorrectIndex) {
       ASSERT_GT(options.size(), c.right);
       EXPECT_EQ(clicks[1], options[c.right]->button->transform()->position());
     }
+  }
+}
+
+// The toolbox action opens the toolbox, the bar's own panel or, where one is drawn, the
+// authored menu that switches the panel off, and takes up the tool the card names, and no
+// other; a card that names none leaves the toolbox open. No click spot hits anything here
+// (there is no event system), so the clicks must reach the controls themselves.
+TEST_F(BotHandsActionsTest, TheToolboxActionOpensTheToolboxAndTakesTheNamedTool) {
+  struct Case {
+    bool authored;  // an authored toolbox menu, else the bar's own panel
+    const char* question;
+    const char* taken;  // the tool in use afterwards, or null for none
+  };
+  const Case cases[] = {
+      {true, "Open the Toolbox and take the Multimeter", "Multimeter"},
+      {true, "Open the Toolbox", nullptr},
+      {false, "Open the Toolbox and take the Multimeter", "Multimeter"},
+      {false, "Open the Toolbox", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.authored ? "authored: " : "bar panel: ") + c.question);
+    TearDown();
+    SetUp();
+    Card first = StartGuide();
+    first->question(c.question);
+    const char* names[] = {"Manometer", "Multimeter"};
+    for (const std::string name : names) {
+      auto* tool = engine::SceneObject::Create(name)->AddComponent<Instruments::Tool>();
+      tool->toolName = name;
+      Instruments::ToolManager::RegisterTool(tool);
+    }
+    engine::Transform* toolbox = nullptr;
+    std::function<bool()> isOpen;
+    if (c.authored) {
+      auto data = std::make_shared<UI::ResourceUI::ResourceBarToolboxMenuData>("Toolbox");
+      loader->sceneData.push_back(data);
+      for (const std::string name : names) {
+        auto option = std::make_shared<UI::ResourceUI::ResourceBarMenuToolOptionData>(name);
+        option->toolName(name);
+        loader->sceneData.push_back(option);
+        data->childrenIDs.push_back(option->id);
+      }
+      data->Draw(canvas->transform(), true);
+      engine::Player::Run(3);  // the queued options draw
+      auto* menu = dynamic_cast<UI::ResourceUI::ResourceBarMenuView*>(data->resourceElement.get());
+      ASSERT_NE(menu, nullptr);
+      ASSERT_EQ(menu->childMenuOptions().size(), 2u);
+      toolbox = menu->transform();
+      isOpen = [menu] { return menu->isOpen(); };
+    } else {
+      engine::SceneObject* bar = engine::UIFactory::CreateUIObject("Bar", canvas->transform());
+      static_cast<engine::RectTransform*>(bar->transform())->sizeDelta({600.0f, 60.0f});
+      bar->AddComponent<UI::ResourceUI::ResourceBarView>();
+      UI::ResourceUI::ToolboxMenu::Build(bar->transform());
+      engine::Player::Run(1);  // the panel starts and makes its tiles
+      auto* panel = UI::ResourceUI::ToolboxMenu::Instance();
+      ASSERT_NE(panel, nullptr);
+      ASSERT_EQ(panel->toolboxMenuOptions.size(), 2u);
+      toolbox = panel->transform();
+      isOpen = [panel] { return panel->isOpen(); };
+    }
+    BotHandsEmulator* bot = MakeBot();
+    BotHandsState::s().attemptedClicks.clear();
+
+    RunAction(bot, bot->PerformToolboxAction());
+    const Instruments::Tool* active = Instruments::ToolManager::ActiveTool();
+    const std::string inUse = active != nullptr ? active->toolName : std::string();
+    EXPECT_EQ(inUse, c.taken != nullptr ? c.taken : "");
+    EXPECT_EQ(isOpen(), c.taken == nullptr) << "a taken option closes the toolbox";
+    const Vector3 opener = toolbox->position() + Vector3(50.0f, 0.0f, 0.0f);
+    EXPECT_EQ(BotHandsState::s().attemptedClicks, std::vector<Vector3>{opener});
   }
 }
 

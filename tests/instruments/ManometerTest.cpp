@@ -22,6 +22,17 @@ using MT = MeasurementType;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// Counts the refreshes of its reading.
+class CountingManometer : public Manometer {
+ public:
+  QV_CLONEABLE(CountingManometer)
+  void UpdateReading() override {
+    ++refreshes;
+    Manometer::UpdateReading();
+  }
+  int refreshes = 0;
+};
+
 // A house of plain zones: outdoors, the main body, a stack-effect node, an attic and a
 // basement, and a window (a resistor) between the outdoors' airflow node and the main
 // body's. The window's resistance says whether it is open (below 100) or shut.
@@ -49,10 +60,11 @@ class ManometerTest : public InstrumentTest {
   }
 
   // A manometer with a readout and three hoses (reference, input, roaming sensor).
-  Manometer* MakeManometer(bool resnet) {
+  template <class Kind = Manometer>
+  Kind* MakeManometer(bool resnet) {
     engine::SceneObject* object = engine::SceneObject::Create("Manometer");
     object->SetActive(false);
-    auto* gauge = object->AddComponent<Manometer>();
+    auto* gauge = object->AddComponent<Kind>();
     gauge->toolName = "Manometer";
     gauge->decimalPlaces = 1;
     gauge->isResnet = resnet;
@@ -237,6 +249,22 @@ TEST_F(ManometerTest, EnableSwitchesToPressureAndRaisesTheReadouts) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->sortingOrder(), 6);
   }
+}
+
+TEST_F(ManometerTest, ASolveRefreshesTheReadingOnceBeforeAndAfterTheFirstOpening) {
+  BuildHouse(1e6f);
+  auto* gauge = MakeManometer<CountingManometer>(true);
+  const auto refreshesOfASolve = [&] {
+    const int before = gauge->refreshes;
+    controller->onUpdateElectrical.Raise();
+    return gauge->refreshes - before;
+  };
+  EXPECT_EQ(refreshesOfASolve(), 1) << "never opened";
+  ToolManager::OpenTool("Manometer");
+  EXPECT_EQ(refreshesOfASolve(), 1) << "open";
+  ToolManager::CloseActiveTool();
+  ToolManager::OpenTool("Manometer");
+  EXPECT_EQ(refreshesOfASolve(), 1) << "opened again";
 }
 
 TEST_F(ManometerTest, ReportJoinsTheHousePressurePanels) {

@@ -11,6 +11,7 @@
 #include "instruments/WirePlacementAction.h"
 #include "instruments/WireReference.h"
 #include "interaction/Interaction.h"
+#include "interaction/SimpleAction.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Instruments::testing {
@@ -168,6 +169,25 @@ TEST_F(WirePlacementTest, HoldingAnObjectMovesItsWires) {
   EXPECT_NEAR(wire->curvePoints().back().y, 2.0f, 1e-5f) << "the tube follows";
   interaction->EndInteract(nullptr, -1);
   EXPECT_FALSE(wire->animating());
+}
+
+// A simple step takes the press through the base version, which sets its wires moving with
+// no time limit; the release stops them whether the click completed or failed.
+TEST_F(WirePlacementTest, ReleasingASimpleStepStopsTheWiresItsPressStarted) {
+  for (const int32_t success : {0, -1}) {
+    SCOPED_TRACE(success);
+    Make(2, 2);
+    engine::SceneObject* breaker = engine::SceneObject::Create("Breaker");
+    auto* step = breaker->AddComponent<InteractionSystem::SimpleAction>();
+    wire->controlPoints[1]->SetParent(breaker->transform());
+    wire->OnJsonLoad();
+    engine::Player::Frame();
+    step->BeginInteract(nullptr);
+    ASSERT_TRUE(wire->animating());
+    step->EndInteract(nullptr, success);
+    EXPECT_FALSE(wire->animating());
+    EXPECT_EQ(step->isFinished, success == 0);
+  }
 }
 
 // A tween of an object with wires animates them for its time and stops them at its end.
