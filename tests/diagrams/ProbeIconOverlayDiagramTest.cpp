@@ -12,6 +12,8 @@
 #include "diagrams/DiagramElementData.h"
 #include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramTerminal.h"
+#include "diagrams/WireDiagram.h"
+#include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "diagrams/overlays/ProbeIconOverlayAuthoring.h"
@@ -277,6 +279,30 @@ TEST_F(ProbeIconOverlayDiagramTest, MovingABoundIconShowsItsTerminalLabel) {
   unbound->Draw(canvas->transform(), true);
   unbound->view()->Edit(true);
   EXPECT_FALSE(unbound->view()->m_TerminalText);
+}
+
+TEST_F(ProbeIconOverlayDiagramTest, MovingOrTurningTheComponentFaceMovesItsTerminals) {
+  AdminController::Instance()->SetAdminMode(true);
+  auto icon = Icon(0, PathOf(Terminal(0, 1)));
+  icon->Draw(canvas->transform(), true);
+  icon->overlayPosition({7, 7});
+  LocaleIconOverlayDrawnView* face = lampIcon->drawnView();
+  ASSERT_NE(face, nullptr);
+  WireDiagram& diagram = element->diagramView()->wireDiagram();
+
+  diagram.diagramWiresDirty = false;
+  face->overlayPosition({6, 2});
+  EXPECT_EQ(Lamp()->gridPosition, engine::Vector2(6, 2));
+  EXPECT_EQ(Lamp()->terminals[1]->DiagramNormalizedPosition(), engine::Vector2(7, 3));
+  EXPECT_TRUE(diagram.diagramWiresDirty);
+  face->RotateImage();
+  EXPECT_EQ(Lamp()->rotation, 90);
+  EXPECT_EQ(Lamp()->terminals[1]->DiagramNormalizedPosition(), engine::Vector2(7, 3));
+  EXPECT_EQ(Lamp()->terminals[0]->DiagramNormalizedPosition(), engine::Vector2(7, 2));
+  face->overlaySize({4, 4});
+  EXPECT_EQ(Lamp()->size, engine::Vector2(4, 4));
+  // The probe icon on its terminal keeps its own square.
+  EXPECT_EQ(icon->overlayPosition(), engine::Vector2(7, 7));
 }
 
 // --- Authoring rows
