@@ -94,6 +94,11 @@ std::string ProbeIconOverlayElementData::tool() const {
 void ProbeIconOverlayElementData::tool(const std::string& name) {
   SetPropertyData(std::make_shared<StringPropertyData>(kTool, name));
   GetTool();
+  // An unbound icon follows the probe of the new tool, not the old tool's.
+  if (!locale()) {
+    StopProbeListeners();
+    AttachEvents();
+  }
 }
 
 int32_t ProbeIconOverlayElementData::probe() const {
@@ -106,7 +111,8 @@ void ProbeIconOverlayElementData::probe(int32_t index) {
   if (bound && GetPropertyData<IntPropertyData>(kProbe)) DetachEvents();
   SetPropertyData(std::make_shared<IntPropertyData>(kProbe, index));
   if (ProbeIconOverlayElementView* drawn = view()) drawn->LoadIcon();
-  if (bound) AttachEvents();
+  // Bound: the locale's handlers again; unbound: the handlers move to the new probe.
+  AttachEvents();
 }
 
 int32_t ProbeIconOverlayElementData::probeIcon() const {
@@ -169,6 +175,8 @@ void ProbeIconOverlayElementData::AttachEvents() {
   // call is not reached.
   std::weak_ptr<UIData> weak = weak_from_this();
   auto self = [weak] { return std::static_pointer_cast<ProbeIconOverlayElementData>(weak.lock()); };
+  // The probe's own handlers serve only an unbound icon; they are made again below.
+  StopProbeListeners();
   if (const std::shared_ptr<Electrical::Locale> bound = m_Locale.lock()) {
     attachListener = bound->onProbeAttach.Connect([self](int32_t index) {
       if (auto icon = self()) icon->OnAttach(index);
@@ -177,8 +185,6 @@ void ProbeIconOverlayElementData::AttachEvents() {
       if (auto icon = self()) icon->OnDetach(index);
     });
   } else if (!locale()) {
-    // Unbound: one pair of handlers on the probe, replaced when it is attached again.
-    StopProbeListeners();
     if (Instruments::Probe* probe = ProbeAt()) {
       listenedProbe_ = probe;
       attachProbeListener = engine::Delegate<>([self] {

@@ -374,6 +374,29 @@ TEST_F(ProbeIconAuthoringTest, SetToolStoresTheToolThenAsksForItsProbe) {
   EXPECT_EQ(dialogs.checkboxes.size(), 1u);
 }
 
+TEST_F(ProbeIconAuthoringTest, AnUnboundIconFollowsTheProbeAndTerminalLastChosen) {
+  auto icon = Icon(0);
+  icon->probe(1);
+  Settle(ProbeOf(0), Terminal(0, 0));
+  EXPECT_FALSE(icon->isAttached);
+  Settle(ProbeOf(1), Terminal(0, 0));
+  EXPECT_TRUE(icon->isAttached);
+  ProbeOf(1)->onGrab.Invoke();
+
+  // Another tool: the multimeter's probes no longer move the icon.
+  icon->tool("Clamp");
+  Settle(ProbeOf(1), Terminal(0, 1));
+  EXPECT_FALSE(icon->isAttached);
+  EXPECT_EQ(ProbeOf(1)->onAttach.listenerCount(), 0u);
+
+  // Bound to a terminal: only that terminal's probe events count.
+  icon->tool("Multimeter");
+  icon->SetLocale(PathOf(Terminal(0, 1)));
+  EXPECT_EQ(ProbeOf(1)->onAttach.listenerCount(), 0u);
+  Terminal(0, 1)->onProbeAttach.Raise(1);
+  EXPECT_TRUE(icon->isAttached);
+}
+
 TEST_F(ProbeIconAuthoringTest, SetProbeIconStoresTheChosenPicture) {
   AdminController::Instance()->SetAdminMode(true);
   auto icon = Icon(0);
