@@ -3,6 +3,7 @@
 // terminal lookups and the authoring rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "tests/diagrams/AuthoringDialogsStub.h"
 #include "tests/diagrams/DiagramFixture.h"
@@ -338,6 +340,13 @@ TEST_F(ProbeIconAuthoringTest, TheRowsOfferSetProbeOnlyWithATool) {
   EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5),
             (std::vector<std::string>{"Set Tool", "Set Probe", "Set Probe Icon", "Set Terminal",
                                       "Rotate image"}));
+  // The edit handle lists them too.
+  OptionDataList handle;
+  UIViewEditOptions::EditorOptions(*icon->view(), handle);
+  std::vector<std::string> handleTexts;
+  for (const auto& option : handle.options)
+    handleTexts.push_back(option->text);
+  EXPECT_NE(std::find(handleTexts.begin(), handleTexts.end(), "Set Terminal"), handleTexts.end());
 }
 
 TEST_F(ProbeIconAuthoringTest, SetToolStoresTheToolThenAsksForItsProbe) {
