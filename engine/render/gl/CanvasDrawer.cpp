@@ -395,8 +395,8 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
   for (const TextCharacterInfo& c : info.characterInfo) {
     if (!c.isVisible || IsSpace(c.character)) continue;
     if (c.isSprite) {
-      // Drawn as a textured image in the character's colour, keeping the sprite's
-      // aspect; the glyph batch starts again after it.
+      // Drawn as a textured image keeping the sprite's aspect; the glyph batch starts
+      // again after it.
       if (const Sprite* sprite = InlineSprite(c)) DrawInlineSprite(*sprite, c, toWorld, tint);
       any = false;
       continue;
@@ -466,7 +466,9 @@ void CanvasDrawer::DrawInlineSprite(const Sprite& sprite, const TextCharacterInf
   const float em = std::min(c.pointSize > 0 ? c.pointSize : bh / 1.2f, bh);
   const Rect box(c.bottomLeft.x, c.bottomLeft.y + (bh - em) * 0.5f, bw, em);
   const Rect r = FitAspect(box, sprite);
-  const Color color = c.color * tint;
+  // The picture keeps its own colours (a text's colour is for its letters, often a dark
+  // grey) and fades with the character and the text.
+  const Color color(1.0f, 1.0f, 1.0f, c.color.a * tint.a);
   if (color.a <= 0.0f) return;
   Use(device_.resources.Texture(sprite.texture()), false, clip_);
   Quad(toWorld, r.xMin(), r.yMin(), r.xMax(), r.yMax(), u0, v0, u1, v1, color);

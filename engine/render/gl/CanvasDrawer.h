@@ -24,8 +24,9 @@ namespace engine::gl {
 // one, a child over its parent): images, raw images and texts, each in its drawn colour
 // (colour, tint and canvas-group alpha). An image shows its sprite's rectangle of the
 // sprite's texture; a text's inline sprites (<sprite="atlas" name="n">) show theirs from
-// the named sprite atlas. Masks and rectangular masks clip what lies below
-// them to their rectangle on screen. A graphic's material may carry stencil settings by name
+// the named sprite atlas, in their own colours with the text's alpha. Masks and rectangular masks
+// clip what lies below them to their rectangle on screen. A graphic's material may carry stencil
+// settings by name
 // ("_StencilComp", "_Stencil", "_StencilOp", "_StencilReadMask", "_StencilWriteMask",
 // "_ColorMask", "_UseUIAlphaClip"): the graphic then tests and writes the stencil buffer, so
 // one graphic can cut a hole that a later one does not draw into. Quads that share a

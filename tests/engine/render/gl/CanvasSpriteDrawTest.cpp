@@ -111,7 +111,8 @@ TEST_F(CanvasSpriteDrawTest, ImagesAndInlineSpritesShowTheirOwnRectangleOfTheAtl
       Text* text = UIFactory::CreateText(canvas->transform(), "Text", c.sprite);
       Place(text, 20, 30, 120, 60);
       text->fontSize(40);
-      text->color(Color(1, 1, 1, c.alpha));
+      // A text's colour is for its letters: the sprite keeps its own, with the alpha.
+      text->color(Color(0.2f, 0.2f, 0.2f, c.alpha));
     } else {
       const std::shared_ptr<SpriteAtlas> atlas = SpriteAtlas::Find("Pair");
       ASSERT_NE(atlas, nullptr);
@@ -160,6 +161,42 @@ TEST_F(CanvasSpriteDrawTest, AnUnknownInlineSpriteDrawsNothingAndTheLettersStay)
     }
     EXPECT_GT(letters, 40);
     EXPECT_EQ(blueOrGreen, 0);
+  }
+}
+
+// The probe pictures of the shipped atlas "Probes" show on screen: the red lead's red
+// handle, the multimeter's yellow case.
+class ShippedSpriteDrawTest : public GlSceneTest {};
+
+TEST_F(ShippedSpriteDrawTest, TheProbesAtlasPicturesAreDrawn) {
+  struct Case {
+    const char* name;
+    bool yellow;
+  };
+  for (const Case& c : {Case{"RedProbe", false}, Case{"Multimeter", true}}) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    Canvas* canvas = UIFactory::CreateCanvas();
+    Text* text = UIFactory::CreateText(canvas->transform(), "Icon",
+                                       std::string(R"(<sprite="Probes" name=")") + c.name + "\">");
+    text->rectTransform()->placement(
+        {Vector2(0, 0), Vector2(0, 0), Vector2(0, 0), Vector2(0, 0), Vector2(160, 120)});
+    text->fontSize(64);
+    const Raster r = Screenshot();
+    int red = 0, yellow = 0;
+    for (int row = 0; row < r.height; ++row) {
+      for (int x = 0; x < r.width; ++x) {
+        const uint8_t* p = r.at(x, row);
+        red += p[0] > 150 && p[1] < 80 && p[2] < 80;
+        yellow += p[0] > 150 && p[1] > 150 && p[2] < 80;
+      }
+    }
+    EXPECT_GT(c.yellow ? yellow : red, 40);
+    if (c.yellow) {
+      EXPECT_LT(red, yellow);
+    } else {
+      EXPECT_EQ(yellow, 0);
+    }
   }
 }
 
