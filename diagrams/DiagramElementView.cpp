@@ -12,6 +12,7 @@
 #include "diagrams/editing/WireEditor.h"
 #include "diagrams/overlays/LocaleIconOverlayAuthoring.h"
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
+#include "diagrams/overlays/ProbeIconOverlayAuthoring.h"
 #include "diagrams/overlays/PropertyOverlayElementView.h"
 #include "electrical/SystemController.h"
 #include "electrical/model/DiagramTheme.h"
@@ -173,6 +174,8 @@ OptionDataList DiagramElementView::EditorOptions() {
 std::shared_ptr<OptionDataList> DiagramElementView::AddChildOptions() {
   auto list = std::make_shared<OptionDataList>();
   engine::Ref<DiagramElementView> self(this);
+  list->options.push_back(
+      ProbeIconOverlayAuthoring::AddAsChildElementOption(this, contentParent.get()));
   list->options.push_back(std::make_shared<OptionData>(
       LocaleIconOverlayAuthoring::AddAsChildElementOption().text, nullptr,
       engine::Delegate<>([self] {

@@ -40,9 +40,11 @@ class AuthoringDialogs {
   // A checkbox list with one button; `onOk` gets one flag per row.
   virtual void ShowCheckboxList(const std::vector<Row>& rows, const std::string& button,
                                 std::function<void(const std::vector<bool>&)> onOk) = 0;
-  // The model-node picker preset to `initialPath`; `onChoose` gets the chosen index path.
+  // The model-node picker preset to `initialPath`; `onChoose` gets the chosen index path,
+  // `onCancel` (when set) runs on the dismissive button.
   virtual void ShowLocalePicker(const std::vector<int32_t>& initialPath,
-                                std::function<void(const std::vector<int32_t>&)> onChoose) = 0;
+                                std::function<void(const std::vector<int32_t>&)> onChoose,
+                                std::function<void()> onCancel) = 0;
   virtual void Toast(const std::string& text) = 0;
 };
 

@@ -99,10 +99,12 @@ void ShellAuthoringDialogs::ShowCheckboxList(const std::vector<Row>& rows,
 
 void ShellAuthoringDialogs::ShowLocalePicker(
     const std::vector<int32_t>& initialPath,
-    std::function<void(const std::vector<int32_t>&)> onChoose) {
+    std::function<void(const std::vector<int32_t>&)> onChoose, std::function<void()> onCancel) {
+  engine::Delegate<> dismissive;
+  if (onCancel) dismissive = engine::Delegate<>([onCancel] { onCancel(); });
   DialogManager::ShowLocalePicker(engine::Delegate<std::vector<int32_t>>(
                                       [onChoose](std::vector<int32_t> path) { onChoose(path); }),
-                                  initialPath);
+                                  initialPath, dismissive);
 }
 
 void ShellAuthoringDialogs::Toast(const std::string& text) {

@@ -22,7 +22,8 @@ class ShellAuthoringDialogs : public AuthoringDialogs {
   void ShowCheckboxList(const std::vector<Row>& rows, const std::string& button,
                         std::function<void(const std::vector<bool>&)> onOk) override;
   void ShowLocalePicker(const std::vector<int32_t>& initialPath,
-                        std::function<void(const std::vector<int32_t>&)> onChoose) override;
+                        std::function<void(const std::vector<int32_t>&)> onChoose,
+                        std::function<void()> onCancel) override;
   void Toast(const std::string& text) override;
 };
 

@@ -100,7 +100,8 @@ void LocaleIconOverlayAuthoring::SetLocale() {
                               icon_.terminals.clear();
                               icon_.terminalsReady = false;
                               icon_.locale(path);
-                            });
+                            },
+                            {});
 }
 
 void LocaleIconOverlayAuthoring::OverrideIconOption() {

@@ -9,6 +9,7 @@
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "diagrams/overlays/ProbeIconOverlayElementData.h"
+#include "diagrams/overlays/ProbeIconOverlayElementView.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -143,6 +144,25 @@ void LocaleIconOverlayDrawnView::UpdateFaultIndicator() {
     faultIndicator = made;
   }
   faultIndicator->sceneObject()->SetActive(state->faultIndicatorEnabled);
+}
+
+void LocaleIconOverlayDrawnView::SetOverlayPosition() {
+  IconOverlayElementView::SetOverlayPosition();
+  LocaleIconOverlayElementView* state = iconState();
+  if (!state) return;
+  state->size = overlaySize();
+  state->rotation = overlayRotation();
+  state->SetOverlayPosition(overlayPosition());
+  UIDataPtr diagram = data ? data->parent() : nullptr;
+  if (!diagram) return;
+  std::vector<DiagramTerminal*> markers;
+  for (const auto& marker : state->terminals)
+    markers.push_back(marker.get());
+  for (const UIDataPtr& child : diagram->children()) {
+    auto* probe = dynamic_cast<ProbeIconOverlayElementData*>(child.get());
+    ProbeIconOverlayElementView* shown = probe ? probe->view() : nullptr;
+    if (shown && shown->AttachedToTerminal(markers)) shown->SetOverlayPosition();
+  }
 }
 
 std::string LocaleIconOverlayDrawnView::shownGlyph() const {

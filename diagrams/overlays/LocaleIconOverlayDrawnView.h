@@ -34,6 +34,10 @@ class LocaleIconOverlayDrawnView : public IconOverlayElementView {
   // The glyph's font and character and its tint, from the icon's state.
   void LoadIcon() override;
   void Update() override;
+  // The placement, then the icon's place, size and turn on the diagram follow it (so its
+  // terminals and wires move with the face), and the probe icons attached to its
+  // terminals are placed again.
+  void SetOverlayPosition() override;
   // Creates the indicator once the icon has one; shows it while the icon keeps it enabled.
   void UpdateFaultIndicator();
   // The icon overlay's entries with the icon's authoring rows after "Rotate image".
@@ -53,7 +57,6 @@ class LocaleIconOverlayDrawnView : public IconOverlayElementView {
   LocaleIconOverlayAuthoring* Authoring();
 
  private:
-
   std::shared_ptr<AuthoringDialogs> dialogs_;
   std::shared_ptr<LocaleIconOverlayAuthoring> authoring_;
   const LocaleIconOverlayElementView* authoringIcon_ = nullptr;

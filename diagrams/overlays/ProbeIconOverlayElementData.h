@@ -19,20 +19,24 @@ namespace Quorvanta::Electrical {
 class Locale;
 }
 namespace Quorvanta::Instruments {
+class Probe;
 class ProbeTool;
-}
+}  // namespace Quorvanta::Instruments
 namespace engine {
 class Transform;
 }
 
 namespace Quorvanta::UI::ResourceUI {
 
+class DiagramElementView;
+class DiagramTerminal;
 class ProbeIconOverlayElementView;
 class UIView;
 
 // The stored record of a probe icon on a wiring diagram. Bound to a locale (usually one
-// terminal), it shows its picture while the probe with its index touches that locale.
-// Its handlers on the locale's events are scoped: they end with the record.
+// terminal), it shows its picture while the probe with its index touches that locale;
+// unbound, it jumps to the diagram terminal its probe was attached to. Its handlers on the
+// locale's, the probe's and the admin edit mode's events end with the record.
 class ProbeIconOverlayElementData : public IconOverlayElementData {
  public:
   static constexpr const char* kKind = "ProbeIconOverlayElementData";
@@ -66,11 +70,25 @@ class ProbeIconOverlayElementData : public IconOverlayElementData {
   // "locale", none when absent (unbound).
   std::optional<std::vector<int32_t>> locale() const;
   void locale(const std::vector<int32_t>& path);
+  // The locale setter, then the view's scene object renamed after the bound locale.
+  void SetLocale(const std::vector<int32_t>& path);
+  // With a "locale" and a "localeGuid" naming an existing node: the stored path follows
+  // that node's current place in the model.
+  void ResolveByGuid();
 
   void GetTool();
+  // Bound: the locale's probe events; unbound: the probe's own attach and grab. Then the
+  // glyph from where the probe sits now, and (once) the admin edit mode's event.
   void AttachEvents();
+  // Ends the bound locale's handlers.
   void DetachEvents();
   ProbeIconOverlayElementView* view() const;
+  // The diagram this icon lies on (the parent record's view), or null.
+  DiagramElementView* diagramElement() const;
+  // The first terminal marker of the diagram whose terminal is the bound locale, or null.
+  DiagramTerminal* diagramTerminal() const;
+  // The probe at index "probe" of the tool's full probe list, or null.
+  Instruments::Probe* ProbeAt() const;
 
   // The record maker handed to the component icon's authoring: each call adds a probe icon
   // with the given properties under the diagram's view and starts it listening.
@@ -85,9 +103,17 @@ class ProbeIconOverlayElementData : public IconOverlayElementData {
   void OnAttach(int32_t index);
   void OnDetach(int32_t index);
   void OnAdminEditMode(bool adminEditMode);
+  // Unbound: the probe settled (jump to its terminal) or was picked up again (hide).
+  void OnProbeAttach();
+  void OnProbeGrab();
+  void StopProbeListeners();
 
   engine::Connection attachListener;
   engine::Connection detachListener;
+  // The probe an unbound icon listens to, and its handlers.
+  engine::Ref<Instruments::Probe> listenedProbe_;
+  engine::Delegate<> attachProbeListener;
+  engine::Delegate<> detachProbeListener;
   // The admin edit mode handler, removed again when the record goes.
   engine::Ref<AdminController> admin_;
   engine::Delegate<bool> adminListener_;

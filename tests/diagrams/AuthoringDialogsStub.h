@@ -35,6 +35,7 @@ class AuthoringDialogsStub : public AuthoringDialogs {
   struct Picker {
     std::vector<int32_t> initialPath;
     std::function<void(const std::vector<int32_t>&)> onChoose;
+    std::function<void()> onCancel;
   };
 
   void ShowList(const std::string& title, const std::string& glyph, const std::vector<Row>& rows,
@@ -58,8 +59,9 @@ class AuthoringDialogsStub : public AuthoringDialogs {
     checkboxes.push_back({rows, button, std::move(onOk)});
   }
   void ShowLocalePicker(const std::vector<int32_t>& initialPath,
-                        std::function<void(const std::vector<int32_t>&)> onChoose) override {
-    pickers.push_back({initialPath, std::move(onChoose)});
+                        std::function<void(const std::vector<int32_t>&)> onChoose,
+                        std::function<void()> onCancel) override {
+    pickers.push_back({initialPath, std::move(onChoose), std::move(onCancel)});
   }
   void Toast(const std::string& text) override { toasts.push_back(text); }
 

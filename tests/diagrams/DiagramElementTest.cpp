@@ -358,11 +358,12 @@ TEST_F(DiagramElementTest, TheIconMenuListsItsAuthoringRowsAndTheElementAddsOver
   EXPECT_NE(std::find(handleTexts.begin(), handleTexts.end(), "Add Child Element"),
             handleTexts.end());
   auto children = View()->AddChildOptions();
-  EXPECT_EQ(Texts(children->options),
-            (std::vector<std::string>{"Locale Icon Overlay Element", "Property Overlay Element",
-                                      "Property Dial Overlay Element"}));
+  EXPECT_EQ(
+      Texts(children->options),
+      (std::vector<std::string>{"Probe Icon Overlay Element", "Locale Icon Overlay Element",
+                                "Property Overlay Element", "Property Dial Overlay Element"}));
   const size_t before = element->childrenIDs.size();
-  children->options[0]->onOptionSelected();
+  children->options[1]->onOptionSelected();
   ASSERT_EQ(element->childrenIDs.size(), before + 1);
   EXPECT_NE(std::dynamic_pointer_cast<LocaleIconOverlayElementData>(element->children().back()),
             nullptr);

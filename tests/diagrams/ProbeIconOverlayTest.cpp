@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/links/LinkToLocale.h"
 #include "electrical/model/Locale.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/text/Text.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
@@ -204,6 +207,37 @@ TEST(ProbeIconOverlayPicture, FollowsTheIndexElseTheToolAndProbe) {
     SCOPED_TRACE(std::string(c.tool) + " " + std::to_string(c.probe) + " " +
                  std::to_string(c.probeIcon));
     EXPECT_EQ(ProbeIconOverlayElementView::PictureName(c.tool, c.probe, c.probeIcon), c.name);
+  }
+}
+
+// The shipped atlas "Probes" holds one picture per name, inside its sheet and not blank.
+TEST(ProbeIconOverlayPicture, EveryPictureNameHasASpriteInTheProbesAtlas) {
+  std::string error;
+  const auto text = engine::Resources::LoadText("Sprites/Probes.json", &error);
+  ASSERT_TRUE(text) << error;
+  const auto atlas = nlohmann::json::parse(*text);
+  EXPECT_EQ(atlas.at("name"), "Probes");
+  const auto bytes = engine::Resources::LoadBytes(atlas.at("texture").get<std::string>(), &error);
+  ASSERT_TRUE(bytes) << error;
+  const auto sheet = engine::ImageCodec::DecodePng(*bytes, &error);
+  ASSERT_TRUE(sheet) << error;
+  const auto& sprites = atlas.at("sprites");
+  ASSERT_EQ(sprites.size(), ProbeIconOverlayElementView::probeIconStrings.size());
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    const auto& sprite = sprites[i];
+    SCOPED_TRACE(sprite.dump());
+    EXPECT_EQ(sprite.at("name"), ProbeIconOverlayElementView::probeIconStrings[i]);
+    const int x = sprite.at("x"), y = sprite.at("y");
+    const int w = sprite.at("width"), h = sprite.at("height");
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    ASSERT_LE(x + w, sheet->width);
+    ASSERT_LE(y + h, sheet->height);
+    int opaque = 0;
+    for (int row = y; row < y + h; ++row)
+      for (int col = x; col < x + w; ++col)
+        opaque += sheet->pixels[static_cast<size_t>((row * sheet->width + col) * 4 + 3)] > 0;
+    EXPECT_GT(opaque, 0);
   }
 }
 

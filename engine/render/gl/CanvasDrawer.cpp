@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -39,6 +41,39 @@ GLenum StencilOperation(int32_t value) {
 
 bool IsSpace(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0x00A0 || c == 0x200B;
+}
+
+// The texture coordinates of a sprite's rectangle of its texture; false when there is no
+// texture with pixels.
+bool SpriteUv(const Sprite& sprite, float& u0, float& v0, float& u1, float& v1) {
+  const Texture2D* texture = sprite.texture();
+  if (texture == nullptr || texture->width() <= 0 || texture->height() <= 0) return false;
+  const Rect& s = sprite.rect();
+  u0 = s.x / static_cast<float>(texture->width());
+  u1 = s.xMax() / static_cast<float>(texture->width());
+  v0 = s.y / static_cast<float>(texture->height());
+  v1 = s.yMax() / static_cast<float>(texture->height());
+  return true;
+}
+
+// The largest rectangle of the sprite's aspect inside `r`, centred in it.
+Rect FitAspect(const Rect& r, const Sprite& sprite) {
+  if (sprite.rect().height <= 0 || r.height <= 0) return r;
+  const float aspect = sprite.rect().width / sprite.rect().height;
+  if (r.width / r.height > aspect) {
+    const float w = r.height * aspect;
+    return Rect(r.x + (r.width - w) * 0.5f, r.y, w, r.height);
+  }
+  const float h = r.width / aspect;
+  return Rect(r.x, r.y + (r.height - h) * 0.5f, r.width, h);
+}
+
+// The sprite an inline sprite character shows, or null.
+const Sprite* InlineSprite(const TextCharacterInfo& c) {
+  if (c.spriteAtlas.empty()) return nullptr;
+  const std::shared_ptr<SpriteAtlas> atlas = SpriteAtlas::Find(c.spriteAtlas);
+  if (atlas == nullptr) return nullptr;
+  return c.spriteName.empty() ? atlas->GetSprite(c.spriteIndex) : atlas->GetSprite(c.spriteName);
 }
 
 }  // namespace
@@ -238,14 +273,7 @@ void CanvasDrawer::DrawImage(Image& image, const Matrix4x4& toWorld, const Color
   const Sprite* sprite = image.overrideSprite();
   const Texture2D* texture = sprite != nullptr ? sprite->texture() : nullptr;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  if (texture != nullptr) {
-    if (texture->width() <= 0 || texture->height() <= 0) return;
-    const Rect& s = sprite->rect();
-    u0 = s.x / static_cast<float>(texture->width());
-    u1 = s.xMax() / static_cast<float>(texture->width());
-    v0 = s.y / static_cast<float>(texture->height());
-    v1 = s.yMax() / static_cast<float>(texture->height());
-  }
+  if (texture != nullptr && !SpriteUv(*sprite, u0, v0, u1, v1)) return;
   if (texture == nullptr && device_.glyphs.Ready()) {
     // A plain colour: the atlas's full-coverage texel, so that it batches with text.
     Use(device_.glyphs.Texture(), true, clip_);
@@ -254,18 +282,7 @@ void CanvasDrawer::DrawImage(Image& image, const Matrix4x4& toWorld, const Color
     Use(device_.resources.Texture(texture), false, clip_);
   }
   const bool fits = image.type == Image::Type::Simple || image.type == Image::Type::Filled;
-  if (fits && image.preserveAspect && sprite != nullptr && sprite->rect().height > 0 &&
-      r.height > 0) {
-    // The sprite's aspect inside the rectangle, centred.
-    const float aspect = sprite->rect().width / sprite->rect().height;
-    if (r.width / r.height > aspect) {
-      const float w = r.height * aspect;
-      r = Rect(r.x + (r.width - w) * 0.5f, r.y, w, r.height);
-    } else {
-      const float h = r.width / aspect;
-      r = Rect(r.x, r.y + (r.height - h) * 0.5f, r.width, h);
-    }
-  }
+  if (fits && image.preserveAspect && sprite != nullptr) r = FitAspect(r, *sprite);
   if (image.type == Image::Type::Tiled && sprite != nullptr) {
     const float ppu = image.pixelsPerUnit() * image.pixelsPerUnitMultiplier;
     const float tw = sprite->rect().width / std::max(ppu, 1e-6f);
@@ -376,7 +393,14 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
   }
   bool any = false;
   for (const TextCharacterInfo& c : info.characterInfo) {
-    if (!c.isVisible || c.isSprite || IsSpace(c.character)) continue;
+    if (!c.isVisible || IsSpace(c.character)) continue;
+    if (c.isSprite) {
+      // Drawn as a textured image keeping the sprite's aspect; the glyph batch starts
+      // again after it.
+      if (const Sprite* sprite = InlineSprite(c)) DrawInlineSprite(*sprite, c, toWorld, tint);
+      any = false;
+      continue;
+    }
     const GlyphAtlas::Glyph& g = atlas.Find(c.character, c.bold);
     if (g.empty) continue;
     if (!any) {
@@ -429,6 +453,25 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
       Use(atlas.Texture(), true, clip_);
     }
   }
+}
+
+void CanvasDrawer::DrawInlineSprite(const Sprite& sprite, const TextCharacterInfo& c,
+                                    const Matrix4x4& toWorld, const Color& tint) {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (!SpriteUv(sprite, u0, v0, u1, v1)) return;
+  const float bw = c.topRight.x - c.bottomLeft.x;
+  const float bh = c.topRight.y - c.bottomLeft.y;
+  if (bw <= 0 || bh <= 0) return;
+  // One em high, as a glyph is, centred in the line's box.
+  const float em = std::min(c.pointSize > 0 ? c.pointSize : bh / 1.2f, bh);
+  const Rect box(c.bottomLeft.x, c.bottomLeft.y + (bh - em) * 0.5f, bw, em);
+  const Rect r = FitAspect(box, sprite);
+  // The picture keeps its own colours (a text's colour is for its letters, often a dark
+  // grey) and fades with the character and the text.
+  const Color color(1.0f, 1.0f, 1.0f, c.color.a * tint.a);
+  if (color.a <= 0.0f) return;
+  Use(device_.resources.Texture(sprite.texture()), false, clip_);
+  Quad(toWorld, r.xMin(), r.yMin(), r.xMax(), r.yMax(), u0, v0, u1, v1, color);
 }
 
 }  // namespace engine::gl

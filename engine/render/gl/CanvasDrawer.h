@@ -10,6 +10,8 @@
 namespace engine {
 class Canvas;
 class Graphic;
+class Sprite;
+struct TextCharacterInfo;
 class Image;
 class RawImage;
 class Text;
@@ -20,8 +22,11 @@ namespace engine::gl {
 
 // Draws a canvas's graphics in draw order (hierarchy order: a later sibling over an earlier
 // one, a child over its parent): images, raw images and texts, each in its drawn colour
-// (colour, tint and canvas-group alpha). Masks and rectangular masks clip what lies below
-// them to their rectangle on screen. A graphic's material may carry stencil settings by name
+// (colour, tint and canvas-group alpha). An image shows its sprite's rectangle of the
+// sprite's texture; a text's inline sprites (<sprite="atlas" name="n">) show theirs from
+// the named sprite atlas, in their own colours with the text's alpha. Masks and rectangular masks
+// clip what lies below them to their rectangle on screen. A graphic's material may carry stencil
+// settings by name
 // ("_StencilComp", "_Stencil", "_StencilOp", "_StencilReadMask", "_StencilWriteMask",
 // "_ColorMask", "_UseUIAlphaClip"): the graphic then tests and writes the stencil buffer, so
 // one graphic can cut a hole that a later one does not draw into. Quads that share a
@@ -56,6 +61,9 @@ class CanvasDrawer {
   void DrawImage(Image& image, const Matrix4x4& toWorld, const Color& color);
   void DrawRawImage(RawImage& image, const Matrix4x4& toWorld, const Color& color);
   void DrawText(Text& text, const Matrix4x4& toWorld);
+  // An inline sprite of a text in its character's box.
+  void DrawInlineSprite(const Sprite& sprite, const TextCharacterInfo& c, const Matrix4x4& toWorld,
+                        const Color& tint);
   // The clip narrowed to a local rectangle's box on screen.
   Clip Narrow(const Clip& clip, const Matrix4x4& toWorld, const Rect& local) const;
   // Starts or continues a batch of that texture and clip.

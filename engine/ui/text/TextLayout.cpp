@@ -212,6 +212,11 @@ TextInfo LayOutText(const ParsedText& parsed, const TextLayoutSettings& settings
     c.advance = dropped[i] ? 0.0f : TextMetrics::Advance(g);
     c.isVisible = !dropped[i] && !g.isLineBreak() && !IsBreakSpace(g.character);
     c.isSprite = g.isSprite;
+    if (g.isSprite) {
+      c.spriteAtlas = g.spriteAtlas;
+      c.spriteName = g.spriteName;
+      c.spriteIndex = g.spriteIndex;
+    }
     c.linkIndex = g.link;
     c.bold = g.bold;
     c.italic = g.italic;

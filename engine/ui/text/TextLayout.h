@@ -29,6 +29,10 @@ struct TextCharacterInfo {
   int32_t lineNumber = 0;
   bool isVisible = true;
   bool isSprite = false;
+  // An inline sprite's atlas, and its name or (with no name) index there.
+  std::string spriteAtlas;
+  std::string spriteName;
+  int32_t spriteIndex = -1;
   int32_t linkIndex = -1;
   bool bold = false;
   bool italic = false;
