@@ -36,20 +36,28 @@ class DepthGuard {
   static bool TooDeep() {
     UIRootLoader* loader = UIRootLoader::Instance();
     const size_t limit = loader ? loader->sceneData.size() + 1 : 1;
-    return static_cast<size_t>(depth) > limit;
+    const bool tooDeep = static_cast<size_t>(depth) > limit;
+    if (tooDeep) limitReached = true;
+    return tooDeep;
   }
+  // Set whenever a walk is cut short; a result computed meanwhile depends on where the walk
+  // began and is not remembered.
+  static thread_local bool limitReached;
 
  private:
   static thread_local int depth;
 };
 
 thread_local int DepthGuard::depth = 0;
+thread_local bool DepthGuard::limitReached = false;
 
 // The parent lookups remembered while a ParentLookupScope lives.
 thread_local int parentScopes = 0;
 thread_local std::unordered_map<const UIData*, std::weak_ptr<UIData>> parentMemo;
 // The first record of each id, built on first use while a scope lives.
 thread_local std::unordered_map<std::string, std::weak_ptr<UIData>> idIndex;
+// The hidden state of each record asked while a scope lives.
+thread_local std::unordered_map<const UIData*, bool> hiddenMemo;
 
 UIDataPtr IndexedSceneData(const UIRootLoader& loader, const std::string& id) {
   if (idIndex.empty()) {
@@ -71,6 +79,7 @@ UIData::ParentLookupScope::~ParentLookupScope() {
   if (--parentScopes == 0) {
     parentMemo.clear();
     idIndex.clear();
+    hiddenMemo.clear();
   }
 }
 
@@ -148,8 +157,19 @@ bool UIData::isHidden() const {
   DepthGuard guard;
   if (DepthGuard::TooDeep()) return hidden();
   auto up = parent();
-  if (up && up->isHidden()) return true;
+  if (up && up->isHiddenInPass()) return true;
   return hidden();
+}
+
+bool UIData::isHiddenInPass() const {
+  if (parentScopes == 0) return isHidden();
+  if (auto known = hiddenMemo.find(this); known != hiddenMemo.end()) return known->second;
+  const bool limitBefore = DepthGuard::limitReached;
+  DepthGuard::limitReached = false;
+  const bool value = isHidden();
+  if (!DepthGuard::limitReached) hiddenMemo.emplace(this, value);
+  DepthGuard::limitReached = DepthGuard::limitReached || limitBefore;
+  return value;
 }
 
 void UIData::Initialize() {

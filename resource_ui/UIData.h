@@ -50,6 +50,9 @@ class UIData : public std::enable_shared_from_this<UIData> {
   virtual std::string label() const;
   virtual void label(const std::string& text);
   virtual bool isHidden() const;
+  // isHidden(), computed once per record while a ParentLookupScope lives (the layout pass
+  // asks it of every child and ancestor many times); a plain call otherwise.
+  bool isHiddenInPass() const;
   // Creates this record's view under `contentParent` and binds it; kinds override it.
   virtual void Draw() {}
   // Remembers where the view goes, then draws at once or through the loader's draw queue,
@@ -77,9 +80,9 @@ class UIData : public std::enable_shared_from_this<UIData> {
 
   UIDataPtr parent() const;
   std::string parentId() const;
-  // While one lives, every parent lookup is remembered, a missing parent included: for
-  // passes that read the tree often and change it not at all (the layout pass). A record
-  // without a parent otherwise searches the whole list at every lookup.
+  // While one lives, every parent lookup and hidden state is remembered, a missing parent
+  // included: for passes that read the tree often and change it not at all (the layout
+  // pass). A record without a parent otherwise searches the whole list at every lookup.
   class ParentLookupScope {
    public:
     ParentLookupScope();

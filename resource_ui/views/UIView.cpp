@@ -1,6 +1,9 @@
 #include "resource_ui/views/UIView.h"
 
+#include <algorithm>
 #include <set>
+#include <unordered_set>
+#include <vector>
 
 #include "core/AdminController.h"
 #include "core/DBug.h"
@@ -99,7 +102,7 @@ std::vector<UIView*> UIView::activeChildren() const {
   std::vector<UIView*> result;
   const bool editing = AdminEditMode();
   for (UIView* child : children()) {
-    if (editing || (child->data && !child->data->isHidden())) result.push_back(child);
+    if (editing || (child->data && !child->data->isHiddenInPass())) result.push_back(child);
   }
   return result;
 }
@@ -154,10 +157,23 @@ std::vector<UIView*> UIView::children() const {
 }
 
 int UIView::layoutPriority() const {
-  std::set<const UIView*> seen{this};
+  // Every view of a pass asks this; chains are short, so the views met are searched in a
+  // plain list, and a set takes over only for a long chain.
+  constexpr size_t kShortChain = 32;
+  std::vector<const UIView*> met{this};
+  std::unordered_set<const UIView*> metLong;
+  const auto firstMeeting = [&met, &metLong](const UIView* view) {
+    if (metLong.empty()) {
+      if (std::find(met.begin(), met.end(), view) != met.end()) return false;
+      met.push_back(view);
+      if (met.size() > kShortChain) metLong.insert(met.begin(), met.end());
+      return true;
+    }
+    return metLong.insert(view).second;
+  };
   int depth = 0;
   for (const UIView* up = parent(); up != nullptr; up = up->parent()) {
-    if (!seen.insert(up).second) {
+    if (!firstMeeting(up)) {
       static bool logged = false;
       if (!logged) {
         logged = true;
@@ -172,7 +188,7 @@ int UIView::layoutPriority() const {
 }
 
 void UIView::SetDirty() {
-  if (!data || data->isHidden() || !sceneObject()->activeInHierarchy()) return;
+  if (!data || data->isHiddenInPass() || !sceneObject()->activeInHierarchy()) return;
   UIRootLoader::MarkUIViewForRebuild(this);
 }
 

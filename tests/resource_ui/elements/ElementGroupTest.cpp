@@ -214,6 +214,34 @@ TEST_F(ElementGroupTest, ParentLookupsRememberedInAPassEndWithIt) {
   }
 }
 
+// The pass remembers hidden states too; one hidden between passes drops out of the next.
+TEST_F(ElementGroupTest, HiddenStatesRememberedInAPassEndWithIt) {
+  auto group = Add<HorizontalGroupData>("Row");
+  auto first = AddTo<Block>(group);
+  auto second = AddTo<Block>(group);
+  HorizontalGroupView* view = DrawGroup(group);
+  ASSERT_NE(view, nullptr);
+  {
+    const UIData::ParentLookupScope pass;
+    EXPECT_FALSE(second->isHiddenInPass());
+    group->hidden(true);
+    EXPECT_FALSE(second->isHiddenInPass()) << "remembered for the pass";
+  }
+  EXPECT_TRUE(second->isHiddenInPass()) << "hidden with its group";
+  group->hidden(false);
+
+  const auto passAfter = [&] {
+    view->SetDirty();
+    UI::ResourceUI::UIRootLoader::LayoutPass();
+    return first->view()->rectTransform()->anchorMax().x;
+  };
+  EXPECT_FLOAT_EQ(passAfter(), 0.5f);
+  second->hidden(true);
+  EXPECT_FLOAT_EQ(passAfter(), 1.0f);
+  second->hidden(false);
+  EXPECT_FLOAT_EQ(passAfter(), 0.5f);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
 
