@@ -58,6 +58,9 @@ thread_local std::unordered_map<const UIData*, std::weak_ptr<UIData>> parentMemo
 thread_local std::unordered_map<std::string, std::weak_ptr<UIData>> idIndex;
 // The hidden state of each record asked while a scope lives.
 thread_local std::unordered_map<const UIData*, bool> hiddenMemo;
+// The resolved children of each record asked while a scope lives. Map nodes stay in place
+// as others are added, so a list handed out stays valid until the scope ends.
+thread_local std::unordered_map<const UIData*, std::vector<UIDataPtr>> childrenMemo;
 
 UIDataPtr IndexedSceneData(const UIRootLoader& loader, const std::string& id) {
   if (idIndex.empty()) {
@@ -80,6 +83,7 @@ UIData::ParentLookupScope::~ParentLookupScope() {
     parentMemo.clear();
     idIndex.clear();
     hiddenMemo.clear();
+    childrenMemo.clear();
   }
 }
 
@@ -245,6 +249,13 @@ std::vector<UIDataPtr> UIData::children() const {
     if (child) result.push_back(std::move(child));
   }
   return result;
+}
+
+const std::vector<UIDataPtr>* UIData::childrenInScope() const {
+  if (parentScopes == 0) return nullptr;
+  if (auto known = childrenMemo.find(this); known != childrenMemo.end()) return &known->second;
+  std::vector<UIDataPtr> resolved = children();
+  return &childrenMemo.emplace(this, std::move(resolved)).first->second;
 }
 
 std::vector<UIDataPtr> UIData::GetChildren(bool recursive) const {

@@ -91,6 +91,18 @@ class UIData : public std::enable_shared_from_this<UIData> {
     ParentLookupScope& operator=(const ParentLookupScope&) = delete;
   };
   std::vector<UIDataPtr> children() const;
+  // Calls `visit` with each child record, in children() order. While a ParentLookupScope
+  // lives the list is resolved once per record and not copied.
+  template <class Visit>
+  void ForEachChild(Visit&& visit) const {
+    if (const std::vector<UIDataPtr>* known = childrenInScope()) {
+      for (const auto& child : *known)
+        visit(child);
+      return;
+    }
+    for (const auto& child : children())
+      visit(child);
+  }
   // With `recursive`, each child's own descendants come before the direct children.
   std::vector<UIDataPtr> GetChildren(bool recursive) const;
   template <class T>
@@ -164,6 +176,8 @@ class UIData : public std::enable_shared_from_this<UIData> {
 
  private:
   bool EditingBase() const;
+  // The children resolved for the living ParentLookupScope, or null without one.
+  const std::vector<UIDataPtr>* childrenInScope() const;
   PropertyBag& WriteBag();
 
   mutable std::weak_ptr<UIData> cachedParent;

@@ -101,9 +101,12 @@ void UIView::OnAdminEditMode(bool adminEditMode) {
 std::vector<UIView*> UIView::activeChildren() const {
   std::vector<UIView*> result;
   const bool editing = AdminEditMode();
-  for (UIView* child : children()) {
+  if (!data) return result;
+  data->ForEachChild([&result, editing](const UIDataPtr& record) {
+    if (!record || !record->isDrawn()) return;
+    UIView* child = record->resourceElement.get();
     if (editing || (child->data && !child->data->isHiddenInPass())) result.push_back(child);
-  }
+  });
   return result;
 }
 
@@ -150,9 +153,9 @@ UIView* UIView::parent() const {
 std::vector<UIView*> UIView::children() const {
   std::vector<UIView*> result;
   if (!data) return result;
-  for (const auto& child : data->children()) {
+  data->ForEachChild([&result](const UIDataPtr& child) {
     if (child && child->isDrawn()) result.push_back(child->resourceElement.get());
-  }
+  });
   return result;
 }
 

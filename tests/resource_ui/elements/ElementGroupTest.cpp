@@ -242,6 +242,37 @@ TEST_F(ElementGroupTest, HiddenStatesRememberedInAPassEndWithIt) {
   EXPECT_FLOAT_EQ(passAfter(), 0.5f);
 }
 
+// The pass resolves each record's children once; a child added between passes takes its
+// column in the next.
+TEST_F(ElementGroupTest, ChildListsRememberedInAPassEndWithIt) {
+  auto group = Add<HorizontalGroupData>("Row");
+  auto first = AddTo<Block>(group);
+  HorizontalGroupView* view = DrawGroup(group);
+  ASSERT_NE(view, nullptr);
+  const auto count = [&group] {
+    size_t n = 0;
+    group->ForEachChild([&n](const UI::ResourceUI::UIDataPtr&) { ++n; });
+    return n;
+  };
+  const auto passAfter = [&] {
+    view->SetDirty();
+    UI::ResourceUI::UIRootLoader::LayoutPass();
+    return first->view()->rectTransform()->anchorMax().x;
+  };
+  EXPECT_FLOAT_EQ(passAfter(), 1.0f);
+  std::shared_ptr<Block> second;
+  {
+    const UIData::ParentLookupScope pass;
+    EXPECT_EQ(count(), 1u);
+    second = AddTo<Block>(group);
+    EXPECT_EQ(count(), 1u) << "remembered for the pass";
+  }
+  EXPECT_EQ(count(), 2u);
+  second->Draw(view->horizontalContent.get(), true);
+  EXPECT_FLOAT_EQ(passAfter(), 0.5f);
+  EXPECT_FLOAT_EQ(second->view()->rectTransform()->anchorMin().x, 0.5f);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
 
