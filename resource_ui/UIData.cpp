@@ -62,6 +62,20 @@ thread_local std::unordered_map<const UIData*, bool> hiddenMemo;
 // as others are added, so a list handed out stays valid until the scope ends.
 thread_local std::unordered_map<const UIData*, std::vector<UIDataPtr>> childrenMemo;
 
+// The loader while a scope lives: a pass asks for parents thousands of times, and each
+// Instance() takes the singleton lock. Asked again once the one found is gone.
+thread_local engine::Ref<UIRootLoader> scopeLoader;
+
+UIRootLoader* ScopeLoader() {
+  if (parentScopes == 0) return UIRootLoader::Instance();
+  UIRootLoader* known = scopeLoader.get();
+  if (known == nullptr || !known->alive()) {
+    known = UIRootLoader::Instance();
+    scopeLoader = known;
+  }
+  return known;
+}
+
 UIDataPtr IndexedSceneData(const UIRootLoader& loader, const std::string& id) {
   if (idIndex.empty()) {
     for (const auto& record : loader.sceneData) {
@@ -84,6 +98,7 @@ UIData::ParentLookupScope::~ParentLookupScope() {
     idIndex.clear();
     hiddenMemo.clear();
     childrenMemo.clear();
+    scopeLoader.reset();
   }
 }
 
@@ -222,7 +237,7 @@ void UIData::GetIconImageData(IconCallback callback) const {
 }
 
 UIDataPtr UIData::parent() const {
-  UIRootLoader* loader = UIRootLoader::Instance();
+  UIRootLoader* loader = ScopeLoader();
   if (!loader) return nullptr;
   if (auto cached = cachedParent.lock()) return cached;
   if (parentScopes > 0) {
