@@ -36,20 +36,45 @@ class DepthGuard {
   static bool TooDeep() {
     UIRootLoader* loader = UIRootLoader::Instance();
     const size_t limit = loader ? loader->sceneData.size() + 1 : 1;
-    return static_cast<size_t>(depth) > limit;
+    const bool tooDeep = static_cast<size_t>(depth) > limit;
+    if (tooDeep) limitReached = true;
+    return tooDeep;
   }
+  // Set whenever a walk is cut short; a result computed meanwhile depends on where the walk
+  // began and is not remembered.
+  static thread_local bool limitReached;
 
  private:
   static thread_local int depth;
 };
 
 thread_local int DepthGuard::depth = 0;
+thread_local bool DepthGuard::limitReached = false;
 
 // The parent lookups remembered while a ParentLookupScope lives.
 thread_local int parentScopes = 0;
 thread_local std::unordered_map<const UIData*, std::weak_ptr<UIData>> parentMemo;
 // The first record of each id, built on first use while a scope lives.
 thread_local std::unordered_map<std::string, std::weak_ptr<UIData>> idIndex;
+// The hidden state of each record asked while a scope lives.
+thread_local std::unordered_map<const UIData*, bool> hiddenMemo;
+// The resolved children of each record asked while a scope lives. Map nodes stay in place
+// as others are added, so a list handed out stays valid until the scope ends.
+thread_local std::unordered_map<const UIData*, std::vector<UIDataPtr>> childrenMemo;
+
+// The loader while a scope lives: a pass asks for parents thousands of times, and each
+// Instance() takes the singleton lock. Asked again once the one found is gone.
+thread_local engine::Ref<UIRootLoader> scopeLoader;
+
+UIRootLoader* ScopeLoader() {
+  if (parentScopes == 0) return UIRootLoader::Instance();
+  UIRootLoader* known = scopeLoader.get();
+  if (known == nullptr || !known->alive()) {
+    known = UIRootLoader::Instance();
+    scopeLoader = known;
+  }
+  return known;
+}
 
 UIDataPtr IndexedSceneData(const UIRootLoader& loader, const std::string& id) {
   if (idIndex.empty()) {
@@ -71,6 +96,9 @@ UIData::ParentLookupScope::~ParentLookupScope() {
   if (--parentScopes == 0) {
     parentMemo.clear();
     idIndex.clear();
+    hiddenMemo.clear();
+    childrenMemo.clear();
+    scopeLoader.reset();
   }
 }
 
@@ -148,8 +176,19 @@ bool UIData::isHidden() const {
   DepthGuard guard;
   if (DepthGuard::TooDeep()) return hidden();
   auto up = parent();
-  if (up && up->isHidden()) return true;
+  if (up && up->isHiddenInPass()) return true;
   return hidden();
+}
+
+bool UIData::isHiddenInPass() const {
+  if (parentScopes == 0) return isHidden();
+  if (auto known = hiddenMemo.find(this); known != hiddenMemo.end()) return known->second;
+  const bool limitBefore = DepthGuard::limitReached;
+  DepthGuard::limitReached = false;
+  const bool value = isHidden();
+  if (!DepthGuard::limitReached) hiddenMemo.emplace(this, value);
+  DepthGuard::limitReached = DepthGuard::limitReached || limitBefore;
+  return value;
 }
 
 void UIData::Initialize() {
@@ -198,7 +237,7 @@ void UIData::GetIconImageData(IconCallback callback) const {
 }
 
 UIDataPtr UIData::parent() const {
-  UIRootLoader* loader = UIRootLoader::Instance();
+  UIRootLoader* loader = ScopeLoader();
   if (!loader) return nullptr;
   if (auto cached = cachedParent.lock()) return cached;
   if (parentScopes > 0) {
@@ -225,6 +264,13 @@ std::vector<UIDataPtr> UIData::children() const {
     if (child) result.push_back(std::move(child));
   }
   return result;
+}
+
+const std::vector<UIDataPtr>* UIData::childrenInScope() const {
+  if (parentScopes == 0) return nullptr;
+  if (auto known = childrenMemo.find(this); known != childrenMemo.end()) return &known->second;
+  std::vector<UIDataPtr> resolved = children();
+  return &childrenMemo.emplace(this, std::move(resolved)).first->second;
 }
 
 std::vector<UIDataPtr> UIData::GetChildren(bool recursive) const {

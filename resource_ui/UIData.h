@@ -50,6 +50,9 @@ class UIData : public std::enable_shared_from_this<UIData> {
   virtual std::string label() const;
   virtual void label(const std::string& text);
   virtual bool isHidden() const;
+  // isHidden(), computed once per record while a ParentLookupScope lives (the layout pass
+  // asks it of every child and ancestor many times); a plain call otherwise.
+  bool isHiddenInPass() const;
   // Creates this record's view under `contentParent` and binds it; kinds override it.
   virtual void Draw() {}
   // Remembers where the view goes, then draws at once or through the loader's draw queue,
@@ -77,9 +80,9 @@ class UIData : public std::enable_shared_from_this<UIData> {
 
   UIDataPtr parent() const;
   std::string parentId() const;
-  // While one lives, every parent lookup is remembered, a missing parent included: for
-  // passes that read the tree often and change it not at all (the layout pass). A record
-  // without a parent otherwise searches the whole list at every lookup.
+  // While one lives, every parent lookup and hidden state is remembered, a missing parent
+  // included: for passes that read the tree often and change it not at all (the layout
+  // pass). A record without a parent otherwise searches the whole list at every lookup.
   class ParentLookupScope {
    public:
     ParentLookupScope();
@@ -88,6 +91,18 @@ class UIData : public std::enable_shared_from_this<UIData> {
     ParentLookupScope& operator=(const ParentLookupScope&) = delete;
   };
   std::vector<UIDataPtr> children() const;
+  // Calls `visit` with each child record, in children() order. While a ParentLookupScope
+  // lives the list is resolved once per record and not copied.
+  template <class Visit>
+  void ForEachChild(Visit&& visit) const {
+    if (const std::vector<UIDataPtr>* known = childrenInScope()) {
+      for (const auto& child : *known)
+        visit(child);
+      return;
+    }
+    for (const auto& child : children())
+      visit(child);
+  }
   // With `recursive`, each child's own descendants come before the direct children.
   std::vector<UIDataPtr> GetChildren(bool recursive) const;
   template <class T>
@@ -161,6 +176,8 @@ class UIData : public std::enable_shared_from_this<UIData> {
 
  private:
   bool EditingBase() const;
+  // The children resolved for the living ParentLookupScope, or null without one.
+  const std::vector<UIDataPtr>* childrenInScope() const;
   PropertyBag& WriteBag();
 
   mutable std::weak_ptr<UIData> cachedParent;

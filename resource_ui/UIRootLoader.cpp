@@ -189,16 +189,6 @@ void UIRootLoader::DrawQueue() {
 void UIRootLoader::LayoutPass() {
   // Layout reads the record tree many times and changes it not at all.
   const UIData::ParentLookupScope parents;
-  // Deepest first, equal depths in marking order; the order stays fixed for the pass.
-  struct Entry {
-    int depth;
-    UIView* view;
-  };
-  std::vector<Entry> order;
-  for (UIView* view : RebuildList())
-    order.push_back({view->layoutPriority(), view});
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
   PassIndex index;
   index.alive.insert(RebuildList().begin(), RebuildList().end());
   if (UIRootLoader* loader = Instance()) {
@@ -217,6 +207,16 @@ void UIRootLoader::LayoutPass() {
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
   } scope(&index);
+  // Deepest first, equal depths in marking order; the order stays fixed for the pass.
+  struct Entry {
+    int depth;
+    UIView* view;
+  };
+  std::vector<Entry> order;
+  for (UIView* view : RebuildList())
+    order.push_back({view->layoutPriority(), view});
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
   // A view destroyed by an earlier step leaves the pass; skip it then.
   const auto alive = [&index](UIView* view) { return index.alive.count(view) > 0; };
   for (const Entry& e : order)

@@ -165,7 +165,7 @@ void WindowElementData::isVertical(bool value) {
 
 bool WindowElementData::isHidden() const {
   if (AdminEditMode()) return false;
-  if (answerDependentProperty() && !isAnswerDependentVisible) return true;
+  if (!isAnswerDependentVisible && answerDependentProperty()) return true;
   return UIData::isHidden();
 }
 

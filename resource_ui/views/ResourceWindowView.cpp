@@ -337,14 +337,24 @@ void ResourceWindowView::UpdateAssessmentFooter(
 }
 
 void ResourceWindowView::SetLayoutHorizontal() {
+  // Each child spans the width, hung from the top edge. The values are worked out as the
+  // rectangle's single setters would, one after another, and written once.
   for (UIView* child : activeChildren()) {
     RectTransform* rect = child->rectTransform();
     if (rect == nullptr) continue;
-    rect->anchorMin(Vector2(0.0f, 1.0f));
-    rect->anchorMax(Vector2(1.0f, 1.0f));
-    rect->pivot(Vector2(0.5f, 1.0f));
-    rect->offsetMin(Vector2(0.0f, rect->offsetMin().y));
-    rect->offsetMax(Vector2(0.0f, rect->offsetMax().y));
+    RectTransform::Placement p = rect->placement();
+    p.anchorMin = Vector2(0.0f, 1.0f);
+    p.anchorMax = Vector2(1.0f, 1.0f);
+    p.pivot = Vector2(0.5f, 1.0f);
+    const Vector2 low = p.anchoredPosition - Vector2::Scale(p.sizeDelta, p.pivot);
+    const Vector2 lowShift = Vector2(0.0f, low.y) - low;
+    p.sizeDelta -= lowShift;
+    p.anchoredPosition += Vector2::Scale(lowShift, Vector2::one - p.pivot);
+    const Vector2 high = p.anchoredPosition + Vector2::Scale(p.sizeDelta, Vector2::one - p.pivot);
+    const Vector2 highShift = Vector2(0.0f, high.y) - high;
+    p.sizeDelta += highShift;
+    p.anchoredPosition += Vector2::Scale(highShift, p.pivot);
+    rect->placement(p);
   }
 }
 

@@ -1,6 +1,9 @@
 #include "resource_ui/views/UIView.h"
 
+#include <algorithm>
 #include <set>
+#include <unordered_set>
+#include <vector>
 
 #include "core/AdminController.h"
 #include "core/DBug.h"
@@ -98,9 +101,12 @@ void UIView::OnAdminEditMode(bool adminEditMode) {
 std::vector<UIView*> UIView::activeChildren() const {
   std::vector<UIView*> result;
   const bool editing = AdminEditMode();
-  for (UIView* child : children()) {
-    if (editing || (child->data && !child->data->isHidden())) result.push_back(child);
-  }
+  if (!data) return result;
+  data->ForEachChild([&result, editing](const UIDataPtr& record) {
+    if (!record || !record->isDrawn()) return;
+    UIView* child = record->resourceElement.get();
+    if (editing || (child->data && !child->data->isHiddenInPass())) result.push_back(child);
+  });
   return result;
 }
 
@@ -147,17 +153,30 @@ UIView* UIView::parent() const {
 std::vector<UIView*> UIView::children() const {
   std::vector<UIView*> result;
   if (!data) return result;
-  for (const auto& child : data->children()) {
+  data->ForEachChild([&result](const UIDataPtr& child) {
     if (child && child->isDrawn()) result.push_back(child->resourceElement.get());
-  }
+  });
   return result;
 }
 
 int UIView::layoutPriority() const {
-  std::set<const UIView*> seen{this};
+  // Every view of a pass asks this; chains are short, so the views met are searched in a
+  // plain list, and a set takes over only for a long chain.
+  constexpr size_t kShortChain = 32;
+  std::vector<const UIView*> met{this};
+  std::unordered_set<const UIView*> metLong;
+  const auto firstMeeting = [&met, &metLong](const UIView* view) {
+    if (metLong.empty()) {
+      if (std::find(met.begin(), met.end(), view) != met.end()) return false;
+      met.push_back(view);
+      if (met.size() > kShortChain) metLong.insert(met.begin(), met.end());
+      return true;
+    }
+    return metLong.insert(view).second;
+  };
   int depth = 0;
   for (const UIView* up = parent(); up != nullptr; up = up->parent()) {
-    if (!seen.insert(up).second) {
+    if (!firstMeeting(up)) {
       static bool logged = false;
       if (!logged) {
         logged = true;
@@ -172,7 +191,7 @@ int UIView::layoutPriority() const {
 }
 
 void UIView::SetDirty() {
-  if (!data || data->isHidden() || !sceneObject()->activeInHierarchy()) return;
+  if (!data || data->isHiddenInPass() || !sceneObject()->activeInHierarchy()) return;
   UIRootLoader::MarkUIViewForRebuild(this);
 }
 

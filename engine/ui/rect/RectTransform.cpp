@@ -1,5 +1,6 @@
 #include "engine/ui/rect/RectTransform.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -26,6 +27,17 @@ void GeometryChanged() {
 namespace {
 int32_t IdOf(const Transform* t) {
   return t ? t->GetInstanceID() : 0;
+}
+
+// The same numbers, zeros of the same sign included; a NaN is never the same.
+bool Same(const Vector2& a, const Vector2& b) {
+  return a.Equals(b) && std::signbit(a.x) == std::signbit(b.x) &&
+         std::signbit(a.y) == std::signbit(b.y);
+}
+bool SameValues(const RectTransform::Placement& a, const RectTransform::Placement& b) {
+  return Same(a.anchorMin, b.anchorMin) && Same(a.anchorMax, b.anchorMax) &&
+         Same(a.pivot, b.pivot) && Same(a.anchoredPosition, b.anchoredPosition) &&
+         Same(a.sizeDelta, b.sizeDelta);
 }
 }  // namespace
 
@@ -155,6 +167,13 @@ RectTransform::Placement RectTransform::placement() const {
 
 void RectTransform::placement(const Placement& value) {
   const Placement before = placement();
+  if (SameValues(before, value)) {
+    // Nothing moves: no size changes, so the size caches stay valid and no child follows.
+    // The local position is still written from the anchored one, as a change would.
+    WriteLocal(AnchorReference(ParentRectValue()), localPosition().z);
+    syncedParent_ = IdOf(parent());
+    return;
+  }
   const Vector2 sizeBefore = Size();
   anchorMin_ = value.anchorMin;
   anchorMax_ = value.anchorMax;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include "engine/scene/Instantiate.h"
@@ -323,6 +324,33 @@ TEST_F(RectTransformTest, ResolvedSizesFollowChangesUpTheChainAndReparenting) {
       MakeRect("Other", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {60, 40});
   middle->transform()->SetParent(other->transform(), false);
   EXPECT_TRUE(Near(leaf->rect().size(), {20, 20}));
+}
+
+// A layout pass writes most placements unchanged: such a write tells nobody and keeps the
+// resolved sizes, and a real change afterwards still reaches the whole chain.
+TEST_F(RectTransformTest, RewritingTheSamePlacementChangesNothingAndLaterChangesAreSeen) {
+  RectTransform* root = Parent();
+  RectTransform* middle =
+      MakeRect("Middle", root->transform(), {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20});
+  RectTransform* leaf =
+      MakeRect("Leaf", middle->transform(), {0, 0}, {0.5f, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+  auto* middleProbe = middle->sceneObject()->AddComponent<DimensionsProbe>();
+  auto* leafProbe = leaf->sceneObject()->AddComponent<DimensionsProbe>();
+  EXPECT_TRUE(Near(leaf->rect().size(), {90, 80}));
+  middle->placement(middle->placement());
+  middle->offsetMin(middle->offsetMin());
+  EXPECT_EQ(middleProbe->calls, 0);
+  EXPECT_EQ(leafProbe->calls, 0);
+  EXPECT_TRUE(Near(leaf->rect().size(), {90, 80}));
+  root->sizeDelta({400, 300});
+  EXPECT_TRUE(Near(leaf->rect().size(), {190, 280}));
+  EXPECT_EQ(leafProbe->calls, 1);
+  // A zero of the other sign is a change of value, written as one.
+  middle->anchoredPosition({0, 0});
+  RectTransform::Placement signedZero = middle->placement();
+  signedZero.anchoredPosition = Vector2(-0.0f, 0.0f);
+  middle->placement(signedZero);
+  EXPECT_TRUE(std::signbit(middle->anchoredPosition().x));
 }
 
 }  // namespace

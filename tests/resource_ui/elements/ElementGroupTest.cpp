@@ -214,6 +214,65 @@ TEST_F(ElementGroupTest, ParentLookupsRememberedInAPassEndWithIt) {
   }
 }
 
+// The pass remembers hidden states too; one hidden between passes drops out of the next.
+TEST_F(ElementGroupTest, HiddenStatesRememberedInAPassEndWithIt) {
+  auto group = Add<HorizontalGroupData>("Row");
+  auto first = AddTo<Block>(group);
+  auto second = AddTo<Block>(group);
+  HorizontalGroupView* view = DrawGroup(group);
+  ASSERT_NE(view, nullptr);
+  {
+    const UIData::ParentLookupScope pass;
+    EXPECT_FALSE(second->isHiddenInPass());
+    group->hidden(true);
+    EXPECT_FALSE(second->isHiddenInPass()) << "remembered for the pass";
+  }
+  EXPECT_TRUE(second->isHiddenInPass()) << "hidden with its group";
+  group->hidden(false);
+
+  const auto passAfter = [&] {
+    view->SetDirty();
+    UI::ResourceUI::UIRootLoader::LayoutPass();
+    return first->view()->rectTransform()->anchorMax().x;
+  };
+  EXPECT_FLOAT_EQ(passAfter(), 0.5f);
+  second->hidden(true);
+  EXPECT_FLOAT_EQ(passAfter(), 1.0f);
+  second->hidden(false);
+  EXPECT_FLOAT_EQ(passAfter(), 0.5f);
+}
+
+// The pass resolves each record's children once; a child added between passes takes its
+// column in the next.
+TEST_F(ElementGroupTest, ChildListsRememberedInAPassEndWithIt) {
+  auto group = Add<HorizontalGroupData>("Row");
+  auto first = AddTo<Block>(group);
+  HorizontalGroupView* view = DrawGroup(group);
+  ASSERT_NE(view, nullptr);
+  const auto count = [&group] {
+    size_t n = 0;
+    group->ForEachChild([&n](const UI::ResourceUI::UIDataPtr&) { ++n; });
+    return n;
+  };
+  const auto passAfter = [&] {
+    view->SetDirty();
+    UI::ResourceUI::UIRootLoader::LayoutPass();
+    return first->view()->rectTransform()->anchorMax().x;
+  };
+  EXPECT_FLOAT_EQ(passAfter(), 1.0f);
+  std::shared_ptr<Block> second;
+  {
+    const UIData::ParentLookupScope pass;
+    EXPECT_EQ(count(), 1u);
+    second = AddTo<Block>(group);
+    EXPECT_EQ(count(), 1u) << "remembered for the pass";
+  }
+  EXPECT_EQ(count(), 2u);
+  second->Draw(view->horizontalContent.get(), true);
+  EXPECT_FLOAT_EQ(passAfter(), 0.5f);
+  EXPECT_FLOAT_EQ(second->view()->rectTransform()->anchorMin().x, 0.5f);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
 
