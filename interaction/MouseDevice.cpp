@@ -203,9 +203,14 @@ IInteractable* MouseDevice::GetClosest() {
   IInteractable* candidate = FindRaycastInteraction(ray, probeTools(), false, kRayDistance);
   if (candidate != nullptr && std::find(list->begin(), list->end(), candidate) != list->end())
     return candidate;
-  float best = maxSnapDistSSSqr;
+  // Every point in reach first, with its screen distance; the sight tests then run
+  // nearest first and stop at the first point seen. That is the point the plain scan
+  // keeps (the smallest distance among the points in sight, the earliest of equal ones),
+  // found with one line cast in the usual case instead of one per improving point.
   const engine::Vector3 eye = camera->transform()->position();
   const engine::Camera::ScreenProjection projection = camera->Projection();
+  std::vector<NearPoint>& near = nearPoints_;
+  near.clear();
   for (IInteractable* interactable : *list) {
     if (!CanSnapTo(interactable) || interactable->DeviceSnapPoints() == nullptr) continue;
     engine::SceneObject* object = interactable->Object()->sceneObject();
@@ -218,20 +223,26 @@ IInteractable* MouseDevice::GetClosest() {
       const engine::Vector3 screen = projection.WorldToScreenPoint(at);
       if (screen.z < 0.0f) continue;
       const float d = ScreenDistanceSqr(inputPosition, screen);
-      if (d >= best) continue;
-      if (needsSight) {
-        engine::RaycastHit hit;
-        if (engine::Physics::Linecast(eye, at, hit, getClosestMask())) {
-          engine::Transform* own = interactable->Object()->transform();
-          engine::Transform* hitTransform = hit.collider()->transform();
-          auto* proxy = hit.collider()->GetComponent<ProxyForInteraction>();
-          if (hitTransform != own && (proxy == nullptr || proxy->ProxyFor() != own)) continue;
-        }
-      }
-      candidate = interactable;
-      best = d;
+      if (d >= maxSnapDistSSSqr) continue;
+      near.push_back({d, interactable, at, needsSight});
     }
   }
+  std::stable_sort(near.begin(), near.end(),
+                   [](const NearPoint& a, const NearPoint& b) { return a.distance < b.distance; });
+  for (const NearPoint& entry : near) {
+    if (entry.needsSight) {
+      engine::RaycastHit hit;
+      if (engine::Physics::Linecast(eye, entry.at, hit, getClosestMask())) {
+        engine::Transform* own = entry.interactable->Object()->transform();
+        engine::Transform* hitTransform = hit.collider()->transform();
+        auto* proxy = hit.collider()->GetComponent<ProxyForInteraction>();
+        if (hitTransform != own && (proxy == nullptr || proxy->ProxyFor() != own)) continue;
+      }
+    }
+    candidate = entry.interactable;
+    break;
+  }
+  near.clear();
   if (candidate != nullptr) return candidate;
   IInteractable* seen = FindRaycastInteraction(ray, getClosestMask(), true, kRayDistance);
   return seen != nullptr && std::find(list->begin(), list->end(), seen) != list->end() ? seen

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -76,7 +78,17 @@ class MouseDevice : public InteractionDevice {
  private:
   engine::Ray PointerRay(engine::Camera* camera) const;
 
+  // A snap point within attraction reach, found by GetClosest.
+  struct NearPoint {
+    float distance;
+    IInteractable* interactable;
+    engine::Vector3 at;
+    bool needsSight;
+  };
+
   engine::Ref<engine::Camera> camera_;
+  // GetClosest's scratch, kept to spare an allocation each frame.
+  std::vector<NearPoint> nearPoints_;
 };
 
 }  // namespace Quorvanta::InteractionSystem

@@ -73,7 +73,7 @@ int32_t Source::TraceNetwork() {
   second->ClearSenseOut();
   // The paths through the source itself (the short way from T0 to T1) are skipped.
   const int64_t target = walker.IndexOf(second.get());
-  const TracedNetwork traced = TracedNetwork::Trace(
+  TracedNetwork traced = TracedNetwork::Trace(
       walker, target < 0 ? TracedNetwork::kAnyEnd : static_cast<uint32_t>(target),
       [&walker, this](uint32_t i) { return walker.node(i).locale == this; }, this, false,
       TraceLimits::Current());
@@ -82,7 +82,7 @@ int32_t Source::TraceNetwork() {
   if (traced.capped) {
     UseNodalShares(walker);
   } else if (traced.network) {
-    network = std::move(*traced.network);
+    network = std::move(*traced.network);  // moved, not copied: a long ladder nests deep
     folded_ = true;
     meshedMembers_.clear();
   }

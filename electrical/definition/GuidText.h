@@ -12,5 +12,7 @@ namespace Quorvanta::Electrical {
 // nothing. Written in the 36-character lower-case form.
 engine::Guid GuidFromText(std::string_view text);
 std::string GuidToText(const engine::Guid& guid);
+// The same text written into `text`, reusing its storage.
+void WriteGuidText(const engine::Guid& guid, std::string& text);
 
 }  // namespace Quorvanta::Electrical

@@ -9,7 +9,7 @@ engine::Guid LocaleDatum::Guid() const {
 }
 
 void LocaleDatum::Guid(const engine::Guid& value) {
-  _guid = GuidToText(value);
+  WriteGuidText(value, _guid);
 }
 
 std::vector<engine::Guid> LocaleDatum::ChildGuids() const {

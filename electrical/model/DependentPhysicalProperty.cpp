@@ -90,6 +90,10 @@ void DependentPhysicalProperty::ClearDependencies() {
 
 bool DependentPhysicalProperty::WouldCloseCycle(const PhysicalProperty& source) const {
   // Walk the sources of `source`; reaching this property means it would feed itself.
+  if (&source == this) return true;
+  // A source that depends on nothing ends the walk at once (the usual case): no scratch.
+  const auto* first = dynamic_cast<const DependentPhysicalProperty*>(&source);
+  if (first == nullptr || first->dependentOn.empty()) return false;
   std::vector<const PhysicalProperty*> stack{&source};
   std::unordered_set<const PhysicalProperty*> seen;
   while (!stack.empty()) {

@@ -144,10 +144,11 @@ bool Locale::IsParentOf(const Locale& a, const Locale& b) {
 bool Locale::IsConnectedTo(const Locale* other) const {
   if (other == nullptr) return false;
   // Compared by owner, without locking each connection: a node wired to many (a ground
-  // bar, a source's return) is asked once per wire made during a build.
+  // bar, a source's return) is asked once per wire made during a build. Searched from the
+  // newest link: the far side of a wire being made asks right after appending it.
   const std::weak_ptr<const Locale> target = other->weak_from_this();
   if (target.expired()) return false;
-  return std::any_of(connectedTo.begin(), connectedTo.end(),
+  return std::any_of(connectedTo.rbegin(), connectedTo.rend(),
                      [&target](const std::weak_ptr<Locale>& c) {
                        return !c.owner_before(target) && !target.owner_before(c);
                      });

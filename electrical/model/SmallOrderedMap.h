@@ -10,10 +10,13 @@ namespace Quorvanta::Electrical {
 
 // An insertion-ordered map kept in one vector and searched linearly: a node holds a
 // handful of states and properties, so a hash table would cost more than it saves (its
-// buckets alone are an allocation per node). An empty map allocates nothing.
+// buckets alone are an allocation per node). An empty map allocates nothing; the first
+// entry makes room for kFirstRoom, so a node's few states or properties cost one
+// allocation rather than one per doubling.
 template <class Key, class Value>
 class SmallOrderedMap {
  public:
+  static constexpr size_t kFirstRoom = 4;
   using value_type = std::pair<Key, Value>;
   using iterator = typename std::vector<value_type>::iterator;
   using const_iterator = typename std::vector<value_type>::const_iterator;
@@ -50,6 +53,7 @@ class SmallOrderedMap {
   Value& operator[](const Key& key) {
     const iterator it = find(key);
     if (it != end()) return it->second;
+    MakeRoom();
     entries_.emplace_back(key, Value{});
     return entries_.back().second;
   }
@@ -62,6 +66,7 @@ class SmallOrderedMap {
       it->second = std::forward<V>(value);
       return {it, false};
     }
+    MakeRoom();
     entries_.emplace_back(key, std::forward<V>(value));
     return {entries_.end() - 1, true};
   }
@@ -75,6 +80,10 @@ class SmallOrderedMap {
   iterator erase(const_iterator position) { return entries_.erase(position); }
 
  private:
+  void MakeRoom() {
+    if (entries_.capacity() == 0) entries_.reserve(kFirstRoom);
+  }
+
   std::vector<value_type> entries_;
 };
 

@@ -1,6 +1,8 @@
 #include "electrical/model/Terminal.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 #include "electrical/SystemController.h"
 #include "electrical/model/DependentPhysicalProperty.h"
@@ -158,8 +160,40 @@ void Terminal::FindConnectedTerminals(std::vector<std::shared_ptr<Terminal>>& fo
 }
 
 std::vector<std::shared_ptr<Terminal>> Terminal::FindConnectedTerminals() {
+  // The same walk as the form above, in the same order, without recursion. A ground bar
+  // joins thousands of terminals: past a few, the terminals found are also kept in a set,
+  // as searching the list for each made the walk quadratic.
+  constexpr size_t kListed = 32;
   std::vector<std::shared_ptr<Terminal>> found;
-  FindConnectedTerminals(found, nullptr, nullptr);
+  std::unordered_set<const Terminal*> seen;
+  const auto known = [&](const Terminal* t) {
+    if (found.size() <= kListed) {
+      return std::any_of(found.begin(), found.end(),
+                         [t](const std::shared_ptr<Terminal>& f) { return f.get() == t; });
+    }
+    if (seen.empty()) {
+      for (const auto& f : found)
+        seen.insert(f.get());
+    }
+    return seen.count(t) != 0;
+  };
+  std::vector<std::pair<std::vector<std::shared_ptr<Locale>>, size_t>> stack;
+  const auto enter = [&](const std::shared_ptr<Terminal>& t) {
+    if (!seen.empty()) seen.insert(t.get());
+    found.push_back(t);
+    stack.emplace_back(t->connections(), 0);
+  };
+  enter(self());
+  while (!stack.empty()) {
+    auto& [links, next] = stack.back();
+    if (next >= links.size()) {
+      stack.pop_back();
+      continue;
+    }
+    auto terminal = std::dynamic_pointer_cast<Terminal>(links[next++]);
+    if (!terminal || known(terminal.get())) continue;
+    enter(terminal);
+  }
   return found;
 }
 

@@ -217,8 +217,8 @@ void ComponentTrie::EnterLevel(
     }
     // In series in the order of the level's first path.
     const uint32_t firstLeaf = nodes_[firstRoot].firstLeaf;
-    std::vector<std::pair<uint32_t, uint32_t>> placed;
-    placed.reserve(common.size());
+    std::vector<std::pair<uint32_t, uint32_t>>& placed = scratchPlaced_;
+    placed.clear();
     for (const uint32_t label : common)
       placed.emplace_back(nodes_[OccurrenceAbove(label, firstLeaf)].depth, label);
     std::sort(placed.begin(), placed.end());
@@ -231,9 +231,12 @@ void ComponentTrie::EnterLevel(
   }
 
   // The branches: each path's first component left, in order of first appearance.
-  std::vector<uint32_t> branchFirst;
-  std::vector<uint32_t> branchLabels;
-  std::vector<uint32_t> stack;
+  std::vector<uint32_t>& branchFirst = scratchFirst_;
+  std::vector<uint32_t>& branchLabels = scratchLabels_;
+  std::vector<uint32_t>& stack = scratchStack_;
+  branchFirst.clear();
+  branchLabels.clear();
+  stack.clear();
   for (const uint32_t g : group) {
     stack.push_back(g);
     while (!stack.empty()) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Quorvanta::Electrical {
@@ -86,6 +87,11 @@ class ComponentTrie {
   std::vector<char> removed_;
   // By label: scratch group number (+1) while a level groups its paths.
   std::vector<uint32_t> groupOf_;
+  // EnterLevel's scratch, kept across the levels of one fold.
+  std::vector<uint32_t> scratchFirst_;
+  std::vector<uint32_t> scratchLabels_;
+  std::vector<uint32_t> scratchStack_;
+  std::vector<std::pair<uint32_t, uint32_t>> scratchPlaced_;
 };
 
 }  // namespace Quorvanta::Electrical

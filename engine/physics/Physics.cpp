@@ -29,12 +29,24 @@ bool PrepareCast(const Vector3& origin, const Vector3& direction, float maxDista
   return !(dir == Vector3::zero);
 }
 
-bool Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction query) {
-  if (!c.takesPart()) return false;
-  if (!LayerMask(layerMask).Contains(c.sceneObject()->layer())) return false;
-  if (!c.isTrigger) return true;
-  return query == QueryTriggerInteraction::Collide ||
-         (query == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
+// Which colliders a query takes: its layers and whether triggers count, settled once per
+// query.
+struct QueryFilter {
+  QueryFilter(int32_t layerMask, QueryTriggerInteraction query)
+      : layers(layerMask),
+        triggers(query == QueryTriggerInteraction::Collide ||
+                 (query == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers())) {}
+  LayerMask layers;
+  bool triggers;
+};
+
+// The cheap tests (layer, trigger flag) come before the walk up the hierarchy for
+// activity, since most colliders of a masked query fail them.
+bool Accepts(const Collider& c, const QueryFilter& filter) {
+  const SceneObject* object = c.sceneObject();
+  if (!object || !c.alive() || !filter.layers.Contains(object->layer())) return false;
+  if (c.isTrigger && !filter.triggers) return false;
+  return c.takesPart();
 }
 
 RaycastHit ToHit(const ShapeHit& found, Collider* collider) {
@@ -79,10 +91,11 @@ template <class Visit>
 void Cast(const Vector3& origin, const Vector3& dir, float radius, float maxDistance,
           int32_t layerMask, QueryTriggerInteraction query, Visit&& visit) {
   float limit = maxDistance;
+  const QueryFilter filter(layerMask, query);
   // The bounds test reads the ray as the Ray type keeps it (its direction normalised again).
   const Ray ray(origin, dir);
   for (Collider* c : PhysicsWorld::colliders()) {
-    if (!Accepts(*c, layerMask, query)) continue;
+    if (!Accepts(*c, filter)) continue;
     const Collider::CachedShape& cached = c->cachedShape();
     const detail::Shape& shape = cached.shape;
     float entry;
@@ -205,8 +218,9 @@ void Overlaps(const Vector3& position, float radius, int32_t layerMask,
   sphere.center = sphere.a = sphere.b = position;
   sphere.radius = radius;
   const Bounds reach = sphere.bounds();
+  const QueryFilter filter(layerMask, query);
   for (Collider* c : PhysicsWorld::colliders()) {
-    if (!Accepts(*c, layerMask, query)) continue;
+    if (!Accepts(*c, filter)) continue;
     const Collider::CachedShape& cached = c->cachedShape();
     if (!reach.Intersects(cached.bounds)) continue;
     if (detail::ShapesOverlap(sphere, cached.shape) && !visit(c)) return;

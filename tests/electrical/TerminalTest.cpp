@@ -128,6 +128,27 @@ TEST_F(TerminalTest, FindConnectedTerminalsVisitsARingOnce) {
   EXPECT_EQ(found.front(), x);
 }
 
+TEST_F(TerminalTest, FindConnectedTerminalsOfALargeBarKeepsTheWalkOrder) {
+  // A hub wired to 40 terminals, each also wired to the next: many paths lead back to
+  // terminals found long before, past the length at which the walk keeps a set.
+  auto hub = Locale::New<Terminal>();
+  std::vector<std::shared_ptr<Terminal>> bar;
+  for (int i = 0; i < 40; ++i) {
+    bar.push_back(Locale::New<Terminal>());
+    hub->ConnectTo(bar.back());
+    if (i > 0) bar[bar.size() - 2]->ConnectTo(bar.back());
+  }
+  bar.back()->ConnectTo(bar.front());
+
+  for (const auto& start : {hub, bar[7]}) {
+    std::vector<std::shared_ptr<Terminal>> walked;
+    start->FindConnectedTerminals(walked, nullptr, nullptr);
+    const std::vector<std::shared_ptr<Terminal>> found = start->FindConnectedTerminals();
+    EXPECT_EQ(found.size(), 41u);
+    EXPECT_EQ(found, walked);
+  }
+}
+
 TEST_F(TerminalTest, InNormalATerminalsCurrentFollowsItsComponent) {
   controller->systemReady = false;
   a->properties.insert_or_assign(Measurable::current, PhysicalProperty::New(a, 0.25f));

@@ -111,6 +111,33 @@ TEST_F(MouseDeviceTest, AWallHidesAnOrdinaryPointButNotAMeasurementPoint) {
   EXPECT_EQ(mouse.GetClosest(), point);
 }
 
+TEST_F(MouseDeviceTest, TheNearestPointInSightWinsAndTheFirstOfEqualOnes) {
+  TestMouse mouse(camera);
+  FakeInteractable* hidden = Point("Hidden", V(0.0f, 0.0f, 5.0f));
+  FakeInteractable* seenFar = Point("Seen far", V(0.0f, 0.0f, 5.0f));
+  FakeInteractable* seenFirst = Point("Seen first", V(0.0f, 0.0f, 5.0f));
+  FakeInteractable* seenSecond = Point("Seen second", V(0.0f, 0.0f, 5.0f));
+  const V at = Screen(hidden);
+  const auto place = [&](FakeInteractable* fake, float dx, float dy) {
+    fake->transform()->position(camera->ScreenToWorldPoint(V(at.x + dx, at.y + dy, 5.0f)));
+  };
+  // Hidden at 5 px behind a small box; the others in sight at 30 px and, both at one
+  // place, 12 px.
+  place(hidden, 5.0f, 0.0f);
+  place(seenFar, -30.0f, 0.0f);
+  place(seenFirst, 0.0f, 12.0f);
+  place(seenSecond, 0.0f, 12.0f);
+  engine::SceneObject* box = engine::SceneObject::Create("Box");
+  box->transform()->position(camera->ScreenToWorldPoint(V(at.x + 5.0f, at.y, 2.0f)));
+  box->AddComponent<engine::BoxCollider>()->size = V(0.02f, 0.02f, 0.02f);
+  mouse.inputPosition = V(at.x, at.y, 0.0f);
+  EXPECT_EQ(mouse.GetClosest()->Object()->sceneObject()->name(), "Seen first");
+  // With the equal pair out of reach, the farther point in sight wins over the hidden one.
+  place(seenFirst, 0.0f, 60.0f);
+  place(seenSecond, 0.0f, -60.0f);
+  EXPECT_EQ(mouse.GetClosest()->Object()->sceneObject()->name(), "Seen far");
+}
+
 TEST_F(MouseDeviceTest, ADragOfThreePixelsCancelsAClickAndTwoPixelsStillClick) {
   engine::SceneObject::Create("Inspector")->AddComponent<ViewHandling::InspectionController>();
   engine::Player::Run(70);

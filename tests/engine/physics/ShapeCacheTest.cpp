@@ -142,6 +142,77 @@ TEST_F(ShapeCacheTest, ChangedColliderIsFoundAtItsNewPlaceOnly) {
   }
 }
 
+// A collider taken out of the queries (its object or a parent inactive, or the collider
+// disabled), changed while out, then put back: the first query after that meets it at its
+// new place, and queries while it is out meet nothing there.
+struct ReturnCase {
+  std::string name;
+  std::function<void(Collider&, bool)> takePart;  // false: take out, true: put back
+  std::function<void(Collider&)> change;
+};
+
+TEST_F(ShapeCacheTest, ColliderPutBackIntoQueriesIsFoundAtItsNewPlace) {
+  auto parentOf = [](Collider& c) { return c.transform()->parent()->sceneObject(); };
+  const std::vector<ReturnCase> cases = {
+      {"object re-activated after a move",
+       [](Collider& c, bool on) { c.sceneObject()->SetActive(on); },
+       [](Collider& c) {
+         c.transform()->position({4, 0, 5});
+       }},
+      {"parent re-activated after the parent moved",
+       [&](Collider& c, bool on) { parentOf(c)->SetActive(on); },
+       [&](Collider& c) {
+         parentOf(c)->transform()->position({4, 0, 0});
+       }},
+      {"collider re-enabled after a scale", [](Collider& c, bool on) { c.enabled(on); },
+       [](Collider& c) {
+         c.transform()->localScale({20, 1, 1});
+         auto& box = static_cast<BoxCollider&>(c);
+         box.size = {0.05f, 1, 1};
+         box.center = {0.2f, 0, 0};
+       }},
+      {"parent re-activated after the parent scaled",
+       [&](Collider& c, bool on) { parentOf(c)->SetActive(on); },
+       [&](Collider& c) {
+         parentOf(c)->transform()->localScale({20, 1, 1});
+         auto& box = static_cast<BoxCollider&>(c);
+         box.size = {0.05f, 1, 1};
+         box.center = {0.2f, 0, 0};
+       }},
+  };
+  const Vector3 oldPlace(0, 0, 5);
+  const Vector3 newPlace(4, 0, 5);
+  const Vector3 ahead(0, 0, 1);
+  const Vector3 behind(0, 0, -20);
+  for (const ReturnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    Transform* parent = SceneObject::Create("Parent")->transform();
+    Collider* collider = Box();
+    collider->transform()->SetParent(parent);
+    // A second collider far off, so that every query scans more than the changed one.
+    Make<BoxCollider>("Other", {-30, 0, 5});
+    ASSERT_TRUE(RayHits(oldPlace + behind, ahead, collider));
+    ASSERT_TRUE(Physics::CheckSphere(oldPlace, 0.05f));
+
+    c.takePart(*collider, false);
+    EXPECT_FALSE(Physics::Raycast(oldPlace + behind, ahead, 100.0f));
+    EXPECT_FALSE(Physics::CheckSphere(oldPlace, 0.05f));
+    c.change(*collider);
+    EXPECT_FALSE(Physics::Raycast(newPlace + behind, ahead, 100.0f));
+    EXPECT_FALSE(Physics::Linecast(newPlace + behind, newPlace));
+
+    c.takePart(*collider, true);
+    EXPECT_TRUE(RayHits(newPlace + behind, ahead, collider));
+    EXPECT_FALSE(RayHits(oldPlace + behind, ahead, collider));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast(newPlace + behind, newPlace, hit));
+    EXPECT_EQ(hit.collider(), collider);
+    EXPECT_TRUE(Overlaps(newPlace, 0.05f, collider));
+    EXPECT_FALSE(Physics::CheckSphere(oldPlace, 0.05f));
+  }
+}
+
 TEST_F(ShapeCacheTest, ColliderAddedOrRemovedBetweenQueriesCounts) {
   Collider* first = Box();
   const Vector3 origin(0, 0, 0);
