@@ -9,6 +9,8 @@
 
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
+#include "diagrams/authoring/EMSUnitTestEditor.h"
+#include "diagrams/authoring/EMSUnitTestPropertyData.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture2D.h"
@@ -336,10 +338,29 @@ TEST_F(ConversationEditorTest, TheCommandsChangeTheRecordTree) {
   EXPECT_EQ(ConversationModel::Get().state().correctAnswerPath,
             (std::vector<std::string>{greeting->id, rude->id}));
 
+  // The unit test is kept on the conversation card; a text that does not read leaves it.
+  Choose(entries(rude), "Set EMS Unit Test");
+  EXPECT_EQ(LastPrompt()->titleText, "EMS Unit Test");
+  Confirm({R"({"actions":[],"assertions":[]})"});
+  const auto test = UI::ResourceUI::EMSUnitTestEditor::CardTest(*rude);
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ(test->key, "EMSUnitTest");
+  Choose(entries(rude), "Set EMS Unit Test");
+  Confirm({"{"});
+  EXPECT_EQ(UI::ResourceUI::EMSUnitTestEditor::CardTest(*rude), test);
+
+  // Pasting fills the card with the clipboard card's entries; moving reorders the replies.
+  UIDataCopier::CopyToClipboard(later);
+  Choose(entries(rude), "Paste");
+  EXPECT_EQ(rude->label(), "Tomorrow then.");
+  EXPECT_EQ(rude->answer(), "C");
+  ConversationCardEditing::MoveChild(*ItemOf(greeting), *ItemOf(later), 0);
+  EXPECT_EQ(greeting->childAnswers(), (std::vector<std::string>{"C", "C", "B", "D"}));
+
   // Empty prompts change nothing.
   Choose(entries(rude), "Edit Answer");
   Confirm({""});
-  EXPECT_EQ(rude->answer(), "A");
+  EXPECT_EQ(rude->answer(), "C");
 }
 
 TEST_F(ConversationEditorTest, DeletingACardWithChildrenKeepsThemOrTakesTheSubtree) {
@@ -386,6 +407,28 @@ TEST_F(ConversationEditorTest, DeletingTheTargetAlsoDropsTheTargetEntry) {
   ConversationCardEditing::Delete(*ItemOf(look));
   EXPECT_EQ(loader->GetCorrectAnswer(window->id), "") << "no entry naming a card that is gone";
   EXPECT_TRUE(ConversationModel::Get().state().correctAnswerPath.empty());
+}
+
+TEST_F(ConversationEditorTest, TheZoomMinimumFitsTheChatAndNeedsSizes) {
+  ConversationWindowView* chat = Edit();
+  ASSERT_NE(chat, nullptr);
+  ConversationEditor& editor = chat->editor();
+  // Without a viewport size there is no fitting scale: the minimum stays as it was.
+  editor.viewportWidth = 0;
+  editor.viewportHeight = 0;
+  editor.Zoom(0.05f);
+  EXPECT_FLOAT_EQ(editor.zoomMinimum, 0.1f);
+  EXPECT_FLOAT_EQ(editor.zoom, 0.1f);
+  // A tree twice as wide as the viewport fits at one half.
+  editor.Layout();
+  const auto& content = editor.formatter().content();
+  ASSERT_FALSE(content.stretch) << "the editor's tree has its own width";
+  editor.viewportWidth = content.width / 2.0f;
+  editor.viewportHeight = content.height * 4.0f;
+  editor.Zoom(0.2f);
+  EXPECT_FLOAT_EQ(editor.zoomMinimum, 0.5f);
+  EXPECT_FLOAT_EQ(editor.zoom, 0.5f);
+  EXPECT_FLOAT_EQ(chat->contentParent->localScale().x, 0.5f) << "the content scales";
 }
 
 TEST_F(ConversationEditorTest, ArrowKeysWalkUpDownAndBetweenSiblings) {
