@@ -271,7 +271,7 @@ void ConversationCardEditing::Delete(ConversationCardItem& item) {
   std::erase_if(editor->window->chat,
                 [&doomed](const UIDataPtr& record) { return doomed.count(record.get()) > 0; });
   if (topLevel && editor->editMode() && parent && parent->childrenIDs.empty())
-    editor->addButtonShown = true;
+    editor->ShowAddButton(true);
   Refresh(editor);
 }
 

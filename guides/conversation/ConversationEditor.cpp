@@ -162,10 +162,17 @@ int ConversationEditor::totalCards() const {
 }
 
 void ConversationEditor::OnAdminEditMode(bool adminEditMode) {
+  // The window's add button, made once; making it runs the edit-mode change again.
+  if (adminEditMode && window && !window->addChildElementButton) {
+    engine::Ref<ConversationWindowView> self(window);
+    window->SetUpAddChildElementButton(engine::Delegate<>([self] {
+                                         if (self) self->editor().AddFirstStep();
+                                       }),
+                                       "Add First Step");
+  }
   editMode_ = adminEditMode;
   if (window && window->isVisible()) SetUpWindowDefaultsForTreeView(adminEditMode);
   ConversationWindowData* window_ = record();
-  addButtonShown = adminEditMode && window_ != nullptr && window_->childrenIDs.empty();
   zoomSliderShown = adminEditMode;
   if (adminEditMode && window_ != nullptr) DrawChildren(*window_);
   for (const auto& item : views_) {
@@ -173,6 +180,22 @@ void ConversationEditor::OnAdminEditMode(bool adminEditMode) {
     item->SetLabel(adminEditMode);
   }
   Layout();
+  ShowAddButton(adminEditMode && window_ != nullptr && window_->childrenIDs.empty());
+}
+
+void ConversationEditor::ShowAddButton(bool shown) {
+  addButtonShown = shown;
+  QuorvantaButton* button = window ? window->addChildElementButton.get() : nullptr;
+  if (button == nullptr) return;
+  button->sceneObject()->SetActive(shown);
+  // At the top centre of the chat, 10 below its top edge.
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(button->transform())) {
+    rect->anchorMin({0.5f, 1.0f});
+    rect->anchorMax({0.5f, 1.0f});
+    rect->pivot({0.5f, 1.0f});
+    rect->anchoredPosition({addButtonRect.x, addButtonRect.y});
+    rect->sizeDelta({addButtonRect.width, addButtonRect.height});
+  }
 }
 
 void ConversationEditor::SetUpWindowDefaultsForTreeView(bool treeViewVisible) {
@@ -216,8 +239,8 @@ CardPtr ConversationEditor::AddFirstCard(const std::string& summary, const std::
   card->label(summary);
   card->question(question);
   DrawCard(card);
-  addButtonShown = false;
   Layout();
+  ShowAddButton(false);
   return card;
 }
 
@@ -387,7 +410,6 @@ void ConversationEditor::Layout() {
     item->Place();
   ApplyContentSize();
   Zoom(zoom);
-  if (addButtonShown) addButtonRect = {0.0f, -10.0f, 300.0f, 60.0f};
 }
 
 void ConversationEditor::LayoutColumn() {

@@ -64,8 +64,11 @@ class ConversationEditor {
   void SetUpWindowDefaultsForTreeView(bool treeViewVisible);
   bool horizontalScroll = false;
   ProcedureGuideTreeFormatter& formatter() { return formatter_; }
+  // "Add First Step" (the window's add button): shown while authoring a conversation
+  // without cards, at the top centre of the chat.
   bool addButtonShown = false;
-  ProcedureGuideWindowView::ButtonRect addButtonRect;
+  ProcedureGuideWindowView::ButtonRect addButtonRect{0.0f, -10.0f, 300.0f, 60.0f};
+  void ShowAddButton(bool shown);
   // The add button's prompt: "Summary Text" and "Question Text", "Add First Card".
   DialogPrompt* AddFirstStep();
   // A top-level card numbered 1 with the summary and the question; null for empty texts.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ActivityController.h"
+#include "core/AdminController.h"
 #include "core/JsonLoaderObject.h"
 #include "diagrams/authoring/EMSUnitTestEditor.h"
 #include "diagrams/authoring/EMSUnitTestPropertyData.h"
@@ -121,6 +122,7 @@ class ConversationEditorTest : public AssetTest {
     loader->sceneData.push_back(window);
   }
   void TearDown() override {
+    AdminController::Instance()->SetAdminMode(false);
     ConversationWindowData::Reset();
     ActivityController::currentLearningResource().reset();
     Json::JsonLoaderObject::finishedLoading() = false;
@@ -155,7 +157,7 @@ class ConversationEditorTest : public AssetTest {
     BuildTree();
     ConversationWindowView* chat = Open(thanks->id);
     if (chat == nullptr) return nullptr;
-    chat->OnAdminEditMode(true);
+    AdminController::Instance()->SetAdminMode(true);
     return chat;
   }
   ConversationCardItem* ItemOf(const Card& card) {
@@ -181,12 +183,21 @@ TEST_F(ConversationEditorTest, AddFirstStepMakesCardOneAndComesBackWhenTheLastCa
   ASSERT_NE(chat, nullptr);
   ConversationEditor& editor = chat->editor();
   EXPECT_FALSE(editor.addButtonShown) << "only while authoring";
-  chat->OnAdminEditMode(true);
+  AdminController::Instance()->SetAdminMode(true);
   EXPECT_TRUE(editor.addButtonShown);
   EXPECT_TRUE(editor.zoomSliderShown);
   EXPECT_TRUE(editor.horizontalScroll);
+  UI::QuorvantaButton* button = chat->addChildElementButton.get();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->text);
+  EXPECT_EQ(button->text->text(), "Add First Step");
+  EXPECT_TRUE(button->sceneObject()->activeSelf());
+  auto* place = static_cast<engine::RectTransform*>(button->transform());
+  EXPECT_EQ(place->anchoredPosition(), engine::Vector2(0, -10));
+  EXPECT_EQ(place->sizeDelta(), engine::Vector2(300, 60));
 
-  UI::DialogPrompt* prompt = editor.AddFirstStep();
+  button->onClick.Invoke();
+  UI::DialogPrompt* prompt = LastPrompt();
   ASSERT_NE(prompt, nullptr);
   EXPECT_EQ(prompt->titleText, "Add First Card");
   Confirm({"Greeting", "Hello there?"});
@@ -196,13 +207,13 @@ TEST_F(ConversationEditorTest, AddFirstStepMakesCardOneAndComesBackWhenTheLastCa
   EXPECT_EQ(card->label(), "Greeting");
   EXPECT_EQ(card->question()->data.value_or(""), "Hello there?");
   EXPECT_EQ(card->stepNumber, 1);
-  EXPECT_FALSE(editor.addButtonShown);
+  EXPECT_FALSE(button->sceneObject()->activeSelf());
   ASSERT_NE(editor.ViewOf(card.get()), nullptr) << "drawn at once";
   EXPECT_EQ(editor.AddFirstCard("", "Q"), nullptr) << "empty texts make no card";
 
   ConversationCardEditing::Delete(*editor.ViewOf(card.get()));
   EXPECT_TRUE(window->childrenIDs.empty());
-  EXPECT_TRUE(editor.addButtonShown) << "the button is back";
+  EXPECT_TRUE(button->sceneObject()->activeSelf()) << "the button is back";
 }
 
 TEST_F(ConversationEditorTest, TheWindowMenuSwitchesNarrationDrawsEveryCardAndFilters) {
@@ -393,14 +404,14 @@ TEST_F(ConversationEditorTest, DeletingACardWithChildrenKeepsThemOrTakesTheSubtr
   for (const Card& gone : {greeting, rude, later, thanks, more})
     EXPECT_EQ(loader->GetSceneData(gone->id), nullptr) << gone->label();
   EXPECT_TRUE(chat->editor().views().empty());
-  EXPECT_TRUE(chat->editor().addButtonShown);
+  EXPECT_TRUE(chat->addChildElementButton->sceneObject()->activeSelf());
 }
 
 TEST_F(ConversationEditorTest, DeletingTheTargetAlsoDropsTheTargetEntry) {
   BuildTree();
   ConversationWindowView* chat = Open("");
   ASSERT_NE(chat, nullptr);
-  chat->OnAdminEditMode(true);
+  AdminController::Instance()->SetAdminMode(true);
   ConversationModel::Get().SetCorrectAnswer(thanks->id);
   ASSERT_EQ(loader->GetCorrectAnswer(window->id), thanks->id);
   Unfold(greeting);
