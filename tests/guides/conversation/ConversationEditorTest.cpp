@@ -339,6 +339,11 @@ TEST_F(ConversationEditorTest, TheCommandsChangeTheRecordTree) {
   ASSERT_NE(UIDataCopier::primaryCopied(), nullptr);
   EXPECT_EQ(UIDataCopier::primaryCopied()->id, look->id);
 
+  // The question link of the edit-mode label opens the same prompt.
+  EXPECT_TRUE(ConversationCardEditing::OpenLink(*ItemOf(look), "Link-Q"));
+  EXPECT_EQ(LastPrompt()->titleText, "Edit Question");
+  LastPrompt()->DismissiveButtonClicked();
+  EXPECT_FALSE(ConversationCardEditing::OpenLink(*ItemOf(look), "Link-X"));
   Choose(entries(look), "Edit Question");
   Confirm({"Great, thanks!"});
   EXPECT_EQ(look->question()->data.value_or(""), "Great, thanks!");
