@@ -6,9 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "guides/conversation/ConversationCardAddOnHost.h"
 #include "guides/conversation/ConversationEditor.h"
 #include "guides/procedure/EditorCardSelectable.h"
-#include "guides/procedure/GuideCardAddOnHost.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -37,7 +37,8 @@ ConversationCardItem::~ConversationCardItem() {
 }
 
 WindowElementView& ConversationCardItem::addOnHost() {
-  if (addOnHost_.get() == nullptr) addOnHost_ = GuideCardAddOnHost::Create(data, nullptr);
+  if (addOnHost_.get() == nullptr)
+    addOnHost_ = ConversationCardAddOnHost::Create(data, editor ? editor->window : nullptr);
   return *addOnHost_.get();
 }
 

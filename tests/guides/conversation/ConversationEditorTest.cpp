@@ -339,6 +339,13 @@ TEST_F(ConversationEditorTest, TheCommandsChangeTheRecordTree) {
   ASSERT_NE(UIDataCopier::primaryCopied(), nullptr);
   EXPECT_EQ(UIDataCopier::primaryCopied()->id, look->id);
 
+  // The elements' label prompt edits the card, and the chat shows the new label.
+  Choose(entries(look), "Edit Label");
+  EXPECT_EQ(LastPrompt()->titleText, "Edit Label");
+  Confirm({"Thanked"});
+  EXPECT_EQ(look->label(), "Thanked");
+  EXPECT_NE(ItemOf(look)->labelText.find("<link=\"Link-L\">Thanked</link>"), std::string::npos);
+
   // The question link of the edit-mode label opens the same prompt.
   EXPECT_TRUE(ConversationCardEditing::OpenLink(*ItemOf(look), "Link-Q"));
   EXPECT_EQ(LastPrompt()->titleText, "Edit Question");
