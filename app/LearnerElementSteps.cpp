@@ -1,4 +1,5 @@
-// {"open": "<window label>"}: opens a resource window through its bar button.
+// {"open": "<window label>"}: opens a resource window through its bar button; in VR the
+// learner first looks at the wrist display that carries the bar.
 // {"add_on": "<element label>", "button": "teleport" | "tool" | "more_info" | "link" |
 // "tour" | "window" | "guide"}: presses that add-on button of a drawn element.
 // Both act through UI events and wait until their control is usable.
@@ -8,6 +9,8 @@
 #include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
@@ -20,6 +23,7 @@
 #include "resource_ui/elements/Note.h"
 #include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::App {
 
@@ -55,12 +59,32 @@ engine::Toggle* BarToggle(const std::string& label) {
   return nullptr;
 }
 
+// How far in front of the eyes the learner holds the wrist display, in metres.
+constexpr float kReadingDistance = 0.35f;
+
+// In VR the bar is on the wrist display, which takes input only while it is looked at (or
+// locked). The learner faces it squarely: the eyes move in front of its face and look at
+// its middle, and stay there so the window opened on it can be read. False without a
+// display or eyes.
+bool LookAtWristDisplay() {
+  MainUIManager* wrist = MainUIManager::Instance();
+  engine::Camera* eyes = engine::Camera::main();
+  if (wrist == nullptr || eyes == nullptr) return false;
+  if (wrist->isLocked() || wrist->isFacingHeadset()) return true;
+  const engine::Transform* display = wrist->transform();
+  const engine::Vector3 face = display->forward();
+  eyes->transform()->position(display->position() - face * kReadingDistance);
+  eyes->transform()->rotation(engine::Quaternion::LookRotation(face, display->up()));
+  return true;
+}
+
 LearnerOutcome Open(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
                     LearnerContext& context) {
   if (!argument.is_string()) return {false, "the step names no window"};
   const std::string label = argument.get<std::string>();
   if (ResourceWindowView* window = WindowNamed(label); window && window->isVisible())
     return {true, "already open"};
+  if (context.vr && !LookAtWristDisplay()) return {false, "no wrist display to look at"};
   engine::Toggle* toggle = WaitFor(context, [&label] { return BarToggle(label); });
   if (toggle == nullptr) return {false, "no usable bar button for this window"};
   Press(toggle->sceneObject());

@@ -12,6 +12,7 @@
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/elements/editors/AddOnTargetEditors.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
@@ -466,8 +467,11 @@ DialogAlert* ProcedureGuideCardEditing::ConfirmCut(ProcedureGuideCardElementView
 
 bool ProcedureGuideCardEditing::OpenLink(ProcedureGuideCardElementView& view,
                                          const std::string& linkId) {
-  if (linkId != "Link-Q") return false;
-  return EditQuestion(view) != nullptr;
+  if (!view.label) return false;
+  const auto found = view.label->linkActions.find(linkId);
+  if (found == view.label->linkActions.end()) return false;
+  found->second();
+  return true;
 }
 
 std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(

@@ -71,7 +71,8 @@ class ProcedureGuideCardEditing {
                         int newIndex);
   // The "Edit Question" prompt, prefilled with the stored question.
   static DialogPrompt* EditQuestion(ProcedureGuideCardElementView& view);
-  // A link of the edit-mode label: "Link-Q" opens "Edit Question".
+  // Runs the action of link `linkId` of the card's label, as a click on it while authoring
+  // does; false when the label has none.
   static bool OpenLink(ProcedureGuideCardElementView& view, const std::string& linkId);
   // The card's edit menu.
   static std::vector<GuideEditorEntry> EditorOptions(ProcedureGuideCardElementView& view);

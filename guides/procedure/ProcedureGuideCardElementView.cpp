@@ -4,12 +4,17 @@
 
 #include "core/ActivityController.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/text/Text.h"
 #include "guides/procedure/GuideCardAddOnHost.h"
 #include "guides/procedure/GuideModel.h"
+#include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
+#include "resource_ui/elements/Label.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
+#include "resource_ui/elements/inputs/InputElementView.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -54,6 +59,7 @@ ProcedureGuideCardElementView::ProcedureGuideCardElementView(
 ProcedureGuideCardElementView::~ProcedureGuideCardElementView() {
   if (auto* selectable = selectable_.get()) engine::Object::Destroy(selectable->sceneObject());
   if (auto* host = addOnHost_.get()) engine::Object::Destroy(host->sceneObject());
+  if (auto* text = label.get()) engine::Object::Destroy(text->sceneObject());
 }
 
 WindowElementView& ProcedureGuideCardElementView::addOnHost() {
@@ -98,6 +104,11 @@ void ProcedureGuideCardElementView::Draw() {
       kids[i]->SetPropertyData(std::make_shared<StringPropertyData>("answer", (*old->data)[i]));
     data->DeletePropertyData("answers");
   }
+  engine::Text* text = engine::UIFactory::CreateText(nullptr, "Label", "");
+  text->fontSize(kFontSize);
+  label = text->sceneObject()->AddComponent<Label>();
+  label->Initialize("", Label::Format::normal);
+  SetLabelLinkActions();
   auto* object = engine::SceneObject::Create("EditorSelectable");
   selectable_ = object->AddComponent<EditorCardSelectable>();
   selectable_->onSelected.AddListener([window = procedureGuideWindow, this] {
@@ -192,10 +203,31 @@ void ProcedureGuideCardElementView::SetLabel() {
     const auto question = data->question();
     labelText = "<b>Summary Text:</b>\n<link=\"Link-L\">" + data->label() +
                 "</link>\n<b>Question Text:</b>\n<link=\"Link-Q\">" + question->data.value_or("") +
-                "</link>";
+                "</link>" + AddOnEditors::AddOnAdminSummary(*data);
   } else {
     labelText = LearnerText(*data);
   }
+  if (label) label->SetText(labelText);
+}
+
+void ProcedureGuideCardElementView::SetLabelLinkActions() {
+  if (!label) return;
+  // The actions look the card up when a link is clicked: it may have been redrawn or
+  // deleted since.
+  ProcedureGuideWindowView* window = procedureGuideWindow;
+  std::weak_ptr<GuideCardElementData> card = data;
+  const auto find = [window, card]() -> ProcedureGuideCardElementView* {
+    auto record = card.lock();
+    return window && record ? window->ViewOf(record.get()) : nullptr;
+  };
+  InputElementView::RegisterLinkActions(*label, [find]() -> WindowElementView* {
+    ProcedureGuideCardElementView* view = find();
+    return view ? &view->addOnHost() : nullptr;
+  });
+  label->RegisterLinkAction("Link-Q", [find] {
+    if (ProcedureGuideCardElementView* view = find())
+      ProcedureGuideCardEditing::EditQuestion(*view);
+  });
 }
 
 std::string ProcedureGuideCardElementView::LearnerText(const GuideCardElementData& card) {

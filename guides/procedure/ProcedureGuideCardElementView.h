@@ -11,6 +11,7 @@
 
 namespace Quorvanta::UI::ResourceUI {
 
+class Label;
 class ProcedureGuideWindowView;
 class WindowElementView;
 
@@ -65,6 +66,9 @@ class ProcedureGuideCardElementView {
   void ToggleContent(bool isActive);
   void OnAdminEditMode(bool adminEditMode);
   void SetLabel();
+  // The label's links open, while authoring, the editors of what they show: the add-on
+  // lines their editors, "Link-L" "Edit Label" and "Link-Q" "Edit Question".
+  void SetLabelLinkActions();
   // What a card shows the learner: its translated question while current, else its
   // summary (the label).
   static std::string LearnerText(const GuideCardElementData& card);
@@ -116,6 +120,8 @@ class ProcedureGuideCardElementView {
   Dropdown dropdown;
   // What the label shows now.
   std::string labelText;
+  // The card's rich-text label (made by the first draw), showing `labelText`.
+  engine::Ref<Label> label;
   // The card's scene object is shown.
   bool shown = true;
   float alpha = 1.0f;

@@ -1,4 +1,6 @@
 // Operations of the add-on property kinds that act on the simulation.
+#include <algorithm>
+
 #include "core/EventManager.h"
 #include "engine/core/Delegate.h"
 #include "engine/scene/Find.h"
@@ -7,6 +9,7 @@
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/InteractionState.h"
+#include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/inspection/TeleporterMenu.h"
@@ -46,10 +49,15 @@ void InspectionTargetPropertyData::TeleportTo() const {
 bool InspectionTargetPropertyData::Exists() const {
   auto* inspector = ViewHandling::InspectorController::Instance();
   if (inspector == nullptr) return false;
-  for (const auto& target : inspector->InspectorObjectList) {
-    if (target && target->LocationName == key) return true;
-  }
-  return false;
+  const auto named = [this](const engine::Ref<ViewHandling::InspectionTarget>& target) {
+    return target && target->LocationName == key;
+  };
+  const auto& listed = inspector->InspectorObjectList;
+  if (!listed.empty()) return std::any_of(listed.begin(), listed.end(), named);
+  // An inspector that lists no targets leaves names to the inspection camera, which then
+  // looks them up among its own targets: those are the ones a teleport reaches.
+  const auto* camera = ViewHandling::InspectionController::Instance();
+  return camera != nullptr && std::any_of(camera->targets.begin(), camera->targets.end(), named);
 }
 
 void InteractionHelperPropertyData::ShowInteractionHelper() const {

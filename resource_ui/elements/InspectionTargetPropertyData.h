@@ -21,7 +21,8 @@ class InspectionTargetPropertyData : public PropertyData {
   // Through the teleport menu when the scene has one, else through the inspector's list;
   // without either nothing happens.
   void TeleportTo() const;
-  // An inspector exists and one of its targets has this location name.
+  // An inspector exists and one of its targets has this location name: one it lists, or,
+  // while it lists none, one of the inspection camera's targets.
   bool Exists() const;
 };
 

@@ -24,7 +24,7 @@ using Json = nlohmann::ordered_json;
 class LearnerElementStepsTest : public engine::testing::EngineTest {
  protected:
   // The JSON report of "quorvanta play" on the sample store with these learner steps.
-  Json Play(const std::string& steps) {
+  Json Play(const std::string& steps, const std::vector<std::string>& extra = {}) {
     const std::filesystem::path file = folder_.path() / "learner.json";
     std::ofstream(file) << R"({"steps": )" << steps << "}";
     const std::string source = QV_SOURCE_DIR;
@@ -39,6 +39,7 @@ class LearnerElementStepsTest : public engine::testing::EngineTest {
                                           file.string(),
                                           "--report",
                                           "json"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
     CLI::App app;
     App::PlayCommand play(app);
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -120,6 +121,29 @@ TEST_F(LearnerElementStepsTest, StepsWaitForTheirControlAndActOnTheJobNotes) {
   const Json* note = Element(report, "notes-note");
   ASSERT_NE(note, nullptr);
   EXPECT_FLOAT_EQ((*note)["alpha"].get<float>(), 1.0f);
+}
+
+// In VR the bar is on the wrist display, which ignores input until it is looked at: the
+// step looks at it first, and the window opened there takes the add-on steps that follow.
+TEST_F(LearnerElementStepsTest, InVrTheOpenStepLooksAtTheWristDisplayFirst) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const Json report = Play(R"([
+    {"open": "Job notes"},
+    {"open": "Job notes"},
+    {"add_on": "Furnace closet", "button": "more_info"}
+  ])",
+                           {"--vr"});
+  const Json& learner = report["learner"];
+  ASSERT_EQ(learner.size(), 3u) << learner.dump();
+  const std::vector<std::string> results = {"opened", "already open", "note shown"};
+  for (size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(learner[i]["ok"].get<bool>());
+    EXPECT_EQ(learner[i]["result"], results[i]);
+  }
+  const Json& wrist = report["screen"]["wrist_display"];
+  EXPECT_TRUE(wrist["facing"].get<bool>()) << wrist.dump();
+  EXPECT_FALSE(wrist["locked"].get<bool>()) << "looked at, not locked";
 }
 
 }  // namespace

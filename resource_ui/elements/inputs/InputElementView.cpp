@@ -17,11 +17,15 @@
 #include "platform/LearningResource.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
+#include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/Note.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementTemplates.h"
+#include "resource_ui/elements/editors/AddOnTargetEditors.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "resource_ui/elements/inputs/FeedbackElement.h"
 #include "resource_ui/elements/inputs/InputElementData.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
@@ -73,7 +77,9 @@ void InputElementView::BuildFrame(engine::SceneObject& root) {
   engine::Transform* content = root.transform()->Find("WindowElement/Content");
   engine::SceneObject* number = CreateUIObject("Number", content);
   CreateText(number->transform(), "Text", "")->fontSize(WindowElementTemplates::kTextSize);
-  CreateText(content, "Label", "")->fontSize(WindowElementTemplates::kTextSize);
+  engine::Text* label = CreateText(content, "Label", "");
+  label->fontSize(WindowElementTemplates::kTextSize);
+  label->sceneObject()->AddComponent<Label>();
   FeedbackElement::Create(content);
 }
 
@@ -219,14 +225,44 @@ void InputElementView::SetLabel() {
   WindowElementView::SetLabel();
   if (!labelText) {
     if (engine::Transform* node = transform()->Find(kLabelRoute)) {
-      labelText = node->sceneObject()->GetComponent<engine::Text>();
-      SetLabelLinkActions();
+      labelText = node->sceneObject()->GetComponent<Label>();
+      if (labelText) {
+        labelText->Initialize("", Label::Format::normal);
+        SetLabelLinkActions();
+      }
     }
   }
   const InputElementData* input = inputData();
   if (labelText && input)
-    labelText->text(input->hideLabel() ? std::string()
-                                       : "<link=\"Link-L\">" + input->label() + "</link>");
+    labelText->SetText(input->hideLabel() ? std::string()
+                                          : "<link=\"Link-L\">" + input->label() + "</link>");
+}
+
+void InputElementView::SetLabelLinkActions() {
+  if (!labelText) return;
+  // Each action reaches the view through a weak reference: a label may outlive it.
+  engine::Ref<InputElementView> self(this);
+  RegisterLinkActions(*labelText, [self]() -> WindowElementView* { return self.get(); });
+}
+
+void InputElementView::RegisterLinkActions(Label& label,
+                                           std::function<WindowElementView*()> target) {
+  const auto editor = [&](const char* linkId, void (*open)(WindowElementView&)) {
+    label.RegisterLinkAction(linkId, [target, open] {
+      if (WindowElementView* view = target()) open(*view);
+    });
+  };
+  editor("Link-IT", &AddOnEditors::SetTeleportLocationAdminEditor);
+  editor("Link-T", &AddOnEditors::SetToolAdminEditor);
+  editor("Link-MI", &AddOnEditors::SetHelpTextEditorAdminEditor);
+  editor("Link-EL", &AddOnEditors::SetExternalLinkEditorAdminEditor);
+  editor("Link-IH", &AddOnEditors::SetInteractionHelperEditorAdminEditor);
+  editor("Link-AO", &AddOnEditors::SetActionObjectAdminEditor);
+  editor("Link-RW", &AddOnEditors::SetResourceWindowToggleEditorAdminEditor);
+  editor("Link-L", [](WindowElementView& view) {
+    if (auto option = UIViewEditOptions::EditLabelEditorOptionData(view))
+      option->onOptionSelected();
+  });
 }
 
 void InputElementView::SetFeedbackElement() {
@@ -409,7 +445,7 @@ void InputElementView::CalculateLayoutInputVertical() {
   WindowElementView::CalculateLayoutInputVertical();
   const InputElementData* input = inputData();
   const float strip = addOnButtonsContainer ? addOnButtonsContainer->height() : 0.0f;
-  const float label = labelText ? labelText->preferredHeight() : 0.0f;
+  const float label = labelText ? labelText->minHeight() : 0.0f;
   float height = std::max({kMinHeight, strip, label});
   if (input && input->isVertical()) height += kMinHeight;
   if (moreInfoText && moreInfoText->sceneObject()->activeSelf()) height += moreInfoText->height();
@@ -431,7 +467,7 @@ void InputElementView::SetLayoutHorizontal() {
     const float right = vertical ? (feedbackShown ? -25.0f : 0.0f) - strip : 0.0f;
     label->offsetMin({left, label->offsetMin().y});
     label->offsetMax({right, label->offsetMax().y});
-    label->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, labelText->preferredHeight());
+    label->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, labelText->minHeight());
   }
   Column(numberContainer.get(), false, kNumberWidth);
   Column(RectOf(feedbackElement.get()), true, kFeedbackWidth);

@@ -21,6 +21,7 @@ class ActionObjectPropertyData;
 class AnswerDependentPropertyData;
 class FeedbackElement;
 class InputElementData;
+class Label;
 
 // The view base of every question input: the step number, the label, the feedback
 // element, the keyboard focus, page changes, the shared editor entries and the layout.
@@ -46,7 +47,7 @@ class InputElementView : public WindowElementView {
 
   engine::Ref<engine::RectTransform> numberContainer;
   engine::Ref<engine::Text> numberText;
-  engine::Ref<engine::Text> labelText;
+  engine::Ref<Label> labelText;
   engine::Ref<FeedbackElement> feedbackElement;
 
   InputElementData* inputData() const;
@@ -70,8 +71,13 @@ class InputElementView : public WindowElementView {
   void OnPGCompleted(float score, const std::string& answerId) override;
 
   virtual void SetStepNumber();
-  // Link ids of the label; labels here are plain texts, so there is nothing to register.
-  virtual void SetLabelLinkActions() {}
+  // The label's links open, while authoring, the editors of what they show: the add-on
+  // lines their editors, the label itself "Edit Label".
+  virtual void SetLabelLinkActions();
+  // Registers on `label` the links of an element's label: the add-on lines open their
+  // editors and "Link-L" the "Edit Label" prompt, each on the view `target` returns then
+  // (nothing when it returns null).
+  static void RegisterLinkActions(Label& label, std::function<WindowElementView*()> target);
   // Outside assessment mode: finds the feedback element, locks the answer on submit.
   virtual void SetFeedbackElement();
   // Locking submits the control's answer again and stops it taking input.

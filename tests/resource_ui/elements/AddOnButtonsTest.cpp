@@ -10,8 +10,10 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/procedure/ProcedureGuidePropertyData.h"
+#include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
+#include "navigation/inspection/TeleporterMenu.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
@@ -122,6 +124,38 @@ TEST_F(AddOnButtonsTest, ATeleportShowsOnlyForALocationAnInspectorKnows) {
   EXPECT_EQ(strip->ButtonNamed("teleport"), nullptr) << "unknown location";
   strip->SetInspectionTarget(teleport);
   EXPECT_NE(strip->ButtonNamed("teleport"), nullptr);
+}
+
+// While the inspector lists no targets the camera looks names up among its own, so the
+// teleport shows for those and reaches them through the teleport menu.
+TEST_F(AddOnButtonsTest, ATeleportToATargetOnlyTheCameraKnowsShowsWhileTheInspectorListsNone) {
+  auto* camera =
+      engine::SceneObject::Create("Rig")->AddComponent<ViewHandling::InspectionController>();
+  auto* closet =
+      engine::SceneObject::Create("Closet")->AddComponent<ViewHandling::InspectionTarget>();
+  closet->LocationName = "Furnace closet";
+  camera->targets.emplace_back(closet);
+  auto* inspector =
+      engine::SceneObject::Create("Targets")->AddComponent<ViewHandling::InspectorController>();
+  inspector->AutomaticallyGrabInspectorLocations = false;
+  UI::ResourceUI::TeleporterMenu::Build(canvas->transform());
+  auto teleport = std::make_shared<UI::ResourceUI::InspectionTargetPropertyData>("Furnace closet");
+
+  strip->SetInspectionTarget(
+      std::make_shared<UI::ResourceUI::InspectionTargetPropertyData>("Attic"));
+  EXPECT_EQ(strip->ButtonNamed("teleport"), nullptr) << "no target has the location";
+  strip->SetInspectionTarget(teleport);
+  ASSERT_NE(strip->ButtonNamed("teleport"), nullptr);
+  Click(strip->inspectionTargetButton.get());
+  EXPECT_EQ(camera->InspectorObject(), closet);
+
+  // Once the inspector lists targets, names are looked up there only.
+  auto* blower =
+      engine::SceneObject::Create("Blower")->AddComponent<ViewHandling::InspectionTarget>();
+  blower->LocationName = "Blower";
+  inspector->InspectorObjectList = {blower};
+  strip->SetInspectionTarget(teleport);
+  EXPECT_EQ(strip->ButtonNamed("teleport"), nullptr);
 }
 
 TEST_F(AddOnButtonsTest, FadingTheStripKeepsClicksButFadingAButtonStopsThemAtOnce) {

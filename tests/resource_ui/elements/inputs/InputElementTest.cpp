@@ -6,13 +6,17 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/text/Text.h"
 #include "interaction/AnswerAttempt.h"
+#include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/inputs/FeedbackElement.h"
 #include "resource_ui/elements/inputs/InputElementFieldData.h"
 #include "resource_ui/elements/inputs/InputElementFieldView.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
 #include "tests/resource_ui/elements/inputs/InputTestSupport.h"
 #include "ui/dialogs/KeyboardFocus.h"
+#include "ui/dialogs/MaterialDialog.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -170,7 +174,8 @@ TEST_F(InputElementTest, StepNumberAndHiddenLabelShapeTheLabelColumn) {
   auto field = Add<InputElementFieldData>("Voltage");
   auto* view = static_cast<InputElementView*>(Ready(field));
   EXPECT_FALSE(view->numberContainer->sceneObject()->activeSelf());
-  EXPECT_EQ(view->labelText->text(), "<link=\"Link-L\">Voltage</link>");
+  EXPECT_EQ(view->labelText->label()->text(),
+            "<style=\"Normal\"><link=\"Link-L\">Voltage</link></style>");
   EXPECT_FLOAT_EQ(view->labelContentXAnchor(), 0.45f);
   field->SetStepNumber(0, false);
   EXPECT_TRUE(view->numberContainer->sceneObject()->activeSelf());
@@ -179,7 +184,7 @@ TEST_F(InputElementTest, StepNumberAndHiddenLabelShapeTheLabelColumn) {
   auto* label = static_cast<engine::RectTransform*>(view->labelText->transform());
   EXPECT_FLOAT_EQ(label->offsetMin().x, 25.0f);
   field->hideLabel(true);
-  EXPECT_EQ(view->labelText->text(), "");
+  EXPECT_EQ(view->labelText->labelText, "");
   EXPECT_FLOAT_EQ(view->labelContentXAnchor(), 0.0f);
   ASSERT_TRUE(RunEntry(view, "Show Label"));
   EXPECT_FALSE(field->hideLabel());
@@ -204,6 +209,72 @@ TEST_F(InputElementTest, AnswerDependentPromptSplitsAtEveryComma) {
   LastPrompt()->DismissiveButtonClicked();
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[1], nullptr);
+}
+
+// The title of the newest dialog made after the dialog with id `after`; empty when none.
+std::string NewDialogTitle(int32_t& after) {
+  std::string title;
+  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
+    if (dialog->GetInstanceID() <= after) continue;
+    after = dialog->GetInstanceID();
+    title = dialog->titleText;
+  }
+  return title;
+}
+
+// The screen point in the middle of the first character of link `index` of the label.
+engine::Vector2 LinkPoint(const UI::ResourceUI::Label& label, size_t index) {
+  const engine::TextInfo& info = label.label()->textInfo();
+  const auto first = static_cast<size_t>(info.linkInfo.at(index).linkTextfirstCharacterIndex);
+  const auto& character = info.characterInfo.at(first);
+  const engine::Vector2 middle = (character.bottomLeft + character.topRight) * 0.5f;
+  const engine::Vector3 world =
+      label.transform()->TransformPoint(engine::Vector3(middle.x, middle.y, 0.0f));
+  return {world.x, world.y};
+}
+
+TEST_F(InputElementTest, LabelLinksOpenTheEditorsTheyShowWhileAuthoring) {
+  auto field = Add<InputElementFieldData>("Voltage");
+  auto* view = static_cast<InputElementView*>(Ready(field));
+  UI::ResourceUI::Label* label = view->labelText.get();
+  ASSERT_NE(label, nullptr);
+  struct Row {
+    const char* linkId;
+    const char* title;  // empty: nothing opens
+  };
+  const std::vector<Row> rows = {{"Link-IT", "Set Teleport Location"},
+                                 {"Link-T", "Set Tool"},
+                                 {"Link-MI", "Set More Info Text"},
+                                 {"Link-EL", "Set External Link"},
+                                 {"Link-IH", "Interaction Helper"},
+                                 {"Link-AO", "Set Action Object"},
+                                 {"Link-RW", "Resource Window Toggle"},
+                                 {"Link-L", "Edit Label"},
+                                 {"Link-PG", ""}};
+  std::string text;
+  for (const Row& row : rows)
+    text += std::string("<link=\"") + row.linkId + "\">" + row.linkId + "</link>\n";
+  SetEditMode(true);
+  label->SetText(text);
+  Layout(view);
+  int32_t newest = 0;
+  NewDialogTitle(newest);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].linkId);
+    engine::PointerEventData click;
+    click.position = LinkPoint(*label, i);
+    label->OnPointerClick(click);
+    EXPECT_EQ(NewDialogTitle(newest), rows[i].title);
+  }
+
+  // Outside edit mode the same click opens nothing.
+  SetEditMode(false);
+  label->SetText(text);
+  Layout(view);
+  engine::PointerEventData click;
+  click.position = LinkPoint(*label, 7);
+  label->OnPointerClick(click);
+  EXPECT_EQ(NewDialogTitle(newest), "");
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// The guide card's rich-text label: what it shows for the learner and the author, and the
+// editors its links open while authoring.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/text/Text.h"
+#include "guides/procedure/ProcedureGuideCardEditing.h"
+#include "resource_ui/elements/Label.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
+#include "tests/guides/procedure/GuideViewFixture.h"
+#include "ui/dialogs/MaterialDialog.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using UI::ResourceUI::ProcedureGuideCardEditing;
+
+// The title of the newest dialog made after the dialog with id `after`; empty when none.
+std::string NewDialogTitle(int32_t& after) {
+  std::string title;
+  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
+    if (dialog->GetInstanceID() <= after) continue;
+    after = dialog->GetInstanceID();
+    title = dialog->titleText;
+  }
+  return title;
+}
+
+class GuideCardLabelTest : public GuideViewFixture {
+ protected:
+  void SetUp() override {
+    GuideViewFixture::SetUp();
+    top = Add(window, "Power", "");
+    leaf = Add(top, "Breaker", "Off");
+  }
+  Card top, leaf;
+};
+
+TEST_F(GuideCardLabelTest, TheLearnerSeesThePlainQuestionInTheNormalStyle) {
+  Start(leaf);
+  View* card = ViewOf(top);
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(card->label.get(), nullptr);
+  EXPECT_EQ(card->label->format, UI::ResourceUI::Label::Format::normal);
+  EXPECT_EQ(card->label->label()->text(), "<style=\"Normal\">Power?</style>");
+}
+
+TEST_F(GuideCardLabelTest, TheAuthorsLabelListsTheAddOnsAsLinks) {
+  top->moreInfo("Check the flame sensor");
+  Start(leaf);
+  view().OnAdminEditMode(true);
+  View* card = ViewOf(top);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->label->labelText,
+            "<b>Summary Text:</b>\n<link=\"Link-L\">Power</link>\n<b>Question Text:</b>\n"
+            "<link=\"Link-Q\">Power?</link>" +
+                UI::ResourceUI::AddOnEditors::AddOnAdminSummary(*top));
+  EXPECT_NE(card->label->labelText.find("<link=\"Link-MI\">"), std::string::npos);
+
+  // An add-on set through its editor shows at once.
+  top->externalLink("https://example.test/manual");
+  card->SetLabel();
+  EXPECT_NE(card->label->labelText.find("<link=\"Link-EL\">"), std::string::npos);
+}
+
+TEST_F(GuideCardLabelTest, EachLinkOpensTheEditorItShows) {
+  Start(leaf);
+  view().OnAdminEditMode(true);
+  View* card = ViewOf(top);
+  ASSERT_NE(card, nullptr);
+  struct Row {
+    const char* linkId;
+    const char* title;  // empty: no action for the link
+  };
+  const std::vector<Row> rows = {{"Link-L", "Edit Label"},
+                                 {"Link-Q", "Edit Question"},
+                                 {"Link-IT", "Set Teleport Location"},
+                                 {"Link-T", "Set Tool"},
+                                 {"Link-MI", "Set More Info Text"},
+                                 {"Link-EL", "Set External Link"},
+                                 {"Link-IH", "Interaction Helper"},
+                                 {"Link-AO", "Set Action Object"},
+                                 {"Link-RW", "Resource Window Toggle"},
+                                 {"Link-PG", ""}};
+  int32_t newest = 0;
+  NewDialogTitle(newest);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.linkId);
+    EXPECT_EQ(ProcedureGuideCardEditing::OpenLink(*card, row.linkId), *row.title != '\0');
+    EXPECT_EQ(NewDialogTitle(newest), row.title);
+  }
+}
+
+TEST_F(GuideCardLabelTest, ALinkOfADeletedCardOpensNothing) {
+  Start(leaf);
+  view().OnAdminEditMode(true);
+  View* card = ViewOf(leaf);
+  ASSERT_NE(card, nullptr);
+  // The label's actions outlive the view in a copy of the map.
+  const auto actions = card->label->linkActions;
+  ProcedureGuideCardEditing::Delete(*card);
+  ASSERT_EQ(ViewOf(leaf), nullptr);
+  int32_t newest = 0;
+  NewDialogTitle(newest);
+  for (const auto& [id, action] : actions) {
+    SCOPED_TRACE(id);
+    action();
+    EXPECT_EQ(NewDialogTitle(newest), "");
+  }
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
