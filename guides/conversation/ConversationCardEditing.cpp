@@ -14,6 +14,7 @@
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/elements/editors/AddOnTargetEditors.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
@@ -155,8 +156,12 @@ DialogPrompt* ConversationCardEditing::EditChildAnswers(ConversationCardItem& it
 }
 
 bool ConversationCardEditing::OpenLink(ConversationCardItem& item, const std::string& linkId) {
-  if (linkId != "Link-Q") return false;
-  return EditQuestion(item) != nullptr;
+  Label* label = item.label();
+  if (label == nullptr) return false;
+  const auto found = label->linkActions.find(linkId);
+  if (found == label->linkActions.end()) return false;
+  found->second();
+  return true;
 }
 
 DialogPrompt* ConversationCardEditing::Duplicate(ConversationCardItem& item) {

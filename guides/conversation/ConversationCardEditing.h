@@ -37,7 +37,8 @@ class ConversationCardEditing {
   static DialogPrompt* EditAnswer(ConversationCardItem& item);
   // One "Answer" field per child card, each prefilled with its answer.
   static DialogPrompt* EditChildAnswers(ConversationCardItem& item);
-  // A link of the edit-mode label: "Link-Q" opens "Edit Question".
+  // Runs the action of a link of the card's label ("Link-Q" opens "Edit Question", the
+  // others what the input labels' links open); false for a link it has none for.
   static bool OpenLink(ConversationCardItem& item, const std::string& linkId);
 
   // The "Answer" prompt of "Duplicate"; its text goes to DuplicateChild on the parent.

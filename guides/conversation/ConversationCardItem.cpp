@@ -6,10 +6,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "guides/conversation/ConversationCardAddOnHost.h"
+#include "guides/conversation/ConversationCardEditing.h"
+#include "guides/conversation/ConversationCardView.h"
 #include "guides/conversation/ConversationEditor.h"
+#include "guides/conversation/ConversationWindowView.h"
 #include "guides/procedure/EditorCardSelectable.h"
+#include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
+#include "resource_ui/elements/inputs/InputElementView.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -29,6 +35,17 @@ ConversationCardItem::ConversationCardItem(std::shared_ptr<GuideCardElementData>
   selectable_->onSelected.AddListener([owner, this] {
     if (owner) owner->ScrollToCard(this);
   });
+  engine::Text* text = engine::UIFactory::CreateText(object->transform(), "Label", "");
+  text->fontSize(ConversationCardView::kFontSize);
+  if (auto* place = dynamic_cast<engine::RectTransform*>(text->transform())) {
+    place->anchorMin({0.0f, 0.0f});
+    place->anchorMax({1.0f, 1.0f});
+    place->offsetMin({5.0f, 5.0f});
+    place->offsetMax({-5.0f, -5.0f});
+  }
+  label_ = text->sceneObject()->AddComponent<Label>();
+  label_->Initialize("", Label::Format::normal);
+  SetLabelLinkActions();
 }
 
 ConversationCardItem::~ConversationCardItem() {
@@ -43,15 +60,35 @@ WindowElementView& ConversationCardItem::addOnHost() {
 }
 
 void ConversationCardItem::SetLabel(bool editMode) {
-  if (data == nullptr) return;
+  if (data == nullptr || label_.get() == nullptr) return;
+  // The chat draws the learner's cards itself: the label shows only while authoring.
+  label_->sceneObject()->SetActive(editMode);
   const std::string question = data->question()->data.value_or("");
   if (editMode) {
-    labelText = "<b>Summary Text:</b>\n<link=\"Link-L\">" + data->label() +
-                "</link>\n<b>Question Text:</b>\n<link=\"Link-Q\">" + question + "</link>" +
-                AddOnEditors::AddOnAdminSummary(*data);
+    label_->SetText("<b>Summary Text:</b>\n<link=\"Link-L\">" + data->label() +
+                    "</link>\n<b>Question Text:</b>\n<link=\"Link-Q\">" + question + "</link>" +
+                    AddOnEditors::AddOnAdminSummary(*data));
   } else {
-    labelText = question;
+    label_->SetText(question);
   }
+}
+
+void ConversationCardItem::SetLabelLinkActions() {
+  // The actions look the item up when a link is clicked: the card may have been redrawn
+  // or deleted since, and the label may outlive this item.
+  engine::Ref<ConversationWindowView> window(editor ? editor->window : nullptr);
+  std::weak_ptr<GuideCardElementData> card = data;
+  const auto find = [window, card]() -> ConversationCardItem* {
+    auto record = card.lock();
+    return window && record ? window->editor().ViewOf(record.get()) : nullptr;
+  };
+  InputElementView::RegisterLinkActions(*label_, [find]() -> WindowElementView* {
+    ConversationCardItem* item = find();
+    return item ? &item->addOnHost() : nullptr;
+  });
+  label_->RegisterLinkAction("Link-Q", [find] {
+    if (ConversationCardItem* item = find()) ConversationCardEditing::EditQuestion(*item);
+  });
 }
 
 void ConversationCardItem::SetUpEditorNavigation() {

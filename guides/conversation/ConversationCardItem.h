@@ -16,6 +16,7 @@ namespace Quorvanta::UI::ResourceUI {
 
 class ConversationEditor;
 class EditorCardSelectable;
+class Label;
 class WindowElementView;
 
 // One drawn card of a conversation's chat: its rectangle in the chat content, which the
@@ -39,8 +40,9 @@ class ConversationCardItem {
 
   // The card's object is shown (the current-scenario filter hides cards off the path).
   bool shown = true;
-  // The text the card shows: in edit mode its summary and question as links.
-  std::string labelText;
+  // The card's rich-text label: in edit mode its summary, question and add-ons as links
+  // that open their editors.
+  Label* label() const { return label_.get(); }
   // x of the centre and y of the top edge, from the top centre of the chat content.
   float x = 0, y = 0, width = 0, height = 0;
   // Width of the card with its drawn subtree side by side (editor view).
@@ -62,6 +64,9 @@ class ConversationCardItem {
   engine::Ref<engine::RectTransform> rect_;
   engine::Ref<EditorCardSelectable> selectable_;
   engine::Ref<WindowElementView> addOnHost_;
+  engine::Ref<Label> label_;
+
+  void SetLabelLinkActions();
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -134,6 +134,11 @@ void ConversationWindowView::SetDirty() {
   ResourceWindowView::SetDirty();
 }
 
+void ConversationWindowView::CalculateLayoutInputHorizontal() {
+  ResourceWindowView::CalculateLayoutInputHorizontal();
+  minWidth(300.0f);
+}
+
 void ConversationWindowView::SetLayoutVertical() {
   ResourceWindowView::SetLayoutVertical();
   editor().Layout();

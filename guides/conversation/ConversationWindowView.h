@@ -89,6 +89,8 @@ class ConversationWindowView : public ResourceWindowView {
   std::vector<GuideEditorEntry> EditorOptions();
   // Ignored while "View All Cards" draws, so that the layout runs once at its end.
   void SetDirty() override;
+  // The chat never narrows below 300.
+  void CalculateLayoutInputHorizontal() override;
   void SetLayoutVertical() override;
   void ScrollToCard(ConversationCardItem* card) { editor().ScrollToCard(card); }
   void ScrollToCurrentCard() { editor().ScrollToCurrentCard(); }

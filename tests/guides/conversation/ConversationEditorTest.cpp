@@ -33,11 +33,13 @@
 #include "platform/LearningResource.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/Label.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
+#include "ui/dialogs/MaterialDialog.h"
 #include "ui/shell/ScrollRectToTarget.h"
 
 namespace Quorvanta::Tests {
@@ -66,6 +68,17 @@ UI::DialogPrompt* LastPrompt() {
     if (!last || prompt->GetInstanceID() > last->GetInstanceID()) last = prompt;
   }
   return last;
+}
+
+// The title of the newest dialog made after the dialog with id `after`; empty when none.
+std::string NewDialogTitle(int32_t& after) {
+  std::string title;
+  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
+    if (dialog->GetInstanceID() <= after) continue;
+    after = dialog->GetInstanceID();
+    title = dialog->titleText;
+  }
+  return title;
 }
 
 // Types the texts into the last prompt's fields and confirms it.
@@ -344,7 +357,8 @@ TEST_F(ConversationEditorTest, TheCommandsChangeTheRecordTree) {
   EXPECT_EQ(LastPrompt()->titleText, "Edit Label");
   Confirm({"Thanked"});
   EXPECT_EQ(look->label(), "Thanked");
-  EXPECT_NE(ItemOf(look)->labelText.find("<link=\"Link-L\">Thanked</link>"), std::string::npos);
+  EXPECT_NE(ItemOf(look)->label()->labelText.find("<link=\"Link-L\">Thanked</link>"),
+            std::string::npos);
 
   // The question link of the edit-mode label opens the same prompt.
   EXPECT_TRUE(ConversationCardEditing::OpenLink(*ItemOf(look), "Link-Q"));
@@ -354,7 +368,7 @@ TEST_F(ConversationEditorTest, TheCommandsChangeTheRecordTree) {
   Choose(entries(look), "Edit Question");
   Confirm({"Great, thanks!"});
   EXPECT_EQ(look->question()->data.value_or(""), "Great, thanks!");
-  EXPECT_NE(ItemOf(look)->labelText.find("<link=\"Link-Q\">Great, thanks!</link>"),
+  EXPECT_NE(ItemOf(look)->label()->labelText.find("<link=\"Link-Q\">Great, thanks!</link>"),
             std::string::npos);
 
   Choose(entries(rude), "Set As Correct Answer");
@@ -384,6 +398,62 @@ TEST_F(ConversationEditorTest, TheCommandsChangeTheRecordTree) {
   Choose(entries(rude), "Edit Answer");
   Confirm({""});
   EXPECT_EQ(rude->answer(), "C");
+}
+
+TEST_F(ConversationEditorTest, EachLinkOfTheCardLabelOpensTheEditorItShows) {
+  ASSERT_NE(Edit(), nullptr);
+  Unfold(greeting);
+  ConversationCardItem* item = ItemOf(look);
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(item->label(), nullptr);
+  EXPECT_TRUE(item->label()->sceneObject()->activeSelf()) << "shown while authoring";
+  struct Row {
+    const char* linkId;
+    const char* title;  // empty: no action for the link
+  };
+  const std::vector<Row> rows = {{"Link-L", "Edit Label"},
+                                 {"Link-Q", "Edit Question"},
+                                 {"Link-IT", "Set Teleport Location"},
+                                 {"Link-T", "Set Tool"},
+                                 {"Link-MI", "Set More Info Text"},
+                                 {"Link-EL", "Set External Link"},
+                                 {"Link-IH", "Interaction Helper"},
+                                 {"Link-AO", "Set Action Object"},
+                                 {"Link-RW", "Resource Window Toggle"},
+                                 {"Link-X", ""}};
+  int32_t newest = 0;
+  NewDialogTitle(newest);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.linkId);
+    EXPECT_EQ(ConversationCardEditing::OpenLink(*item, row.linkId), *row.title != '\0');
+    EXPECT_EQ(NewDialogTitle(newest), row.title);
+  }
+  // The add-on editors write the card: its label lists the new add-on at once.
+  look->moreInfo("Check the filter");
+  item->SetLabel(true);
+  EXPECT_NE(item->label()->labelText.find("<link=\"Link-MI\">"), std::string::npos);
+  // The learner's chat draws its cards itself.
+  item->SetLabel(false);
+  EXPECT_FALSE(item->label()->sceneObject()->activeSelf());
+  EXPECT_EQ(item->label()->labelText, "Thanks!");
+}
+
+TEST_F(ConversationEditorTest, ALinkOfADeletedCardOpensNothing) {
+  ASSERT_NE(Edit(), nullptr);
+  Unfold(greeting);
+  ASSERT_NE(ItemOf(later), nullptr);
+  // The actions outlive the item in a copy of the map.
+  const auto actions = ItemOf(later)->label()->linkActions;
+  ASSERT_FALSE(actions.empty());
+  ConversationCardEditing::Delete(*ItemOf(later));
+  ASSERT_EQ(ItemOf(later), nullptr);
+  int32_t newest = 0;
+  NewDialogTitle(newest);
+  for (const auto& [id, action] : actions) {
+    SCOPED_TRACE(id);
+    action();
+    EXPECT_EQ(NewDialogTitle(newest), "");
+  }
 }
 
 TEST_F(ConversationEditorTest, DeletingACardWithChildrenKeepsThemOrTakesTheSubtree) {
@@ -452,6 +522,16 @@ TEST_F(ConversationEditorTest, TheZoomMinimumFitsTheChatAndNeedsSizes) {
   EXPECT_FLOAT_EQ(editor.zoomMinimum, 0.5f);
   EXPECT_FLOAT_EQ(editor.zoom, 0.5f);
   EXPECT_FLOAT_EQ(chat->contentParent->localScale().x, 0.5f) << "the content scales";
+}
+
+TEST_F(ConversationEditorTest, TheLayoutPassKeepsTheChatAtLeast300Wide) {
+  BuildTree();
+  ConversationWindowView* chat = Open(thanks->id);
+  ASSERT_NE(chat, nullptr);
+  chat->minWidth(0.0f);
+  chat->SetDirty();
+  engine::Player::Run(1);
+  EXPECT_FLOAT_EQ(chat->minWidth(), 300.0f);
 }
 
 TEST_F(ConversationEditorTest, ArrowKeysWalkUpDownAndBetweenSiblings) {
