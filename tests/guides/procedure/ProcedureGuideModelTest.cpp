@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "tests/guides/GuideTreeFixture.h"
 
@@ -288,6 +290,27 @@ TEST_F(ProcedureGuideModelTest, ALateFaultParameterForAGuideThatNoLongerRunsIsIg
   pendingReply("");
   EXPECT_EQ(model().currentCard(), a);
   EXPECT_EQ(GuideModel::AnswerKeyEntry(window->id), c->id);
+}
+
+TEST_F(ProcedureGuideModelTest, ANewWorldStartsWithAFreshModel) {
+  BuildPathOfThree(false);
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(askedKeys.size(), 1u) << "the fixture's parameter source answered";
+  ASSERT_EQ(model().currentCard(), a);
+  const std::type_info& oldSource = model().requestParameter.target_type();
+
+  engine::Engine::Reset();
+  GuideModel& fresh = ProcedureGuideModel::Get();
+  EXPECT_EQ(fresh.currentCard(), nullptr);
+  EXPECT_EQ(fresh.state().window, nullptr);
+  EXPECT_TRUE(fresh.state().cards.empty());
+  EXPECT_TRUE(fresh.state().correctAnswerPath.empty());
+  // The parameter source set in the old world went with it; the window record's hooks
+  // are in place again.
+  ASSERT_TRUE(fresh.requestParameter);
+  EXPECT_NE(fresh.requestParameter.target_type(), oldSource);
+  EXPECT_TRUE(fresh.onCallerRunEnded);
+  EXPECT_TRUE(fresh.onCurrentCardShown);
 }
 
 TEST_F(ProcedureGuideModelTest, LeavesAreTheEndCardsInTreeOrder) {
