@@ -10,6 +10,7 @@ namespace Quorvanta::UI::ResourceUI {
 // the path ends the conversation.
 class ConversationModel {
  public:
+  // The model of the current world, made afresh for each new world.
   static GuideModel& Get();
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -23,6 +24,7 @@
 #include "guides/procedure/GuideCardElementData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
+#include "ui/shell/ScrollRectToTarget.h"
 #include "ui/shell/WindowManager.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -102,11 +104,45 @@ void ConversationWindowView::Draw(std::shared_ptr<UIData> record) {
   // The chat sits right of the customer's face and above the reply area.
   if (auto* scroll = dynamic_cast<engine::RectTransform*>(transform()->Find("ScrollView"))) {
     scroll->offsetMin({kChatLeftOffset, kChatBottomOffset});
+    auto* target = scroll->sceneObject()->GetComponent<ScrollRectToTarget>();
+    scrollToTarget = target ? target : scroll->sceneObject()->AddComponent<ScrollRectToTarget>();
   }
   WindowTransition(true, false);
   if (footerCanvasGroup) footerCanvasGroup->sceneObject()->SetActive(false);
   if (customerFace && window != nullptr) customerFace->texture(window->customerFace.get());
+  AdminController* admin = AdminController::Instance();
+  const bool authoring = admin != nullptr && admin->adminEditMode();
+  if (authoring) editor().OnAdminEditMode(true);
   OnCardShown();
+}
+
+ConversationEditor& ConversationWindowView::editor() {
+  if (editor_ == nullptr) editor_ = std::make_shared<ConversationEditor>(this);
+  return *editor_;
+}
+
+void ConversationWindowView::OnAdminEditMode(bool adminEditMode) {
+  ResourceWindowView::OnAdminEditMode(adminEditMode);
+  editor().OnAdminEditMode(adminEditMode);
+}
+
+std::vector<GuideEditorEntry> ConversationWindowView::EditorOptions() {
+  return editor().EditorOptions();
+}
+
+void ConversationWindowView::SetDirty() {
+  if (editor_ && editor_->isLoadingAllCards) return;
+  ResourceWindowView::SetDirty();
+}
+
+void ConversationWindowView::CalculateLayoutInputHorizontal() {
+  ResourceWindowView::CalculateLayoutInputHorizontal();
+  minWidth(300.0f);
+}
+
+void ConversationWindowView::SetLayoutVertical() {
+  ResourceWindowView::SetLayoutVertical();
+  editor().Layout();
 }
 
 void ConversationWindowView::BuildParts() {
@@ -169,10 +205,13 @@ void ConversationWindowView::RemapRefs(const engine::RefRemap& remap) {
   remap(answerButton1);
   remap(answerButton2);
   remap(answerDropdown);
+  remap(scrollToTarget);
 }
 
 void ConversationWindowView::ToggleWindow(bool isOn) {
   WindowTransition(isOn, false);
+  editor().SetUpWindowDefaultsForTreeView(editor().editMode());
+  editor().ScrollToCurrentCard();
 }
 
 void ConversationWindowView::UpdateAssessmentFooter(
@@ -194,6 +233,8 @@ void ConversationWindowView::OnCardShown() {
   chat = model.state().activePath;
   UpdateAssessmentFooter(nullptr);
   RefreshReplyArea();
+  editor().Layout();
+  editor().ScrollToCurrentCard();
 }
 
 std::vector<ConversationCardLayout> ConversationWindowView::Layout() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "guides/conversation/ConversationCardView.h"
+#include "guides/conversation/ConversationEditor.h"
 #include "resource_ui/views/ResourceWindowView.h"
 
 namespace engine {
@@ -12,6 +13,10 @@ class Button;
 class RawImage;
 class Transform;
 }  // namespace engine
+
+namespace Quorvanta::UI {
+class ScrollRectToTarget;
+}
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -45,6 +50,8 @@ class ConversationWindowView : public ResourceWindowView {
   // cleared at its end, so the finished chat stays readable.
   std::vector<std::shared_ptr<UIData>> chat;
   GuideFooter footer;
+  // Scrolls the chat to a card's rectangle.
+  engine::Ref<ScrollRectToTarget> scrollToTarget;
   // Score and percent complete as last counted while the conversation ran.
   float score = 0.0f;
   float percentComplete = 0.0f;
@@ -75,8 +82,24 @@ class ConversationWindowView : public ResourceWindowView {
   // A click on a card of the chat: rewinds to an answered earlier card when allowed.
   bool Click(const std::shared_ptr<UIData>& card);
 
+  // The drawn cards and, in admin edit mode, the authors' editor over them.
+  ConversationEditor& editor();
+  void OnAdminEditMode(bool adminEditMode) override;
+  // The window's edit menu: "Automatic TTS", "View All Cards", the current-scenario
+  // filter, then the entries of every window.
+  std::vector<GuideEditorEntry> EditorOptions();
+  // Ignored while "View All Cards" draws, so that the layout runs once at its end.
+  void SetDirty() override;
+  // The chat never narrows below 300.
+  void CalculateLayoutInputHorizontal() override;
+  void SetLayoutVertical() override;
+  void ScrollToCard(ConversationCardItem* card) { editor().ScrollToCard(card); }
+  void ScrollToCurrentCard() { editor().ScrollToCurrentCard(); }
+
  private:
   void BuildParts();
+  // Shared so that the view stays copyable; each drawn window makes its own.
+  std::shared_ptr<ConversationEditor> editor_;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -1,5 +1,6 @@
 #include "guides/procedure/ProcedureGuideModel.h"
 
+#include "engine/runtime/PerWorld.h"
 #include "guides/ProcedureGuideWindowData.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -23,11 +24,17 @@ GuideModel MakeModel() {
   return model;
 }
 
+struct ProcedureGuide {
+  GuideModel model = MakeModel();
+};
+
 }  // namespace
 
 GuideModel& ProcedureGuideModel::Get() {
-  static GuideModel model = MakeModel();
-  return model;
+  // Each world gets its own model: a new world starts without the old run, its cards or
+  // a parameter source set while it lasted.
+  static engine::PerWorld<ProcedureGuide> guide;
+  return guide.Get().model;
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -8,6 +8,7 @@ namespace Quorvanta::UI::ResourceUI {
 // second start refused while one runs, a card without a next step on the path stays.
 class ProcedureGuideModel {
  public:
+  // The model of the current world, made afresh for each new world.
   static GuideModel& Get();
 };
 

@@ -59,7 +59,11 @@ class TestCard : public UI::ResourceUI::UIData,
 
 class GuideTreeFixture : public engine::testing::EngineTest {
  public:
-  explicit GuideTreeFixture(UI::ResourceUI::GuideModel& guideModel) : model(guideModel) {}
+  // `getModel` returns the model under test; a model kept per world is looked up again in
+  // each world, so the fixture never keeps a reference past a world's end.
+  explicit GuideTreeFixture(UI::ResourceUI::GuideModel& (*getModel)()) : getModel_(getModel) {}
+
+  UI::ResourceUI::GuideModel& model() { return getModel_(); }
 
   void SetUp() override {
     EngineTest::SetUp();
@@ -71,9 +75,9 @@ class GuideTreeFixture : public engine::testing::EngineTest {
     resource = std::make_shared<WebPlatform::LearningResource>();
     resource->level_mode = "training";
     ActivityController::currentLearningResource() = resource;
-    savedRequest = model.requestParameter;
-    model.requestParameter = [this](const std::string& key,
-                                    std::function<void(std::string)> reply) {
+    savedRequest = model().requestParameter;
+    model().requestParameter = [this](const std::string& key,
+                                      std::function<void(std::string)> reply) {
       askedKeys.push_back(key);
       if (deferParameter) {
         pendingReply = std::move(reply);
@@ -81,7 +85,7 @@ class GuideTreeFixture : public engine::testing::EngineTest {
         reply(faultParameter);
       }
     };
-    model.Reset();
+    model().Reset();
     askedKeys.clear();
     attempts.clear();
     lastAttempt.reset();
@@ -92,15 +96,15 @@ class GuideTreeFixture : public engine::testing::EngineTest {
     loader->sceneData.push_back(window);
   }
   void TearDown() override {
-    model.requestParameter = savedRequest;
-    model.Reset();
+    model().requestParameter = savedRequest;
+    model().Reset();
     ActivityController::currentLearningResource().reset();
     EngineTest::TearDown();
   }
 
   std::shared_ptr<TestCard> Card(const UI::ResourceUI::UIDataPtr& parent, const std::string& text,
                                  std::optional<int32_t> legacyId = std::nullopt) {
-    auto card = std::make_shared<TestCard>(model, text);
+    auto card = std::make_shared<TestCard>(model(), text);
     if (legacyId) {
       card->SetPropertyData(
           std::make_shared<UI::ResourceUI::IntPropertyData>("legacyId", *legacyId));
@@ -120,15 +124,15 @@ class GuideTreeFixture : public engine::testing::EngineTest {
     if (keyed) loader->answers.push_back({window->id, c->id});
   }
   bool Start() {
-    return model.StartAtLoad(window, [this] { window->Initialize(); });
+    return model().StartAtLoad(window, [this] { window->Initialize(); });
   }
   // The card's first answer fixes its status; a right answer moves the guide on.
   void Answer(const std::shared_ptr<TestCard>& card, bool right) {
     if (!card->status) card->status = right;
-    model.UpdateAttempt();
+    model().UpdateAttempt();
     Record();
     if (right) {
-      model.NextCard();
+      model().NextCard();
       Record();
     }
   }
@@ -145,7 +149,7 @@ class GuideTreeFixture : public engine::testing::EngineTest {
     return {};
   }
 
-  UI::ResourceUI::GuideModel& model;
+  UI::ResourceUI::GuideModel& (*getModel_)();
   engine::Canvas* canvas = nullptr;
   UI::ResourceUI::UIRootLoader* loader = nullptr;
   std::shared_ptr<WebPlatform::LearningResource> resource;

@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "guides/conversation/ConversationModel.h"
 #include "guides/conversation/ConversationWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
@@ -22,7 +24,7 @@ using UI::ResourceUI::UIDataPtr;
 
 class ConversationModelTest : public GuideTreeFixture {
  public:
-  ConversationModelTest() : GuideTreeFixture(ConversationModel::Get()) {}
+  ConversationModelTest() : GuideTreeFixture(&ConversationModel::Get) {}
   void TearDown() override {
     ProcedureGuideModel::Get().Reset();
     GuideTreeFixture::TearDown();
@@ -44,20 +46,20 @@ TEST_F(ConversationModelTest, RunsBesideAGuideWithoutTouchingIt) {
   ASSERT_TRUE(guide.StartAtLoad(guideWindow, [&] { guideWindow->Initialize(); }));
   ASSERT_TRUE(Start());
 
-  EXPECT_EQ(model.currentCard(), a);
+  EXPECT_EQ(model().currentCard(), a);
   EXPECT_EQ(guide.currentCard(), first);
-  EXPECT_EQ(model.state().cards.size(), 5u);
+  EXPECT_EQ(model().state().cards.size(), 5u);
   EXPECT_EQ(guide.state().cards.size(), 2u);
   // Wrong, then right: the card stays wrong but the conversation moves on.
   Answer(a, false);
-  EXPECT_EQ(model.currentCard(), a);
+  EXPECT_EQ(model().currentCard(), a);
   Answer(a, true);
-  EXPECT_EQ(model.currentCard(), b);
+  EXPECT_EQ(model().currentCard(), b);
   EXPECT_EQ(guide.currentCard(), first);
-  EXPECT_FLOAT_EQ(model.Score(), 0.0f);
-  EXPECT_FLOAT_EQ(model.PercentComplete(), 1.f / 3);
-  model.Reset();
-  EXPECT_EQ(model.currentCard(), nullptr);
+  EXPECT_FLOAT_EQ(model().Score(), 0.0f);
+  EXPECT_FLOAT_EQ(model().PercentComplete(), 1.f / 3);
+  model().Reset();
+  EXPECT_EQ(model().currentCard(), nullptr);
   EXPECT_EQ(guide.currentCard(), first) << "the guide keeps running";
 }
 
@@ -65,16 +67,16 @@ TEST_F(ConversationModelTest, ACardWithoutAPathAnswerEndsTheConversation) {
   BuildPathOfThree(false);
   Card(offA, "Igniter failed");
   std::vector<std::string> ended;
-  ASSERT_TRUE(model.StartForCaller(
+  ASSERT_TRUE(model().StartForCaller(
       window, [this] { window->Initialize(); }, offA->id,
       [&ended](float, const std::string& id) { ended.push_back(id); }));
-  model.NextCard();
-  ASSERT_EQ(model.currentCard(), offA);
-  model.SetCorrectAnswer(c->id);
+  model().NextCard();
+  ASSERT_EQ(model().currentCard(), offA);
+  model().SetCorrectAnswer(c->id);
   engine::LogCapture log;
-  model.NextCard();
+  model().NextCard();
   EXPECT_EQ(ended, std::vector<std::string>{offA->id});
-  EXPECT_EQ(model.state().window, nullptr);
+  EXPECT_EQ(model().state().window, nullptr);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the run ends here"));
 }
 
@@ -95,21 +97,39 @@ TEST_F(ConversationModelTest, ACallerStartWithoutTargetSearchesAsAtLoad) {
     SetUp();
     BuildPathOfThree(test.keyed);
     auto other = Card(offA, "Gas valve failed");
-    ASSERT_TRUE(model.StartForCaller(
+    ASSERT_TRUE(model().StartForCaller(
         window, [this] { window->Initialize(); }, test.givenTarget ? other->id : "", nullptr));
-    ASSERT_FALSE(model.state().correctAnswerPath.empty());
-    EXPECT_EQ(model.state().correctAnswerPath.back(), test.givenTarget ? other->id : c->id);
+    ASSERT_FALSE(model().state().correctAnswerPath.empty());
+    EXPECT_EQ(model().state().correctAnswerPath.back(), test.givenTarget ? other->id : c->id);
     EXPECT_EQ(askedKeys.size(), test.keyed || test.givenTarget ? 0u : 1u);
-    EXPECT_EQ(model.currentCard(), a);
+    EXPECT_EQ(model().currentCard(), a);
   }
   // A later start replaces the running conversation.
   auto second = std::make_shared<UI::ResourceUI::ResourceWindowData>("Second");
   loader->sceneData.push_back(second);
   auto only = Card(second, "Thanks!");
-  EXPECT_TRUE(model.StartForCaller(
+  EXPECT_TRUE(model().StartForCaller(
       second, [second] { second->Initialize(); }, only->id, nullptr));
-  EXPECT_EQ(model.state().window, second);
-  EXPECT_EQ(model.currentCard(), only);
+  EXPECT_EQ(model().state().window, second);
+  EXPECT_EQ(model().currentCard(), only);
+}
+
+TEST_F(ConversationModelTest, ANewWorldStartsWithAFreshModel) {
+  BuildPathOfThree(false);
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(askedKeys.size(), 1u) << "the fixture's parameter source answered";
+  ASSERT_EQ(model().currentCard(), a);
+  const std::type_info& oldSource = model().requestParameter.target_type();
+
+  engine::Engine::Reset();
+  GuideModel& fresh = ConversationModel::Get();
+  EXPECT_EQ(fresh.currentCard(), nullptr);
+  EXPECT_EQ(fresh.state().window, nullptr);
+  EXPECT_TRUE(fresh.state().cards.empty());
+  EXPECT_TRUE(fresh.state().correctAnswerPath.empty());
+  // The parameter source set in the old world went with it.
+  ASSERT_TRUE(fresh.requestParameter);
+  EXPECT_NE(fresh.requestParameter.target_type(), oldSource);
 }
 
 TEST_F(ConversationModelTest, TheWindowRecordRunsOnTheConversationStateAndResets) {
@@ -119,8 +139,8 @@ TEST_F(ConversationModelTest, TheWindowRecordRunsOnTheConversationStateAndResets
   auto single = Card(record, "My furnace will not start");
   record->Initialize();
   // A single top-level card with no answer key: the default path ends on it.
-  EXPECT_EQ(model.state().correctAnswerPath, std::vector<std::string>{single->id});
-  EXPECT_EQ(model.currentCard(), single);
+  EXPECT_EQ(model().state().correctAnswerPath, std::vector<std::string>{single->id});
+  EXPECT_EQ(model().currentCard(), single);
   ASSERT_NE(resource->attempt, nullptr);
   EXPECT_EQ(resource->attempt->percent_complete, 0.0f);
   single->status = true;
@@ -129,9 +149,9 @@ TEST_F(ConversationModelTest, TheWindowRecordRunsOnTheConversationStateAndResets
   record->allowTTS(false);
   EXPECT_FALSE(record->allowTTS());
   ConversationWindowData::Reset();
-  EXPECT_EQ(model.state().window, nullptr);
-  EXPECT_TRUE(model.state().cards.empty());
-  EXPECT_TRUE(model.state().activePath.empty());
+  EXPECT_EQ(model().state().window, nullptr);
+  EXPECT_TRUE(model().state().cards.empty());
+  EXPECT_TRUE(model().state().activePath.empty());
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "tests/guides/GuideTreeFixture.h"
 
@@ -17,7 +19,7 @@ using UI::ResourceUI::ProcedureGuideModel;
 
 class ProcedureGuideModelTest : public GuideTreeFixture {
  protected:
-  ProcedureGuideModelTest() : GuideTreeFixture(ProcedureGuideModel::Get()) {}
+  ProcedureGuideModelTest() : GuideTreeFixture(&ProcedureGuideModel::Get) {}
 };
 
 TEST_F(ProcedureGuideModelTest, FirstAnswersAreScoredOverTheCorrectPath) {
@@ -41,8 +43,8 @@ TEST_F(ProcedureGuideModelTest, FirstAnswersAreScoredOverTheCorrectPath) {
     BuildPathOfThree();
     ASSERT_TRUE(Start());
     Record();
-    EXPECT_EQ(model.state().correctAnswerPath, (std::vector<std::string>{a->id, b->id, c->id}));
-    ASSERT_EQ(model.currentCard(), a);
+    EXPECT_EQ(model().state().correctAnswerPath, (std::vector<std::string>{a->id, b->id, c->id}));
+    ASSERT_EQ(model().currentCard(), a);
     for (auto [which, right] : test.answers) {
       Answer(which == 'a' ? a : which == 'b' ? b : c, right);
     }
@@ -53,8 +55,8 @@ TEST_F(ProcedureGuideModelTest, FirstAnswersAreScoredOverTheCorrectPath) {
     }
     EXPECT_EQ(ShownAlertTitle(), "Congratulations!");
     // The guide has ended but keeps its state.
-    EXPECT_EQ(model.currentCard(), c);
-    EXPECT_EQ(model.state().window, window);
+    EXPECT_EQ(model().currentCard(), c);
+    EXPECT_EQ(model().state().window, window);
   }
 }
 
@@ -90,9 +92,9 @@ TEST_F(ProcedureGuideModelTest, TheTargetComesFromTheKeyThenTheFaultNumberThenTh
     EXPECT_EQ(GuideModel::AnswerKeyEntry(window->id), expected);
     EXPECT_EQ(GuideModel::AnswerKeyEntry("another question"), "7.0") << "other entries kept";
     EXPECT_EQ(askedKeys, std::vector<std::string>{GuideModel::kFaultParameter});
-    ASSERT_FALSE(model.state().correctAnswerPath.empty());
-    EXPECT_EQ(model.state().correctAnswerPath.back(), expected);
-    EXPECT_EQ(model.currentCard() != nullptr, test.cardCurrent);
+    ASSERT_FALSE(model().state().correctAnswerPath.empty());
+    EXPECT_EQ(model().state().correctAnswerPath.back(), expected);
+    EXPECT_EQ(model().currentCard() != nullptr, test.cardCurrent);
   }
 }
 
@@ -100,11 +102,11 @@ TEST_F(ProcedureGuideModelTest, AKeyEntryNamingNoCardLeavesNoTargetAndAsksNothin
   BuildPathOfThree(false);
   loader->answers.push_back({window->id, "missing"});
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(model.state().correctAnswerPath.empty());
-  EXPECT_EQ(model.currentCard(), nullptr);
+  EXPECT_TRUE(model().state().correctAnswerPath.empty());
+  EXPECT_EQ(model().currentCard(), nullptr);
   EXPECT_TRUE(askedKeys.empty());
-  model.NextCard();  // nothing to move, no crash
-  EXPECT_EQ(model.currentCard(), nullptr);
+  model().NextCard();  // nothing to move, no crash
+  EXPECT_EQ(model().currentCard(), nullptr);
 }
 
 TEST_F(ProcedureGuideModelTest, WithoutAPathScoresShareOutOverTheRegisteredCards) {
@@ -114,11 +116,11 @@ TEST_F(ProcedureGuideModelTest, WithoutAPathScoresShareOutOverTheRegisteredCards
   std::erase(b->childrenIDs, offB->id);
   // a, b, c and the off-path a2: four cards, one right.
   ASSERT_TRUE(Start());
-  ASSERT_EQ(model.state().cards.size(), 4u);
+  ASSERT_EQ(model().state().cards.size(), 4u);
   a->status = true;
   b->status = false;
-  EXPECT_FLOAT_EQ(model.Score(), 0.25f);
-  EXPECT_FLOAT_EQ(model.PercentComplete(), 0.5f);
+  EXPECT_FLOAT_EQ(model().Score(), 0.25f);
+  EXPECT_FLOAT_EQ(model().PercentComplete(), 0.5f);
 }
 
 TEST_F(ProcedureGuideModelTest, AnEmptiedRegistryWithoutAPathScoresZeroNotNaN) {
@@ -126,34 +128,34 @@ TEST_F(ProcedureGuideModelTest, AnEmptiedRegistryWithoutAPathScoresZeroNotNaN) {
   loader->answers.push_back({window->id, "missing"});
   ASSERT_TRUE(Start());
   a->status = true;
-  model.state().cards.clear();
-  EXPECT_EQ(model.Score(), 0.0f);
-  EXPECT_EQ(model.PercentComplete(), 0.0f);
-  EXPECT_FALSE(std::isnan(model.Score()));
+  model().state().cards.clear();
+  EXPECT_EQ(model().Score(), 0.0f);
+  EXPECT_EQ(model().PercentComplete(), 0.0f);
+  EXPECT_FALSE(std::isnan(model().Score()));
 }
 
 TEST_F(ProcedureGuideModelTest, AssessmentModeRunsNoGuide) {
   resource->level_mode = "assessment";
   BuildPathOfThree();
   EXPECT_FALSE(Start());
-  EXPECT_EQ(model.state().window, nullptr);
-  EXPECT_TRUE(model.state().cards.empty()) << "no card initialised";
+  EXPECT_EQ(model().state().window, nullptr);
+  EXPECT_TRUE(model().state().cards.empty()) << "no card initialised";
   EXPECT_EQ(resource->attempt, nullptr);
 }
 
 TEST_F(ProcedureGuideModelTest, CardsRegisterOnceAndCarryTheirDepth) {
   BuildPathOfThree();
   ASSERT_TRUE(Start());
-  model.RegisterCard(a);
-  EXPECT_EQ(model.state().cards.size(), 5u);
+  model().RegisterCard(a);
+  EXPECT_EQ(model().state().cards.size(), 5u);
   EXPECT_EQ(a->step, 1);
   EXPECT_EQ(b->step, 2);
   EXPECT_EQ(c->step, 3);
   EXPECT_EQ(offA->step, 2);
-  EXPECT_EQ(model.CorrectAnswerIndex(*a), 0);
-  EXPECT_EQ(model.CorrectAnswerIndex(*b), 0);
-  EXPECT_EQ(model.CorrectAnswerIndex(*c), -1) << "the target";
-  EXPECT_EQ(model.CorrectAnswerIndex(*offA), -1) << "off the path";
+  EXPECT_EQ(model().CorrectAnswerIndex(*a), 0);
+  EXPECT_EQ(model().CorrectAnswerIndex(*b), 0);
+  EXPECT_EQ(model().CorrectAnswerIndex(*c), -1) << "the target";
+  EXPECT_EQ(model().CorrectAnswerIndex(*offA), -1) << "off the path";
 }
 
 TEST_F(ProcedureGuideModelTest, ACardWithoutAPathAnswerStaysCurrent) {
@@ -161,14 +163,14 @@ TEST_F(ProcedureGuideModelTest, ACardWithoutAPathAnswerStaysCurrent) {
   Card(offA, "Igniter failed");
   ASSERT_TRUE(Start());
   // The target moves to a branch below a while the guide runs.
-  model.SetCorrectAnswer(offA->id);
-  model.NextCard();
-  ASSERT_EQ(model.currentCard(), offA);
+  model().SetCorrectAnswer(offA->id);
+  model().NextCard();
+  ASSERT_EQ(model().currentCard(), offA);
   engine::LogCapture log;
   const int shown = offA->activations;
-  model.SetCorrectAnswer(c->id);
-  model.NextCard();
-  EXPECT_EQ(model.currentCard(), offA);
+  model().SetCorrectAnswer(c->id);
+  model().NextCard();
+  EXPECT_EQ(model().currentCard(), offA);
   EXPECT_EQ(offA->activations, shown);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "stays current"));
   EXPECT_EQ(ShownAlertTitle(), "") << "the guide has not ended";
@@ -177,19 +179,19 @@ TEST_F(ProcedureGuideModelTest, ACardWithoutAPathAnswerStaysCurrent) {
 TEST_F(ProcedureGuideModelTest, RewindingGoesBackOnlyToAShownCard) {
   BuildPathOfThree();
   ASSERT_TRUE(Start());
-  model.NextCard();
-  model.NextCard();
-  ASSERT_EQ(model.state().activePath, (std::vector<UI::ResourceUI::UIDataPtr>{a, b, c}));
+  model().NextCard();
+  model().NextCard();
+  ASSERT_EQ(model().state().activePath, (std::vector<UI::ResourceUI::UIDataPtr>{a, b, c}));
   {
     engine::LogCapture log;
-    model.TraverseToCard(offB);
-    EXPECT_EQ(model.state().activePath.size(), 3u) << "a card never shown is refused";
+    model().TraverseToCard(offB);
+    EXPECT_EQ(model().state().activePath.size(), 3u) << "a card never shown is refused";
     EXPECT_EQ(c->rewinds, 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "rewind"));
   }
   const int shown = b->activations;
-  model.TraverseToCard(b);
-  EXPECT_EQ(model.state().activePath, (std::vector<UI::ResourceUI::UIDataPtr>{a, b}));
+  model().TraverseToCard(b);
+  EXPECT_EQ(model().state().activePath, (std::vector<UI::ResourceUI::UIDataPtr>{a, b}));
   EXPECT_EQ(c->rewinds, 1);
   EXPECT_EQ(b->rewinds, 1);
   EXPECT_EQ(a->rewinds, 0);
@@ -205,30 +207,30 @@ TEST_F(ProcedureGuideModelTest, ACallerRunReportsToItsCallerAndReturnsToIdle) {
   std::vector<Result> results;
   auto onDone = [&results](float score, const std::string& id) { results.push_back({score, id}); };
   int barHidden = 0;
-  const auto hook = model.onCallerRunEnded;
-  model.onCallerRunEnded = [&barHidden] { ++barHidden; };
+  const auto hook = model().onCallerRunEnded;
+  model().onCallerRunEnded = [&barHidden] { ++barHidden; };
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    ASSERT_TRUE(model.StartForCaller(
+    ASSERT_TRUE(model().StartForCaller(
         window, [this] { window->Initialize(); }, c->id, onDone));
-    ASSERT_EQ(model.currentCard(), a);
+    ASSERT_EQ(model().currentCard(), a);
     // A second start while this one runs is refused and registers nothing.
     auto other = std::make_shared<UI::ResourceUI::ResourceWindowData>("Other");
     loader->sceneData.push_back(other);
     auto stray = Card(other, "Stray");
-    EXPECT_FALSE(model.StartForCaller(
+    EXPECT_FALSE(model().StartForCaller(
         other, [other] { other->Initialize(); }, stray->id, onDone));
-    EXPECT_EQ(model.state().window, window);
-    EXPECT_EQ(model.state().cards.size(), 5u);
+    EXPECT_EQ(model().state().window, window);
+    EXPECT_EQ(model().state().cards.size(), 5u);
     if (run == 0) a->status = false;
     for (auto& card : {a, b, c}) {
       if (!card->status) card->status = true;
-      model.UpdateAttempt();
-      model.NextCard();
+      model().UpdateAttempt();
+      model().NextCard();
     }
-    EXPECT_EQ(model.state().window, nullptr);
-    EXPECT_TRUE(model.state().activePath.empty());
-    EXPECT_TRUE(model.state().cards.empty());
+    EXPECT_EQ(model().state().window, nullptr);
+    EXPECT_TRUE(model().state().activePath.empty());
+    EXPECT_TRUE(model().state().cards.empty());
     for (auto& card : {a, b, c})
       card->status.reset();  // the key holds no entry for them
   }
@@ -238,16 +240,16 @@ TEST_F(ProcedureGuideModelTest, ACallerRunReportsToItsCallerAndReturnsToIdle) {
   EXPECT_EQ(results[0].id, c->id);
   EXPECT_FLOAT_EQ(results[1].score, 1.f);
   EXPECT_EQ(barHidden, 2);
-  model.onCallerRunEnded = hook;
+  model().onCallerRunEnded = hook;
 }
 
 TEST_F(ProcedureGuideModelTest, ACallerStartWithAnUnknownTargetDropsTheOldPath) {
   BuildPathOfThree(false);
-  model.state().correctAnswerPath = {a->id, b->id};
-  ASSERT_TRUE(model.StartForCaller(
+  model().state().correctAnswerPath = {a->id, b->id};
+  ASSERT_TRUE(model().StartForCaller(
       window, [this] { window->Initialize(); }, "missing", nullptr));
-  EXPECT_TRUE(model.state().correctAnswerPath.empty());
-  EXPECT_EQ(model.currentCard(), nullptr);
+  EXPECT_TRUE(model().state().correctAnswerPath.empty());
+  EXPECT_EQ(model().currentCard(), nullptr);
 }
 
 TEST_F(ProcedureGuideModelTest, ALateFaultParameterForAGuideThatNoLongerRunsIsIgnored) {
@@ -256,13 +258,13 @@ TEST_F(ProcedureGuideModelTest, ALateFaultParameterForAGuideThatNoLongerRunsIsIg
     std::function<void(ProcedureGuideModelTest&)> between;
   };
   const std::vector<Case> cases = {
-      {"scenario unloaded", [](ProcedureGuideModelTest& t) { t.model.Reset(); }},
+      {"scenario unloaded", [](ProcedureGuideModelTest& t) { t.model().Reset(); }},
       {"another guide started",
        [](ProcedureGuideModelTest& t) {
-         t.model.Reset();
+         t.model().Reset();
          auto other = std::make_shared<UI::ResourceUI::ResourceWindowData>("Other");
          t.loader->sceneData.push_back(other);
-         t.model.StartForCaller(other, nullptr, "", nullptr);
+         t.model().StartForCaller(other, nullptr, "", nullptr);
        }},
   };
   for (const Case& test : cases) {
@@ -276,7 +278,7 @@ TEST_F(ProcedureGuideModelTest, ALateFaultParameterForAGuideThatNoLongerRunsIsIg
     test.between(*this);
     pendingReply("");
     EXPECT_EQ(GuideModel::AnswerKeyEntry(window->id), "");
-    EXPECT_EQ(model.currentCard(), nullptr);
+    EXPECT_EQ(model().currentCard(), nullptr);
     EXPECT_EQ(a->activations, 0);
   }
   // In time, the same reply finds the default path.
@@ -286,8 +288,29 @@ TEST_F(ProcedureGuideModelTest, ALateFaultParameterForAGuideThatNoLongerRunsIsIg
   deferParameter = true;
   ASSERT_TRUE(Start());
   pendingReply("");
-  EXPECT_EQ(model.currentCard(), a);
+  EXPECT_EQ(model().currentCard(), a);
   EXPECT_EQ(GuideModel::AnswerKeyEntry(window->id), c->id);
+}
+
+TEST_F(ProcedureGuideModelTest, ANewWorldStartsWithAFreshModel) {
+  BuildPathOfThree(false);
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(askedKeys.size(), 1u) << "the fixture's parameter source answered";
+  ASSERT_EQ(model().currentCard(), a);
+  const std::type_info& oldSource = model().requestParameter.target_type();
+
+  engine::Engine::Reset();
+  GuideModel& fresh = ProcedureGuideModel::Get();
+  EXPECT_EQ(fresh.currentCard(), nullptr);
+  EXPECT_EQ(fresh.state().window, nullptr);
+  EXPECT_TRUE(fresh.state().cards.empty());
+  EXPECT_TRUE(fresh.state().correctAnswerPath.empty());
+  // The parameter source set in the old world went with it; the window record's hooks
+  // are in place again.
+  ASSERT_TRUE(fresh.requestParameter);
+  EXPECT_NE(fresh.requestParameter.target_type(), oldSource);
+  EXPECT_TRUE(fresh.onCallerRunEnded);
+  EXPECT_TRUE(fresh.onCurrentCardShown);
 }
 
 TEST_F(ProcedureGuideModelTest, LeavesAreTheEndCardsInTreeOrder) {

@@ -1,0 +1,142 @@
+#include "guides/conversation/ConversationCardItem.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
+#include "guides/conversation/ConversationCardAddOnHost.h"
+#include "guides/conversation/ConversationCardEditing.h"
+#include "guides/conversation/ConversationCardView.h"
+#include "guides/conversation/ConversationEditor.h"
+#include "guides/conversation/ConversationWindowView.h"
+#include "guides/procedure/EditorCardSelectable.h"
+#include "resource_ui/elements/Label.h"
+#include "resource_ui/elements/inputs/AddOnEditors.h"
+#include "resource_ui/elements/inputs/InputElementView.h"
+
+namespace Quorvanta::UI::ResourceUI {
+
+ConversationCardItem::ConversationCardItem(std::shared_ptr<GuideCardElementData> card,
+                                           ConversationEditor* editor_, engine::Transform* content)
+    : data(std::move(card)), editor(editor_) {
+  engine::SceneObject* object =
+      engine::UIFactory::CreateUIObject(data ? data->label() : std::string("Card"), content);
+  rect_ = dynamic_cast<engine::RectTransform*>(object->transform());
+  if (rect_) {
+    rect_->anchorMin({0.5f, 1.0f});
+    rect_->anchorMax({0.5f, 1.0f});
+    rect_->pivot({0.5f, 1.0f});
+  }
+  selectable_ = object->AddComponent<EditorCardSelectable>();
+  ConversationEditor* owner = editor;
+  selectable_->onSelected.AddListener([owner, this] {
+    if (owner) owner->ScrollToCard(this);
+  });
+  engine::Text* text = engine::UIFactory::CreateText(object->transform(), "Label", "");
+  text->fontSize(ConversationCardView::kFontSize);
+  if (auto* place = dynamic_cast<engine::RectTransform*>(text->transform())) {
+    place->anchorMin({0.0f, 0.0f});
+    place->anchorMax({1.0f, 1.0f});
+    place->offsetMin({5.0f, 5.0f});
+    place->offsetMax({-5.0f, -5.0f});
+  }
+  label_ = text->sceneObject()->AddComponent<Label>();
+  label_->Initialize("", Label::Format::normal);
+  SetLabelLinkActions();
+}
+
+ConversationCardItem::~ConversationCardItem() {
+  if (auto* host = addOnHost_.get()) engine::Object::Destroy(host->sceneObject());
+  if (auto* rect = rect_.get()) engine::Object::Destroy(rect->sceneObject());
+}
+
+WindowElementView& ConversationCardItem::addOnHost() {
+  if (addOnHost_.get() == nullptr)
+    addOnHost_ = ConversationCardAddOnHost::Create(data, editor ? editor->window : nullptr);
+  return *addOnHost_.get();
+}
+
+void ConversationCardItem::SetLabel(bool editMode) {
+  if (data == nullptr || label_.get() == nullptr) return;
+  // The chat draws the learner's cards itself: the label shows only while authoring.
+  label_->sceneObject()->SetActive(editMode);
+  const std::string question = data->question()->data.value_or("");
+  if (editMode) {
+    label_->SetText("<b>Summary Text:</b>\n<link=\"Link-L\">" + data->label() +
+                    "</link>\n<b>Question Text:</b>\n<link=\"Link-Q\">" + question + "</link>" +
+                    AddOnEditors::AddOnAdminSummary(*data));
+  } else {
+    label_->SetText(question);
+  }
+}
+
+void ConversationCardItem::SetLabelLinkActions() {
+  // The actions look the item up when a link is clicked: the card may have been redrawn
+  // or deleted since, and the label may outlive this item.
+  engine::Ref<ConversationWindowView> window(editor ? editor->window : nullptr);
+  std::weak_ptr<GuideCardElementData> card = data;
+  const auto find = [window, card]() -> ConversationCardItem* {
+    auto record = card.lock();
+    return window && record ? window->editor().ViewOf(record.get()) : nullptr;
+  };
+  InputElementView::RegisterLinkActions(*label_, [find]() -> WindowElementView* {
+    ConversationCardItem* item = find();
+    return item ? &item->addOnHost() : nullptr;
+  });
+  label_->RegisterLinkAction("Link-Q", [find] {
+    if (ConversationCardItem* item = find()) ConversationCardEditing::EditQuestion(*item);
+  });
+}
+
+void ConversationCardItem::SetUpEditorNavigation() {
+  if (data == nullptr || editor == nullptr || selectable_.get() == nullptr) return;
+  ConversationCardItem* up = parentView();
+  if (up == nullptr || up->editorSelectable() == nullptr) return;
+  const auto& siblings = up->data->childrenIDs;
+  const auto it = std::find(siblings.begin(), siblings.end(), data->id);
+  if (it == siblings.end()) return;
+  const int i = static_cast<int>(it - siblings.begin());
+  const int n = static_cast<int>(siblings.size());
+  selectable_->SelectOnUp(up->editorSelectable());
+  if (i == 0) up->editorSelectable()->SelectOnDown(selectable_.get());
+  auto sibling = [&](int index) -> EditorCardSelectable* {
+    auto* item = editor->ViewOfId(siblings[static_cast<size_t>(index)]);
+    return item ? item->editorSelectable() : nullptr;
+  };
+  if (auto* left = sibling(std::clamp(i - 1, 0, n - 1))) selectable_->SelectOnLeft(left);
+  if (auto* right = sibling(std::clamp(i + 1, 0, n - 1))) selectable_->SelectOnRight(right);
+}
+
+void ConversationCardItem::Place() {
+  engine::RectTransform* rect = rect_.get();
+  if (rect == nullptr) return;
+  rect->sceneObject()->SetActive(shown);
+  rect->anchoredPosition({x, y});
+  rect->sizeDelta({width, height});
+}
+
+ConversationCardItem* ConversationCardItem::parentView() const {
+  if (data == nullptr || editor == nullptr) return nullptr;
+  if (std::dynamic_pointer_cast<GuideCardElementData>(data->parent()) == nullptr) return nullptr;
+  return editor->ViewOfId(data->parentId());
+}
+
+bool ConversationCardItem::isTopLevel() const {
+  return data == nullptr ||
+         std::dynamic_pointer_cast<GuideCardElementData>(data->parent()) == nullptr;
+}
+
+std::vector<ConversationCardItem*> ConversationCardItem::activeChildren() const {
+  std::vector<ConversationCardItem*> result;
+  if (data == nullptr || editor == nullptr) return result;
+  for (const auto& childId : data->childrenIDs) {
+    ConversationCardItem* item = editor->ViewOfId(childId);
+    if (item != nullptr && item->shown && !item->data->hidden()) result.push_back(item);
+  }
+  return result;
+}
+
+}  // namespace Quorvanta::UI::ResourceUI

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "guides/procedure/GuideCardElementData.h"
+
+namespace engine {
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+namespace Quorvanta::UI::ResourceUI {
+
+class ConversationEditor;
+class EditorCardSelectable;
+class Label;
+class WindowElementView;
+
+// One drawn card of a conversation's chat: its rectangle in the chat content, which the
+// window scrolls to, and while authoring its selection frame with the arrow-key targets,
+// the edit-mode label and the hidden element view the add-on editors write through.
+class ConversationCardItem {
+ public:
+  ConversationCardItem(std::shared_ptr<GuideCardElementData> card, ConversationEditor* editor,
+                       engine::Transform* content);
+  ConversationCardItem(const ConversationCardItem&) = delete;
+  ConversationCardItem& operator=(const ConversationCardItem&) = delete;
+  ~ConversationCardItem();
+
+  std::shared_ptr<GuideCardElementData> data;
+  ConversationEditor* editor = nullptr;
+
+  engine::RectTransform* rect() const { return rect_.get(); }
+  EditorCardSelectable* editorSelectable() const { return selectable_.get(); }
+  // Made on first use, destroyed with this item.
+  WindowElementView& addOnHost();
+
+  // The card's object is shown (the current-scenario filter hides cards off the path).
+  bool shown = true;
+  // The card's rich-text label: in edit mode its summary, question and add-ons as links
+  // that open their editors.
+  Label* label() const { return label_.get(); }
+  // x of the centre and y of the top edge, from the top centre of the chat content.
+  float x = 0, y = 0, width = 0, height = 0;
+  // Width of the card with its drawn subtree side by side (editor view).
+  float branchWidth = 0;
+
+  void SetLabel(bool editMode);
+  // Up to the parent card, the parent's down to its first child, sideways between
+  // siblings (clamped to the first and the last).
+  void SetUpEditorNavigation();
+  // Moves the rectangle to the item's place.
+  void Place();
+
+  ConversationCardItem* parentView() const;
+  bool isTopLevel() const;
+  // The items of the drawn, shown child cards, in child order.
+  std::vector<ConversationCardItem*> activeChildren() const;
+
+ private:
+  engine::Ref<engine::RectTransform> rect_;
+  engine::Ref<EditorCardSelectable> selectable_;
+  engine::Ref<WindowElementView> addOnHost_;
+  engine::Ref<Label> label_;
+
+  void SetLabelLinkActions();
+};
+
+}  // namespace Quorvanta::UI::ResourceUI
