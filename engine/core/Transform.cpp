@@ -4,6 +4,7 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/PoseEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneState.h"
@@ -24,9 +25,13 @@ bool Transform::AllowDestroy() const {
   return true;
 }
 
-uint64_t& Transform::PoseEpoch() {
+uint64_t& detail::PoseEpochCounter() {
   static uint64_t epoch = 1;
   return epoch;
+}
+
+uint64_t& Transform::PoseEpoch() {
+  return detail::PoseEpochCounter();
 }
 
 void Transform::TakeOver(const Transform& previous) {

@@ -20,10 +20,6 @@ detail::Shape BoxCollider::worldShape() const {
 }
 
 bool BoxCollider::MakeShapeKey(detail::ShapeKey& key) const {
-  const Transform* t = transform();
-  key.Add(t->localToWorldMatrix());
-  key.Add(t->rotation());
-  key.Add(t->lossyScale());
   key.Add(center);
   key.Add(size);
   return true;

@@ -28,10 +28,6 @@ detail::Shape CapsuleCollider::worldShape() const {
 }
 
 bool CapsuleCollider::MakeShapeKey(detail::ShapeKey& key) const {
-  const Transform* t = transform();
-  key.Add(t->localToWorldMatrix());
-  key.Add(t->rotation());
-  key.Add(t->lossyScale());
   key.Add(center);
   key.Add(radius);
   key.Add(height);

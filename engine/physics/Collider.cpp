@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/PoseEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,14 +32,42 @@ bool Collider::MakeShapeKey(detail::ShapeKey&) const {
   return false;
 }
 
+namespace {
+
+// Every world value of the transform a collider's shape is made from.
+void MakePoseKey(const Transform& t, detail::ShapeKey& key) {
+  key.Add(t.localToWorldMatrix());
+  key.Add(t.rotation());
+  key.Add(t.lossyScale());
+  key.Add(t.position());
+}
+
+}  // namespace
+
 const Collider::CachedShape& Collider::cachedShape() const {
-  detail::ShapeKey key;
-  const bool keyed = transform() && MakeShapeKey(key);
-  if (keyed && cache_.valid && key == cache_.key) return cache_.value;
+  const Transform* t = transform();
+  detail::ShapeKey settings;
+  const bool keyed = t && MakeShapeKey(settings);
+  if (keyed && cache_.valid && settings == cache_.settings) {
+    const uint64_t epoch = detail::PoseEpochCounter();
+    if (epoch == cache_.epoch) return cache_.value;
+    // Some transform moved: this one only matters if its own world pose differs.
+    detail::ShapeKey pose;
+    MakePoseKey(*t, pose);
+    if (pose == cache_.pose) {
+      cache_.epoch = epoch;
+      return cache_.value;
+    }
+  }
   cache_.value.shape = worldShape();
   cache_.value.bounds = cache_.value.shape.bounds();
-  cache_.key = key;
   cache_.valid = keyed;
+  if (keyed) {
+    cache_.settings = settings;
+    cache_.pose = detail::ShapeKey();
+    MakePoseKey(*t, cache_.pose);
+    cache_.epoch = detail::PoseEpochCounter();
+  }
   return cache_.value;
 }
 

@@ -42,7 +42,8 @@ class Collider : public Component {
   // The world geometry for the physics queries.
   virtual detail::Shape worldShape() const = 0;
   // The world shape and its bounds for queries, rebuilt only when what the shape is made
-  // from (transform pose, collider settings) differs from the last call.
+  // from (transform pose, collider settings) differs from the last call. The pose is read
+  // again only after some transform's pose changed.
   struct CachedShape {
     detail::Shape shape;
     Bounds bounds;
@@ -53,8 +54,8 @@ class Collider : public Component {
   Collider();
   Collider(const Collider& other);
 
-  // Fills `key` with every value worldShape() reads; false for a shape that is rebuilt on
-  // each call.
+  // Fills `key` with every collider setting worldShape() reads (the transform's pose is
+  // keyed apart); false for a shape that is rebuilt on each call.
   virtual bool MakeShapeKey(detail::ShapeKey& key) const;
 
  private:
@@ -67,7 +68,9 @@ class Collider : public Component {
       valid = false;
       return *this;
     }
-    detail::ShapeKey key;
+    detail::ShapeKey settings;
+    detail::ShapeKey pose;
+    uint64_t epoch = 0;  // detail::PoseEpochCounter() when `pose` was last read
     CachedShape value;
     bool valid = false;
   };

@@ -76,11 +76,8 @@ detail::Shape MeshCollider::worldShape() const {
 }
 
 bool MeshCollider::MakeShapeKey(detail::ShapeKey& key) const {
-  const Transform* t = transform();
   ResolveMesh();
   key.source = baked_.get();
-  key.Add(t->localToWorldMatrix());
-  key.Add(t->position());
   key.Add(convex ? 1.0f : 0.0f);
   return true;
 }

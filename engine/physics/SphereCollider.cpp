@@ -19,9 +19,6 @@ detail::Shape SphereCollider::worldShape() const {
 }
 
 bool SphereCollider::MakeShapeKey(detail::ShapeKey& key) const {
-  const Transform* t = transform();
-  key.Add(t->localToWorldMatrix());
-  key.Add(t->lossyScale());
   key.Add(center);
   key.Add(radius);
   return true;
