@@ -17,6 +17,7 @@
 #include "platform/ResourceData.h"
 #include "platform/Scene.h"
 #include "tests/core/PlatformFixture.h"
+#include "tests/support/TempDir.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -269,6 +270,10 @@ TEST_F(JsonLoaderObjectTest, LeavingWhileLoadingStopsTheLoadAndSendsNothing) {
 }
 
 TEST_F(JsonLoaderObjectTest, BotModesStartAfterTheLoad) {
+  // The bot reads and writes its recording in the working directory: a recording left
+  // there by an earlier run would turn this run into a playback.
+  qv::test::TempDir folder;
+  qv::test::WorkingDirectory inFolder(folder.path());
   struct Case {
     ActivityController::BothandsMode mode;
     std::string object;  // made by the loader for the run
