@@ -86,6 +86,13 @@ Caught Describe(std::exception_ptr error) {
   }
 }
 
+// Ends the bot with the error a routine caught at its top; nothing without one.
+void EndOnFailure(BotHandsEmulator& bot, std::exception_ptr failure) {
+  if (!failure) return;
+  const Caught caught = Describe(failure);
+  bot.EndOnError(caught.text, caught.indexOrMissing);
+}
+
 // A wait until `done` holds, tested once a frame, that gives up after TRANSITION_TIMEOUT
 // seconds of the game clock.
 auto UntilDoneOrTimedOut(std::function<bool()> done) {
@@ -253,10 +260,7 @@ engine::Routine BotHandsEmulator::RecordAndPlayScenario() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const Caught caught = Describe(failure);
-    EndOnError(caught.text, caught.indexOrMissing);
-  }
+  EndOnFailure(*this, failure);
 }
 
 engine::Routine BotHandsEmulator::DoPGSim() {
@@ -341,10 +345,7 @@ engine::Routine BotHandsEmulator::DoPGSim() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const Caught caught = Describe(failure);
-    EndOnError(caught.text, caught.indexOrMissing);
-  }
+  EndOnFailure(*this, failure);
 }
 
 engine::Routine BotHandsEmulator::DoClipboardSim() {
@@ -417,10 +418,7 @@ engine::Routine BotHandsEmulator::DoClipboardSim() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const Caught caught = Describe(failure);
-    EndOnError(caught.text, caught.indexOrMissing);
-  }
+  EndOnFailure(*this, failure);
 }
 
 engine::Routine BotHandsEmulator::PlaybackScenario() {
@@ -526,10 +524,7 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const Caught caught = Describe(failure);
-    EndOnError(caught.text, caught.indexOrMissing);
-  }
+  EndOnFailure(*this, failure);
 }
 
 const char* BotHandsEmulator::StateName(int32_t state) {
