@@ -39,24 +39,19 @@ using LearnerUi::Press;
 using LearnerUi::WaitFor;
 
 ResourceWindowView* WindowNamed(const std::string& label) {
-  UIRootLoader* loader = UIRootLoader::Instance();
-  if (loader == nullptr) return nullptr;
-  for (ResourceWindowView* window : loader->GetResourceElementsOfType<ResourceWindowView>()) {
-    if (window->data && window->data->label() == label) return window;
-  }
-  return nullptr;
+  return LearnerUi::LabelledView<ResourceWindowView>(label);
+}
+
+bool Usable(const engine::Selectable* control) {
+  return control != nullptr && control->sceneObject()->activeInHierarchy() &&
+         control->IsInteractable();
 }
 
 // The usable bar button showing that label.
 engine::Toggle* BarToggle(const std::string& label) {
-  UIRootLoader* loader = UIRootLoader::Instance();
-  if (loader == nullptr) return nullptr;
-  for (ResourceBarButtonView* button : loader->GetResourceElementsOfType<ResourceBarButtonView>()) {
-    engine::Toggle* toggle = button->toggleControl();
-    if (!button->data || button->data->label() != label || toggle == nullptr) continue;
-    if (toggle->sceneObject()->activeInHierarchy() && toggle->IsInteractable()) return toggle;
-  }
-  return nullptr;
+  ResourceBarButtonView* button = LearnerUi::LabelledView<ResourceBarButtonView>(
+      label, [](ResourceBarButtonView* view) { return Usable(view->toggleControl()); });
+  return button != nullptr ? button->toggleControl() : nullptr;
 }
 
 // How far in front of the eyes the learner holds the wrist display, in metres.
@@ -100,15 +95,12 @@ LearnerOutcome Open(const LearnerSteps::Json& argument, const LearnerSteps::Json
 
 // The drawn element with that label whose named add-on button can be pressed.
 engine::Button* AddOnButton(const std::string& label, const std::string& name) {
-  UIRootLoader* loader = UIRootLoader::Instance();
-  if (loader == nullptr) return nullptr;
-  for (WindowElementView* view : loader->GetResourceElementsOfType<WindowElementView>()) {
-    if (!view->data || view->data->label() != label || !view->addOnButtonsContainer) continue;
-    engine::Button* button = view->addOnButtonsContainer->ButtonNamed(name);
-    if (button && button->sceneObject()->activeInHierarchy() && button->IsInteractable())
-      return button;
-  }
-  return nullptr;
+  WindowElementView* view =
+      LearnerUi::LabelledView<WindowElementView>(label, [&name](WindowElementView* element) {
+        return element->addOnButtonsContainer &&
+               Usable(element->addOnButtonsContainer->ButtonNamed(name));
+      });
+  return view != nullptr ? view->addOnButtonsContainer->ButtonNamed(name) : nullptr;
 }
 
 LearnerOutcome AddOn(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,

@@ -27,7 +27,6 @@ namespace {
 
 using UI::ResourceUI::CategoryDropdownView;
 using UI::ResourceUI::MultiPageElementView;
-using UI::ResourceUI::UIRootLoader;
 
 using LearnerUi::kSettleFrames;
 using LearnerUi::Press;
@@ -40,13 +39,8 @@ bool Usable(const engine::Selectable* control) {
 
 template <class View>
 View* Drawn(const std::string& label) {
-  UIRootLoader* loader = UIRootLoader::Instance();
-  if (loader == nullptr) return nullptr;
-  for (View* view : loader->GetResourceElementsOfType<View>()) {
-    if (view->data && view->data->label() == label && view->sceneObject()->activeInHierarchy())
-      return view;
-  }
-  return nullptr;
+  return LearnerUi::LabelledView<View>(
+      label, [](View* view) { return view->sceneObject()->activeInHierarchy(); });
 }
 
 LearnerOutcome Page(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,

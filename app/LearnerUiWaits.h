@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "app/LearnerSteps.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/UIRootLoader.h"
 
 namespace Quorvanta::App::LearnerUi {
 
@@ -22,6 +26,23 @@ auto WaitFor(LearnerContext& context, Find find) -> decltype(find()) {
     context.Frames(1);
   }
   return nullptr;
+}
+
+// The first view of that kind, in the loader's order, whose record carries the label and
+// that passes `keep`; null without a loader.
+template <class View, class Keep>
+View* LabelledView(const std::string& label, Keep keep) {
+  UI::ResourceUI::UIRootLoader* loader = UI::ResourceUI::UIRootLoader::Instance();
+  if (loader == nullptr) return nullptr;
+  for (View* view : loader->GetResourceElementsOfType<View>()) {
+    if (view->data && view->data->label() == label && keep(view)) return view;
+  }
+  return nullptr;
+}
+
+template <class View>
+View* LabelledView(const std::string& label) {
+  return LabelledView<View>(label, [](View*) { return true; });
 }
 
 // A pointer click on the object, as the event system would send it.

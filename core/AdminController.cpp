@@ -27,4 +27,9 @@ void AdminController::ToggleAdminMode() {
   SetAdminMode(!_adminEditMode);
 }
 
+bool AdminEditMode() {
+  const AdminController* admin = AdminController::Instance();
+  return admin != nullptr && admin->adminEditMode();
+}
+
 }  // namespace Quorvanta

@@ -29,4 +29,7 @@ class AdminController : public AutoGenerateSingleton<AdminController> {
   bool _adminEditMode = false;
 };
 
+// Whether the admin edit mode is on; false while no AdminController can be had.
+bool AdminEditMode();
+
 }  // namespace Quorvanta

@@ -98,11 +98,6 @@ void MakeFlowLayer(const char* name, engine::Transform* layer, engine::Ref<engin
   mask->sceneObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
   wires = StretchedImage(name, mask->transform());
 }
-
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
 }  // namespace
 
 DiagramElementView::DiagramElementView() : diagram_(std::make_unique<WireDiagram>()) {}

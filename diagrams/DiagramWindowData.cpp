@@ -53,8 +53,7 @@ void DiagramWindowView::CalculateLayoutInputHorizontal() {
 void DiagramWindowView::UpdateAssessmentFooter(
     const std::vector<InteractionSystem::AnswerAttempt>* attempts) {
   ResourceWindowView::UpdateAssessmentFooter(attempts);
-  AdminController* admin = AdminController::Instance();
-  const bool editing = admin != nullptr && admin->adminEditMode();
+  const bool editing = AdminEditMode();
   WindowKinds::SetScrollLowerLeft(*this, editing ? 35.0f : 10.0f, 5.0f);
 }
 

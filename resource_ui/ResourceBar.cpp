@@ -40,8 +40,7 @@ void ResourceBar::Draw(engine::Transform* contentParent, std::shared_ptr<Resourc
   resourceBarData->resourceElement = view;
   view->Draw(resourceBarData);
   DrawChildren(view->contentParent.get());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
 }
 
 void ResourceBar::DrawChildren(engine::Transform* contentParent) {

@@ -354,8 +354,7 @@ bool UIData::HasOverridePropertyData(std::type_index kind) const {
 bool UIData::EditingBase() const {
   UIRootLoader* loader = UIRootLoader::Instance();
   const bool saveToOverride = loader && loader->saveDataToOverride;
-  AdminController* admin = AdminController::Instance();
-  return admin && admin->adminEditMode() && !saveToOverride;
+  return AdminEditMode() && !saveToOverride;
 }
 
 PropertyDataPtr UIData::GetPropertyData(const std::string& key) const {

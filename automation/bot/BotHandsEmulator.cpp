@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
 #include "automation/bot/BotHandsErrorLogger.h"
@@ -83,6 +84,29 @@ Caught Describe(std::exception_ptr error) {
   } catch (...) {
     return {"unknown error", false, true};
   }
+}
+
+// Ends the bot with the error a routine caught at its top; nothing without one.
+void EndOnFailure(BotHandsEmulator& bot, std::exception_ptr failure) {
+  if (!failure) return;
+  const Caught caught = Describe(failure);
+  bot.EndOnError(caught.text, caught.indexOrMissing);
+}
+
+// A wait until `done` holds, tested once a frame, that gives up after TRANSITION_TIMEOUT
+// seconds of the game clock.
+auto UntilDoneOrTimedOut(std::function<bool()> done) {
+  const float limit = engine::Time::time() + BotHandsEmulator::TRANSITION_TIMEOUT;
+  return engine::Wait::Until(
+      [done = std::move(done), limit] { return done() || engine::Time::time() >= limit; });
+}
+
+// Whether the window's canvas group shows that alpha; true once the group or view is gone.
+std::function<bool()> WindowAlphaIs(engine::Ref<UI::ResourceUI::UIView> window, float alpha) {
+  return [window, alpha] {
+    engine::CanvasGroup* group = window ? window->canvasGroup() : nullptr;
+    return group == nullptr || group->alpha() == alpha;
+  };
 }
 
 bool BarButtonsLoaded() {
@@ -236,10 +260,7 @@ engine::Routine BotHandsEmulator::RecordAndPlayScenario() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const Caught caught = Describe(failure);
-    EndOnError(caught.text, caught.indexOrMissing);
-  }
+  EndOnFailure(*this, failure);
 }
 
 engine::Routine BotHandsEmulator::DoPGSim() {
@@ -276,9 +297,7 @@ engine::Routine BotHandsEmulator::DoPGSim() {
         case StepState::StepStart: {
           BotHandsState::CheckWorldState();
           BotHandsState::CheckUI();
-          const float limit = engine::Time::time() + TRANSITION_TIMEOUT;
-          auto loaded = engine::Wait::Until(
-              [limit] { return BarButtonsLoaded() || engine::Time::time() >= limit; });
+          auto loaded = UntilDoneOrTimedOut(BarButtonsLoaded);
           co_await loaded;
           break;
         }
@@ -326,10 +345,7 @@ engine::Routine BotHandsEmulator::DoPGSim() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const Caught caught = Describe(failure);
-    EndOnError(caught.text, caught.indexOrMissing);
-  }
+  EndOnFailure(*this, failure);
 }
 
 engine::Routine BotHandsEmulator::DoClipboardSim() {
@@ -367,11 +383,7 @@ engine::Routine BotHandsEmulator::DoClipboardSim() {
       if (barView != nullptr && barView->toggleControl()) barView->toggleControl()->isOn(true);
       engine::Ref<UIView> windowView(window->resourceElement.get());
       {
-        const float limit = engine::Time::time() + TRANSITION_TIMEOUT;
-        auto opaque = engine::Wait::Until([windowView, limit] {
-          engine::CanvasGroup* group = windowView ? windowView->canvasGroup() : nullptr;
-          return group == nullptr || group->alpha() == 1.0f || engine::Time::time() >= limit;
-        });
+        auto opaque = UntilDoneOrTimedOut(WindowAlphaIs(windowView, 1.0f));
         co_await opaque;
       }
       engine::Button* startButton =
@@ -391,11 +403,7 @@ engine::Routine BotHandsEmulator::DoClipboardSim() {
                                                        "", 0.0f, ""));
       if (barView != nullptr && barView->toggleControl()) barView->toggleControl()->isOn(false);
       {
-        const float limit = engine::Time::time() + TRANSITION_TIMEOUT;
-        auto clear = engine::Wait::Until([windowView, limit] {
-          engine::CanvasGroup* group = windowView ? windowView->canvasGroup() : nullptr;
-          return group == nullptr || group->alpha() == 0.0f || engine::Time::time() >= limit;
-        });
+        auto clear = UntilDoneOrTimedOut(WindowAlphaIs(windowView, 0.0f));
         co_await clear;
       }
       // Each guide starts from a clean step state: the previous guide's final flag and
@@ -410,10 +418,7 @@ engine::Routine BotHandsEmulator::DoClipboardSim() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const Caught caught = Describe(failure);
-    EndOnError(caught.text, caught.indexOrMissing);
-  }
+  EndOnFailure(*this, failure);
 }
 
 engine::Routine BotHandsEmulator::PlaybackScenario() {
@@ -519,10 +524,7 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const Caught caught = Describe(failure);
-    EndOnError(caught.text, caught.indexOrMissing);
-  }
+  EndOnFailure(*this, failure);
 }
 
 const char* BotHandsEmulator::StateName(int32_t state) {

@@ -33,17 +33,11 @@ const bool registered = [] {
   return true;
 }();
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 // Degrees as 0 to below 360.
 float NormalDegrees(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   return r < 0 ? r + 360.0f : r;
 }
-
 }  // namespace
 
 ProbeIconOverlayElementData::~ProbeIconOverlayElementData() {

@@ -107,8 +107,8 @@ void ConversationCardView::SetUpReplyDropdown(QuorvantaDropdown* dropdown,
   dropdown->SetDropdownOptions(std::move(options));
   const int right = card->correctAnswerIndex();
   // The right reply is marked in training and for the author only.
-  const bool marked = right >= 0 && (CurrentLevelMode() == WebPlatform::LevelMode::training ||
-                                     AdminController::Instance()->adminEditMode());
+  const bool marked =
+      right >= 0 && (CurrentLevelMode() == WebPlatform::LevelMode::training || AdminEditMode());
   if (marked) dropdown->HighlightOption(right);
   dropdown->interactable(card->buttonsEnabled);
 }

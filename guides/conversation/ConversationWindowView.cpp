@@ -110,8 +110,7 @@ void ConversationWindowView::Draw(std::shared_ptr<UIData> record) {
   WindowTransition(true, false);
   if (footerCanvasGroup) footerCanvasGroup->sceneObject()->SetActive(false);
   if (customerFace && window != nullptr) customerFace->texture(window->customerFace.get());
-  AdminController* admin = AdminController::Instance();
-  const bool authoring = admin != nullptr && admin->adminEditMode();
+  const bool authoring = AdminEditMode();
   if (authoring) editor().OnAdminEditMode(true);
   OnCardShown();
 }

@@ -29,10 +29,6 @@ constexpr const char* kQuestion = "question";
 constexpr const char* kAnswer = "answer";
 constexpr const char* kWaitForAudio = "waitForAudioToComplete";
 
-bool AdminEditMode() {
-  return AdminController::Instance()->adminEditMode();
-}
-
 // Trimmed of surrounding white space, each tab as three spaces.
 std::string Tidy(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -57,7 +53,6 @@ engine::Routine MoveOnAfterFrame(std::weak_ptr<UIData> card) {
   if (self == nullptr) co_return;
   self->guideModel().NextCard();
 }
-
 }  // namespace
 
 void GuideCardElementData::Initialize() {

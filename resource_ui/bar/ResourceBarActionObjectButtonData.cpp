@@ -59,8 +59,7 @@ void ResourceBarActionObjectButtonData::Draw() {
   auto* view = made->AddComponent<ResourceBarActionObjectButtonView>();
   resourceElement = view;
   view->Draw(weak_from_this().lock());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -72,8 +72,7 @@ void ResourceBarButtonData::Draw() {
   for (const auto& child : children()) {
     if (child) child->Draw(windowParent, false);
   }
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -57,8 +57,7 @@ void ResourceBarMenuData::DrawMenu(ViewMaker makeView) {
   for (const auto& child : children()) {
     if (child) child->Draw(view->contentParent.get(), false);
   }
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
 }
 
 void ResourceBarMenuData::Draw() {

@@ -55,8 +55,7 @@ View* ResourceBarMenuOptionData::DrawOption() {
   if (view == nullptr) view = made->AddComponent<View>();
   resourceElement = view;
   view->Draw(weak_from_this().lock());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
   return view;
 }
 

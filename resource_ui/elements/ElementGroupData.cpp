@@ -16,11 +16,6 @@ const bool registered = [] {
   UIDataFormat::RegisterRecordKind<ResourceElementGroupData>("ResourceElementGroupData");
   return true;
 }();
-
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
 }  // namespace
 
 HorizontalGroupView* HorizontalGroupData::groupView() const {

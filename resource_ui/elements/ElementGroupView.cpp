@@ -35,11 +35,6 @@ namespace {
 using engine::RectTransform;
 using engine::Vector2;
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 std::shared_ptr<OptionData> Option(const std::string& text, engine::Delegate<> action = {}) {
   auto option = std::make_shared<OptionData>();
   option->text = text;

@@ -21,11 +21,6 @@ QV_REGISTER_TYPES(Label) {
 namespace {
 // The pencil of the solid icon font.
 constexpr const char* kPencil = "\xEF\x8C\x83";
-
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
 }  // namespace
 
 std::string Label::StyleName(Format value) {

@@ -19,11 +19,6 @@ const bool registered = [] {
   return true;
 }();
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 // Instantiates the template under the record's content parent and binds a view of kind
 // V; nothing when the record is drawn already.
 template <class V>

@@ -21,11 +21,6 @@ constexpr const char* kHelpText = "helpText";
 constexpr const char* kExternalLink = "externalLink";
 constexpr const char* kIsVertical = "isVertical";
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 std::string Text(const UIData& record, const char* key) {
   auto entry = record.GetPropertyData<StringPropertyData>(key);
   return entry && entry->data ? entry->GetTranslation(record.id) : std::string();

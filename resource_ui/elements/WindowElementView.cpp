@@ -51,11 +51,6 @@ T* Part(const engine::Transform* root, const char* route) {
 void SetShown(engine::Component* part, bool shown) {
   if (part != nullptr) part->sceneObject()->SetActive(shown);
 }
-
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
 }  // namespace
 
 WindowElementData* WindowElementView::elementData() const {

@@ -50,8 +50,7 @@ void ResourceNotificationWindowData::Draw() {
   auto* view = made->AddComponent<ResourceNotificationWindowView>();
   resourceElement = view;
   view->Draw(weak_from_this().lock());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
 }
 
 void ResourceNotificationWindowData::AddChild(const UIData& child) {

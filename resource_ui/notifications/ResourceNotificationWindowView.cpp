@@ -54,11 +54,6 @@ constexpr float kEntryY = -1000.0f;
 constexpr float kExitX = 300.0f;
 constexpr int32_t kWorldSortingOrder = 100;
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 RectTransform* RectOf(engine::Component* component) {
   return component ? dynamic_cast<RectTransform*>(component->transform()) : nullptr;
 }

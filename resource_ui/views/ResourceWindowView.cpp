@@ -101,11 +101,6 @@ engine::Routine WhenChildrenDrawn(std::shared_ptr<UIData> record,
     co_await engine::Wait::NextFrame();
   }
 }
-
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
 }  // namespace
 
 void ResourceWindowView::RegisterTemplate() {

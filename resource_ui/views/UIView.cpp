@@ -27,13 +27,6 @@ QV_REGISTER_TYPES(UIView) {
   engine::RegisterClass<UIView>("Quorvanta.UI.ResourceUI.UIView", kSystemModule, registry);
 }
 
-namespace {
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-}  // namespace
-
 void UIView::Draw(std::shared_ptr<UIData> record) {
   data = std::move(record);
   auto* group = GetComponent<engine::CanvasGroup>();

@@ -39,8 +39,7 @@ void UIView::SetUpAddChildElementButton(engine::Delegate<> onClick, const std::s
   addChildElementButton = button;
   if (onClick) button->onClick.AddListener(std::move(onClick));
   button->SetText(buttonText);
-  const AdminController* admin = AdminController::Instance();
-  const bool editing = admin != nullptr && admin->adminEditMode();
+  const bool editing = AdminEditMode();
   made->SetActive(editing);
   OnAdminEditMode(editing);
   made->transform()->SetAsLastSibling();

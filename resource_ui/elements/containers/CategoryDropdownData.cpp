@@ -16,11 +16,6 @@ const bool registered = [] {
   return true;
 }();
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 template <class View>
 View* MakeView(engine::SceneObject* made) {
   auto* view = made->GetComponent<View>();

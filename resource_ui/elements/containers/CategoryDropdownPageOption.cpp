@@ -34,11 +34,6 @@ QV_REGISTER_TYPES(CategoryDropdownPageOption) {
 namespace {
 using engine::Vector2;
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 template <class T>
 T* GetOrAdd(engine::SceneObject* object) {
   auto* found = object->GetComponent<T>();

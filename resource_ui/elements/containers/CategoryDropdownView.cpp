@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -242,7 +243,7 @@ void CategoryDropdownView::Show(bool open) {
 }
 
 float CategoryDropdownView::CalculateDropdownHeight() const {
-  const bool edit = ContainerLayout::AdminEditMode();
+  const bool edit = AdminEditMode();
   int rows = 0;
   for (const auto& row : pageOptions) {
     if (row && row->page && row->page->data && (edit || !row->page->data->hidden())) ++rows;

@@ -1,16 +1,10 @@
 #include "resource_ui/elements/containers/ContainerLayout.h"
 
-#include "core/AdminController.h"
 #include "resource_ui/elements/PlacementEdit.h"
 
 namespace Quorvanta::UI::ResourceUI::ContainerLayout {
 
 using engine::Vector2;
-
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
 
 void SpanTop(engine::RectTransform* rect) {
   if (rect == nullptr) return;

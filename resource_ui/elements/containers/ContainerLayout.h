@@ -8,12 +8,10 @@ namespace Quorvanta::UI::ResourceUI {
 
 class PlacementEdit;
 
-// What the container views' layouts share: the edit-mode test that makes room for the
-// edit rows, and the span across the parent's top edge their rows are placed from.
+// What the container views' layouts share: the span across the parent's top edge their rows
+// are placed from.
 namespace ContainerLayout {
 
-// Whether the admin edit mode is on (off without an admin controller).
-bool AdminEditMode();
 // Anchored to the parent's top edge across its whole width, pivoted at the top middle; the
 // vertical offsets stay. Null is ignored.
 void SpanTop(engine::RectTransform* rect);

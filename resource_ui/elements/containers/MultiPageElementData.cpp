@@ -54,8 +54,7 @@ void MultiPageElementData::Draw() {
   if (view == nullptr) view = made->AddComponent<MultiPageElementView>();
   resourceElement = view;
   view->Draw(shared_from_this());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

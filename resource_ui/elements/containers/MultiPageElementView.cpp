@@ -1,5 +1,6 @@
 #include "resource_ui/elements/containers/MultiPageElementView.h"
 
+#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -259,7 +260,7 @@ void MultiPageElementView::CalculateLayoutInputVertical() {
   float height = 40.0f;
   for (UIView* child : activeChildren())
     height += child->minHeight() + verticalSpacing;
-  if (ContainerLayout::AdminEditMode()) height += 32.0f;
+  if (AdminEditMode()) height += 32.0f;
   minHeight(height);
 }
 

@@ -31,8 +31,7 @@ void ImageElementData::Draw() {
   // The overlays go over the picture, the view's content parent.
   for (const auto& child : children())
     child->Draw(view->contentParent.get(), false);
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

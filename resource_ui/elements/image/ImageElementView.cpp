@@ -68,11 +68,6 @@ T* Under(const engine::Transform* parent, const char* route) {
   return found ? found->sceneObject()->GetComponent<T>() : nullptr;
 }
 
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
-
 std::string Translated(const UIData* record, const std::string& stored) {
   if (record == nullptr) return stored;
   return Globalization::GlobalizationController::Instance()->GetTranslation(

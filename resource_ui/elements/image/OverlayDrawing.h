@@ -17,8 +17,7 @@ V* DrawOverlayView(UIData& record, engine::Transform* parent) {
   V* view = made->AddComponent<V>();
   record.resourceElement = view;
   view->Draw(record.shared_from_this());
-  AdminController* admin = AdminController::Instance();
-  view->OnAdminEditMode(admin != nullptr && admin->adminEditMode());
+  view->OnAdminEditMode(AdminEditMode());
   return view;
 }
 

@@ -39,11 +39,6 @@ namespace {
 using engine::Input;
 using engine::KeyCode;
 using engine::Vector2;
-
-bool AdminEditMode() {
-  AdminController* admin = AdminController::Instance();
-  return admin != nullptr && admin->adminEditMode();
-}
 }  // namespace
 
 OverlayElementData* OverlayElementView::overlayData() const {

@@ -98,7 +98,7 @@ void FeedbackElement::Bind() {
 }
 
 void FeedbackElement::Start() {
-  OnAdminEditMode(AdminController::Instance()->adminEditMode());
+  OnAdminEditMode(AdminEditMode());
 }
 
 void FeedbackElement::OnAdminEditMode(bool adminEditMode) {

@@ -101,7 +101,7 @@ InputElementData* InputElementView::inputData() const {
 }
 
 bool InputElementView::adminEditMode() {
-  return AdminController::Instance()->adminEditMode();
+  return AdminEditMode();
 }
 
 bool InputElementView::hasFocus() const {
