@@ -189,10 +189,29 @@ void SortForAnalysis(SystemController& controller, const std::shared_ptr<Locale>
 
 bool ModelBuilder::MakeSystem(SystemController& controller, SystemDefinition& definition) {
   EnsureElectricalTypes();
-  for (const auto& record : std::vector<std::shared_ptr<LocaleDatum>>(definition.locales)) {
+  // Sized from the definition: every record makes at most one top-level node, and a
+  // component or source two terminals, so the lists grow once.
+  const size_t records = definition.locales.size() + definition.parametricLocales.size();
+  controller.locales.reserve(records);
+  controller.allComponents.reserve(records);
+  controller.allTerminals.reserve(2 * records);
+  // The full type name is remade only when the type changes from the record before.
+  std::string fullName = kNodeNamespace;
+  const size_t prefix = fullName.size();
+  // Walked by position over the records present at the start, without copying the list:
+  // a copy of a large model's list is one large allocation, and the allocator answers
+  // that by merging every small block the previous model freed, which the new nodes
+  // would otherwise reuse as they are.
+  const size_t plainRecords = definition.locales.size();
+  for (size_t i = 0; i < plainRecords && i < definition.locales.size(); ++i) {
+    const std::shared_ptr<LocaleDatum> record = definition.locales[i];
     if (!record) continue;
+    if (fullName.compare(prefix, std::string::npos, record->type) != 0) {
+      fullName.resize(prefix);
+      fullName += record->type;
+    }
     // A type that names no node class is skipped; the later nodes move up one place.
-    const std::shared_ptr<Locale> node = Locale::Create(kNodeNamespace + record->type);
+    const std::shared_ptr<Locale> node = Locale::Create(fullName);
     if (node) AddNewLocale(controller, node, *record);
   }
   for (const auto& record : definition.parametricLocales) {
@@ -204,9 +223,10 @@ bool ModelBuilder::MakeSystem(SystemController& controller, SystemDefinition& de
   }
   controller.onLocalesBuilt.Raise();
 
-  const std::vector<std::shared_ptr<Locale>> tops = controller.locales;
-  for (size_t position = 0; position < tops.size(); ++position) {
-    const std::shared_ptr<Locale>& top = tops[position];
+  const size_t topCount = controller.locales.size();
+  for (size_t position = 0; position < topCount && position < controller.locales.size();
+       ++position) {
+    const std::shared_ptr<Locale> top = controller.locales[position];
     if (!top) continue;
     top->InitializeGuid(position);
     if (!top->MNAignore) SortForAnalysis(controller, top);

@@ -16,6 +16,10 @@ void ElectricalComponent::Setup() {
   resistance->SetValue(kDefaultResistance);
   properties.insert_or_assign(Measurable::pd, PhysicalProperty::New<Pd>(me));
   properties.insert_or_assign(Measurable::current, PhysicalProperty::New<Current>(me));
+  // Room for the two terminals made here, in each list that holds them.
+  children.reserve(2);
+  connectedTo.reserve(2);
+  terminals.reserve(2);
   AddTerminal();
   AddTerminal();
   AddState(StateName::active);

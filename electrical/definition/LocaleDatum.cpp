@@ -21,10 +21,11 @@ std::vector<engine::Guid> LocaleDatum::ChildGuids() const {
 }
 
 void LocaleDatum::ChildGuids(const std::vector<engine::Guid>& values) {
-  _childGuids.clear();
-  _childGuids.reserve(values.size());
-  for (const auto& guid : values)
-    _childGuids.push_back(GuidToText(guid));
+  // Written in place: a rebuild writes the same number of texts back, so the strings
+  // already there keep their storage.
+  _childGuids.resize(values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    WriteGuidText(values[i], _childGuids[i]);
 }
 
 }  // namespace Quorvanta::Electrical

@@ -27,6 +27,8 @@ std::shared_ptr<Terminal> Terminal::self() {
 
 void Terminal::Setup() {
   Locale::Setup();
+  // Its parent and a wire or few: one allocation instead of one per doubling.
+  connectedTo.reserve(4);
   const std::shared_ptr<Locale> me = shared_from_this();
   properties.insert_or_assign(Measurable::potential, PhysicalProperty::New<Potential>(me));
   properties.insert_or_assign(Measurable::phase,

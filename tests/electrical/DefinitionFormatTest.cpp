@@ -50,6 +50,23 @@ TEST_F(DefinitionFormatTest, GuidTextsReadInEveryStandardFormAndWriteLowerCase) 
   EXPECT_EQ(wire.FinishGuid(), expected);
 }
 
+// Child texts are written over the ones already stored (a rebuild writes them back):
+// longer, braced or shorter lists leave exactly the new texts, in the plain form.
+TEST_F(DefinitionFormatTest, ChildGuidTextsAreRewrittenWhateverWasStored) {
+  const engine::Guid a = *engine::Guid::Parse(kGuid);
+  const engine::Guid b = *engine::Guid::Parse("00112233-4455-6677-8899-aabbccddeeff");
+  LocaleDatum datum;
+  datum._childGuids = {"{0F8FAD5B-D9CB-469F-A165-70867728950E}", "nonsense", kGuid};
+  datum.ChildGuids({b, a});
+  EXPECT_EQ(datum._childGuids,
+            (std::vector<std::string>{"00112233-4455-6677-8899-aabbccddeeff", kGuid}));
+  datum.ChildGuids({a, b, a});
+  EXPECT_EQ(datum._childGuids,
+            (std::vector<std::string>{kGuid, "00112233-4455-6677-8899-aabbccddeeff", kGuid}));
+  datum.ChildGuids({});
+  EXPECT_TRUE(datum._childGuids.empty());
+}
+
 TEST_F(DefinitionFormatTest, InitialActionsAreStoredWithoutTheirFraming) {
   struct Case {
     std::string stored;
