@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guides/procedure/GuideCardElementData.h"
+
+namespace Quorvanta::UI {
+class DialogAlert;
+class DialogPrompt;
+}  // namespace Quorvanta::UI
+
+namespace Quorvanta::UI::ResourceUI {
+
+class EditorCardSelectable;
+class Label;
+class UIRootLoader;
+class WindowElementView;
+struct GuideEditorEntry;
+
+// The card commands the guide's tree editor and the conversation editor share: the
+// prompts and alerts of a card's edit menu, the record edits behind them and the menu's
+// common entries. Each editor finds its drawn card again and redraws it itself.
+namespace GuideCardCommands {
+
+using CardPtr = std::shared_ptr<GuideCardElementData>;
+using Command = std::function<void()>;
+
+// The subtree of `top`, `top` first, each record once.
+std::vector<UIDataPtr> Subtree(const UIDataPtr& top);
+// `to` takes copies of the entries of `from` (label, question, add-ons, flags).
+void CopyEntries(const UIData& from, UIData& to);
+
+// The scene's records lose `gone`; the answer key loses the card `cardId`.
+void RemoveRecords(UIRootLoader& loader, const std::vector<UIDataPtr>& gone,
+                   const std::string& cardId);
+// A target entry of window `windowId` naming a record of `gone` would keep the window
+// from finding its target another way at the next load: it goes. True when it went.
+bool DropDanglingTarget(UIRootLoader& loader, const std::string& windowId,
+                        const std::vector<UIDataPtr>& gone);
+// The children of `card` move, in order, to the end of its parent's. False, with nothing
+// moved, when the parent is not a card.
+bool HandChildrenToParent(GuideCardElementData& card);
+// Moves child `childId` of `parent` to `newIndex` among its siblings (clamped). False
+// when it is not a child of `parent`.
+bool MoveChild(GuideCardElementData& parent, const std::string& childId, int newIndex);
+// Runs the action of link `linkId` of `label`; false when it has none.
+bool OpenLink(Label* label, const std::string& linkId);
+// Arrow-key targets of a drawn card: up to its parent (and the first child down from
+// it), left and right to its siblings, clamped at the ends.
+void SetUpSiblingNavigation(EditorCardSelectable& self, EditorCardSelectable& up,
+                            const std::vector<std::string>& siblings, const std::string& id,
+                            const std::function<EditorCardSelectable*(const std::string&)>& of);
+
+// The "Edit Question" prompt, prefilled with the stored question.
+DialogPrompt* EditQuestion(const GuideCardElementData& card,
+                           std::function<void(std::string)> onSaved);
+// The "Edit Answer" prompt, prefilled with the stored answer.
+DialogPrompt* EditAnswer(const GuideCardElementData& card,
+                         std::function<void(std::string)> onSaved);
+// One "Answer" field per child card, each prefilled with its answer; the non-empty
+// answers are stored, then `onSaved` runs. Null when the card has no child cards.
+DialogPrompt* EditChildAnswers(const GuideCardElementData& card, Command onSaved);
+// The "Answer" prompt of "Duplicate".
+DialogPrompt* AskDuplicateAnswer(std::function<void(std::string)> onAnswer);
+// The "Delete" alert; with `offerKeep` it offers "Delete (keep children)" beside
+// "Delete" and "Cancel".
+DialogAlert* ConfirmDelete(const GuideCardElementData& card, bool offerKeep, Command remove,
+                           Command keepChildren);
+// The "Cut" alert.
+DialogAlert* ConfirmCut(const GuideCardElementData& card, Command cut);
+
+// What the shared menu entries run. `host` and `card` find the drawn card's hidden element
+// view and record again, null once it is gone; an empty command leaves its entry out.
+struct CardMenu {
+  std::function<WindowElementView*()> host;
+  std::function<CardPtr()> card;
+  Command editQuestion, editAnswer, editChildAnswers, setCorrect;
+  Command cut, paste, duplicate, remove;
+};
+// The card's edit menu after its header: label and narration, question and answers, the
+// correct answer, the add-on editors, the unit test, the audio wait flag, the clipboard,
+// "Duplicate" and "Delete".
+void AppendMenu(std::vector<GuideEditorEntry>& entries, const CardPtr& card, const CardMenu& menu);
+
+}  // namespace GuideCardCommands
+
+}  // namespace Quorvanta::UI::ResourceUI
