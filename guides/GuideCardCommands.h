@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "guides/procedure/GuideCardElementData.h"
-
-namespace Quorvanta::UI {
-class DialogAlert;
-class DialogPrompt;
-}  // namespace Quorvanta::UI
+#include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogPrompt.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -84,6 +81,29 @@ struct CardMenu {
 // correct answer, the add-on editors, the unit test, the audio wait flag, the clipboard,
 // "Duplicate" and "Delete".
 void AppendMenu(std::vector<GuideEditorEntry>& entries, const CardPtr& card, const CardMenu& menu);
+
+// A command running `command` on the drawn card `find` finds, when there is one.
+template <class Find, class Run>
+Command On(Find find, Run command) {
+  return [find, command] {
+    if (auto* view = find()) command(*view);
+  };
+}
+
+// A menu whose hidden element view and record are those of the drawn card `find` finds.
+template <class Find>
+CardMenu MenuOf(Find find) {
+  CardMenu menu;
+  menu.host = [find]() -> WindowElementView* {
+    auto* view = find();
+    return view ? &view->addOnHost() : nullptr;
+  };
+  menu.card = [find]() -> CardPtr {
+    auto* view = find();
+    return view ? view->data : nullptr;
+  };
+  return menu;
+}
 
 }  // namespace GuideCardCommands
 

@@ -49,6 +49,17 @@ void Refresh(ConversationEditor* editor) {
   editor->Layout();
 }
 
+// A prompt's answer: its text, when not empty, goes to the card through `store`.
+template <class Store>
+std::function<void(std::string)> SaveText(const CardHandle& self, Store store) {
+  return [self, store](std::string text) {
+    auto* it = self.item();
+    if (it == nullptr || text.empty()) return;
+    store(*it->data, text);
+    Refresh(it->editor);
+  };
+}
+
 }  // namespace
 
 CardPtr ConversationCardEditing::NewCard(const UIData& owner) {
@@ -67,24 +78,14 @@ std::string ConversationCardEditing::HeaderText(const UIData& card) {
 
 DialogPrompt* ConversationCardEditing::EditQuestion(ConversationCardItem& item) {
   if (item.data == nullptr) return nullptr;
-  const CardHandle self = HandleOf(item);
-  return Commands::EditQuestion(*item.data, [self](std::string text) {
-    auto* it = self.item();
-    if (it == nullptr || text.empty()) return;
-    it->data->question(text);
-    Refresh(it->editor);
-  });
+  return Commands::EditQuestion(
+      *item.data, SaveText(HandleOf(item), [](auto& card, auto& text) { card.question(text); }));
 }
 
 DialogPrompt* ConversationCardEditing::EditAnswer(ConversationCardItem& item) {
   if (item.data == nullptr) return nullptr;
-  const CardHandle self = HandleOf(item);
-  return Commands::EditAnswer(*item.data, [self](std::string text) {
-    auto* it = self.item();
-    if (it == nullptr || text.empty()) return;
-    it->data->answer(text);
-    Refresh(it->editor);
-  });
+  return Commands::EditAnswer(
+      *item.data, SaveText(HandleOf(item), [](auto& card, auto& text) { card.answer(text); }));
 }
 
 DialogPrompt* ConversationCardEditing::EditChildAnswers(ConversationCardItem& item) {
@@ -233,20 +234,9 @@ std::vector<GuideEditorEntry> ConversationCardEditing::EditorOptions(Conversatio
   const CardHandle self = HandleOf(item);
   const bool childOfCard = !item.isTopLevel();
   entries.push_back({HeaderText(*item.data), "", nullptr});
-  const auto on = [self](auto command) -> Commands::Command {
-    return [self, command] {
-      if (auto* it = self.item()) command(*it);
-    };
-  };
-  Commands::CardMenu menu;
-  menu.host = [self]() -> WindowElementView* {
-    auto* it = self.item();
-    return it ? &it->addOnHost() : nullptr;
-  };
-  menu.card = [self]() -> CardPtr {
-    auto* it = self.item();
-    return it ? it->data : nullptr;
-  };
+  const auto find = [self] { return self.item(); };
+  const auto on = [find](auto command) { return Commands::On(find, command); };
+  Commands::CardMenu menu = Commands::MenuOf(find);
   menu.editQuestion = on(&EditQuestion);
   if (childOfCard) menu.editAnswer = on(&EditAnswer);
   menu.editChildAnswers = on(&EditChildAnswers);

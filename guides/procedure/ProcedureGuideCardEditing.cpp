@@ -383,20 +383,9 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   if (view.data == nullptr) return entries;
   const CardHandle self = HandleOf(view);
   const bool childOfCard = !view.isTopLevel();
-  const auto on = [self](auto command) -> Commands::Command {
-    return [self, command] {
-      if (auto* v = self.view()) command(*v);
-    };
-  };
-  Commands::CardMenu menu;
-  menu.host = [self]() -> WindowElementView* {
-    auto* v = self.view();
-    return v ? &v->addOnHost() : nullptr;
-  };
-  menu.card = [self]() -> CardPtr {
-    auto* v = self.view();
-    return v ? v->data : nullptr;
-  };
+  const auto find = [self] { return self.view(); };
+  const auto on = [find](auto command) { return Commands::On(find, command); };
+  Commands::CardMenu menu = Commands::MenuOf(find);
   menu.editQuestion = on(&EditQuestion);
   if (childOfCard) {
     menu.editAnswer = on([self](ProcedureGuideCardElementView& v) {
