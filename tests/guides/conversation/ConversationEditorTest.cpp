@@ -34,6 +34,7 @@
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/Label.h"
+#include "tests/guides/conversation/ConversationSceneFixture.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
@@ -59,7 +60,6 @@ using UI::ResourceUI::GuideCardElementData;
 using UI::ResourceUI::GuideEditorEntry;
 using UI::ResourceUI::UIData;
 using UI::ResourceUI::UIDataCopier;
-using Card = std::shared_ptr<ConversationCardElementData>;
 using Entries = std::vector<GuideEditorEntry>;
 
 UI::DialogPrompt* LastPrompt() {
@@ -112,43 +112,12 @@ std::vector<std::string> Labels(const std::shared_ptr<UIData>& card) {
   return labels;
 }
 
-class ConversationEditorTest : public AssetTest {
+class ConversationEditorTest : public ConversationSceneFixture<AssetTest> {
  protected:
-  void SetUp() override {
-    AssetTest::SetUp();
-    engine::Time::UseVirtualClock(1.0 / 60.0);
-    loader = engine::UIFactory::CreateCanvas()
-                 ->sceneObject()
-                 ->AddComponent<UI::ResourceUI::UIRootLoader>();
-    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
-    engine::Player::Run(1);
-    Json::JsonLoaderObject::finishedLoading() = true;
-    resource = std::make_shared<WebPlatform::LearningResource>();
-    resource->level_mode = "training";
-    ActivityController::currentLearningResource() = resource;
-    canvas = engine::UIFactory::CreateCanvas("Customer", engine::RenderMode::WorldSpace);
-    canvas->sceneObject()->AddComponent<engine::CanvasGroup>()->alpha(0.0f);
-    creator = canvas->sceneObject()->AddComponent<ConversationWindowViewCreator>();
-    creator->image = engine::Texture2D::Create(4, 4);
-    creator->worldSpaceCanvas = canvas;
-    window = std::make_shared<ConversationWindowData>("Homeowner");
-    loader->sceneData.push_back(window);
-  }
+  void SetUp() override { ConversationSceneFixture::SetUp(); }
   void TearDown() override {
     AdminController::Instance()->SetAdminMode(false);
-    ConversationWindowData::Reset();
-    ActivityController::currentLearningResource().reset();
-    Json::JsonLoaderObject::finishedLoading() = false;
-    AssetTest::TearDown();
-  }
-  Card Add(const std::shared_ptr<UIData>& parent, const std::string& line,
-           const std::string& reply) {
-    auto card = std::make_shared<ConversationCardElementData>(line);
-    card->question(line);
-    if (!reply.empty()) card->answer(reply);
-    loader->sceneData.push_back(card);
-    parent->childrenIDs.push_back(card->id);
-    return card;
+    ConversationSceneFixture::TearDown();
   }
   // "Homeowner": greeting with three replies; "look" leads on to "thanks", the target.
   void BuildTree() {
@@ -183,11 +152,6 @@ class ConversationEditorTest : public AssetTest {
     ItemOf(card)->editor->OnPointerClick(*ItemOf(card));
   }
 
-  UI::ResourceUI::UIRootLoader* loader = nullptr;
-  std::shared_ptr<WebPlatform::LearningResource> resource;
-  engine::Canvas* canvas = nullptr;
-  ConversationWindowViewCreator* creator = nullptr;
-  std::shared_ptr<ConversationWindowData> window;
   Card greeting, rude, look, later, thanks;
 };
 
