@@ -36,6 +36,7 @@
 #include "resource_ui/elements/Label.h"
 #include "tests/guides/conversation/ConversationSceneFixture.h"
 #include "tests/platform/assets/AssetTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
@@ -61,35 +62,6 @@ using UI::ResourceUI::GuideEditorEntry;
 using UI::ResourceUI::UIData;
 using UI::ResourceUI::UIDataCopier;
 using Entries = std::vector<GuideEditorEntry>;
-
-UI::DialogPrompt* LastPrompt() {
-  UI::DialogPrompt* last = nullptr;
-  for (UI::DialogPrompt* prompt : engine::FindObjectsOfType<UI::DialogPrompt>(true)) {
-    if (!last || prompt->GetInstanceID() > last->GetInstanceID()) last = prompt;
-  }
-  return last;
-}
-
-// The title of the newest dialog made after the dialog with id `after`; empty when none.
-std::string NewDialogTitle(int32_t& after) {
-  std::string title;
-  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
-    if (dialog->GetInstanceID() <= after) continue;
-    after = dialog->GetInstanceID();
-    title = dialog->titleText;
-  }
-  return title;
-}
-
-// Types the texts into the last prompt's fields and confirms it.
-void Confirm(const std::vector<std::string>& texts) {
-  UI::DialogPrompt* prompt = LastPrompt();
-  ASSERT_NE(prompt, nullptr);
-  ASSERT_EQ(prompt->fields.size(), texts.size());
-  for (size_t i = 0; i < texts.size(); ++i)
-    static_cast<UI::DialogPromptTextField*>(prompt->fields[i].get())->inputField->text(texts[i]);
-  prompt->AffirmativeButtonClicked();
-}
 
 std::vector<std::string> Texts(const Entries& entries) {
   std::vector<std::string> texts;

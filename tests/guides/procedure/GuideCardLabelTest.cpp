@@ -11,23 +11,13 @@
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "tests/guides/procedure/GuideViewFixture.h"
+#include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/MaterialDialog.h"
 
 namespace Quorvanta::Tests {
 namespace {
 
 using UI::ResourceUI::ProcedureGuideCardEditing;
-
-// The title of the newest dialog made after the dialog with id `after`; empty when none.
-std::string NewDialogTitle(int32_t& after) {
-  std::string title;
-  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
-    if (dialog->GetInstanceID() <= after) continue;
-    after = dialog->GetInstanceID();
-    title = dialog->titleText;
-  }
-  return title;
-}
 
 class GuideCardLabelTest : public GuideViewFixture {
  protected:

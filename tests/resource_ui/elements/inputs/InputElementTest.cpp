@@ -15,6 +15,7 @@
 #include "resource_ui/elements/inputs/InputElementFieldView.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
 #include "tests/resource_ui/elements/inputs/InputTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/KeyboardFocus.h"
 #include "ui/dialogs/MaterialDialog.h"
 
@@ -209,17 +210,6 @@ TEST_F(InputElementTest, AnswerDependentPromptSplitsAtEveryComma) {
   LastPrompt()->DismissiveButtonClicked();
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[1], nullptr);
-}
-
-// The title of the newest dialog made after the dialog with id `after`; empty when none.
-std::string NewDialogTitle(int32_t& after) {
-  std::string title;
-  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
-    if (dialog->GetInstanceID() <= after) continue;
-    after = dialog->GetInstanceID();
-    title = dialog->titleText;
-  }
-  return title;
 }
 
 // The screen point in the middle of the first character of link `index` of the label.
