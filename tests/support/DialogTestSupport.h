@@ -45,4 +45,39 @@ inline void Confirm(const std::vector<std::string>& texts) {
   prompt->AffirmativeButtonClicked();
 }
 
+// A link of a rich-text label and the title of the dialog it opens; empty: nothing opens.
+struct LinkRow {
+  const char* linkId;
+  const char* title;
+};
+
+// The add-on links of an element's label, in the order its summary lists them.
+inline std::vector<LinkRow> AddOnLinkRows() {
+  return {{"Link-IT", "Set Teleport Location"}, {"Link-T", "Set Tool"},
+          {"Link-MI", "Set More Info Text"},    {"Link-EL", "Set External Link"},
+          {"Link-IH", "Interaction Helper"},    {"Link-AO", "Set Action Object"},
+          {"Link-RW", "Resource Window Toggle"}};
+}
+
+// `first`, then the add-on links, then `last`.
+inline std::vector<LinkRow> LinkRows(std::vector<LinkRow> first, const std::vector<LinkRow>& last) {
+  const std::vector<LinkRow> addOns = AddOnLinkRows();
+  first.insert(first.end(), addOns.begin(), addOns.end());
+  first.insert(first.end(), last.begin(), last.end());
+  return first;
+}
+
+// Each row's link, run by `open`, opens the dialog of its title (or nothing, and `open`
+// answers false).
+template <class Open>
+void ExpectLinksOpen(const std::vector<LinkRow>& rows, Open open) {
+  int32_t newest = 0;
+  NewDialogTitle(newest);
+  for (const LinkRow& row : rows) {
+    SCOPED_TRACE(row.linkId);
+    EXPECT_EQ(open(std::string(row.linkId)), *row.title != '\0');
+    EXPECT_EQ(NewDialogTitle(newest), row.title);
+  }
+}
+
 }  // namespace Quorvanta::Tests

@@ -343,27 +343,10 @@ TEST_F(ConversationEditorTest, EachLinkOfTheCardLabelOpensTheEditorItShows) {
   ASSERT_NE(item, nullptr);
   ASSERT_NE(item->label(), nullptr);
   EXPECT_TRUE(item->label()->sceneObject()->activeSelf()) << "shown while authoring";
-  struct Row {
-    const char* linkId;
-    const char* title;  // empty: no action for the link
-  };
-  const std::vector<Row> rows = {{"Link-L", "Edit Label"},
-                                 {"Link-Q", "Edit Question"},
-                                 {"Link-IT", "Set Teleport Location"},
-                                 {"Link-T", "Set Tool"},
-                                 {"Link-MI", "Set More Info Text"},
-                                 {"Link-EL", "Set External Link"},
-                                 {"Link-IH", "Interaction Helper"},
-                                 {"Link-AO", "Set Action Object"},
-                                 {"Link-RW", "Resource Window Toggle"},
-                                 {"Link-X", ""}};
-  int32_t newest = 0;
-  NewDialogTitle(newest);
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.linkId);
-    EXPECT_EQ(ConversationCardEditing::OpenLink(*item, row.linkId), *row.title != '\0');
-    EXPECT_EQ(NewDialogTitle(newest), row.title);
-  }
+  // "Link-X": no action for the link.
+  ExpectLinksOpen(
+      LinkRows({{"Link-L", "Edit Label"}, {"Link-Q", "Edit Question"}}, {{"Link-X", ""}}),
+      [item](const std::string& id) { return ConversationCardEditing::OpenLink(*item, id); });
   // The add-on editors write the card: its label lists the new add-on at once.
   look->moreInfo("Check the filter");
   item->SetLabel(true);

@@ -228,21 +228,10 @@ TEST_F(InputElementTest, LabelLinksOpenTheEditorsTheyShowWhileAuthoring) {
   auto* view = static_cast<InputElementView*>(Ready(field));
   UI::ResourceUI::Label* label = view->labelText.get();
   ASSERT_NE(label, nullptr);
-  struct Row {
-    const char* linkId;
-    const char* title;  // empty: nothing opens
-  };
-  const std::vector<Row> rows = {{"Link-IT", "Set Teleport Location"},
-                                 {"Link-T", "Set Tool"},
-                                 {"Link-MI", "Set More Info Text"},
-                                 {"Link-EL", "Set External Link"},
-                                 {"Link-IH", "Interaction Helper"},
-                                 {"Link-AO", "Set Action Object"},
-                                 {"Link-RW", "Resource Window Toggle"},
-                                 {"Link-L", "Edit Label"},
-                                 {"Link-PG", ""}};
+  // "Link-PG": nothing opens.
+  const std::vector<LinkRow> rows = LinkRows({}, {{"Link-L", "Edit Label"}, {"Link-PG", ""}});
   std::string text;
-  for (const Row& row : rows)
+  for (const LinkRow& row : rows)
     text += std::string("<link=\"") + row.linkId + "\">" + row.linkId + "</link>\n";
   SetEditMode(true);
   label->SetText(text);
