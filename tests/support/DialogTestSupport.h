@@ -67,6 +67,12 @@ inline std::vector<LinkRow> LinkRows(std::vector<LinkRow> first, const std::vect
   return first;
 }
 
+// The links of a guide card's label: label, question and add-ons, then `noAction`, which
+// opens nothing.
+inline std::vector<LinkRow> CardLinkRows(const char* noAction) {
+  return LinkRows({{"Link-L", "Edit Label"}, {"Link-Q", "Edit Question"}}, {{noAction, ""}});
+}
+
 // Each row's link, run by `open`, opens the dialog of its title (or nothing, and `open`
 // answers false).
 template <class Open>

@@ -34,6 +34,7 @@
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/Label.h"
+#include "tests/guides/GuideTestFixture.h"
 #include "tests/guides/conversation/ConversationSceneFixture.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 #include "tests/support/DialogTestSupport.h"
@@ -75,13 +76,6 @@ void Choose(const Entries& entries, const std::string& text) {
     if (entry.text == text && entry.action) return entry.action();
   }
   ADD_FAILURE() << "no entry " << text;
-}
-
-std::vector<std::string> Labels(const std::shared_ptr<UIData>& card) {
-  std::vector<std::string> labels;
-  for (const auto& child : card->children())
-    labels.push_back(child->label());
-  return labels;
 }
 
 class ConversationEditorTest : public ConversationSceneFixture<AssetTest> {
@@ -343,10 +337,9 @@ TEST_F(ConversationEditorTest, EachLinkOfTheCardLabelOpensTheEditorItShows) {
   ASSERT_NE(item, nullptr);
   ASSERT_NE(item->label(), nullptr);
   EXPECT_TRUE(item->label()->sceneObject()->activeSelf()) << "shown while authoring";
-  // "Link-X": no action for the link.
-  ExpectLinksOpen(
-      LinkRows({{"Link-L", "Edit Label"}, {"Link-Q", "Edit Question"}}, {{"Link-X", ""}}),
-      [item](const std::string& id) { return ConversationCardEditing::OpenLink(*item, id); });
+  ExpectLinksOpen(CardLinkRows("Link-X"), [item](const std::string& id) {
+    return ConversationCardEditing::OpenLink(*item, id);
+  });
   // The add-on editors write the card: its label lists the new add-on at once.
   look->moreInfo("Check the filter");
   item->SetLabel(true);

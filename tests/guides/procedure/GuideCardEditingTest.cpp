@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "resource_ui/UIDataCopier.h"
+#include "tests/guides/GuideTestFixture.h"
 #include "tests/guides/procedure/GuideViewFixture.h"
 #include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/DialogAlert.h"
@@ -34,12 +35,6 @@ class GuideCardEditingTest : public GuideViewFixture {
     Start(leaf);
     view().OnAdminEditMode(true);
     ViewOf(top)->OnPointerClick();
-  }
-  std::vector<std::string> Labels(const std::shared_ptr<UI::ResourceUI::UIData>& card) {
-    std::vector<std::string> labels;
-    for (const auto& child : card->children())
-      labels.push_back(child->label());
-    return labels;
   }
   Card top, a, b, c, leaf;
 };

@@ -61,10 +61,9 @@ TEST_F(GuideCardLabelTest, EachLinkOpensTheEditorItShows) {
   view().OnAdminEditMode(true);
   View* card = ViewOf(top);
   ASSERT_NE(card, nullptr);
-  // "Link-PG": no action for the link.
-  ExpectLinksOpen(
-      LinkRows({{"Link-L", "Edit Label"}, {"Link-Q", "Edit Question"}}, {{"Link-PG", ""}}),
-      [card](const std::string& id) { return ProcedureGuideCardEditing::OpenLink(*card, id); });
+  ExpectLinksOpen(CardLinkRows("Link-PG"), [card](const std::string& id) {
+    return ProcedureGuideCardEditing::OpenLink(*card, id);
+  });
 }
 
 TEST_F(GuideCardLabelTest, ALinkOfADeletedCardOpensNothing) {
