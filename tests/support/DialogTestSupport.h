@@ -86,4 +86,16 @@ void ExpectLinksOpen(const std::vector<LinkRow>& rows, Open open) {
   }
 }
 
+// Running each of the label's link actions opens no dialog.
+template <class Actions>
+void ExpectActionsOpenNothing(const Actions& actions) {
+  int32_t newest = 0;
+  NewDialogTitle(newest);
+  for (const auto& [id, action] : actions) {
+    SCOPED_TRACE(id);
+    action();
+    EXPECT_EQ(NewDialogTitle(newest), "");
+  }
+}
+
 }  // namespace Quorvanta::Tests

@@ -359,13 +359,7 @@ TEST_F(ConversationEditorTest, ALinkOfADeletedCardOpensNothing) {
   ASSERT_FALSE(actions.empty());
   ConversationCardEditing::Delete(*ItemOf(later));
   ASSERT_EQ(ItemOf(later), nullptr);
-  int32_t newest = 0;
-  NewDialogTitle(newest);
-  for (const auto& [id, action] : actions) {
-    SCOPED_TRACE(id);
-    action();
-    EXPECT_EQ(NewDialogTitle(newest), "");
-  }
+  ExpectActionsOpenNothing(actions);
 }
 
 TEST_F(ConversationEditorTest, DeletingACardWithChildrenKeepsThemOrTakesTheSubtree) {

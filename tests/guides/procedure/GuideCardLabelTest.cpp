@@ -75,13 +75,7 @@ TEST_F(GuideCardLabelTest, ALinkOfADeletedCardOpensNothing) {
   const auto actions = card->label->linkActions;
   ProcedureGuideCardEditing::Delete(*card);
   ASSERT_EQ(ViewOf(leaf), nullptr);
-  int32_t newest = 0;
-  NewDialogTitle(newest);
-  for (const auto& [id, action] : actions) {
-    SCOPED_TRACE(id);
-    action();
-    EXPECT_EQ(NewDialogTitle(newest), "");
-  }
+  ExpectActionsOpenNothing(actions);
 }
 
 }  // namespace
