@@ -53,6 +53,20 @@ void CopyEntries(const UIData& from, UIData& to) {
   }
 }
 
+bool AddToScene(const UIDataPtr& card, const UIData& owner) {
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) return false;
+  card->parentResourceData = owner.parentResourceData;
+  loader->sceneData.push_back(card);
+  return true;
+}
+
+void FillDuplicate(GuideCardElementData& card, const UIDataPtr& toCopy, const std::string& answer) {
+  UIDataCopier::CopyToClipboard(toCopy);
+  if (auto copied = UIDataCopier::primaryCopied()) CopyEntries(*copied, card);
+  card.answer(answer);
+}
+
 void RemoveRecords(UIRootLoader& loader, const std::vector<UIDataPtr>& gone,
                    const std::string& cardId) {
   std::unordered_set<const UIData*> doomed;

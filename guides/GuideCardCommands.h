@@ -30,6 +30,16 @@ std::vector<UIDataPtr> Subtree(const UIDataPtr& top);
 // `to` takes copies of the entries of `from` (label, question, add-ons, flags).
 void CopyEntries(const UIData& from, UIData& to);
 
+// Puts `card` in the scene's records and in the document of `owner`; false without a loader.
+bool AddToScene(const UIDataPtr& card, const UIData& owner);
+// A new empty card of type `Data`, in the scene's records and in the document of `owner`;
+// null without a loader.
+template <class Data>
+CardPtr NewCard(const UIData& owner);
+// `card`, a new duplicate of `toCopy`, takes its entries (label, question, add-ons, flags)
+// through the clipboard, where `toCopy` stays, and answers `answer`.
+void FillDuplicate(GuideCardElementData& card, const UIDataPtr& toCopy, const std::string& answer);
+
 // The scene's records lose `gone`; the answer key loses the card `cardId`.
 void RemoveRecords(UIRootLoader& loader, const std::vector<UIDataPtr>& gone,
                    const std::string& cardId);
@@ -103,6 +113,13 @@ CardMenu MenuOf(Find find) {
     return view ? view->data : nullptr;
   };
   return menu;
+}
+
+template <class Data>
+CardPtr NewCard(const UIData& owner) {
+  auto card = std::make_shared<Data>();
+  if (!AddToScene(card, owner)) return nullptr;
+  return card;
 }
 
 }  // namespace GuideCardCommands

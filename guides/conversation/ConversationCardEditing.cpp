@@ -63,12 +63,7 @@ std::function<void(std::string)> SaveText(const CardHandle& self, Store store) {
 }  // namespace
 
 CardPtr ConversationCardEditing::NewCard(const UIData& owner) {
-  UIRootLoader* loader = UIRootLoader::Instance();
-  if (loader == nullptr) return nullptr;
-  auto card = std::make_shared<ConversationCardElementData>();
-  card->parentResourceData = owner.parentResourceData;
-  loader->sceneData.push_back(card);
-  return card;
+  return Commands::NewCard<ConversationCardElementData>(owner);
 }
 
 std::string ConversationCardEditing::HeaderText(const UIData& card) {
@@ -121,10 +116,8 @@ CardPtr ConversationCardEditing::DuplicateChild(ConversationCardItem& parent,
   parentCard->AddChild(*card);
   card->Initialize();
   if (editor) editor->DrawCard(card);
-  UIDataCopier::CopyToClipboard(copied);
-  // The copy takes the card's entries (label, question, add-ons, flags), not its children.
-  if (auto clipboard = UIDataCopier::primaryCopied()) Commands::CopyEntries(*clipboard, *card);
-  card->answer(answer);
+  // The copy takes the card's entries, not its children.
+  Commands::FillDuplicate(*card, copied, answer);
   if (editor) {
     if (auto* item = editor->ViewOf(card.get())) item->SetUpEditorNavigation();
     for (const auto& siblingId : parentCard->childrenIDs) {

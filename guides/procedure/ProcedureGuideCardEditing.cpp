@@ -54,12 +54,7 @@ void Refresh(ProcedureGuideCardElementView* view) {
 }  // namespace
 
 CardPtr ProcedureGuideCardEditing::NewCard(const UIData& owner) {
-  UIRootLoader* loader = UIRootLoader::Instance();
-  if (loader == nullptr) return nullptr;
-  auto card = std::make_shared<ProcedureGuideCardElementData>();
-  card->parentResourceData = owner.parentResourceData;
-  loader->sceneData.push_back(card);
-  return card;
+  return Commands::NewCard<ProcedureGuideCardElementData>(owner);
 }
 
 void ProcedureGuideCardEditing::DrawTreeLines(ProcedureGuideCardElementView& top) {
@@ -254,10 +249,8 @@ CardPtr ProcedureGuideCardEditing::DuplicateChild(ProcedureGuideCardElementView&
   parent.data->AddChild(*card);
   card->Initialize();
   if (parent.procedureGuideWindow) parent.procedureGuideWindow->DrawCard(card);
-  UIDataCopier::CopyToClipboard(toCopy.data);
-  // The copy takes the card's entries (label, question, add-ons, flags), not its children.
-  if (auto copied = UIDataCopier::primaryCopied()) Commands::CopyEntries(*copied, *card);
-  card->answer(answer);
+  // The copy takes the card's entries, not its children.
+  Commands::FillDuplicate(*card, toCopy.data, answer);
   auto* parentView = self.view();
   if (parentView && parentView->procedureGuideWindow) {
     if (auto* copyView = parentView->procedureGuideWindow->ViewOf(card.get())) copyView->SetLabel();
