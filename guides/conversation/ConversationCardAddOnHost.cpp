@@ -1,6 +1,6 @@
 #include "guides/conversation/ConversationCardAddOnHost.h"
 
-#include "engine/core/SceneObject.h"
+#include "guides/NewCardAddOnHost.h"
 #include "guides/conversation/ConversationEditor.h"
 #include "guides/conversation/ConversationWindowView.h"
 
@@ -8,12 +8,7 @@ namespace Quorvanta::UI::ResourceUI {
 
 ConversationCardAddOnHost* ConversationCardAddOnHost::Create(
     const std::shared_ptr<GuideCardElementData>& card, ConversationWindowView* window) {
-  auto* object = engine::SceneObject::Create("ConversationCardAddOns");
-  object->SetActive(false);
-  auto* host = object->AddComponent<ConversationCardAddOnHost>();
-  host->data = card;
-  host->window = window;
-  return host;
+  return NewCardAddOnHost<ConversationCardAddOnHost>("ConversationCardAddOns", card, window);
 }
 
 void ConversationCardAddOnHost::SetLabel() {

@@ -1,20 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "guides/procedure/GuideCardElementData.h"
-
-namespace Quorvanta::UI {
-class DialogAlert;
-class DialogPrompt;
-}  // namespace Quorvanta::UI
+#include "guides/GuideCardCommands.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 class ConversationCardItem;
-struct GuideEditorEntry;
 
 // The authors' commands on the drawn cards of a conversation: the card's edit menu and
 // its prompts, duplicating a card beside itself, deleting with or without its children,
@@ -23,7 +13,7 @@ struct GuideEditorEntry;
 // the records in memory until the UI data and the answer key are saved.
 class ConversationCardEditing {
  public:
-  using CardPtr = std::shared_ptr<GuideCardElementData>;
+  using CardPtr = GuideCardCommands::CardPtr;
 
   // A new empty conversation card in the scene's records and in the document of `owner`.
   static CardPtr NewCard(const UIData& owner);

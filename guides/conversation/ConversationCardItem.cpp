@@ -7,6 +7,7 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "guides/GuideCardCommands.h"
 #include "guides/conversation/ConversationCardAddOnHost.h"
 #include "guides/conversation/ConversationCardEditing.h"
 #include "guides/conversation/ConversationCardView.h"
@@ -95,19 +96,12 @@ void ConversationCardItem::SetUpEditorNavigation() {
   if (data == nullptr || editor == nullptr || selectable_.get() == nullptr) return;
   ConversationCardItem* up = parentView();
   if (up == nullptr || up->editorSelectable() == nullptr) return;
-  const auto& siblings = up->data->childrenIDs;
-  const auto it = std::find(siblings.begin(), siblings.end(), data->id);
-  if (it == siblings.end()) return;
-  const int i = static_cast<int>(it - siblings.begin());
-  const int n = static_cast<int>(siblings.size());
-  selectable_->SelectOnUp(up->editorSelectable());
-  if (i == 0) up->editorSelectable()->SelectOnDown(selectable_.get());
-  auto sibling = [&](int index) -> EditorCardSelectable* {
-    auto* item = editor->ViewOfId(siblings[static_cast<size_t>(index)]);
-    return item ? item->editorSelectable() : nullptr;
-  };
-  if (auto* left = sibling(std::clamp(i - 1, 0, n - 1))) selectable_->SelectOnLeft(left);
-  if (auto* right = sibling(std::clamp(i + 1, 0, n - 1))) selectable_->SelectOnRight(right);
+  GuideCardCommands::SetUpSiblingNavigation(*selectable_, *up->editorSelectable(),
+                                            up->data->childrenIDs, data->id,
+                                            [this](const std::string& id) -> EditorCardSelectable* {
+                                              auto* item = editor->ViewOfId(id);
+                                              return item ? item->editorSelectable() : nullptr;
+                                            });
 }
 
 void ConversationCardItem::Place() {

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "guides/CardLoadingProgress.h"
 #include "guides/conversation/ConversationCardElementData.h"
 #include "guides/conversation/ConversationCardView.h"
 #include "guides/conversation/ConversationModel.h"
@@ -28,8 +29,6 @@ namespace Quorvanta::UI::ResourceUI {
 namespace {
 
 using CardPtr = ConversationEditor::CardPtr;
-
-constexpr const char* kLoadingBody = "This may take a while ... please be patient!\n";
 
 std::string Text(const DialogPromptAnswer& answer) {
   const auto* text = std::get_if<std::string>(&answer);
@@ -58,12 +57,9 @@ engine::Routine CardLoadingProgressRoutine(engine::Ref<ConversationWindowView> w
                                            std::weak_ptr<int> life,
                                            engine::Ref<DialogProgress> dialog) {
   while (!life.expired() && window && dialog) {
-    const int loaded = EditorOf(window)->loadedCards;
-    const int total = EditorOf(window)->totalCards();
-    dialog->SetProgress(total > 0 ? static_cast<float>(loaded) / static_cast<float>(total) : 1.0f);
-    dialog->SetBodyText("Loaded " + std::to_string(loaded) + " out of " + std::to_string(total) +
-                        " cards ...\n" + kLoadingBody);
-    if (loaded >= total) co_return;
+    if (CardLoadingProgress::Show(*dialog, EditorOf(window)->loadedCards,
+                                  EditorOf(window)->totalCards()))
+      co_return;
     co_await engine::Wait::NextFrame();
   }
 }
@@ -295,9 +291,7 @@ void ConversationEditor::ViewAllCards() {
   if (loadedCards >= totalCards() || window == nullptr) return;
   engine::Ref<ConversationWindowView> self(window);
   if (!progress) {
-    progress = DialogManager::CreateProgressLinear();
-    if (progress)
-      progress->Initialize(kLoadingBody, "Loading Procedure Guide...", nullptr, true, false, 0.5f);
+    progress = CardLoadingProgress::Create();
     isLoadingAllCards = true;
     treeAlpha = 0.0f;
     treeInteractable = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "guides/GuideZoomState.h"
 #include "guides/conversation/ConversationCardItem.h"
 #include "guides/procedure/ProcedureGuideTreeFormatter.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
@@ -26,7 +27,7 @@ class GuideModel;
 // over them: the "Add First Step" button, the window's edit menu ("Automatic TTS", "View
 // All Cards", the current-scenario filter), zoom, the tree layout of the drawn cards and
 // scrolling the chat to a card. The learner's chat draws the walked cards only.
-class ConversationEditor {
+class ConversationEditor : public GuideZoomState {
  public:
   using CardPtr = std::shared_ptr<GuideCardElementData>;
   static constexpr float kScrollMargin = 60.0f;
@@ -75,10 +76,6 @@ class ConversationEditor {
   CardPtr AddFirstCard(const std::string& summary, const std::string& question);
 
   // --- Zoom: the content's scale; its lower end lets the whole chat just fit.
-  float viewportWidth = 0, viewportHeight = 0;
-  float zoom = 1.0f;
-  float zoomMinimum = 0.1f;
-  bool zoomSliderShown = false;
   void Zoom(float value);
 
   // --- The window's edit menu, then the base window entries.

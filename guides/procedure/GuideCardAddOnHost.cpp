@@ -1,6 +1,6 @@
 #include "guides/procedure/GuideCardAddOnHost.h"
 
-#include "engine/core/SceneObject.h"
+#include "guides/NewCardAddOnHost.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideCardElementView.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
@@ -9,12 +9,7 @@ namespace Quorvanta::UI::ResourceUI {
 
 GuideCardAddOnHost* GuideCardAddOnHost::Create(const std::shared_ptr<GuideCardElementData>& card,
                                                ProcedureGuideWindowView* window) {
-  auto* object = engine::SceneObject::Create("GuideCardAddOns");
-  object->SetActive(false);
-  auto* host = object->AddComponent<GuideCardAddOnHost>();
-  host->data = card;
-  host->window = window;
-  return host;
+  return NewCardAddOnHost<GuideCardAddOnHost>("GuideCardAddOns", card, window);
 }
 
 void GuideCardAddOnHost::SetLabel() {

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "diagrams/authoring/EMSUnitTestEditor.h"
 #include "engine/core/Log.h"
+#include "guides/GuideCardCommands.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideCardElementView.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
-#include "resource_ui/UIViewEditOptions.h"
-#include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/WindowElementView.h"
-#include "resource_ui/elements/editors/AddOnTargetEditors.h"
-#include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
@@ -27,6 +23,7 @@ namespace Quorvanta::UI::ResourceUI {
 namespace {
 
 using CardPtr = ProcedureGuideCardEditing::CardPtr;
+namespace Commands = GuideCardCommands;
 
 std::string Text(const DialogPromptAnswer& answer) {
   const auto* text = std::get_if<std::string>(&answer);
@@ -47,23 +44,6 @@ CardHandle HandleOf(ProcedureGuideCardElementView& view) {
   return {view.procedureGuideWindow, view.data};
 }
 
-// The subtree of `top`, `top` first, each record once.
-std::vector<UIDataPtr> Subtree(const UIDataPtr& top) {
-  std::vector<UIDataPtr> result;
-  std::unordered_set<const UIData*> seen;
-  std::vector<UIDataPtr> stack{top};
-  while (!stack.empty()) {
-    UIDataPtr next = stack.back();
-    stack.pop_back();
-    if (next == nullptr || !seen.insert(next.get()).second) continue;
-    result.push_back(next);
-    const auto kids = next->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      stack.push_back(*it);
-  }
-  return result;
-}
-
 void Refresh(ProcedureGuideCardElementView* view) {
   if (view == nullptr) return;
   view->AddAnswerButtons();
@@ -74,12 +54,7 @@ void Refresh(ProcedureGuideCardElementView* view) {
 }  // namespace
 
 CardPtr ProcedureGuideCardEditing::NewCard(const UIData& owner) {
-  UIRootLoader* loader = UIRootLoader::Instance();
-  if (loader == nullptr) return nullptr;
-  auto card = std::make_shared<ProcedureGuideCardElementData>();
-  card->parentResourceData = owner.parentResourceData;
-  loader->sceneData.push_back(card);
-  return card;
+  return Commands::NewCard<ProcedureGuideCardElementData>(owner);
 }
 
 void ProcedureGuideCardEditing::DrawTreeLines(ProcedureGuideCardElementView& top) {
@@ -231,7 +206,7 @@ CardPtr ProcedureGuideCardEditing::PasteNewCard(ProcedureGuideCardElementView& v
   auto pasted =
       std::dynamic_pointer_cast<GuideCardElementData>(UIDataCopier::PasteAsNew(view.data, true));
   if (pasted == nullptr) return nullptr;
-  for (const auto& record : Subtree(pasted))
+  for (const auto& record : Commands::Subtree(pasted))
     record->parentResourceData = view.data->parentResourceData;
   pasted->Initialize();
   pasted->SetStepNumber(view.data->stepNumber + 1, true);
@@ -274,15 +249,8 @@ CardPtr ProcedureGuideCardEditing::DuplicateChild(ProcedureGuideCardElementView&
   parent.data->AddChild(*card);
   card->Initialize();
   if (parent.procedureGuideWindow) parent.procedureGuideWindow->DrawCard(card);
-  UIDataCopier::CopyToClipboard(toCopy.data);
-  // The copy takes the card's entries (label, question, add-ons, flags), not its children.
-  if (auto copied = UIDataCopier::primaryCopied()) {
-    card->propertyData.clear();
-    for (const auto& entry : copied->propertyData) {
-      if (entry) card->propertyData.push_back(entry->Clone());
-    }
-  }
-  card->answer(answer);
+  // The copy takes the card's entries, not its children.
+  Commands::FillDuplicate(*card, toCopy.data, answer);
   auto* parentView = self.view();
   if (parentView && parentView->procedureGuideWindow) {
     if (auto* copyView = parentView->procedureGuideWindow->ViewOf(card.get())) copyView->SetLabel();
@@ -293,25 +261,15 @@ CardPtr ProcedureGuideCardEditing::DuplicateChild(ProcedureGuideCardElementView&
 
 DialogAlert* ProcedureGuideCardEditing::ConfirmDelete(ProcedureGuideCardElementView& view) {
   if (view.data == nullptr) return nullptr;
-  DialogAlert* alert = DialogManager::CreateAlert();
-  if (alert == nullptr) return nullptr;
   const CardHandle self = HandleOf(view);
-  const std::string body = "Are you sure you want to delete " + view.data->label() + "?";
-  const auto icon = FontAwesomeSolidHelper::GetIcon("trash");
-  engine::Delegate<> remove([self] {
-    if (auto* v = self.view()) Delete(*v);
-  });
-  if (!view.data->childrenIDs.empty() && !view.isTopLevel()) {
-    alert->Initialize(body, engine::Delegate<>([self] {
-                        if (auto* v = self.view()) DeleteKeepChildren(*v);
-                      }),
-                      "Delete (keep children)", "Delete", icon, std::move(remove), "Delete",
-                      engine::Delegate<>([alert] { alert->Hide(); }), "Cancel");
-  } else {
-    alert->Initialize(body, std::move(remove), "Delete", "Delete", icon, {}, "Cancel");
-  }
-  alert->Show();
-  return alert;
+  return Commands::ConfirmDelete(
+      *view.data, !view.data->childrenIDs.empty() && !view.isTopLevel(),
+      [self] {
+        if (auto* v = self.view()) Delete(*v);
+      },
+      [self] {
+        if (auto* v = self.view()) DeleteKeepChildren(*v);
+      });
 }
 
 void ProcedureGuideCardEditing::Delete(ProcedureGuideCardElementView& view) {
@@ -320,32 +278,18 @@ void ProcedureGuideCardEditing::Delete(ProcedureGuideCardElementView& view) {
   if (card == nullptr) return;
   const UIDataPtr parent = card->parent();
   const auto parentCard = std::dynamic_pointer_cast<GuideCardElementData>(parent);
-  const std::vector<UIDataPtr> gone = Subtree(card);
+  const std::vector<UIDataPtr> gone = Commands::Subtree(card);
   // `view` is destroyed here.
   if (window) window->DestroyView(*card);
   if (parent) parent->DeleteChild(*card);
   UIRootLoader* loader = UIRootLoader::Instance();
   if (loader) {
-    std::unordered_set<const UIData*> doomed;
-    for (const auto& record : gone)
-      doomed.insert(record.get());
-    std::erase_if(loader->sceneData,
-                  [&doomed](const UIDataPtr& record) { return doomed.count(record.get()) > 0; });
-    loader->DeleteCorrectAnswer(card->id, true);
-    // A target entry naming a card that is gone would block the guide's other ways of
-    // finding its target at the next load: it goes with the card.
+    Commands::RemoveRecords(*loader, gone, card->id);
+    // A target entry naming a card that is gone goes with the card, and with it the path.
     GuideModel* model = window ? window->model : nullptr;
-    if (model && model->state().window) {
-      const std::string& windowId = model->state().window->id;
-      const std::string target = loader->GetCorrectAnswer(windowId);
-      const bool dangling = std::any_of(gone.begin(), gone.end(),
-                                        [&target](const UIDataPtr& r) { return r->id == target; });
-      if (!target.empty() && dangling) {
-        std::erase_if(loader->answers,
-                      [&windowId](const AnswerKey& entry) { return entry.id == windowId; });
-        model->state().correctAnswerPath.clear();
-      }
-    }
+    if (model && model->state().window &&
+        Commands::DropDanglingTarget(*loader, model->state().window->id, gone))
+      model->state().correctAnswerPath.clear();
   }
   if (window == nullptr) return;
   if (parentCard) {
@@ -356,54 +300,22 @@ void ProcedureGuideCardEditing::Delete(ProcedureGuideCardElementView& view) {
 }
 
 void ProcedureGuideCardEditing::DeleteKeepChildren(ProcedureGuideCardElementView& view) {
-  const CardPtr card = view.data;
-  if (card == nullptr) return;
-  const UIDataPtr parent = card->parent();
-  if (std::dynamic_pointer_cast<GuideCardElementData>(parent) == nullptr) {
-    Delete(view);
-    return;
-  }
-  for (const auto& child : card->children())
-    parent->AddChild(*child);
-  card->childrenIDs.clear();
-  card->ClearChildAssessables();
+  if (view.data == nullptr) return;
+  Commands::HandChildrenToParent(*view.data);
   Delete(view);
 }
 
 DialogPrompt* ProcedureGuideCardEditing::EditChildAnswers(ProcedureGuideCardElementView& view) {
   if (view.data == nullptr) return nullptr;
-  DialogPrompt::Fields fields;
-  std::vector<std::weak_ptr<GuideCardElementData>> kids;
-  for (const auto& child : view.data->children()) {
-    auto card = std::dynamic_pointer_cast<GuideCardElementData>(child);
-    if (card == nullptr) continue;
-    const std::string answer = card->HasPropertyData("answer") ? card->answer() : std::string();
-    fields.push_back(
-        std::make_shared<DialogPromptTextField>("Answer", engine::Delegate<std::string>{}, answer));
-    kids.push_back(card);
-  }
-  if (fields.empty()) return nullptr;
   const CardHandle self = HandleOf(view);
-  return DialogManager::ShowPrompt(
-      std::move(fields),
-      engine::Delegate<DialogPrompt::Answers>([self, kids](DialogPrompt::Answers answers) {
-        for (size_t i = 0; i < answers.size() && i < kids.size(); ++i) {
-          const std::string text = Text(answers[i]);
-          if (auto kid = kids[i].lock(); kid && !text.empty()) kid->answer(text);
-        }
-        Refresh(self.view());
-      }),
-      "Save", "Edit Answers (Children)", FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
+  return Commands::EditChildAnswers(*view.data, [self] { Refresh(self.view()); });
 }
 
 void ProcedureGuideCardEditing::PasteTo(ProcedureGuideCardElementView& view) {
   auto copied = UIDataCopier::primaryCopied();
   if (view.data == nullptr || copied == nullptr || !UIDataCopier::CanPaste(typeid(*view.data)))
     return;
-  view.data->propertyData.clear();
-  for (const auto& entry : copied->propertyData) {
-    if (entry) view.data->propertyData.push_back(entry->Clone());
-  }
+  Commands::CopyEntries(*copied, *view.data);
   view.SetLabel();
   ProcedureGuideWindowView* window = view.procedureGuideWindow;
   const CardHandle self = HandleOf(view);
@@ -418,16 +330,9 @@ void ProcedureGuideCardEditing::PasteTo(ProcedureGuideCardElementView& view) {
 void ProcedureGuideCardEditing::MoveChild(ProcedureGuideCardElementView& parent,
                                           ProcedureGuideCardElementView& child, int newIndex) {
   if (parent.data == nullptr || child.data == nullptr) return;
-  auto& ids = parent.data->childrenIDs;
-  const auto at = std::find(ids.begin(), ids.end(), child.data->id);
-  if (at == ids.end()) return;
-  const std::string id = *at;
-  ids.erase(at);
-  const int index = std::clamp(newIndex, 0, static_cast<int>(ids.size()));
-  ids.insert(ids.begin() + index, id);
-  parent.data->ClearChildAssessables();
+  if (!Commands::MoveChild(*parent.data, child.data->id, newIndex)) return;
   Refresh(&parent);
-  for (const auto& siblingId : ids) {
+  for (const auto& siblingId : parent.data->childrenIDs) {
     if (auto* sibling = parent.procedureGuideWindow
                             ? parent.procedureGuideWindow->ViewOfId(siblingId)
                             : nullptr)
@@ -438,16 +343,13 @@ void ProcedureGuideCardEditing::MoveChild(ProcedureGuideCardElementView& parent,
 DialogPrompt* ProcedureGuideCardEditing::EditQuestion(ProcedureGuideCardElementView& view) {
   if (view.data == nullptr) return nullptr;
   const CardHandle self = HandleOf(view);
-  return DialogManager::ShowPrompt(
-      "Question Text", engine::Delegate<std::string>([self](std::string text) {
-        auto* v = self.view();
-        if (v == nullptr || text.empty()) return;
-        v->data->question(text);
-        v->SetLabel();
-        v->SetDirty();
-      }),
-      view.data->question()->data.value_or(""), "Save", "Edit Question",
-      FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
+  return Commands::EditQuestion(*view.data, [self](std::string text) {
+    auto* v = self.view();
+    if (v == nullptr || text.empty()) return;
+    v->data->question(text);
+    v->SetLabel();
+    v->SetDirty();
+  });
 }
 
 DialogAlert* ProcedureGuideCardEditing::ConfirmCut(ProcedureGuideCardElementView& view) {
@@ -455,23 +357,17 @@ DialogAlert* ProcedureGuideCardEditing::ConfirmCut(ProcedureGuideCardElementView
   const CardHandle self = HandleOf(view);
   // The card goes to the clipboard with its subtree, then leaves the guide as a deleted
   // card does.
-  return DialogManager::ShowAlert(
-      "Are you sure you want to cut " + view.data->label() + "?", engine::Delegate<>([self] {
-        auto* v = self.view();
-        if (v == nullptr) return;
-        UIDataCopier::CopyToClipboard(v->data);
-        Delete(*v);
-      }),
-      "Cut", "Cut", FontAwesomeSolidHelper::GetIcon("cut"), {}, "Cancel");
+  return Commands::ConfirmCut(*view.data, [self] {
+    auto* v = self.view();
+    if (v == nullptr) return;
+    UIDataCopier::CopyToClipboard(v->data);
+    Delete(*v);
+  });
 }
 
 bool ProcedureGuideCardEditing::OpenLink(ProcedureGuideCardElementView& view,
                                          const std::string& linkId) {
-  if (!view.label) return false;
-  const auto found = view.label->linkActions.find(linkId);
-  if (found == view.label->linkActions.end()) return false;
-  found->second();
-  return true;
+  return Commands::OpenLink(view.label.get(), linkId);
 }
 
 std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
@@ -480,104 +376,39 @@ std::vector<GuideEditorEntry> ProcedureGuideCardEditing::EditorOptions(
   if (view.data == nullptr) return entries;
   const CardHandle self = HandleOf(view);
   const bool childOfCard = !view.isTopLevel();
-  // The elements' own label and narration prompts, run on the card's hidden element view.
-  using BaseOption = std::shared_ptr<OptionData> (*)(UIView&);
-  const auto base = [self](BaseOption make) {
-    return [self, make] {
-      auto* v = self.view();
-      if (v == nullptr) return;
-      if (auto option = make(v->addOnHost())) option->onOptionSelected();
-    };
-  };
-  entries.push_back(
-      {"Edit Label", "PENCIL_ALT", base(&UIViewEditOptions::EditLabelEditorOptionData)});
-  entries.push_back(
-      {"Edit Audio URL", "AUDIO_DESCRIPTION", base(&UIViewEditOptions::AudioURLEditorOptionData)});
-  entries.push_back({"Edit Question", "QUESTION", [self] {
-                       if (auto* v = self.view()) EditQuestion(*v);
-                     }});
+  const auto find = [self] { return self.view(); };
+  const auto on = [find](auto command) { return Commands::On(find, command); };
+  Commands::CardMenu menu = Commands::MenuOf(find);
+  menu.editQuestion = on(&EditQuestion);
   if (childOfCard) {
-    entries.push_back({"Edit Answer", "QUESTION", [self] {
-                         auto* v = self.view();
-                         if (v == nullptr) return;
-                         DialogManager::ShowPrompt(
-                             "Answer", engine::Delegate<std::string>([self](std::string text) {
-                               auto* again = self.view();
-                               if (again == nullptr || text.empty()) return;
-                               again->data->answer(text);
-                               Refresh(again->parentView());
-                             }),
-                             v->data->answer(), "Save", "Edit Answer",
-                             FontAwesomeSolidHelper::GetIcon("question"), {}, "Cancel");
-                       }});
+    menu.editAnswer = on([self](ProcedureGuideCardElementView& v) {
+      Commands::EditAnswer(*v.data, [self](std::string text) {
+        auto* again = self.view();
+        if (again == nullptr || text.empty()) return;
+        again->data->answer(text);
+        Refresh(again->parentView());
+      });
+    });
   }
-  if (!view.data->childAnswers().empty()) {
-    entries.push_back({"Edit Answers (Children)", "QUESTION", [self] {
-                         if (auto* v = self.view()) EditChildAnswers(*v);
-                       }});
-  }
-  entries.push_back({"Set As Correct Answer", "CHECK", [self] {
-                       auto* v = self.view();
-                       if (v && v->procedureGuideWindow && v->procedureGuideWindow->model)
-                         v->procedureGuideWindow->model->SetCorrectAnswer(v->data->id);
-                     }});
-  // The elements' add-on editors, run on the card's hidden element view.
-  using Editor = void (*)(WindowElementView&);
-  const struct {
-    const char* text;
-    const char* icon;
-    Editor open;
-  } addOns[] = {
-      {"Set Teleport Location", "MAP_MARKER_ALT", &AddOnEditors::SetTeleportLocationAdminEditor},
-      {"Set Tool", "WRENCH", &AddOnEditors::SetToolAdminEditor},
-      {"Set Action Object", "PLAY_CIRCLE", &AddOnEditors::SetActionObjectAdminEditor},
-      {"Set More Info Text", "INFO", &AddOnEditors::SetHelpTextEditorAdminEditor},
-      {"Set External Link", "LINK", &AddOnEditors::SetExternalLinkEditorAdminEditor},
-      {"Set Interaction Helper", "QUESTION", &AddOnEditors::SetInteractionHelperEditorAdminEditor},
-      {"Set Resource Window Toggle", "WINDOW_MAXIMIZE",
-       &AddOnEditors::SetResourceWindowToggleEditorAdminEditor},
+  menu.editChildAnswers = on(&EditChildAnswers);
+  menu.setCorrect = [self] {
+    auto* v = self.view();
+    if (v && v->procedureGuideWindow && v->procedureGuideWindow->model)
+      v->procedureGuideWindow->model->SetCorrectAnswer(v->data->id);
   };
-  for (const auto& addOn : addOns) {
-    entries.push_back({addOn.text, addOn.icon, [self, open = addOn.open] {
-                         if (auto* v = self.view()) open(v->addOnHost());
-                       }});
-  }
-  if (auto test = EMSUnitTestEditor::OptionFor(view.data)) {
-    entries.push_back({test->text, "EYE_DROPPER", [test] { test->onOptionSelected(); }});
-  }
-  const bool wait = view.data->GetPropertyData<BoolPropertyData>("waitForAudioToComplete") &&
-                    view.data->GetPropertyData<BoolPropertyData>("waitForAudioToComplete")->data;
-  entries.push_back({std::string("Wait For Audio To Complete ") + (wait ? "On" : "Off"),
-                     wait ? "VOLUME_UP" : "VOLUME_OFF", [self, wait] {
-                       if (auto* v = self.view()) v->data->waitForAudioToComplete(!wait);
-                     }});
-  entries.push_back({"Cut", "CUT", [self] {
-                       if (auto* v = self.view()) ConfirmCut(*v);
-                     }});
-  entries.push_back({"Copy", "CLIPBOARD", [self] {
-                       if (auto* v = self.view()) UIDataCopier::CopyToClipboard(v->data);
-                     }});
-  if (UIDataCopier::CanPaste(typeid(*view.data))) {
-    entries.push_back({"Paste", "CLIPBOARD", [self] {
-                         if (auto* v = self.view()) PasteTo(*v);
-                       }});
-  }
+  menu.cut = on(&ConfirmCut);
+  menu.paste = on(&PasteTo);
   if (childOfCard) {
-    entries.push_back({"Duplicate", "CLONE", [self] {
-                         if (self.view() == nullptr) return;
-                         DialogManager::ShowPrompt(
-                             "Answer", engine::Delegate<std::string>([self](std::string text) {
-                               auto* copy = self.view();
-                               auto* parent = copy ? copy->parentView() : nullptr;
-                               if (parent) DuplicateChild(*parent, *copy, text);
-                             }),
-                             "Add Child Card", "Add Child Card",
-                             FontAwesomeSolidHelper::GetIcon("plus"), {}, "Cancel");
-                       }});
+    menu.duplicate = on([self](ProcedureGuideCardElementView&) {
+      Commands::AskDuplicateAnswer([self](std::string text) {
+        auto* copy = self.view();
+        auto* parent = copy ? copy->parentView() : nullptr;
+        if (parent) DuplicateChild(*parent, *copy, text);
+      });
+    });
   }
-  entries.push_back({"Delete", "TRASH", [self] {
-                       if (auto* v = self.view()) ConfirmDelete(*v);
-                     }});
+  menu.remove = on(&ConfirmDelete);
+  Commands::AppendMenu(entries, view.data, menu);
   return entries;
 }
 

@@ -1,21 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "guides/procedure/GuideCardElementData.h"
-
-namespace Quorvanta::UI {
-class DialogAlert;
-class DialogPrompt;
-}  // namespace Quorvanta::UI
+#include "guides/GuideCardCommands.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 class ProcedureGuideCardElementView;
-struct GuideEditorEntry;
 
 // The authors' commands on guide cards in the tree editor: adding a child (typed in or
 // pasted), inserting a card above a child or a level under a card, duplicating, deleting
@@ -23,7 +14,7 @@ struct GuideEditorEntry;
 // Edits change the records in memory until the UI data and the answer key are saved.
 class ProcedureGuideCardEditing {
  public:
-  using CardPtr = std::shared_ptr<GuideCardElementData>;
+  using CardPtr = GuideCardCommands::CardPtr;
   using OnCard = std::function<void(const CardPtr&)>;
 
   // A new empty card of the guide, in the scene's records and in the document of `owner`.

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/text/Text.h"
+#include "guides/GuideCardCommands.h"
 #include "guides/procedure/GuideCardAddOnHost.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
@@ -405,19 +406,12 @@ void ProcedureGuideCardElementView::SetUpEditorNavigation() {
   if (data == nullptr || procedureGuideWindow == nullptr || selectable_.get() == nullptr) return;
   ProcedureGuideCardElementView* up = parentView();
   if (up == nullptr || up->editorSelectable() == nullptr) return;
-  const auto& siblings = up->data->childrenIDs;
-  const auto it = std::find(siblings.begin(), siblings.end(), data->id);
-  if (it == siblings.end()) return;
-  const int i = static_cast<int>(it - siblings.begin());
-  const int n = static_cast<int>(siblings.size());
-  selectable_->SelectOnUp(up->editorSelectable());
-  if (i == 0) up->editorSelectable()->SelectOnDown(selectable_.get());
-  auto sibling = [&](int index) -> EditorCardSelectable* {
-    auto* view = procedureGuideWindow->ViewOfId(siblings[static_cast<size_t>(index)]);
-    return view ? view->editorSelectable() : nullptr;
-  };
-  if (auto* left = sibling(std::clamp(i - 1, 0, n - 1))) selectable_->SelectOnLeft(left);
-  if (auto* right = sibling(std::clamp(i + 1, 0, n - 1))) selectable_->SelectOnRight(right);
+  GuideCardCommands::SetUpSiblingNavigation(*selectable_, *up->editorSelectable(),
+                                            up->data->childrenIDs, data->id,
+                                            [this](const std::string& id) -> EditorCardSelectable* {
+                                              auto* view = procedureGuideWindow->ViewOfId(id);
+                                              return view ? view->editorSelectable() : nullptr;
+                                            });
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -9,6 +9,7 @@
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/text/Text.h"
+#include "guides/CardLoadingProgress.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -43,8 +44,6 @@ Card FindCard(const GuideState& state, const std::string& id) {
   return nullptr;
 }
 
-constexpr const char* kLoadingBody = "This may take a while ... please be patient!\n";
-
 // The load of "View All Cards": half a second for the dialog to show, the unfolding, then
 // at the end of the frame the finish. A window cleared meanwhile stops it.
 engine::Routine ViewAllCardsRoutine(ProcedureGuideWindowView* window, std::weak_ptr<int> life) {
@@ -62,12 +61,7 @@ engine::Routine CardLoadingProgressRoutine(ProcedureGuideWindowView* window,
                                            std::weak_ptr<int> life,
                                            engine::Ref<DialogProgress> dialog) {
   while (!life.expired() && dialog) {
-    const int loaded = window->loadedCards;
-    const int total = window->totalCards();
-    dialog->SetProgress(total > 0 ? static_cast<float>(loaded) / static_cast<float>(total) : 1.0f);
-    dialog->SetBodyText("Loaded " + std::to_string(loaded) + " out of " + std::to_string(total) +
-                        " cards ...\n" + kLoadingBody);
-    if (loaded >= total) co_return;
+    if (CardLoadingProgress::Show(*dialog, window->loadedCards, window->totalCards())) co_return;
     co_await engine::Wait::NextFrame();
   }
 }
@@ -437,9 +431,7 @@ void ProcedureGuideWindowView::ViewAllCards() {
     return;
   }
   if (!progress) {
-    progress = DialogManager::CreateProgressLinear();
-    if (progress)
-      progress->Initialize(kLoadingBody, "Loading Procedure Guide...", nullptr, true, false, 0.5f);
+    progress = CardLoadingProgress::Create();
     isLoadingAllCards = true;
     // The tree is hidden while it grows.
     formatter_.FadeTo(0.0f, 0.0f);

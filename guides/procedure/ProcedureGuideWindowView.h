@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "guides/GuideZoomState.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideCardElementView.h"
@@ -59,7 +60,7 @@ struct GuideEditorEntry {
 // the correct path answered right, wrong and not yet. Opening it hides the guide's top
 // bar, closing it shows the bar again. In admin edit mode it is the authors' zoomable tree
 // editor. One per engine world.
-class ProcedureGuideWindowView {
+class ProcedureGuideWindowView : public GuideZoomState {
  public:
   static constexpr float kDirtyDelay = 0.2f;
   // The tree fades back in over this long once "View All Cards" has grown it.
@@ -131,10 +132,6 @@ class ProcedureGuideWindowView {
                                                      const std::string& question);
 
   // --- Zoom: the content's scale; the slider's lower end lets the whole tree just fit.
-  float viewportWidth = 0, viewportHeight = 0;
-  float zoom = 1.0f;
-  float zoomMinimum = 0.1f;
-  bool zoomSliderShown = false;
   void Zoom(float value);
 
   // --- The edit menu's guide entries.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ActivityController.h"
 #include "core/JsonLoaderObject.h"
@@ -23,6 +24,14 @@
 #include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
+
+// The labels of the children of `card`, in order.
+inline std::vector<std::string> Labels(const std::shared_ptr<UI::ResourceUI::UIData>& card) {
+  std::vector<std::string> labels;
+  for (const auto& child : card->children())
+    labels.push_back(child->label());
+  return labels;
+}
 
 template <class WindowData, class CardData>
 class GuideTestFixture : public engine::testing::EngineTest {

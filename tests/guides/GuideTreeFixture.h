@@ -8,11 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "core/ActivityController.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
@@ -64,6 +66,23 @@ class GuideTreeFixture : public engine::testing::EngineTest {
   explicit GuideTreeFixture(UI::ResourceUI::GuideModel& (*getModel)()) : getModel_(getModel) {}
 
   UI::ResourceUI::GuideModel& model() { return getModel_(); }
+
+  // Ends the world of a started guide: the next world's model holds no run, and the
+  // parameter source set in the old world went with it.
+  UI::ResourceUI::GuideModel& ResetWorldExpectingFreshModel() {
+    const std::type_info& oldSource = model().requestParameter.target_type();
+    engine::Engine::Reset();
+    UI::ResourceUI::GuideModel& fresh = model();
+    EXPECT_EQ(fresh.currentCard(), nullptr);
+    EXPECT_EQ(fresh.state().window, nullptr);
+    EXPECT_TRUE(fresh.state().cards.empty());
+    EXPECT_TRUE(fresh.state().correctAnswerPath.empty());
+    EXPECT_TRUE(fresh.requestParameter);
+    if (fresh.requestParameter) {
+      EXPECT_NE(fresh.requestParameter.target_type(), oldSource);
+    }
+    return fresh;
+  }
 
   void SetUp() override {
     EngineTest::SetUp();

@@ -34,7 +34,10 @@
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/Label.h"
+#include "tests/guides/GuideTestFixture.h"
+#include "tests/guides/conversation/ConversationSceneFixture.h"
 #include "tests/platform/assets/AssetTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogPrompt.h"
@@ -59,37 +62,7 @@ using UI::ResourceUI::GuideCardElementData;
 using UI::ResourceUI::GuideEditorEntry;
 using UI::ResourceUI::UIData;
 using UI::ResourceUI::UIDataCopier;
-using Card = std::shared_ptr<ConversationCardElementData>;
 using Entries = std::vector<GuideEditorEntry>;
-
-UI::DialogPrompt* LastPrompt() {
-  UI::DialogPrompt* last = nullptr;
-  for (UI::DialogPrompt* prompt : engine::FindObjectsOfType<UI::DialogPrompt>(true)) {
-    if (!last || prompt->GetInstanceID() > last->GetInstanceID()) last = prompt;
-  }
-  return last;
-}
-
-// The title of the newest dialog made after the dialog with id `after`; empty when none.
-std::string NewDialogTitle(int32_t& after) {
-  std::string title;
-  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
-    if (dialog->GetInstanceID() <= after) continue;
-    after = dialog->GetInstanceID();
-    title = dialog->titleText;
-  }
-  return title;
-}
-
-// Types the texts into the last prompt's fields and confirms it.
-void Confirm(const std::vector<std::string>& texts) {
-  UI::DialogPrompt* prompt = LastPrompt();
-  ASSERT_NE(prompt, nullptr);
-  ASSERT_EQ(prompt->fields.size(), texts.size());
-  for (size_t i = 0; i < texts.size(); ++i)
-    static_cast<UI::DialogPromptTextField*>(prompt->fields[i].get())->inputField->text(texts[i]);
-  prompt->AffirmativeButtonClicked();
-}
 
 std::vector<std::string> Texts(const Entries& entries) {
   std::vector<std::string> texts;
@@ -105,50 +78,12 @@ void Choose(const Entries& entries, const std::string& text) {
   ADD_FAILURE() << "no entry " << text;
 }
 
-std::vector<std::string> Labels(const std::shared_ptr<UIData>& card) {
-  std::vector<std::string> labels;
-  for (const auto& child : card->children())
-    labels.push_back(child->label());
-  return labels;
-}
-
-class ConversationEditorTest : public AssetTest {
+class ConversationEditorTest : public ConversationSceneFixture<AssetTest> {
  protected:
-  void SetUp() override {
-    AssetTest::SetUp();
-    engine::Time::UseVirtualClock(1.0 / 60.0);
-    loader = engine::UIFactory::CreateCanvas()
-                 ->sceneObject()
-                 ->AddComponent<UI::ResourceUI::UIRootLoader>();
-    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
-    engine::Player::Run(1);
-    Json::JsonLoaderObject::finishedLoading() = true;
-    resource = std::make_shared<WebPlatform::LearningResource>();
-    resource->level_mode = "training";
-    ActivityController::currentLearningResource() = resource;
-    canvas = engine::UIFactory::CreateCanvas("Customer", engine::RenderMode::WorldSpace);
-    canvas->sceneObject()->AddComponent<engine::CanvasGroup>()->alpha(0.0f);
-    creator = canvas->sceneObject()->AddComponent<ConversationWindowViewCreator>();
-    creator->image = engine::Texture2D::Create(4, 4);
-    creator->worldSpaceCanvas = canvas;
-    window = std::make_shared<ConversationWindowData>("Homeowner");
-    loader->sceneData.push_back(window);
-  }
+  void SetUp() override { ConversationSceneFixture::SetUp(); }
   void TearDown() override {
     AdminController::Instance()->SetAdminMode(false);
-    ConversationWindowData::Reset();
-    ActivityController::currentLearningResource().reset();
-    Json::JsonLoaderObject::finishedLoading() = false;
-    AssetTest::TearDown();
-  }
-  Card Add(const std::shared_ptr<UIData>& parent, const std::string& line,
-           const std::string& reply) {
-    auto card = std::make_shared<ConversationCardElementData>(line);
-    card->question(line);
-    if (!reply.empty()) card->answer(reply);
-    loader->sceneData.push_back(card);
-    parent->childrenIDs.push_back(card->id);
-    return card;
+    ConversationSceneFixture::TearDown();
   }
   // "Homeowner": greeting with three replies; "look" leads on to "thanks", the target.
   void BuildTree() {
@@ -183,11 +118,6 @@ class ConversationEditorTest : public AssetTest {
     ItemOf(card)->editor->OnPointerClick(*ItemOf(card));
   }
 
-  UI::ResourceUI::UIRootLoader* loader = nullptr;
-  std::shared_ptr<WebPlatform::LearningResource> resource;
-  engine::Canvas* canvas = nullptr;
-  ConversationWindowViewCreator* creator = nullptr;
-  std::shared_ptr<ConversationWindowData> window;
   Card greeting, rude, look, later, thanks;
 };
 
@@ -407,27 +337,9 @@ TEST_F(ConversationEditorTest, EachLinkOfTheCardLabelOpensTheEditorItShows) {
   ASSERT_NE(item, nullptr);
   ASSERT_NE(item->label(), nullptr);
   EXPECT_TRUE(item->label()->sceneObject()->activeSelf()) << "shown while authoring";
-  struct Row {
-    const char* linkId;
-    const char* title;  // empty: no action for the link
-  };
-  const std::vector<Row> rows = {{"Link-L", "Edit Label"},
-                                 {"Link-Q", "Edit Question"},
-                                 {"Link-IT", "Set Teleport Location"},
-                                 {"Link-T", "Set Tool"},
-                                 {"Link-MI", "Set More Info Text"},
-                                 {"Link-EL", "Set External Link"},
-                                 {"Link-IH", "Interaction Helper"},
-                                 {"Link-AO", "Set Action Object"},
-                                 {"Link-RW", "Resource Window Toggle"},
-                                 {"Link-X", ""}};
-  int32_t newest = 0;
-  NewDialogTitle(newest);
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.linkId);
-    EXPECT_EQ(ConversationCardEditing::OpenLink(*item, row.linkId), *row.title != '\0');
-    EXPECT_EQ(NewDialogTitle(newest), row.title);
-  }
+  ExpectLinksOpen(CardLinkRows("Link-X"), [item](const std::string& id) {
+    return ConversationCardEditing::OpenLink(*item, id);
+  });
   // The add-on editors write the card: its label lists the new add-on at once.
   look->moreInfo("Check the filter");
   item->SetLabel(true);
@@ -447,13 +359,7 @@ TEST_F(ConversationEditorTest, ALinkOfADeletedCardOpensNothing) {
   ASSERT_FALSE(actions.empty());
   ConversationCardEditing::Delete(*ItemOf(later));
   ASSERT_EQ(ItemOf(later), nullptr);
-  int32_t newest = 0;
-  NewDialogTitle(newest);
-  for (const auto& [id, action] : actions) {
-    SCOPED_TRACE(id);
-    action();
-    EXPECT_EQ(NewDialogTitle(newest), "");
-  }
+  ExpectActionsOpenNothing(actions);
 }
 
 TEST_F(ConversationEditorTest, DeletingACardWithChildrenKeepsThemOrTakesTheSubtree) {

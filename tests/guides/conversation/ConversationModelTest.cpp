@@ -119,17 +119,8 @@ TEST_F(ConversationModelTest, ANewWorldStartsWithAFreshModel) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(askedKeys.size(), 1u) << "the fixture's parameter source answered";
   ASSERT_EQ(model().currentCard(), a);
-  const std::type_info& oldSource = model().requestParameter.target_type();
 
-  engine::Engine::Reset();
-  GuideModel& fresh = ConversationModel::Get();
-  EXPECT_EQ(fresh.currentCard(), nullptr);
-  EXPECT_EQ(fresh.state().window, nullptr);
-  EXPECT_TRUE(fresh.state().cards.empty());
-  EXPECT_TRUE(fresh.state().correctAnswerPath.empty());
-  // The parameter source set in the old world went with it.
-  ASSERT_TRUE(fresh.requestParameter);
-  EXPECT_NE(fresh.requestParameter.target_type(), oldSource);
+  ResetWorldExpectingFreshModel();
 }
 
 TEST_F(ConversationModelTest, TheWindowRecordRunsOnTheConversationStateAndResets) {

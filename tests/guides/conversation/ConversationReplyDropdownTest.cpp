@@ -31,6 +31,7 @@
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/guides/conversation/ConversationSceneFixture.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/WindowBlocker.h"
 #include "ui/style/StyleManager.h"
@@ -46,7 +47,6 @@ using UI::ResourceUI::ConversationWindowView;
 using UI::ResourceUI::ConversationWindowViewCreator;
 using UI::ResourceUI::QuorvantaDropdown;
 using UI::ResourceUI::UIData;
-using Card = std::shared_ptr<ConversationCardElementData>;
 
 void Press(engine::SceneObject* object) {
   engine::PointerEventData click;
@@ -55,30 +55,13 @@ void Press(engine::SceneObject* object) {
 
 // "Homeowner": the greeting offers three replies; only "I'll take a look." goes on, to
 // the thanks that ends the chat.
-class ConversationReplyDropdownTest : public engine::testing::EngineTest {
+class ConversationReplyDropdownTest : public ConversationSceneFixture<engine::testing::EngineTest> {
  protected:
+  ConversationReplyDropdownTest() { startTransparent = false; }
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::Time::UseVirtualClock(1.0 / 60.0);
-    loader = engine::UIFactory::CreateCanvas()
-                 ->sceneObject()
-                 ->AddComponent<UI::ResourceUI::UIRootLoader>();
-    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
-    engine::Player::Run(1);
-    Json::JsonLoaderObject::finishedLoading() = true;
-    resource = std::make_shared<WebPlatform::LearningResource>();
-    resource->level_mode = "training";
-    ActivityController::currentLearningResource() = resource;
-    savedRequest = ConversationModel::Get().requestParameter;
+    ConversationSceneFixture::SetUp();
     ConversationModel::Get().requestParameter =
         [](const std::string&, std::function<void(std::string)> reply) { reply(""); };
-    canvas = engine::UIFactory::CreateCanvas("Customer", engine::RenderMode::WorldSpace);
-    canvas->sceneObject()->AddComponent<engine::CanvasGroup>();
-    creator = canvas->sceneObject()->AddComponent<ConversationWindowViewCreator>();
-    creator->image = engine::Texture2D::Create(4, 4);
-    creator->worldSpaceCanvas = canvas;
-    window = std::make_shared<ConversationWindowData>("Homeowner");
-    loader->sceneData.push_back(window);
     greeting = Add(window, "Hi, the furnace won't heat. Can you look at it?", "");
     Add(greeting, "Fine, I'll call someone else.", "Not today.");
     polite = Add(greeting, "Thanks! It has been cold all morning.", "I'll take a look.");
@@ -86,22 +69,6 @@ class ConversationReplyDropdownTest : public engine::testing::EngineTest {
     ConversationDefinition definition;
     definition.answerID = polite->id;
     creator->conversations.push_back(std::move(definition));
-  }
-  void TearDown() override {
-    ConversationModel::Get().requestParameter = savedRequest;
-    ConversationWindowData::Reset();
-    ActivityController::currentLearningResource().reset();
-    Json::JsonLoaderObject::finishedLoading() = false;
-    EngineTest::TearDown();
-  }
-  Card Add(const std::shared_ptr<UIData>& parent, const std::string& line,
-           const std::string& reply) {
-    auto card = std::make_shared<ConversationCardElementData>(line);
-    card->question(line);
-    if (!reply.empty()) card->answer(reply);
-    loader->sceneData.push_back(card);
-    parent->childrenIDs.push_back(card->id);
-    return card;
   }
   ConversationWindowView* Open() {
     creator->CreateConverationWindow(0);
@@ -122,12 +89,6 @@ class ConversationReplyDropdownTest : public engine::testing::EngineTest {
     return nullptr;
   }
 
-  UI::ResourceUI::UIRootLoader* loader = nullptr;
-  std::shared_ptr<WebPlatform::LearningResource> resource;
-  std::function<void(const std::string&, std::function<void(std::string)>)> savedRequest;
-  engine::Canvas* canvas = nullptr;
-  ConversationWindowViewCreator* creator = nullptr;
-  std::shared_ptr<ConversationWindowData> window;
   Card greeting, polite;
 };
 

@@ -30,6 +30,7 @@
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
+#include "tests/guides/conversation/ConversationSceneFixture.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -45,54 +46,18 @@ using UI::ResourceUI::ConversationWindowView;
 using UI::ResourceUI::ConversationWindowViewCreator;
 using UI::ResourceUI::GuideCardViewState;
 using UI::ResourceUI::UIData;
-using Card = std::shared_ptr<ConversationCardElementData>;
 
-class ConversationFixture : public AssetTest {
+class ConversationFixture : public ConversationSceneFixture<AssetTest> {
  protected:
   void SetUp() override {
-    AssetTest::SetUp();
-    engine::Time::UseVirtualClock(1.0 / 60.0);
-    loader = engine::UIFactory::CreateCanvas()
-                 ->sceneObject()
-                 ->AddComponent<UI::ResourceUI::UIRootLoader>();
-    engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
-    engine::Player::Run(1);
-    Json::JsonLoaderObject::finishedLoading() = true;
-    resource = std::make_shared<WebPlatform::LearningResource>();
-    resource->level_mode = "training";
-    ActivityController::currentLearningResource() = resource;
-    savedRequest = ConversationModel::Get().requestParameter;
-    canvas = engine::UIFactory::CreateCanvas("Customer", engine::RenderMode::WorldSpace);
-    canvas->sceneObject()->AddComponent<engine::CanvasGroup>()->alpha(0.0f);
-    creator = canvas->sceneObject()->AddComponent<ConversationWindowViewCreator>();
-    face = engine::Texture2D::Create(4, 4);
-    creator->image = face;
-    creator->worldSpaceCanvas = canvas;
+    ConversationSceneFixture::SetUp();
     // "Homeowner": greeting -> wrong leaf, right -> thanks (the end).
-    window = std::make_shared<ConversationWindowData>("Homeowner");
-    loader->sceneData.push_back(window);
     greeting = Add(window, "Hi, the furnace won't heat. Can you look at it?", "");
     rude = Add(greeting, "Fine, I'll call someone else.", "Not today.");
     polite = Add(greeting, "Thanks! It has been cold all morning.", "I'll take a look.");
     ConversationDefinition definition;
     definition.answerID = polite->id;
     creator->conversations.push_back(std::move(definition));
-  }
-  void TearDown() override {
-    ConversationModel::Get().requestParameter = savedRequest;
-    ConversationWindowData::Reset();
-    ActivityController::currentLearningResource().reset();
-    Json::JsonLoaderObject::finishedLoading() = false;
-    AssetTest::TearDown();
-  }
-  Card Add(const std::shared_ptr<UIData>& parent, const std::string& line,
-           const std::string& reply) {
-    auto card = std::make_shared<ConversationCardElementData>(line);
-    card->question(line);
-    if (!reply.empty()) card->answer(reply);
-    loader->sceneData.push_back(card);
-    parent->childrenIDs.push_back(card->id);
-    return card;
   }
   // The scenario parameter "Allow_PG_Rewind" answers `value`.
   void RewindParameter(const std::string& value) {
@@ -111,13 +76,6 @@ class ConversationFixture : public AssetTest {
   }
   float canvasAlpha() const { return creator->canvasGroup()->alpha(); }
 
-  UI::ResourceUI::UIRootLoader* loader = nullptr;
-  std::shared_ptr<WebPlatform::LearningResource> resource;
-  std::function<void(const std::string&, std::function<void(std::string)>)> savedRequest;
-  engine::Canvas* canvas = nullptr;
-  ConversationWindowViewCreator* creator = nullptr;
-  engine::Texture2D* face = nullptr;
-  std::shared_ptr<ConversationWindowData> window;
   Card greeting, rude, polite;
 };
 

@@ -9,7 +9,9 @@
 #include "engine/core/Object.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "resource_ui/UIDataCopier.h"
+#include "tests/guides/GuideTestFixture.h"
 #include "tests/guides/procedure/GuideViewFixture.h"
+#include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
@@ -20,24 +22,6 @@ namespace {
 using UI::ResourceUI::GuideEditorEntry;
 using UI::ResourceUI::ProcedureGuideCardEditing;
 using UI::ResourceUI::UIDataCopier;
-
-UI::DialogPrompt* LastPrompt() {
-  UI::DialogPrompt* last = nullptr;
-  for (UI::DialogPrompt* prompt : engine::FindObjectsOfType<UI::DialogPrompt>(true)) {
-    if (!last || prompt->GetInstanceID() > last->GetInstanceID()) last = prompt;
-  }
-  return last;
-}
-
-// Types the texts into the last prompt's fields and confirms it.
-void Confirm(const std::vector<std::string>& texts) {
-  UI::DialogPrompt* prompt = LastPrompt();
-  ASSERT_NE(prompt, nullptr);
-  ASSERT_EQ(prompt->fields.size(), texts.size());
-  for (size_t i = 0; i < texts.size(); ++i)
-    static_cast<UI::DialogPromptTextField*>(prompt->fields[i].get())->inputField->text(texts[i]);
-  prompt->AffirmativeButtonClicked();
-}
 
 class GuideCardEditingTest : public GuideViewFixture {
  protected:
@@ -51,12 +35,6 @@ class GuideCardEditingTest : public GuideViewFixture {
     Start(leaf);
     view().OnAdminEditMode(true);
     ViewOf(top)->OnPointerClick();
-  }
-  std::vector<std::string> Labels(const std::shared_ptr<UI::ResourceUI::UIData>& card) {
-    std::vector<std::string> labels;
-    for (const auto& child : card->children())
-      labels.push_back(child->label());
-    return labels;
   }
   Card top, a, b, c, leaf;
 };

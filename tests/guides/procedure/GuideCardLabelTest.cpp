@@ -11,23 +11,13 @@
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "tests/guides/procedure/GuideViewFixture.h"
+#include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/MaterialDialog.h"
 
 namespace Quorvanta::Tests {
 namespace {
 
 using UI::ResourceUI::ProcedureGuideCardEditing;
-
-// The title of the newest dialog made after the dialog with id `after`; empty when none.
-std::string NewDialogTitle(int32_t& after) {
-  std::string title;
-  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
-    if (dialog->GetInstanceID() <= after) continue;
-    after = dialog->GetInstanceID();
-    title = dialog->titleText;
-  }
-  return title;
-}
 
 class GuideCardLabelTest : public GuideViewFixture {
  protected:
@@ -71,27 +61,9 @@ TEST_F(GuideCardLabelTest, EachLinkOpensTheEditorItShows) {
   view().OnAdminEditMode(true);
   View* card = ViewOf(top);
   ASSERT_NE(card, nullptr);
-  struct Row {
-    const char* linkId;
-    const char* title;  // empty: no action for the link
-  };
-  const std::vector<Row> rows = {{"Link-L", "Edit Label"},
-                                 {"Link-Q", "Edit Question"},
-                                 {"Link-IT", "Set Teleport Location"},
-                                 {"Link-T", "Set Tool"},
-                                 {"Link-MI", "Set More Info Text"},
-                                 {"Link-EL", "Set External Link"},
-                                 {"Link-IH", "Interaction Helper"},
-                                 {"Link-AO", "Set Action Object"},
-                                 {"Link-RW", "Resource Window Toggle"},
-                                 {"Link-PG", ""}};
-  int32_t newest = 0;
-  NewDialogTitle(newest);
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.linkId);
-    EXPECT_EQ(ProcedureGuideCardEditing::OpenLink(*card, row.linkId), *row.title != '\0');
-    EXPECT_EQ(NewDialogTitle(newest), row.title);
-  }
+  ExpectLinksOpen(CardLinkRows("Link-PG"), [card](const std::string& id) {
+    return ProcedureGuideCardEditing::OpenLink(*card, id);
+  });
 }
 
 TEST_F(GuideCardLabelTest, ALinkOfADeletedCardOpensNothing) {
@@ -103,13 +75,7 @@ TEST_F(GuideCardLabelTest, ALinkOfADeletedCardOpensNothing) {
   const auto actions = card->label->linkActions;
   ProcedureGuideCardEditing::Delete(*card);
   ASSERT_EQ(ViewOf(leaf), nullptr);
-  int32_t newest = 0;
-  NewDialogTitle(newest);
-  for (const auto& [id, action] : actions) {
-    SCOPED_TRACE(id);
-    action();
-    EXPECT_EQ(NewDialogTitle(newest), "");
-  }
+  ExpectActionsOpenNothing(actions);
 }
 
 }  // namespace

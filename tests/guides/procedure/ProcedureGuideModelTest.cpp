@@ -297,18 +297,9 @@ TEST_F(ProcedureGuideModelTest, ANewWorldStartsWithAFreshModel) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(askedKeys.size(), 1u) << "the fixture's parameter source answered";
   ASSERT_EQ(model().currentCard(), a);
-  const std::type_info& oldSource = model().requestParameter.target_type();
 
-  engine::Engine::Reset();
-  GuideModel& fresh = ProcedureGuideModel::Get();
-  EXPECT_EQ(fresh.currentCard(), nullptr);
-  EXPECT_EQ(fresh.state().window, nullptr);
-  EXPECT_TRUE(fresh.state().cards.empty());
-  EXPECT_TRUE(fresh.state().correctAnswerPath.empty());
-  // The parameter source set in the old world went with it; the window record's hooks
-  // are in place again.
-  ASSERT_TRUE(fresh.requestParameter);
-  EXPECT_NE(fresh.requestParameter.target_type(), oldSource);
+  GuideModel& fresh = ResetWorldExpectingFreshModel();
+  // The window record's hooks are in place again.
   EXPECT_TRUE(fresh.onCallerRunEnded);
   EXPECT_TRUE(fresh.onCurrentCardShown);
 }

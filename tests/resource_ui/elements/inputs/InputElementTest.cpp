@@ -15,6 +15,7 @@
 #include "resource_ui/elements/inputs/InputElementFieldView.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
 #include "tests/resource_ui/elements/inputs/InputTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/KeyboardFocus.h"
 #include "ui/dialogs/MaterialDialog.h"
 
@@ -211,17 +212,6 @@ TEST_F(InputElementTest, AnswerDependentPromptSplitsAtEveryComma) {
   EXPECT_EQ(made[1], nullptr);
 }
 
-// The title of the newest dialog made after the dialog with id `after`; empty when none.
-std::string NewDialogTitle(int32_t& after) {
-  std::string title;
-  for (auto* dialog : engine::FindObjectsOfType<UI::MaterialDialog>(true)) {
-    if (dialog->GetInstanceID() <= after) continue;
-    after = dialog->GetInstanceID();
-    title = dialog->titleText;
-  }
-  return title;
-}
-
 // The screen point in the middle of the first character of link `index` of the label.
 engine::Vector2 LinkPoint(const UI::ResourceUI::Label& label, size_t index) {
   const engine::TextInfo& info = label.label()->textInfo();
@@ -238,21 +228,10 @@ TEST_F(InputElementTest, LabelLinksOpenTheEditorsTheyShowWhileAuthoring) {
   auto* view = static_cast<InputElementView*>(Ready(field));
   UI::ResourceUI::Label* label = view->labelText.get();
   ASSERT_NE(label, nullptr);
-  struct Row {
-    const char* linkId;
-    const char* title;  // empty: nothing opens
-  };
-  const std::vector<Row> rows = {{"Link-IT", "Set Teleport Location"},
-                                 {"Link-T", "Set Tool"},
-                                 {"Link-MI", "Set More Info Text"},
-                                 {"Link-EL", "Set External Link"},
-                                 {"Link-IH", "Interaction Helper"},
-                                 {"Link-AO", "Set Action Object"},
-                                 {"Link-RW", "Resource Window Toggle"},
-                                 {"Link-L", "Edit Label"},
-                                 {"Link-PG", ""}};
+  // "Link-PG": nothing opens.
+  const std::vector<LinkRow> rows = LinkRows({}, {{"Link-L", "Edit Label"}, {"Link-PG", ""}});
   std::string text;
-  for (const Row& row : rows)
+  for (const LinkRow& row : rows)
     text += std::string("<link=\"") + row.linkId + "\">" + row.linkId + "</link>\n";
   SetEditMode(true);
   label->SetText(text);

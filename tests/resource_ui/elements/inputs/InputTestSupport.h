@@ -13,6 +13,7 @@
 #include "resource_ui/elements/inputs/InputElementData.h"
 #include "resource_ui/elements/inputs/InputElementView.h"
 #include "tests/resource_ui/elements/ElementTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
 
 namespace Quorvanta::Tests {
@@ -78,16 +79,6 @@ class InputTest : public ElementTest {
 #include "ui/dialogs/DialogPromptField.h"
 
 namespace Quorvanta::Tests {
-
-// The last prompt made (shown or not); null when none.
-inline UI::DialogPrompt* LastPrompt() {
-  auto prompts = engine::FindObjectsOfType<UI::DialogPrompt>(true);
-  UI::DialogPrompt* last = nullptr;
-  for (UI::DialogPrompt* prompt : prompts) {
-    if (!last || prompt->GetInstanceID() > last->GetInstanceID()) last = prompt;
-  }
-  return last;
-}
 
 // Runs the editor entry of that text.
 inline bool RunEntry(InputElementView* view, const std::string& text) {
