@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/CanvasGroupFade.h"
 #include "resource_ui/UIRootLoader.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -32,23 +33,7 @@ bool ProcedureGuideTreeFormatter::fading() const {
 
 void ProcedureGuideTreeFormatter::FadeTo(float alpha, float seconds) {
   EndFade();
-  engine::CanvasGroup* group = canvasGroup();
-  if (seconds <= 0.0f) {
-    group->alpha(alpha);
-    return;
-  }
-  engine::Ref<engine::CanvasGroup> target(group);
-  engine::TweenSpec<float> fade;
-  fade.fromCurrent = [target] { return target ? target->alpha() : 0.0f; };
-  fade.to = alpha;
-  fade.duration = seconds;
-  fade.ease = engine::Ease::OutQuint;
-  fade.unscaledTime = true;
-  fade.owner = group;
-  fade.onUpdate = [target](float value) {
-    if (target) target->alpha(value);
-  };
-  fade_ = engine::TweenManager::Instance().Start(std::move(fade));
+  fade_ = engine::FadeCanvasGroup(canvasGroup(), alpha, seconds, /*unscaledTime=*/true);
 }
 
 float ProcedureGuideTreeFormatter::alpha() const {

@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/CanvasGroupFade.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/procedure/ProcedureGuidePropertyData.h"
@@ -59,24 +60,8 @@ engine::CanvasGroup* FaderOf(engine::Component* on) {
 // Tweens a fader's alpha from where it is; a fade already running on it ends first, so
 // two tweens never fight over one alpha.
 void Fade(engine::CanvasGroup* group, bool show, float time) {
-  auto& tweens = engine::TweenManager::Instance();
-  tweens.EndAll(group);
-  const float target = show ? 1.0f : 0.0f;
-  if (!(time > 0.0f)) {
-    group->alpha(target);
-    return;
-  }
-  engine::Ref<engine::CanvasGroup> fader(group);
-  engine::TweenSpec<float> spec;
-  spec.fromCurrent = [fader] { return fader ? fader->alpha() : 0.0f; };
-  spec.to = target;
-  spec.duration = time;
-  spec.ease = engine::Ease::OutQuint;
-  spec.owner = group;
-  spec.onUpdate = engine::Delegate<float>([fader](float alpha) {
-    if (fader) fader->alpha(alpha);
-  });
-  tweens.Start(std::move(spec));
+  engine::TweenManager::Instance().EndAll(group);
+  engine::FadeCanvasGroup(group, show ? 1.0f : 0.0f, time);
 }
 }  // namespace
 

@@ -1,19 +1,16 @@
 // The sample's "Wiring" diagram: its value, dial and probe overlays in the play report.
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/DiagramsReport.h"
-#include "app/PlayCommand.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/SamplePlay.h"
 #include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
@@ -25,30 +22,9 @@ class PropertyOverlaySampleTest : public engine::testing::EngineTest {
  protected:
   // The JSON report of "quorvanta play" on the sample store with these learner steps.
   Json Play(const std::string& steps) {
-    const std::filesystem::path file = folder_.path() / "learner.json";
-    std::ofstream(file) << R"({"steps": )" << steps << "}";
-    const std::string source = QV_SOURCE_DIR;
-    std::vector<std::string> arguments = {"play",
-                                          "--store",
-                                          source + "/scenarios/store",
-                                          "--launch",
-                                          source + "/scenarios/default/launch.json",
-                                          "--login",
-                                          source + "/scenarios/default/login.json",
-                                          "--learner",
-                                          file.string(),
-                                          "--report",
-                                          "json"};
-    CLI::App app;
-    App::PlayCommand play(app);
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    app.parse(reversed);
-    std::ostringstream out;
-    std::streambuf* original = std::cout.rdbuf(out.rdbuf());
-    const int exitCode = play.Run();
-    std::cout.rdbuf(original);
-    EXPECT_EQ(exitCode, 0);
-    return Json::parse(out.str());
+    const qv::test::PlayOutcome outcome = qv::test::PlaySampleLearner(folder_.path(), steps);
+    EXPECT_EQ(outcome.exitCode, 0);
+    return Json::parse(outcome.output);
   }
 
   // The report's overlay entry `id` of the sample diagram, null when missing.

@@ -15,7 +15,6 @@
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "diagrams/overlays/ProbeIconOverlayElementData.h"
 #include "electrical/SystemController.h"
-#include "electrical/definition/DefinitionFormat.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/graphics/Mask.h"
@@ -26,6 +25,7 @@
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/image/OverlayContainer.h"
 #include "tests/diagrams/DiagramFixture.h"
+#include "tests/electrical/CircuitTest.h"
 #include "tests/resource_ui/elements/ElementTestSupport.h"
 
 namespace Quorvanta::UI::ResourceUI::testing {
@@ -50,11 +50,7 @@ class DiagramElementTest : public Tests::ElementTest {
   void BuildModel() {
     Electrical::testing::Definition d;
     d.Resistor("Lamp", 10).Resistor("Heater", 20);
-    std::string error;
-    controller->systemDefinition =
-        Electrical::DefinitionFormat::ReadSystemDefinition(d.Json(), &error);
-    ASSERT_NE(controller->systemDefinition, nullptr) << error;
-    controller->BuildSystem();
+    Electrical::testing::BuildFromDefinition(controller, d.Json());
   }
   std::shared_ptr<LocaleIconOverlayElementData> AddIcon(int32_t top, engine::Vector2 position) {
     auto icon = AddTo<LocaleIconOverlayElementData>(element, "Icon");

@@ -21,7 +21,6 @@
 #include "diagrams/overlays/ProbeIconOverlayElementData.h"
 #include "diagrams/overlays/ProbeIconOverlayElementView.h"
 #include "electrical/SystemController.h"
-#include "electrical/definition/DefinitionFormat.h"
 #include "electrical/links/LinkToLocale.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/Terminal.h"
@@ -35,6 +34,7 @@
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "tests/diagrams/AuthoringDialogsStub.h"
 #include "tests/diagrams/DiagramFixture.h"
+#include "tests/electrical/CircuitTest.h"
 #include "tests/resource_ui/elements/ElementTestSupport.h"
 
 namespace Quorvanta::UI::ResourceUI::testing {
@@ -52,11 +52,7 @@ class ProbeIconOverlayDiagramTest : public Tests::ElementTest {
     Json::JsonLoaderObject::finishedLoading() = true;
     Electrical::testing::Definition d;
     d.Resistor("Lamp", 10).Resistor("Heater", 20);
-    std::string error;
-    controller->systemDefinition =
-        Electrical::DefinitionFormat::ReadSystemDefinition(d.Json(), &error);
-    ASSERT_NE(controller->systemDefinition, nullptr) << error;
-    controller->BuildSystem();
+    ASSERT_NO_FATAL_FAILURE(Electrical::testing::BuildFromDefinition(controller, d.Json()));
     element = Add<DiagramElementData>("Diagram");
     lampIcon = AddTo<LocaleIconOverlayElementData>(element, "Lamp icon");
     lampIcon->propertyData = DiagramTest::IconRecord({0});

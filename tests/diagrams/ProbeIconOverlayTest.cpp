@@ -11,7 +11,6 @@
 #include "diagrams/overlays/ProbeIconOverlayElementData.h"
 #include "diagrams/overlays/ProbeIconOverlayElementView.h"
 #include "electrical/SystemController.h"
-#include "electrical/definition/DefinitionFormat.h"
 #include "electrical/links/LinkToLocale.h"
 #include "electrical/model/Locale.h"
 #include "engine/render/ImageCodec.h"
@@ -22,6 +21,7 @@
 #include "instruments/ToolManager.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
+#include "tests/electrical/CircuitTest.h"
 #include "tests/resource_ui/elements/image/ImageTestSupport.h"
 
 namespace Quorvanta::Tests {
@@ -41,10 +41,7 @@ class ProbeIconOverlayTest : public ImageTest {
   void SetUp() override {
     ImageTest::SetUp();
     model = engine::SceneObject::Create("EMS")->AddComponent<Electrical::SystemController>();
-    std::string error;
-    model->systemDefinition = Electrical::DefinitionFormat::ReadSystemDefinition(kModel, &error);
-    ASSERT_NE(model->systemDefinition, nullptr) << error;
-    model->BuildSystem();
+    ASSERT_NO_FATAL_FAILURE(Electrical::testing::BuildFromDefinition(model, kModel));
     ASSERT_GE(model->locales.size(), 2u);
     auto* meter = engine::SceneObject::Create("Meter")->AddComponent<Instruments::ProbeTool>();
     meter->toolName = "Multimeter";

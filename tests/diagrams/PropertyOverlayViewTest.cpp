@@ -10,13 +10,13 @@
 #include "diagrams/overlays/PropertyOverlayElementView.h"
 #include "electrical/ElectricalEnums.h"
 #include "electrical/SystemController.h"
-#include "electrical/definition/DefinitionFormat.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "tests/electrical/CircuitTest.h"
 #include "tests/resource_ui/elements/image/ImageTestSupport.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogRadioList.h"
@@ -40,10 +40,7 @@ class PropertyOverlayViewTest : public ImageTest {
   void SetUp() override {
     ImageTest::SetUp();
     model = engine::SceneObject::Create("EMS")->AddComponent<Electrical::SystemController>();
-    std::string error;
-    model->systemDefinition = Electrical::DefinitionFormat::ReadSystemDefinition(kModel, &error);
-    ASSERT_NE(model->systemDefinition, nullptr) << error;
-    model->BuildSystem();
+    ASSERT_NO_FATAL_FAILURE(Electrical::testing::BuildFromDefinition(model, kModel));
     ASSERT_FALSE(model->locales.empty());
     image = Add<ImageElementData>("Diagram");
   }

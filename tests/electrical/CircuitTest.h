@@ -61,15 +61,19 @@ struct Definition {
   }
 };
 
+// Reads a definition text into `controller` and builds its model; a text that does not read
+// fails the test with the reader's error.
+inline void BuildFromDefinition(SystemController* controller, const std::string& json) {
+  std::string error;
+  controller->systemDefinition = DefinitionFormat::ReadSystemDefinition(json, &error);
+  ASSERT_NE(controller->systemDefinition, nullptr) << error;
+  controller->BuildSystem();
+}
+
 // A model built from a definition text, with short ways to reach its nodes and readings.
 class CircuitTest : public ElectricalTest {
  protected:
-  void Build(const std::string& json) {
-    std::string error;
-    controller->systemDefinition = DefinitionFormat::ReadSystemDefinition(json, &error);
-    ASSERT_NE(controller->systemDefinition, nullptr) << error;
-    controller->BuildSystem();
-  }
+  void Build(const std::string& json) { BuildFromDefinition(controller, json); }
   void Build(const Definition& definition) { Build(definition.Json()); }
 
   std::shared_ptr<Locale> At(const std::vector<int32_t>& path) {

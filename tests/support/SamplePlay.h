@@ -1,6 +1,8 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -38,6 +40,17 @@ inline PlayOutcome PlaySample(const std::vector<std::string>& arguments) {
   std::cout.rdbuf(original);
   outcome.output = captured.str();
   return outcome;
+}
+
+// Plays the sample with a scripted learner whose steps are `steps` (a JSON array), written
+// to "learner.json" in `folder`, and the JSON report; `extra` follows on the command line.
+inline PlayOutcome PlaySampleLearner(const std::filesystem::path& folder, const std::string& steps,
+                                     const std::vector<std::string>& extra = {}) {
+  const std::filesystem::path file = folder / "learner.json";
+  std::ofstream(file) << R"({"steps": )" << steps << "}";
+  std::vector<std::string> arguments = {"--learner", file.string(), "--report", "json"};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return PlaySample(arguments);
 }
 
 }  // namespace qv::test
