@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/AdminController.h"
+#include "platform/AdminController.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/SimulationUIEditorBarView.h"
 #include "resource_ui/UIRootLoader.h"

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
+#include "core/scenario/ActivityController.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
+#include "platform/AdminController.h"
 #include "platform/Attempt.h"
 #include "platform/LearningResource.h"
 

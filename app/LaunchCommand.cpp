@@ -10,8 +10,8 @@
 
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Application.h"

@@ -1,6 +1,6 @@
 #include "app/ProjectSetup.h"
 
-#include "core/SerializeDeserialize.h"
+#include "core/format/SerializeDeserialize.h"
 #include "engine/bundle/Bundle.h"
 #include "platform/assets/JsonAssetBundleReader.h"
 #include "ui/shell/MainUIScene.h"

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AdminController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "diagrams/DiagramElementData.h"
 #include "diagrams/DiagramTerminal.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/graphics/Mask.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/image/OverlayContainer.h"
 #include "resource_ui/elements/image/WireAnimationGrid.h"
@@ -258,7 +258,7 @@ void DiagramElementView::Update() {
     SyncTerminalTargets();
     UpdateImageRect();
   }
-  if (!Json::JsonLoaderObject::finishedLoading()) return;
+  if (!ScenarioStages::finishedLoading()) return;
   float w = 0;
   float h = 0;
   if (image) {
@@ -309,7 +309,7 @@ bool DiagramElementView::BuildWiresWhenReady() {
 
 void DiagramElementView::LateUpdate() {
   ImageElementView::LateUpdate();
-  if (Json::JsonLoaderObject::finishedLoading() && diagram_->RedrawDiagramWires()) ShowRaster();
+  if (ScenarioStages::finishedLoading() && diagram_->RedrawDiagramWires()) ShowRaster();
 }
 
 void DiagramElementView::OnDestroy() {

@@ -1,11 +1,11 @@
 #include "diagrams/DiagramWindowData.h"
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "diagrams/DiagramElementData.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIViewEditOptions.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "diagrams/DiagramTerminal.h"
 #include "diagrams/WireDiagram.h"
 #include "diagrams/WirePropertyData.h"
@@ -130,9 +130,9 @@ const std::vector<engine::Color>& DiagramWire::ColorList() {
   const auto type = data->drawnType();
   if (type == Instruments::WireType::User_Set) return *data->colors;
   // The table's list is kept until the type or the region changes.
-  const auto region = static_cast<int32_t>(ActivityController::GetRegion());
+  const auto region = static_cast<int32_t>(ActivityContext::GetRegion());
   if (type != typeColorsType_ || region != typeColorsRegion_) {
-    typeColors_ = Instruments::GlobalWireUtility::GetColor(type, ActivityController::GetRegion());
+    typeColors_ = Instruments::GlobalWireUtility::GetColor(type, ActivityContext::GetRegion());
     typeColorsType_ = type;
     typeColorsRegion_ = region;
   }

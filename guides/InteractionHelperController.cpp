@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
 
@@ -56,7 +56,7 @@ void Skip(const std::string& id, const std::string& reason) {
 // The current learning resource's mode; without one it counts as `none`.
 LevelMode CurrentLevelMode() {
   if (state->levelMode) return state->levelMode();
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   return resource ? resource->level_mode_enum() : LevelMode::none;
 }
 

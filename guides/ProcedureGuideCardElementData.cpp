@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "engine/core/Log.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
@@ -27,7 +27,7 @@ void ProcedureGuideCardElementData::EnableButtons(bool enabled) {
 }
 
 void ProcedureGuideCardElementData::SetAsActiveCard() {
-  if (Json::JsonLoaderObject::finishedLoading()) {
+  if (ScenarioStages::finishedLoading()) {
     Activate();
     return;
   }
@@ -36,7 +36,7 @@ void ProcedureGuideCardElementData::SetAsActiveCard() {
     engine::Log::Warning("A procedure-guide card outside any guide cannot be made active");
     return;
   }
-  Json::JsonLoaderObject::AddLoadingObject(
+  ScenarioStages::AddLoadingObject(
       Json::LoadingBucket::Bucket::PG,
       engine::Bind(self, &ProcedureGuideCardElementData::SetAsActiveCard));
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/SceneSerializerContract.h"
+#include "core/format/SceneSerializerContract.h"
 #include "engine/serial/Json.h"
 #include "engine/serial/ObjectReader.h"
 #include "engine/serial/ObjectSerializer.h"

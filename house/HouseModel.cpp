@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/MeshCollider.h"
@@ -49,8 +49,8 @@ HouseModel::~HouseModel() {
 
 void HouseModel::Start() {
   if (!engine::Application::isPlaying()) return;
-  Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::House,
-                                           engine::Bind(this, &HouseModel::OnJsonLoaded), {}, 1.0f);
+  ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::House,
+                                   engine::Bind(this, &HouseModel::OnJsonLoaded), {}, 1.0f);
 }
 
 void HouseModel::OnJsonLoaded() {

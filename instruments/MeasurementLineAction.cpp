@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "electrical/links/LinkToLocale.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
@@ -40,7 +40,7 @@ using InteractionSystem::InteractionManager;
 namespace {
 
 bool IsMetric() {
-  return ActivityController::GetMeasurementSystem() == MeasurementSystem::Metric;
+  return ActivityContext::GetMeasurementSystem() == MeasurementSystem::Metric;
 }
 
 // A length in major units split into (whole, minor) with `perUnit` minor units a whole;

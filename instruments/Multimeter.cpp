@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "electrical/SystemCalculator.h"
 #include "electrical/components/ElectricalComponent.h"
 #include "electrical/links/LinkToProperty.h"
@@ -41,7 +41,7 @@ namespace {
 engine::PerWorld<engine::Ref<Multimeter>> instance;
 
 bool InTraining() {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   return resource && resource->level_mode == "training";
 }
 

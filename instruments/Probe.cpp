@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/EventManager.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SceneObjectExtension.h"
 #include "electrical/links/LinkToLocale.h"
 #include "electrical/model/Locale.h"
@@ -46,7 +46,7 @@ using InteractionSystem::OutlineManager;
 
 namespace {
 bool InTraining() {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   return resource && resource->level_mode == "training";
 }
 }  // namespace
@@ -208,8 +208,8 @@ bool Probe::IsInteractable() const {
 
 void Probe::Start() {
   if (engine::Application::isPlaying()) {
-    Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::Probe,
-                                             engine::Bind(this, &Probe::Init), {}, 1.0f);
+    ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::Probe,
+                                     engine::Bind(this, &Probe::Init), {}, 1.0f);
   }
   if (!tool) {
     if (!alwaysProbing) {

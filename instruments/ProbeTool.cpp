@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/EventController.h"
 #include "core/EventManager.h"
-#include "core/JsonLoaderObject.h"
 #include "core/Language.h"
+#include "core/ScenarioStages.h"
 #include "core/SceneObjectExtension.h"
 #include "electrical/SystemCalculator.h"
 #include "electrical/SystemController.h"
@@ -154,7 +154,7 @@ float ProbeTool::ToolSetting::GetReading(ProbeTool& tool) const {
 std::string ProbeTool::FormattedReading::ToQuantity(const std::string& format,
                                                     InteractionSystem::ActionObject* action) const {
   return ToQuantity(format, InteractionSystem::IsKindOf(action, "MeasurementLineAction"),
-                    ActivityController::GetMeasurementSystem());
+                    ActivityContext::GetMeasurementSystem());
 }
 
 std::string ProbeTool::FormattedReading::ToQuantity(const std::string& format, bool lengthStep,
@@ -233,9 +233,8 @@ void ProbeTool::RecallIfOutOfView() {
 void ProbeTool::Start() {
   Tool::Start();
   if (engine::Application::isPlaying()) {
-    Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::Tool,
-                                             engine::Bind(this, &ProbeTool::InitializeProbes), {},
-                                             1.0f);
+    ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::Tool,
+                                     engine::Bind(this, &ProbeTool::InitializeProbes), {}, 1.0f);
   }
   for (const engine::Ref<Probe>& probe : probes) {
     if (probe) probe->tool = this;
@@ -384,7 +383,7 @@ std::string ProbeTool::GetFormattedReading(float value) {
   }
   std::string unit = currentRange_->unit;
   if (InteractionSystem::IsKindOf(curAction.get(), "MeasurementLineAction")) {
-    unit = ActivityController::GetMeasurementSystem() == Globalization::MeasurementSystem::Metric
+    unit = ActivityContext::GetMeasurementSystem() == Globalization::MeasurementSystem::Metric
                ? "m"
                : "\"";
   }

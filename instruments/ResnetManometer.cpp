@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "engine/core/RefRemap.h"
@@ -110,9 +110,9 @@ void ResnetManometer::Awake() {
 
 void ResnetManometer::Start() {
   ProbeTool::Start();
-  Json::JsonLoaderObject::AddLoadingObject(
-      Json::LoadingBucket::Bucket::Tool,
-      engine::Bind(this, &ResnetManometer::InitializeResnetManometer), {}, 1.0f);
+  ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::Tool,
+                                   engine::Bind(this, &ResnetManometer::InitializeResnetManometer),
+                                   {}, 1.0f);
 }
 
 void ResnetManometer::InitializeResnetManometer() {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -99,7 +99,7 @@ void TapeMeasureView::OnEnable() {
 }
 
 std::string TapeMeasureView::ReadoutText(float length) const {
-  if (ActivityController::GetMeasurementSystem() == Globalization::MeasurementSystem::Metric)
+  if (ActivityContext::GetMeasurementSystem() == Globalization::MeasurementSystem::Metric)
     return engine::NumberFormat::Format(length, "N2") + " m";
   const MeasurementAction::Accuracy accuracy = m_CurrentMeasurementAction
                                                    ? m_CurrentMeasurementAction->m_Accuracy

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/JsonLoaderObject.h"
-#include "core/JsonPrefabReference.h"
+#include "core/ScenarioStages.h"
+#include "core/format/JsonPrefabReference.h"
 #include "engine/core/Layers.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -140,9 +140,8 @@ Json::Prefabs::JsonPrefabReference* Tool::jsonPrefabReference() {
 void Tool::Start() {
   Interaction::Start();
   if (!engine::Application::isPlaying() || !interactionConfiguration) return;
-  Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::Tool,
-                                           engine::Bind(this, &Tool::RegisterWithToolManager), {},
-                                           1.0f);
+  ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::Tool,
+                                   engine::Bind(this, &Tool::RegisterWithToolManager), {}, 1.0f);
   auto& config = *interactionConfiguration;
   if (config.legacy) {
     if (!planeComponents.empty()) {

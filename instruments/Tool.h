@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonPrefabReference.h"
+#include "core/format/JsonPrefabReference.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ActivityContext.h"
+#include "core/ScenarioStages.h"
 #include "core/SceneObjectExtension.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -112,12 +112,12 @@ void WireMesh::Start() {
   shouldOverrideRegion = false;
   if (engine::Application::isPlaying()) {
     // Bound to the wire: a wire destroyed before its stage runs is skipped.
-    Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::Wire,
-                                             engine::Delegate<>(this, [this] { OnJsonLoad(); }));
+    ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::Wire,
+                                     engine::Delegate<>(this, [this] { OnJsonLoad(); }));
   } else if (!initialised_) {
     OnJsonLoad();
   }
-  overrideRegion = ActivityController::GetRegion();
+  overrideRegion = ActivityContext::GetRegion();
 }
 
 void WireMesh::OnDestroy() {

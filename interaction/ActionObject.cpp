@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/EventManager.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -78,7 +78,7 @@ void ActionObject::OnEnable() {
 }
 
 void ActionObject::Initialize() {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   if (resource && resource->level_mode == "challenge") isChallenge = true;
   sceneObject()->SetActive(true);
   enabled(true);

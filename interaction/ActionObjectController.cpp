@@ -4,9 +4,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
-#include "core/LearningResourceExtensions.h"
+#include "core/ActivityContext.h"
+#include "core/ScenarioStages.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Strings.h"
@@ -20,6 +19,7 @@
 #include "interaction/InteractionState.h"
 #include "platform/Attempt.h"
 #include "platform/LearningResource.h"
+#include "platform/LearningResourceExtensions.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -57,7 +57,7 @@ std::string CurrentStateName(const ActionObject* action) {
 }
 
 bool InAssessmentLevel() {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   return resource && resource->level_mode == "assessment";
 }
 
@@ -217,13 +217,12 @@ void ActionObjectController::InitializeChildActions(GroupAction* group,
 }
 
 void ActionObjectController::Start() {
-  if (!ActivityController::isAssessmentMode()) return;
+  if (!ActivityContext::isAssessmentMode()) return;
   const engine::Ref<ActionObjectController> self(this);
-  Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::SP,
-                                           engine::Delegate<>([self] {
-                                             if (self) self->FindAssessmentParameter();
-                                           }),
-                                           {}, 1.0f);
+  ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::SP, engine::Delegate<>([self] {
+                                     if (self) self->FindAssessmentParameter();
+                                   }),
+                                   {}, 1.0f);
 }
 
 void ActionObjectController::FindAssessmentParameter() {
@@ -238,7 +237,7 @@ void ActionObjectController::SetAssessmentParameter(
     Wire(assessmentActionID);
     return;
   }
-  const auto resource = ActivityController::currentLearningResource();
+  const auto resource = ActivityContext::currentLearningResource();
   if (!resource) return;
   const engine::Ref<ActionObjectController> self(this);
   WebPlatform::LearningResourceExtensions::GetScenarioParameterValue(
@@ -272,7 +271,7 @@ void ActionObjectController::WireArray(const std::string& list) {
     correctAssessmentStates.push_back({object, fields[i + 1]});
   }
   UpdateAttemptWithAssessmentStates();
-  if (ActivityController::isAssessmentMode()) isAssessment = true;
+  if (ActivityContext::isAssessmentMode()) isAssessment = true;
 }
 
 void ActionObjectController::WireSingle(const std::string& value) {
@@ -310,7 +309,7 @@ void ActionObjectController::WireSingle(const std::string& value) {
     }
     target->OnFinishActions.AddListener(credit);
   }
-  if (!ActivityController::isAssessmentMode()) return;
+  if (!ActivityContext::isAssessmentMode()) return;
   isAssessment = true;
   attempts.push_back({ObjectName(target), assessmentStateName, std::nullopt});
   UpdateAttempt(0.0f, 0.0f, BuildAttempts());
@@ -425,7 +424,7 @@ void ActionObjectController::UpdateAttempt(float percent_complete, float score,
     currentAttempt->answers = answers;
     return;
   }
-  if (const auto& resource = ActivityController::currentLearningResource())
+  if (const auto& resource = ActivityContext::currentLearningResource())
     resource->UpdateAttempt(percent_complete, score, answers);
 }
 

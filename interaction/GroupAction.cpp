@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "interaction/ActionObjectController.h"
@@ -15,9 +15,8 @@ GroupAction::GroupAction(const GroupAction& other)
 
 void GroupAction::Start() {
   // The group joins only its own load stage, after the steps have loaded.
-  Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::GroupAction,
-                                           engine::Bind(this, &GroupAction::FindChildActions), {},
-                                           1.0f);
+  ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::GroupAction,
+                                   engine::Bind(this, &GroupAction::FindChildActions), {}, 1.0f);
 }
 
 std::vector<ActionObject*> GroupAction::Present() const {

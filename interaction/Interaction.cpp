@@ -1,7 +1,7 @@
 #include "interaction/Interaction.h"
 
-#include "core/JsonLoaderObject.h"
 #include "core/ObjectGuidManager.h"
+#include "core/ScenarioStages.h"
 #include "electrical/SystemController.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
@@ -97,8 +97,8 @@ void Interaction::Start() {
   if (!engine::Application::isPlaying()) return;
   isInteractiveWire = GetComponent<Instruments::WireMesh>() != nullptr &&
                       GetComponent<engine::MeshCollider>() != nullptr;
-  Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::AO,
-                                           engine::Bind(this, &Interaction::OnJsonLoad), {}, 1.0f);
+  ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::AO,
+                                   engine::Bind(this, &Interaction::OnJsonLoad), {}, 1.0f);
   if (!deviceSnapPoints) deviceSnapPoints = DefaultSnapPoints();
   if (selectionHighlights.empty()) {
     if (auto* renderer = GetComponent<engine::Renderer>())

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/IObjectGuidHolder.h"
-#include "core/ISceneSaverCallbacks.h"
+#include "core/format/ISceneSaverCallbacks.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "engine/core/Transform.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionStateTypeList.h"
@@ -36,7 +36,7 @@ std::shared_ptr<UI::OptionData> ToOption(InteractionStateTypeList::Option option
 }  // namespace
 
 void Interaction::AddTeleportOption(std::vector<std::shared_ptr<UI::OptionData>>& options) {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   if (!inspectionTarget || !resource || resource->level_mode != "assessment" || VR::Helpers::isVR())
     return;
   const std::string targetName = inspectionTarget->sceneObject()->name();

@@ -5,7 +5,7 @@
 #include <string>
 #include <typeindex>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "electrical/links/LinkToLocale.h"
 #include "electrical/links/LinkToNamedLocale.h"
 #include "electrical/model/Locale.h"
@@ -88,7 +88,7 @@ Json InteractionReport::Assessment() {
   if (const ActionObjectController* controller = ActionObjectController::Instance())
     attempt = controller->currentAttempt;
   if (!attempt) {
-    if (const auto& resource = ActivityController::currentLearningResource())
+    if (const auto& resource = ActivityContext::currentLearningResource())
       attempt = resource->attempt;
   }
   if (!attempt) return nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -194,7 +194,7 @@ float MouseDevice::GetTwistAngle(const PushPullTwistArgs& /*args*/) {
 }
 
 IInteractable* MouseDevice::GetClosest() {
-  if (!Json::JsonLoaderObject::finishedLoading()) return nullptr;
+  if (!ScenarioStages::finishedLoading()) return nullptr;
   engine::Camera* camera = camera_ ? camera_.get() : engine::Camera::main();
   if (camera == nullptr) return nullptr;
   const std::vector<IInteractable*>* list = InteractionManager::FilteredList(snapFilter);

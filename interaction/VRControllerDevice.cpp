@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -163,7 +163,7 @@ float VRControllerDevice::GetTwistAngle(const PushPullTwistArgs& args) {
 }
 
 IInteractable* VRControllerDevice::GetClosest() {
-  if (!Json::JsonLoaderObject::finishedLoading() || !interactionPoint) return nullptr;
+  if (!ScenarioStages::finishedLoading() || !interactionPoint) return nullptr;
   const std::vector<IInteractable*>* list = InteractionManager::FilteredList(snapFilter);
   if (list == nullptr) return nullptr;
   const engine::Vector3 at = interactionPoint->position();

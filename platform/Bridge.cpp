@@ -65,8 +65,8 @@ std::string CacheKeySource(std::string_view uri) {
 }
 
 bool WriteCacheFile(std::string_view uri, const char* data, std::size_t size,
-                    ActivityController::CacheMode mode) {
-  if (mode != ActivityController::CacheMode::DownloadAndCache) return false;
+                    ActivityContext::CacheMode mode) {
+  if (mode != ActivityContext::CacheMode::DownloadAndCache) return false;
   if (uri.rfind("file", 0) == 0) return false;
   const std::filesystem::path path = Bridge::GetFilePath(uri);
   std::error_code ec;
@@ -251,13 +251,13 @@ std::filesystem::path Bridge::GetFilePath(std::string_view uri) {
   return engine::Host::dataPath() / "cache" / Crypto::Md5UpperHex(CacheKeySource(uri));
 }
 
-std::string Bridge::GetFromLocalCache(const std::string& uri, ActivityController::CacheMode mode) {
+std::string Bridge::GetFromLocalCache(const std::string& uri, ActivityContext::CacheMode mode) {
   switch (mode) {
-    case ActivityController::CacheMode::Off:
+    case ActivityContext::CacheMode::Off:
       return uri;
-    case ActivityController::CacheMode::LoadCacheOnly:
+    case ActivityContext::CacheMode::LoadCacheOnly:
       return "file://" + GetFilePath(uri).string();
-    case ActivityController::CacheMode::DownloadAndCache:
+    case ActivityContext::CacheMode::DownloadAndCache:
       return LocalCacheExists(uri) ? "file://" + GetFilePath(uri).string() : uri;
   }
   return uri;
@@ -269,12 +269,12 @@ bool Bridge::LocalCacheExists(std::string_view uri) {
 }
 
 bool Bridge::SaveToLocalCache(std::string_view uri, const std::vector<std::uint8_t>& data,
-                              ActivityController::CacheMode mode) {
+                              ActivityContext::CacheMode mode) {
   return WriteCacheFile(uri, reinterpret_cast<const char*>(data.data()), data.size(), mode);
 }
 
 bool Bridge::SaveToLocalCache(std::string_view uri, std::string_view text,
-                              ActivityController::CacheMode mode) {
+                              ActivityContext::CacheMode mode) {
   return WriteCacheFile(uri, text.data(), text.size(), mode);
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "engine/core/Delegate.h"
 #include "engine/net/HttpForm.h"
 #include "engine/net/HttpHeaders.h"
@@ -102,18 +102,16 @@ class Bridge {
   // The URI to fetch: unchanged (Off); "file://" + path (LoadCacheOnly); "file://" + path
   // when the file exists, else unchanged (DownloadAndCache).
   static std::string GetFromLocalCache(
-      const std::string& uri, ActivityController::CacheMode mode = ActivityController::cacheMode());
+      const std::string& uri, ActivityContext::CacheMode mode = ActivityContext::cacheMode());
   // Points `request` at GetFromLocalCache's URI; a cache file URL made so may be read.
   static void ResolveFromLocalCache(engine::HttpRequest& request);
   static bool LocalCacheExists(std::string_view uri);
   // Writes only under DownloadAndCache and for URIs not starting with "file"; false when
   // nothing was written.
-  static bool SaveToLocalCache(
-      std::string_view uri, const std::vector<std::uint8_t>& data,
-      ActivityController::CacheMode mode = ActivityController::cacheMode());
-  static bool SaveToLocalCache(
-      std::string_view uri, std::string_view text,
-      ActivityController::CacheMode mode = ActivityController::cacheMode());
+  static bool SaveToLocalCache(std::string_view uri, const std::vector<std::uint8_t>& data,
+                               ActivityContext::CacheMode mode = ActivityContext::cacheMode());
+  static bool SaveToLocalCache(std::string_view uri, std::string_view text,
+                               ActivityContext::CacheMode mode = ActivityContext::cacheMode());
 
   // The error text of a finished transfer that failed: the transport's text, or the reply
   // body (for text results; the fixed text for typed ones), or "HTTP <status>" when that

@@ -4,9 +4,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
-#include "core/SceneRegistry.h"
+#include "core/ActivityContext.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -16,6 +15,7 @@
 #include "platform/PlatformBridge.h"
 #include "platform/PlatformSettings.h"
 #include "platform/Scene.h"
+#include "platform/SceneRegistry.h"
 
 namespace Quorvanta::WebPlatform {
 
@@ -102,7 +102,7 @@ std::shared_ptr<DownloadedDataEntry> DownloadedDataDebug::AddEntry(const std::st
                                                                    float startTime,
                                                                    float loadDuration,
                                                                    int64_t loadBytes) {
-  if (!fromActivityController || Json::JsonLoaderObject::finishedLoading()) return nullptr;
+  if (!fromActivityController || ScenarioStages::finishedLoading()) return nullptr;
   auto entry = std::make_shared<DownloadedDataEntry>();
   entry->dataURL = dataURL;
   entry->dataType = KindOf(dataType);
@@ -145,8 +145,8 @@ void DownloadedDataDebug::BuildReport() {
   results.dataCategories = std::move(categories);
   if (std::shared_ptr<Scene> scene = RegistryScene()) {
     results.sceneName = scene->name;
-  } else if (!ActivityController::currentSceneId().empty()) {
-    results.sceneName = "SceneID: " + ActivityController::currentSceneId();
+  } else if (!ActivityContext::currentSceneId().empty()) {
+    results.sceneName = "SceneID: " + ActivityContext::currentSceneId();
   } else {
     results.sceneName = "Scene name not found. ";
   }
@@ -162,7 +162,7 @@ void DownloadedDataDebug::Report() {
   // id of the activity; without either it has no place and is only logged.
   std::string key;
   if (std::shared_ptr<Scene> scene = RegistryScene()) key = scene->scene_asset_id;
-  if (key.empty()) key = ActivityController::currentSceneId();
+  if (key.empty()) key = ActivityContext::currentSceneId();
   if (key.empty()) {
     engine::Log::Warning("The download report has no scene to be filed under; it is not sent");
     return;

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
-#include "core/LearningResourceExtensions.h"
-#include "core/LoadingText.h"
+#include "core/ActivityContext.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
+#include "core/scenario/LoadingText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +17,7 @@
 #include "platform/ActivityBridge.h"
 #include "platform/ActivityItemExtensions.h"
 #include "platform/HostPageScript.h"
+#include "platform/LearningResourceExtensions.h"
 #include "platform/PlatformSettings.h"
 #include "platform/Scene.h"
 #include "platform/SceneBundleLoader.h"
@@ -77,7 +77,7 @@ void ActivityItem::Launch(UI::DialogLoading* /*loadingDialog*/) {}
 namespace {
 std::string Localized(const std::string& plain, const std::shared_ptr<NameLocalizations>& local) {
   if (!local) return plain;
-  switch (ActivityController::GetLanguage()) {
+  switch (ActivityContext::GetLanguage()) {
     case Globalization::Language::ES_MX:
       return local->es_mx.empty() ? plain : local->es_mx;
     case Globalization::Language::EN_ZA:
@@ -127,8 +127,8 @@ void LearningResource::Launch(UI::DialogLoading* loadingDialog) {
     engine::Log::Error("A learning resource is launched only from a shared record");
     return;
   }
-  if (ActivityController::currentLearningResource() != self) {
-    ActivityController::currentLearningResource() = self;
+  if (ActivityContext::currentLearningResource() != self) {
+    ActivityContext::currentLearningResource() = self;
   }
   engine::Ref<UI::DialogLoading> dialog(loadingDialog);
   // The content is launched once, on the first done report.
@@ -140,7 +140,7 @@ void LearningResource::Launch(UI::DialogLoading* loadingDialog) {
     std::shared_ptr<LearningResourceContent> launchContent = self->content();
     if (!launchContent) {
       engine::Log::ErrorFormat("Learning resource {0} has no readable launch content", self->id);
-      Json::JsonLoaderObject::HandleFatalError(
+      ScenarioStages::HandleFatalError(
           "This scenario could not be opened: its launch data is missing.");
       return;
     }
@@ -181,9 +181,9 @@ void LearningResource::UpdateAttempt(float percent_complete, float score,
 
   Navigation::TabletMenuWebView* home = Navigation::TabletMenuWebView::Instance();
   const std::string scormPath = home ? home->scormAttemptPath() : std::string();
-  if (!scormPath.empty()) ActivityController::scormMode() = true;
+  if (!scormPath.empty()) ActivityContext::scormMode() = true;
 
-  if (!ActivityController::scormMode()) {
+  if (!ActivityContext::scormMode()) {
     std::string error;
     std::optional<std::string> sealed = SimpleAES(id).EncryptToString(text, &error);
     if (!sealed) {
@@ -318,7 +318,7 @@ void LearningResourceContent::Launch(std::shared_ptr<LearningResource> parentRes
   }
 
   auto scene = std::make_shared<Scene>();
-  scene->app_id = ActivityController::currentAppId();
+  scene->app_id = ActivityContext::currentAppId();
   scene->id = parentResource->scene_id;
   // Held by the callbacks: each read of `content` makes a new record.
   std::shared_ptr<LearningResourceContent> self = shared_from_this();
@@ -330,12 +330,12 @@ void LearningResourceContent::Launch(std::shared_ptr<LearningResource> parentRes
         reply->loadScene(
             true, [state](float progress, bool done) { OnLoadProgress(state, progress, done); },
             [](std::string error) {
-              if (!error.empty()) Json::JsonLoaderObject::HandleFatalError(error);
+              if (!error.empty()) ScenarioStages::HandleFatalError(error);
             });
       },
       {},
       [](std::string error) {
-        if (!error.empty()) Json::JsonLoaderObject::HandleFatalError(error);
+        if (!error.empty()) ScenarioStages::HandleFatalError(error);
       });
 }
 

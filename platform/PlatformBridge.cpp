@@ -4,7 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "engine/core/Guid.h"
 #include "engine/runtime/PerWorld.h"
 #include "platform/PlatformSettings.h"
@@ -82,7 +82,7 @@ engine::HttpHeaders PlatformBridge::ExtraHeaders() {
   engine::HttpHeaders headers;
   const std::shared_ptr<User>& user = UserBridge::user();
   if (user && !user->token.empty()) headers.Set("X-Session-Token", user->token);
-  headers.Set("X-Accept-Language", ActivityController::language_str());
+  headers.Set("X-Accept-Language", ActivityContext::language_str());
   return headers;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/ResourceData.h"
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/UserBridge.h"
@@ -24,7 +24,7 @@ QV_REGISTER_TYPES(ResourceData) {
 }
 
 ResourceData::ResourceData(std::string resourceType, std::string jsonText)
-    : app_id(ActivityController::currentAppId()),
+    : app_id(ActivityContext::currentAppId()),
       resource_type(std::move(resourceType)),
       json_text(std::move(jsonText)) {
   if (const std::shared_ptr<User>& user = UserBridge::user()) author = user->name;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "platform/ActivityBridge.h"
 #include "platform/UserBridge.h"
 

@@ -8,7 +8,7 @@
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
 // LearningResourceExtensions (AddResourceData and the launch operations) lives there.
-#include "core/LearningResourceExtensions.h"
+#include "platform/LearningResourceExtensions.h"
 
 namespace Quorvanta::WebPlatform {
 

@@ -1,6 +1,6 @@
 #include "platform/Scene.h"
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -64,10 +64,8 @@ void Scene::loadScene(bool /*Additive*/, engine::Delegate<float, bool> onProgres
   }
   std::shared_ptr<Scene> self = weak_from_this().lock();
   if (!self) self = std::make_shared<Scene>(*this);
-  engine::SceneObject* holder = engine::SceneObject::Create(kLoaderObjectPrefix + id);
-  auto* loader = holder->AddComponent<Json::JsonLoaderObject>();
-  if (loader == nullptr) return;
-  loader->LoadScene(std::move(self), std::move(onProgress));
+  // The loader object is named kLoaderObjectPrefix followed by the scene id.
+  ScenarioStages::Load(std::move(self), std::move(onProgress));
 }
 
 }  // namespace Quorvanta::WebPlatform

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/JsonLoaderObject.h"
 #include "core/LoadingBucket.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/math/NumberFormat.h"
@@ -84,7 +84,7 @@ void SceneBundleLoader::Fail(const std::string& why, std::shared_ptr<Scene> scen
                            why);
   // The reason (a bad CRC, a missing entry, a size past the cap, a scene that does not
   // read) goes with the message, so that an author can mend the bundle.
-  Json::JsonLoaderObject::HandleFatalError(
+  ScenarioStages::HandleFatalError(
       std::string(kDownloadError) + " (" + why + ")",
       engine::Delegate<>(this, [this, scene, onFinished] { Retry(scene, onFinished); }));
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "platform/PlatformBridge.h"
@@ -64,7 +64,7 @@ User::User(std::string nameValue, std::string tokenValue) {
 void User::SetAuth(std::string nameValue, std::string tokenValue) {
   name = std::move(nameValue);
   token = std::move(tokenValue);
-  if (!token.empty() && !ActivityController::currentAppName().empty()) GetMemberPermissions();
+  if (!token.empty() && !ActivityContext::currentAppName().empty()) GetMemberPermissions();
 }
 
 void User::GetMemberPermissions(engine::Delegate<std::shared_ptr<Member>> onFinished,
@@ -83,7 +83,7 @@ void User::GetMemberPermissions(engine::Delegate<std::shared_ptr<Member>> onFini
     if (auto user = self.lock()) user->member = m;
     onFinished(m);
   };
-  GetMemberPermissions(ActivityController::currentAppName(), store, onProgress, onError);
+  GetMemberPermissions(ActivityContext::currentAppName(), store, onProgress, onError);
 }
 
 void User::GetMemberPermissions(std::string_view appName,

@@ -1,6 +1,6 @@
 #include "resource_ui/ClipboardWindowData.h"
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/serial/Json.h"
 #include "platform/LearningResource.h"
@@ -51,7 +51,7 @@ std::string ClipboardWindowData::AttemptsJson(
 
 void ClipboardWindowData::UpdateAttempt() {
   const auto attempts = Attempts();
-  if (const auto resource = ActivityController::currentLearningResource())
+  if (const auto resource = ActivityContext::currentLearningResource())
     resource->UpdateAttempt(PercentComplete(), Score(), AttemptsJson(attempts));
   if (ClipboardWindowView* view = clipboardView()) view->UpdateAssessmentFooter(&attempts);
 }

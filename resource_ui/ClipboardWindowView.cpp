@@ -1,6 +1,6 @@
 #include "resource_ui/ClipboardWindowView.h"
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
@@ -42,8 +42,7 @@ void ClipboardWindowView::UpdateAssessmentFooter(
       }
     }
   }
-  footerShown_ =
-      attempts != nullptr && !attempts->empty() && !ActivityController::isAssessmentMode();
+  footerShown_ = attempts != nullptr && !attempts->empty() && !ActivityContext::isAssessmentMode();
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -1,6 +1,6 @@
 #include "resource_ui/PropertyDataKinds.h"
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -19,7 +19,7 @@ std::string StringPropertyData::GetTranslation(const std::string& id) const {
 StringPropertyData::TTSRequest StringPropertyData::InitializeTTS(const std::string& id) const {
   std::string text;
   if (Globalization::GlobalizationController::Instance()->TryGetTranslation(id, key, text, "")) {
-    return {id, ActivityController::language_str(), text};
+    return {id, ActivityContext::language_str(), text};
   }
   return {id, Globalization::GlobalizationController::lang_us, data.value_or("")};
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/bar/ResourceBarView.h"

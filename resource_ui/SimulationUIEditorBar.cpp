@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/ui/builders/UIFactory.h"
+#include "platform/AdminController.h"
 #include "resource_ui/SimulationUIEditorBarView.h"
 #include "ui/controls/QuorvantaButton.h"
 #include "ui/dialogs/DialogManager.h"

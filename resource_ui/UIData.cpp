@@ -4,11 +4,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/AdminController.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
+#include "platform/AdminController.h"
 #include "platform/assets/AssetBridge.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"

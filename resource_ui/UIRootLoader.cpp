@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/DBug.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
@@ -297,10 +297,7 @@ std::optional<std::vector<std::shared_ptr<UIData>>> UIRootLoader::LoadUIDataFrom
 
 std::shared_ptr<WebPlatform::ResourceData> UIRootLoader::currentEditingResourceData() const {
   if (editingDocument_) return editingDocument_;
-  if (Json::JsonLoaderObject* sceneLoader = Json::JsonLoaderObject::Instance()) {
-    if (auto scene = sceneLoader->getScene())
-      return FirstOf(scene->GetResourceDataOfType("UIData"));
-  }
+  if (auto scene = ScenarioStages::scene()) return FirstOf(scene->GetResourceDataOfType("UIData"));
   return nullptr;
 }
 
@@ -399,9 +396,7 @@ void UIRootLoader::OnLevelLoad() {
 engine::Routine UIRootLoader::InitializeUI() {
   // The scene documents of the running launch: those of the scene being loaded.
   std::vector<std::shared_ptr<WebPlatform::ResourceData>> documents;
-  if (Json::JsonLoaderObject* loader = Json::JsonLoaderObject::Instance()) {
-    if (auto scene = loader->getScene()) documents = scene->GetResourceDataOfType("UIData");
-  }
+  if (auto scene = ScenarioStages::scene()) documents = scene->GetResourceDataOfType("UIData");
   sceneUIDataLoading = static_cast<int32_t>(documents.size());
   engine::Ref<UIRootLoader> self(this);
   // The records of each document, kept in document order whatever order the texts arrive
@@ -450,7 +445,7 @@ engine::Routine UIRootLoader::InitializeUI() {
         {},
         [](std::string error) {
           if (error.empty()) return;
-          Json::JsonLoaderObject::HandleFatalError(kSceneDocumentError);
+          ScenarioStages::HandleFatalError(kSceneDocumentError);
         });
   }
   while (sceneUIDataLoading > 0) {
@@ -461,7 +456,7 @@ engine::Routine UIRootLoader::InitializeUI() {
   }
 
   const std::shared_ptr<WebPlatform::LearningResource> resource =
-      ActivityController::currentLearningResource();
+      ActivityContext::currentLearningResource();
   std::shared_ptr<WebPlatform::ResourceData> overrides;
   std::shared_ptr<WebPlatform::ResourceData> answerKey;
   if (resource) {
@@ -507,11 +502,9 @@ engine::Routine UIRootLoader::InitializeUI() {
   // g++ 12 mis-evaluates conditional operands inside it.
   std::shared_ptr<WebPlatform::ResourceData> actionObjects;
   std::shared_ptr<WebPlatform::ResourceData> targets;
-  if (Json::JsonLoaderObject* sceneLoader = Json::JsonLoaderObject::Instance()) {
-    if (auto scene = sceneLoader->getScene()) {
-      actionObjects = FirstOf(scene->GetResourceDataOfType("ActionObjectAdminData"));
-      targets = FirstOf(scene->GetResourceDataOfType("InspectionTargetAdminData"));
-    }
+  if (auto scene = ScenarioStages::scene()) {
+    actionObjects = FirstOf(scene->GetResourceDataOfType("ActionObjectAdminData"));
+    targets = FirstOf(scene->GetResourceDataOfType("InspectionTargetAdminData"));
   }
   co_await LoadAuthoringData(actionObjects, targets);
   AssembleResourceBar();

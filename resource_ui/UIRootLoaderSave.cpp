@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ActivityContext.h"
+#include "core/ScenarioStages.h"
 #include "electrical/SystemController.h"
 #include "engine/core/Log.h"
 #include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "platform/ActivityBridge.h"
+#include "platform/AdminController.h"
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
 #include "platform/Scene.h"
@@ -65,9 +65,7 @@ namespace {
 using Dialog = engine::Ref<DialogProgressQuorvantaLogo>;
 
 std::shared_ptr<Scene> CurrentScene() {
-  if (Json::JsonLoaderObject* loader = Json::JsonLoaderObject::Instance())
-    return loader->getScene();
-  return nullptr;
+  return ScenarioStages::scene();
 }
 
 std::string UserName() {
@@ -340,7 +338,7 @@ void QueueLink(LinkRequest request) {
         break;
       case LinkKind::LearningResource:
         ActivityBridge::UpdateLearningResource<LearningResource>(
-            ActivityController::currentLearningResource(), {}, progress, error);
+            ActivityContext::currentLearningResource(), {}, progress, error);
         break;
     }
   });
@@ -404,7 +402,7 @@ Listing SceneListing() {
 }
 
 Listing ResourceListing() {
-  if (auto resource = ActivityController::currentLearningResource())
+  if (auto resource = ActivityContext::currentLearningResource())
     return {&resource->resource_data_ids, &resource->resource_data};
   return {nullptr, nullptr};
 }
@@ -446,7 +444,7 @@ void UIRootLoader::SaveOverrideUIData() {
       overrides.push_back(record->GetOverrideUIData());
   }
   if (overrides.empty()) return;
-  auto resource = ActivityController::currentLearningResource();
+  auto resource = ActivityContext::currentLearningResource();
   if (!resource) return;
   engine::Ref<UIRootLoader> self(this);
   auto state = saveStateShared();
@@ -468,7 +466,7 @@ void UIRootLoader::SaveOverrideUIData() {
 }
 
 void UIRootLoader::SaveAnswerKey() {
-  auto resource = ActivityController::currentLearningResource();
+  auto resource = ActivityContext::currentLearningResource();
   if (!resource) return;
   engine::Ref<UIRootLoader> self(this);
   auto state = saveStateShared();

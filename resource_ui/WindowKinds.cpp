@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/CalculatorWindowData.h"
 #include "resource_ui/ClipboardWindowData.h"
 #include "resource_ui/ClipboardWindowView.h"

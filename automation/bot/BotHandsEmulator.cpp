@@ -7,7 +7,7 @@
 
 #include "automation/bot/BotHandsErrorLogger.h"
 #include "automation/bot/BotHandsState.h"
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -192,7 +192,7 @@ bool BotHandsEmulator::Ended() const {
 void BotHandsEmulator::RunThroughScenario() {
   Guarded(*this, [this] {
     if (UI::DialogLoading* loading = UI::DialogLoading::current()) loading->Hide();
-    if (ActivityController::isTrainingMode()) {
+    if (ActivityContext::isTrainingMode()) {
       mode = "play";
       StartRoutine(RecordAndPlayScenario(), "RecordAndPlayScenario");
     } else {
@@ -430,8 +430,8 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
       engine::Application::Quit(kExitStepError);
       co_return;
     }
-    const bool assessment = ActivityController::isAssessmentMode();
-    const bool challenge = ActivityController::isChallengeMode();
+    const bool assessment = ActivityContext::isAssessmentMode();
+    const bool challenge = ActivityContext::isChallengeMode();
     std::string targetKey;
     bool toolActive = false;
     const std::vector<BotHandsRecorderEvent> events = BotHandsRecorder::emulationEvents();

@@ -5,7 +5,7 @@
 
 #include "automation/GuideStepNumber.h"
 #include "automation/bot/CameraCopier.h"
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
@@ -38,7 +38,7 @@ std::string ScenarioColumn(const std::string& text) {
 }
 
 std::string ResourceName() {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   return resource != nullptr ? resource->name : std::string();
 }
 
@@ -115,13 +115,13 @@ bool BotHandsErrorLogger::LogBuggedStep(const std::string& errorText, CameraCopi
                                         const std::vector<engine::Vector3>* attemptedPositions) {
   const std::filesystem::path screenshot = StepScreenshotPath();
   if (copier != nullptr) copier->BotHandsErrorSnapshot(screenshot, attemptedPositions);
-  return AppendRows(Field(Slashes(ActivityController::currentSceneId(), false)) + ";" +
+  return AppendRows(Field(Slashes(ActivityContext::currentSceneId(), false)) + ";" +
                     Field(ResourceName()) + ";" + std::to_string(CurrentStepNumber()) + ";" +
                     Field(errorText) + ";" + Field(screenshot.string()) + "\n");
 }
 
 bool BotHandsErrorLogger::LogBuggedScenario(const std::string& errorType) {
-  return AppendRows(ScenarioColumn(ActivityController::currentSceneId()) + ";" +
+  return AppendRows(ScenarioColumn(ActivityContext::currentSceneId()) + ";" +
                     ScenarioColumn(ResourceName()) + ";N/A;" + Field(errorType) + ";N/A\n");
 }
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "automation/bot/BotHandsErrorLogger.h"
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -227,9 +227,9 @@ void CameraCopier::RunCameraCopierBothands() {
 
 std::filesystem::path CameraCopier::ScreenshotPath(int32_t index) {
   // The id the launch set, else the one of the resource record it made.
-  std::string id = ActivityController::currentLearningResourceId();
-  if (id.empty() && ActivityController::currentLearningResource() != nullptr)
-    id = ActivityController::currentLearningResource()->id;
+  std::string id = ActivityContext::currentLearningResourceId();
+  if (id.empty() && ActivityContext::currentLearningResource() != nullptr)
+    id = ActivityContext::currentLearningResource()->id;
   return ScreenshotFolder() /
          fmt::format("{}_{:03d}.png", BotHands::BotHandsErrorLogger::FileNamePart(id), index);
 }

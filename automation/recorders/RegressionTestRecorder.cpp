@@ -7,7 +7,7 @@
 
 #include "automation/GuideStepNumber.h"
 #include "automation/bot/BotHandsLowLevelEmulations.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -86,7 +86,7 @@ std::filesystem::path TestRecorder::filePath() {
 
 void TestRecorder::BeginRecording() {
   recording = true;
-  Json::JsonLoaderObject::RegisterSceneExitCallback(engine::Delegate<>(this, [this] {
+  ScenarioStages::RegisterSceneExitCallback(engine::Delegate<>(this, [this] {
     if (recording) Save();
   }));
 }

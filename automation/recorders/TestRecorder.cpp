@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ActivityContext.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -95,7 +95,7 @@ void TestRecorder::CreateRecording() {
 }
 
 engine::Routine TestRecorder::WaitForLoader() {
-  while (Json::JsonLoaderObject::Instance() == nullptr)
+  while (ScenarioStages::loader() == nullptr)
     co_await engine::Wait::NextFrame();
 }
 
@@ -135,7 +135,7 @@ void TestRecorder::AddProbeAttachPosition() {
 }
 
 void TestRecorder::Update() {
-  if (!Json::JsonLoaderObject::sceneHasStarted()) return;
+  if (!ScenarioStages::sceneHasStarted()) return;
   timer += engine::Time::deltaTime();
   if (engine::Input::GetMouseButtonDown(0)) {
     // Probes met for the first time report each snap onto a measurement point.
@@ -171,14 +171,14 @@ void TestRecorder::Update() {
 }
 
 std::string TestRecorder::UploadKey() {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   const std::string id = resource != nullptr ? resource->id : std::string();
   const bool latest = WebPlatform::ActivityBridge::productAppVersion() == -1;
   return std::string("regressiontests/") + (latest ? "latest/" : "published/") + id + ".json";
 }
 
 void TestRecorder::WriteStepsToS3() {
-  if (const auto& resource = ActivityController::currentLearningResource()) {
+  if (const auto& resource = ActivityContext::currentLearningResource()) {
     if (resource->attempt) {
       recording->attemptScore = resource->attempt->score;
       recording->attemptPercentComplete = resource->attempt->percent_complete;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"

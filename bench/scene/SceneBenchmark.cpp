@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-#include "core/DeserializerComponent.h"
-#include "core/SerializeDeserialize.h"
+#include "core/format/DeserializerComponent.h"
+#include "core/format/SerializeDeserialize.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "electrical/SystemController.h"
 #include "electrical/links/LinkToLocale.h"
@@ -83,7 +83,7 @@ EMSUnitTester::Card CurrentCard() {
 }  // namespace
 
 void EMSUnitTester::Start() {
-  if (const auto& resource = ActivityController::currentLearningResource()) {
+  if (const auto& resource = ActivityContext::currentLearningResource()) {
     if (const auto content = resource->content()) LoadSceneTests(content->GetScene());
   }
   cardLoaded_ = UI::ResourceUI::ProcedureGuideModel::Get().state().onCardLoaded.Connect(
@@ -508,7 +508,7 @@ void EMSUnitTester::SaveTestJson() {
     WebPlatform::ActivityBridge::UpdateResourceData<WebPlatform::ResourceData>(resourceData, {});
     return;
   }
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   const auto content = resource ? resource->content() : nullptr;
   const std::shared_ptr<WebPlatform::Scene> scene = content ? content->GetScene() : nullptr;
   if (!scene) {

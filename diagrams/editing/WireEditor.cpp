@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "diagrams/DiagramTerminal.h"
 #include "diagrams/DiagramWire.h"
 #include "diagrams/WireDiagram.h"
@@ -261,7 +261,7 @@ void WireEditor::SetWireType(DiagramWire& wire, WireType type) {
   if (type == WireType::User_Set) return;
   const auto& old = *wire.data;
   auto colours = std::make_shared<std::vector<engine::Color>>(
-      Instruments::GlobalWireUtility::GetColor(type, ActivityController::GetRegion()));
+      Instruments::GlobalWireUtility::GetColor(type, ActivityContext::GetRegion()));
   auto record =
       std::make_shared<WirePropertyData>(old.key, old.name, old.startTermInd, old.endTermInd,
                                          old.startLoc(), old.endLoc(), old.corners, colours);

@@ -1,10 +1,10 @@
 #include "diagrams/overlays/LocaleIconOverlayElementData.h"
 
-#include "core/AdminController.h"
 #include "diagrams/DiagramElementView.h"
 #include "diagrams/overlays/LocaleIconOverlayDrawnView.h"
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 #include "engine/core/SceneObject.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/image/ImageTemplates.h"
 #include "resource_ui/elements/image/OverlayDrawing.h"

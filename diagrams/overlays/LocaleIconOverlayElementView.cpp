@@ -1,6 +1,6 @@
 #include "diagrams/overlays/LocaleIconOverlayElementView.h"
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "diagrams/DiagramTerminal.h"
 #include "diagrams/WireDiagram.h"
 #include "diagrams/WiringDiagramIconHelper.h"
@@ -156,7 +156,7 @@ void LocaleIconOverlayElementView::IconColorForCurrentState() {
 
 engine::Color LocaleIconOverlayElementView::GetColorForState(E::StateName state) {
   auto node = loc();
-  if (!node || ActivityController::isAssessmentMode()) return engine::Color::white;
+  if (!node || ActivityContext::isAssessmentMode()) return engine::Color::white;
   const std::string key = "overridecolor_" + std::string(E::StateNameName(state));
   auto entry = GetPropertyData<ColorPropertyData>(properties, key);
   if (entry && IsKind(*entry, typeid(ColorPropertyData))) return entry->data;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "core/AdminController.h"
 #include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramTerminal.h"
 #include "diagrams/WireDiagram.h"
@@ -18,6 +17,7 @@
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/image/ImageTemplates.h"

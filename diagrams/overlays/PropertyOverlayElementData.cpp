@@ -1,11 +1,11 @@
 #include "diagrams/overlays/PropertyOverlayElementData.h"
 
-#include "core/AdminController.h"
 #include "diagrams/overlays/PropertyBinding.h"
 #include "diagrams/overlays/PropertyOverlayElementView.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/image/ImageTemplates.h"

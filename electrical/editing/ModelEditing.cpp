@@ -6,7 +6,6 @@
 #include <set>
 #include <utility>
 
-#include "core/LearningResourceExtensions.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/definition/SystemDefinition.h"
@@ -20,6 +19,7 @@
 #include "engine/scene/Find.h"
 #include "platform/ActivityBridge.h"
 #include "platform/LearningResource.h"
+#include "platform/LearningResourceExtensions.h"
 #include "platform/ResourceData.h"
 #include "platform/ResourceDataExtensions.h"
 #include "platform/Scene.h"

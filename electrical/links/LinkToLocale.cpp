@@ -3,7 +3,7 @@
 #include <charconv>
 #include <exception>
 
-#include "core/SerializeDeserialize.h"
+#include "core/format/SerializeDeserialize.h"
 #include "electrical/SystemController.h"
 #include "electrical/components/ElectricalComponent.h"
 #include "electrical/model/Locale.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/core/scene/SceneFuzzDriver.h"
+#include "tests/core/format/scene/SceneFuzzDriver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A written text that reads back as something else is a finding.

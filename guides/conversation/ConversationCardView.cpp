@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "guides/procedure/GuideCardElementData.h"
+#include "platform/AdminController.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "resource_ui/views/ResourceWindowView.h"

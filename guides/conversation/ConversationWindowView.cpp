@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -22,6 +21,7 @@
 #include "guides/conversation/ConversationModel.h"
 #include "guides/conversation/ConversationWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "ui/shell/ScrollRectToTarget.h"

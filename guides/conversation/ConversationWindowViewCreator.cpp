@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -113,7 +113,7 @@ engine::Routine ConversationWindowViewCreator::Open(engine::Ref<ConversationWind
   auto ready = engine::Wait::Until([self] {
     if (!self) return true;
     const bool sceneReady =
-        TeleporterMenu::Instance() != nullptr || Json::JsonLoaderObject::finishedLoading();
+        TeleporterMenu::Instance() != nullptr || ScenarioStages::finishedLoading();
     return sceneReady && (self->resolved || self->faceUnavailable_);
   });
   co_await ready;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/AdminController.h"
 #include "core/EventManager.h"
 #include "engine/runtime/Routine.h"
 #include "guides/procedure/GuideModel.h"
 #include "instruments/ToolManager.h"
 #include "navigation/Helpers.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"

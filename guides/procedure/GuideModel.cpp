@@ -4,13 +4,13 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/ActivityController.h"
-#include "core/LearningResourceExtensions.h"
+#include "core/ActivityContext.h"
 #include "engine/core/Log.h"
 #include "engine/math/NumberFormat.h"
 #include "guides/procedure/IGuideCard.h"
 #include "navigation/Helpers.h"
 #include "platform/LearningResource.h"
+#include "platform/LearningResourceExtensions.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/IAssessable.h"
@@ -73,7 +73,7 @@ void Walk(const UIDataPtr& root, const RecordIndex& index, Visit visit) {
 GuideModel::GuideModel(GuideRules rules) : rules_(rules) {
   requestParameter = [](const std::string& key, std::function<void(std::string)> reply) {
     WebPlatform::LearningResourceExtensions::GetScenarioParameterValue(
-        ActivityController::currentLearningResource(), key,
+        ActivityContext::currentLearningResource(), key,
         [reply = std::move(reply)](std::string value) { reply(std::move(value)); });
   };
 }
@@ -102,7 +102,7 @@ void GuideModel::RegisterCard(const UIDataPtr& card) {
 
 bool GuideModel::RunsInCurrentMode() const {
   if (!rules_.skipInAssessment) return true;
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   return resource == nullptr || resource->level_mode_enum() != WebPlatform::LevelMode::assessment;
 }
 
@@ -374,7 +374,7 @@ float GuideModel::PercentComplete() {
 
 void GuideModel::UpdateAttempt() {
   if (state().addOnMode) return;
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   if (resource != nullptr) resource->UpdateAttempt(PercentComplete(), Score(), "");
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/text/Text.h"
@@ -147,7 +147,7 @@ void ProcedureGuideCardElementView::AddAnswerButtons() {
 
 void ProcedureGuideCardElementView::HighlightCorrect(bool includeChildren) {
   if (data == nullptr) return;
-  if (!editMode() && !ActivityController::isTrainingMode()) return;
+  if (!editMode() && !ActivityContext::isTrainingMode()) return;
   const int correct = data->correctAnswerIndex();
   if (button1.shown) button1.color = correct == 0 ? kHighlight : kPrimary;
   if (button2.shown) button2.color = correct == 1 ? kHighlight : kPrimary;

@@ -1,5 +1,5 @@
 // Culling areas: shapes, groups, areas and their manager.
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/Transform.h"
@@ -128,7 +128,7 @@ void CullingManager::AddArea(CullingArea* area) {
   // registered again by the first area of the next one.
   if (!cleanupRegistered_) {
     cleanupRegistered_ = true;
-    Json::JsonLoaderObject::PersistentRegisterSceneExitCallback(
+    ScenarioStages::PersistentRegisterSceneExitCallback(
         engine::Delegate<>(this, [this] { Cleanup(); }));
   }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/Transform.h"
@@ -56,7 +56,7 @@ void FirstPersonController::Start() {
 }
 
 void FirstPersonController::FixedUpdate() {
-  if (!Json::JsonLoaderObject::finishedLoading() || keyboardFocusBlocks()) return;
+  if (!ScenarioStages::finishedLoading() || keyboardFocusBlocks()) return;
   engine::CharacterController* capsule = m_CharacterController.get();
   const bool grounded = capsule != nullptr && capsule->isGrounded();
   if (grounded != m_PreviouslyGrounded) m_MoveDir.y = 0.0f;

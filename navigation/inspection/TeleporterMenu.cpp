@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/EventController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -223,7 +223,7 @@ void TeleporterMenu::AddOption(InspectionTarget* target) {
   option->SetUp(target);
   teleporterMenuOptions.emplace_back(option);
   engine::Ref<TeleporterMenuOption> held(option);
-  Json::JsonLoaderObject::AddLoadingObject(
+  ScenarioStages::AddLoadingObject(
       Json::LoadingBucket::Bucket::TeleportImg,
       engine::Delegate<>(option,
                          [held] {

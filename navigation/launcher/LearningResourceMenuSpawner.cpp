@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ActivityController.h"
 #include "core/SystemModule.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"

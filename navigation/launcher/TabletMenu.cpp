@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/ActivityController.h"
 #include "core/SystemModule.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"

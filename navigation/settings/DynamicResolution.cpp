@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/host/Host.h"
@@ -49,8 +49,8 @@ std::string DynamicResolution::DebugText(float scale, int droppedFrames, float g
 
 void DynamicResolution::Start() {
   // The loader's resolution stage counts this one finished item.
-  Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::DR,
-                                           engine::Delegate<>(this, [] {}), {}, 1.0f);
+  ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::DR, engine::Delegate<>(this, [] {}),
+                                   {}, 1.0f);
 }
 
 void DynamicResolution::Apply(float scale) {

@@ -1,7 +1,7 @@
 #include "navigation/vr/VrRigSetup.h"
 
 #include "core/EventManager.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
@@ -83,8 +83,7 @@ void VrRigSetup::Start() {
   }
   startPos = transform()->position();
   startRot = transform()->eulerAngles();
-  Json::JsonLoaderObject::PersistentRegisterSceneExitCallback(
-      engine::Bind(this, &VrRigSetup::ResetVrRig));
+  ScenarioStages::PersistentRegisterSceneExitCallback(engine::Bind(this, &VrRigSetup::ResetVrRig));
   if (ReturnToCenterVisualizer) ReturnToCenterVisualizer->SetActive(false);
   if (HandCamera) HandCamera->SetActive(false);
   engine::Object::DontDestroyOnLoad(sceneObject());

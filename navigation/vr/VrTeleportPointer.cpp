@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/EventManager.h"
-#include "core/JsonLoaderObject.h"
-#include "core/LearningResourceExtensions.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Layers.h"
 #include "engine/core/RefRemap.h"
@@ -25,6 +24,7 @@
 #include "navigation/VrController.h"
 #include "navigation/vr/VrHeadsetFade.h"
 #include "navigation/vr/VrRigSetup.h"
+#include "platform/LearningResourceExtensions.h"
 
 namespace Quorvanta::VR {
 
@@ -75,13 +75,13 @@ void VrTeleportPointer::Start() {
 }
 
 void VrTeleportPointer::QueuePermissionCheck() {
-  Json::JsonLoaderObject::AddLoadingObject(Json::LoadingBucket::Bucket::VRTP,
-                                           engine::Bind(this, &VrTeleportPointer::CheckTeleportSP),
-                                           {}, 1.0f);
+  ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::VRTP,
+                                   engine::Bind(this, &VrTeleportPointer::CheckTeleportSP), {},
+                                   1.0f);
 }
 
 void VrTeleportPointer::CheckTeleportSP() {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   if (!resource) {
     ApplyPermission("");
     return;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <typeindex>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -132,12 +132,12 @@ void AssetBundleReference::RemapRefs(const engine::RefRemap& remap) {
 void AssetBundleReference::OnEnable() {
   if (!engine::Application::isPlaying()) return;
   engine::Ref<AssetBundleReference> self(this);
-  Json::JsonLoaderObject::AddLoadingObject(
+  ScenarioStages::AddLoadingObject(
       Json::LoadingBucket::Bucket::AssetBundle,
       engine::Delegate<>(this,
                          [this] {
                            Resurrect({}, engine::Delegate<>(this, [] {
-                                       Json::JsonLoaderObject::HandleFatalError(kDownloadError);
+                                       ScenarioStages::HandleFatalError(kDownloadError);
                                      }));
                          }),
       [self] {

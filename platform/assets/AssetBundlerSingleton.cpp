@@ -1,7 +1,7 @@
 #include "platform/assets/AssetBundlerSingleton.h"
 
-#include "core/JsonLoaderObject.h"
 #include "core/RootSaver.h"
+#include "core/ScenarioStages.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -102,7 +102,7 @@ void AssetBundlerSingleton::Arrived(const std::string& url, const std::shared_pt
   }
   loadedBundles.emplace_back(bundle);
   if (engine::Application::isPlaying()) {
-    if (auto* loader = Json::JsonLoaderObject::Instance()) {
+    if (engine::Behaviour* loader = ScenarioStages::loader()) {
       loader->StartRoutine(LoadAssetAsync(
           engine::Ref<engine::Bundle>(bundle),
           [this, url, pending](engine::SceneObject* root) { Stored(url, pending, root); }));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/math/Vector4.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -70,7 +70,7 @@ void S3Texture::Initialize() {
   built_ = false;
   if (engine::Application::isPlaying()) {
     std::weak_ptr<S3Texture*> weak = life_;
-    Json::JsonLoaderObject::AddLoadingObject(
+    ScenarioStages::AddLoadingObject(
         Json::LoadingBucket::Bucket::Material,
         [weak] {
           if (auto life = weak.lock(); life && *life != nullptr) (*life)->BuildMaterials();
@@ -142,7 +142,7 @@ void S3Texture::BuildMaterials() {
                 m->SetTexture(name, texture);
               },
               [](std::string error) {
-                if (!error.empty()) Json::JsonLoaderObject::HandleFatalError(kTextureError);
+                if (!error.empty()) ScenarioStages::HandleFatalError(kTextureError);
               });
         }
         if (!d.scales.ContainsKey(name)) d.scales.Add(name, engine::Vector3(1.0f, 1.0f, 1.0f));

@@ -1,6 +1,6 @@
 #include "platform/assets/S3TextureLoader.h"
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +28,7 @@ void S3TextureLoader::Start() {
   if (!engine::Application::isPlaying()) return;
   if (UseMaterial.empty()) texture.Initialize();
   lastUseMaterial_ = UseMaterial;
-  Json::JsonLoaderObject::AddLoadingObject(
+  ScenarioStages::AddLoadingObject(
       Json::LoadingBucket::Bucket::Texture,
       engine::Delegate<>(this, [this] { SetMaterialReference(UseMaterial); }), [] { return 1.0f; },
       1.0f);

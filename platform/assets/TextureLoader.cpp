@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -78,7 +78,7 @@ std::string TextureLoader::ImageBaseUrl() {
 
 void TextureLoader::Start() {
   engine::Ref<TextureLoader> self(this);
-  Json::JsonLoaderObject::AddLoadingObject(
+  ScenarioStages::AddLoadingObject(
       Json::LoadingBucket::Bucket::Texture, engine::Delegate<>(this, [this] { OnJsonLoad(); }),
       [self] {
         TextureLoader* loader = self.get();

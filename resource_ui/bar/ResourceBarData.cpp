@@ -1,10 +1,10 @@
 #include "resource_ui/bar/ResourceBarData.h"
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonPrefabReference.h"
+#include "core/format/JsonPrefabReference.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "instruments/ToolManager.h"

@@ -1,12 +1,12 @@
 #include "resource_ui/bar/ResourceBarMenuOptionData.h"
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "instruments/ToolManager.h"
 #include "interaction/ActionObjectController.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"

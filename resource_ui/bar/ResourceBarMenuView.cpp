@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/bar/ResourceBarMenuAuthoring.h"
 #include "resource_ui/bar/ResourceBarMenuData.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/JsonPrefabReference.h"
 #include "core/SystemModule.h"
+#include "core/format/JsonPrefabReference.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -1,8 +1,8 @@
 #include "resource_ui/elements/ElementGroupData.h"
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/ElementGroupView.h"
 #include "resource_ui/elements/IAssessable.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/UIViewEditOptions.h"

@@ -1,6 +1,5 @@
 #include "resource_ui/elements/Label.h"
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/text/Text.h"
+#include "platform/AdminController.h"
 #include "ui/style/StyleManager.h"
 
 namespace Quorvanta::UI::ResourceUI {

@@ -1,7 +1,7 @@
 #include "resource_ui/elements/LabelElementData.h"
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/LabelElementView.h"

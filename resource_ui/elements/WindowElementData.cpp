@@ -1,9 +1,9 @@
 #include "resource_ui/elements/WindowElementData.h"
 
-#include "core/AdminController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "guides/procedure/ProcedureGuidePropertyData.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"

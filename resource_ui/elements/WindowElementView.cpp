@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "guides/procedure/EditorCardSelectable.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"

@@ -1,6 +1,5 @@
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -21,6 +20,7 @@
 #include "interaction/ActionObjectController.h"
 #include "navigation/Helpers.h"
 #include "navigation/TeleportScale.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"

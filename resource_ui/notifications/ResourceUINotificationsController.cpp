@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -136,7 +136,7 @@ void ResourceUINotificationsController::ListenForSceneExit() {
   // The loader drops its callbacks once they have run, so each scenario gets its own.
   if (exitListener_) return;
   exitListener_ = true;
-  Json::JsonLoaderObject::PersistentRegisterSceneExitCallback(
+  ScenarioStages::PersistentRegisterSceneExitCallback(
       engine::Delegate<>(this, [this] { ResetForSceneExit(); }));
 }
 

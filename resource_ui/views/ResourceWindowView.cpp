@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "navigation/Helpers.h"
+#include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
@@ -311,7 +311,7 @@ void ResourceWindowView::ShowAssessmentFooter(bool show) {
 
 void ResourceWindowView::UpdateAssessmentFooter(
     const std::vector<InteractionSystem::AnswerAttempt>* attempts) {
-  if (attempts == nullptr || attempts->empty() || ActivityController::isAssessmentMode()) {
+  if (attempts == nullptr || attempts->empty() || ActivityContext::isAssessmentMode()) {
     ShowAssessmentFooter(false);
     return;
   }

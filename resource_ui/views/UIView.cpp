@@ -5,7 +5,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "core/DBug.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
@@ -14,6 +13,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"

@@ -1,5 +1,4 @@
 // The add-child button of a view in edit mode.
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Instantiate.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/builders/UITemplates.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "platform/AdminController.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/controls/QuorvantaButton.h"
 

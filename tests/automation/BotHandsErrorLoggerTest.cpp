@@ -10,7 +10,7 @@
 
 #include "automation/bot/BotHandsErrorLogger.h"
 #include "automation/bot/CameraCopier.h"
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/render/ImageCodec.h"

@@ -8,7 +8,7 @@
 #include "automation/bot/BotHandsErrorLogger.h"
 #include "automation/bot/CameraCopier.h"
 #include "automation/recorders/RegressionTestRecorder.h"
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/host/Host.h"

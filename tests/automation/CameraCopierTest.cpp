@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/bot/CameraCopier.h"
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Player.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "automation/recorders/RegressionTestRecorder.h"
-#include "core/JsonLoaderState.h"
+#include "core/scenario/JsonLoaderState.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/Application.h"
 #include "guides/ProcedureGuideWindowData.h"

@@ -13,8 +13,8 @@
 
 #include "automation/recorders/Recording.h"
 #include "automation/recorders/TestRecorder.h"
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/input/Input.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/LoadingBucket.h"
-#include "core/LoadingText.h"
+#include "core/scenario/LoadingText.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "tests/engine/core/EngineTest.h"

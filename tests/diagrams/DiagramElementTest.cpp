@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "diagrams/DiagramElementData.h"
 #include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramTerminal.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "electrical/SystemController.h"
 #include "instruments/GlobalWireUtility.h"
 #include "tests/diagrams/DiagramFixture.h"

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "diagrams/DiagramElementData.h"
 #include "diagrams/DiagramElementView.h"
 #include "diagrams/DiagramTerminal.h"
@@ -29,6 +28,7 @@
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"

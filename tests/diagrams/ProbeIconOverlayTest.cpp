@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "diagrams/overlays/LocaleIconOverlayAuthoring.h"
 #include "diagrams/overlays/ProbeIconOverlayElementData.h"
 #include "diagrams/overlays/ProbeIconOverlayElementView.h"
@@ -19,6 +18,7 @@
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
+#include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "tests/electrical/CircuitTest.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "diagrams/editing/WireEditor.h"
 #include "instruments/GlobalWireUtility.h"
 #include "tests/diagrams/AuthoringDialogsStub.h"

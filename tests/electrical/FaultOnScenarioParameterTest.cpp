@@ -1,7 +1,7 @@
 #include "electrical/SystemController.h"
 #include "electrical/initial/FaultOnScenarioParameter.h"
 #include "engine/core/SceneObject.h"
-#include "tests/core/scene/SceneTest.h"
+#include "tests/core/format/scene/SceneTest.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {

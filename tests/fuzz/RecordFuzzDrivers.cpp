@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/ActivityController.h"
-#include "core/ScenarioParameter.h"
 #include "core/ScenarioParameterDataList.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/ScenarioParameter.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "engine/core/Log.h"
 #include "engine/serial/FieldJson.h"

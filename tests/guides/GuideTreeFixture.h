@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Player.h"

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideTopBar.h"

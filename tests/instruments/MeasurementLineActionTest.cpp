@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"

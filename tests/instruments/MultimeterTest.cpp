@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "electrical/SystemController.h"
 #include "platform/LearningResource.h"
 #include "tests/electrical/FakeLoadHost.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/render/Material.h"
 #include "engine/runtime/Time.h"
 #include "guides/ProcedureGuideCardElementData.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonLoaderObject.h"
 #include "core/LoadingBucket.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"

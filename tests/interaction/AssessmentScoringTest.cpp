@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "platform/Attempt.h"

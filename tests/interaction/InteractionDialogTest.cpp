@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Application.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "electrical/links/LinkToState.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/InteractionReport.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Player.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"

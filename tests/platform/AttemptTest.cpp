@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/HeadlessWebView.h"
 #include "engine/scene/Resources.h"

@@ -4,15 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
-#include "core/SceneRegistry.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "platform/DownloadedDataDebug.h"
 #include "platform/PlatformSettings.h"
 #include "platform/Scene.h"
+#include "platform/SceneRegistry.h"
 #include "tests/core/PlatformFixture.h"
 
 namespace Quorvanta::Tests {

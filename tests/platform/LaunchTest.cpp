@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
-#include "core/LearningResourceExtensions.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/Guid.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "platform/ActivityBridge.h"
 #include "platform/LearningResource.h"
+#include "platform/LearningResourceExtensions.h"
 #include "platform/PlatformSettings.h"
 #include "platform/Scene.h"
 #include "platform/SimpleAES.h"

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
 #include "core/EventController.h"
 #include "core/EventManager.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/Guid.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Player.h"
 #include "platform/ActivityBridge.h"
+#include "platform/AdminController.h"
 #include "platform/LearningResource.h"
 #include "platform/PlatformBridge.h"
 #include "platform/UserBridge.h"

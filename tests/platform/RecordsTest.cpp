@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/runtime/Player.h"
 #include "engine/serial/FieldJson.h"
 #include "platform/App.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/Player.h"
 #include "platform/UserBridge.h"

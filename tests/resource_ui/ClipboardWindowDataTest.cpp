@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Application.h"
 #include "platform/Attempt.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/PropertyDataKinds.h"

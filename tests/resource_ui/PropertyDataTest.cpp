@@ -3,7 +3,7 @@
 #include <memory>
 #include <typeindex>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "tests/engine/core/EngineTest.h"
 

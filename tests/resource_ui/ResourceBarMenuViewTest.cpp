@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "core/EventManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registry.h"
@@ -24,6 +23,7 @@
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/InteractionState.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarMenuData.h"
 #include "resource_ui/bar/ResourceBarMenuOptionData.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "platform/AdminController.h"
 #include "platform/PlatformSettings.h"
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"

@@ -1,4 +1,4 @@
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "resource_ui/ResourceBar.h"

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Application.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "platform/AdminController.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIRootLoader.h"

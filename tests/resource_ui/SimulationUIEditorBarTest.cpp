@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/controls/Button.h"
 #include "guides/InteractionHelperController.h"
+#include "platform/AdminController.h"
 #include "platform/ResourceData.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/SimulationUIEditorBarView.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <typeindex>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
+#include "platform/AdminController.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"

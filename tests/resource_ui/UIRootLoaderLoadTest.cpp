@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"

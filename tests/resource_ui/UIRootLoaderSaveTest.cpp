@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "platform/ActivityBridge.h"
+#include "platform/AdminController.h"
 #include "platform/LearningResource.h"
 #include "platform/ResourceData.h"
 #include "platform/Scene.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Player.h"
+#include "platform/AdminController.h"
 #include "platform/ResourceData.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/math/Quaternion.h"
@@ -72,7 +72,7 @@ void WorldSpaceText::Start() {
   FixTransformScaleZ(transform());
   if (makeBillboard) {
     engine::Ref<WorldSpaceText> self(this);
-    Quorvanta::Json::JsonLoaderObject::AddLoadingObject(
+    ScenarioStages::AddLoadingObject(
         Quorvanta::Json::LoadingBucket::Bucket::WorldSpaceText,
         [self] {
           if (self) self->MakeBillboard();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -200,14 +200,13 @@ void DialogLoading::StartSimButtonClicked() {
 }
 
 void DialogLoading::CloseButtonClicked() {
-  Json::JsonLoaderObject::UnloadSim();
+  ScenarioStages::RequestLeave();
 }
 
 void DialogLoading::Hide() {
   if (isShown()) {
     if (engine::Application::isVR()) {
-      if (Json::JsonLoaderObject* loader = Json::JsonLoaderObject::Instance())
-        loader->FirstPGCard();
+      ScenarioStages::ActivateFirstCard();
     }
     blocksInput_ = false;
     MaterialDialog::Hide();

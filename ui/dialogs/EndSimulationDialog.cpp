@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
@@ -45,7 +45,7 @@ UI::DialogAlert* EndSimulationDialog::ShowCompletedScenarioAlert(bool allowCance
 }
 
 void EndSimulationDialog::ReturnToCoursePage() {
-  Json::JsonLoaderObject::UnloadSim();
+  ScenarioStages::RequestLeave();
 }
 
 }  // namespace Quorvanta

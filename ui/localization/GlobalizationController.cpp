@@ -3,8 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ActivityContext.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
@@ -74,7 +74,7 @@ void GlobalizationController::ForgetOtherLanguage(const std::string& language) {
 }
 
 void GlobalizationController::LoadGlobalization() {
-  const std::string language = ActivityController::language_str();
+  const std::string language = ActivityContext::language_str();
   ForgetOtherLanguage(language);
   const uint64_t generation = ++generation_;
   if (language == lang_us) {
@@ -86,12 +86,12 @@ void GlobalizationController::LoadGlobalization() {
 }
 
 std::shared_ptr<WebPlatform::ResourceData> GlobalizationController::sceneLanguageDocument() const {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   if (resource == nullptr || resource->content() == nullptr) return nullptr;
-  Json::JsonLoaderObject* loader = Json::JsonLoaderObject::Instance();
-  if (loader == nullptr || loader->getScene() == nullptr) return nullptr;
-  const std::string& language = ActivityController::language_str();
-  for (const auto& document : loader->getScene()->GetResourceDataOfType("LanguageDocument")) {
+  const std::shared_ptr<WebPlatform::Scene> scene = ScenarioStages::scene();
+  if (scene == nullptr) return nullptr;
+  const std::string& language = ActivityContext::language_str();
+  for (const auto& document : scene->GetResourceDataOfType("LanguageDocument")) {
     if (document != nullptr && document->language == language) return document;
   }
   return nullptr;
@@ -146,7 +146,7 @@ engine::Routine GlobalizationController::LoadRoutine(std::string language, uint6
         [failed](std::string error) {
           if (error.empty() || *failed) return;
           *failed = true;
-          Json::JsonLoaderObject::HandleFatalError(kSceneDocumentError);
+          ScenarioStages::HandleFatalError(kSceneDocumentError);
         });
     // A failed fetch never ends the scene part: the fatal error offers the way home and
     // nothing that waits for the translations goes on.
@@ -227,8 +227,8 @@ std::optional<std::string> GlobalizationController::ReplaceSection(std::string_v
     if (i > 0) parts[i].insert(0, "\"");
     if (i + 1 < parts.size()) parts[i] += '"';
   }
-  const std::string region = "\"" + ActivityController::region_str() + "\"";
-  const std::string measure = "\"" + ActivityController::measurementSystem_str() + "\"";
+  const std::string region = "\"" + ActivityContext::region_str() + "\"";
+  const std::string measure = "\"" + ActivityContext::measurementSystem_str() + "\"";
   for (const std::string& part : parts) {
     size_t nameLength = 0;
     if (part.rfind(region, 0) == 0) {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/ActivityContext.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -109,18 +109,18 @@ std::optional<engine::Vector3> GlobalizedParameter::StringToVector3(const std::s
 std::string GlobalizedParameter::CurrentOption() const {
   switch (argumentType) {
     case ArgumentType::Language:
-      return Upper(ActivityController::language_str());
+      return Upper(ActivityContext::language_str());
     case ArgumentType::Region:
-      return Upper(ActivityController::region_str());
+      return Upper(ActivityContext::region_str());
     case ArgumentType::Measurement:
-      return ActivityController::measurementSystem_str();
+      return ActivityContext::measurementSystem_str();
   }
   return {};
 }
 
 void GlobalizedParameter::OnEnable() {
   engine::Ref<GlobalizedParameter> self(this);
-  Json::JsonLoaderObject::AddLoadingObject(
+  ScenarioStages::AddLoadingObject(
       Json::LoadingBucket::Bucket::SP,
       [self] {
         if (self) self->Apply();

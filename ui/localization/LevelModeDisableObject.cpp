@@ -1,6 +1,6 @@
 #include "ui/localization/LevelModeDisableObject.h"
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -20,7 +20,7 @@ void LevelModeDisableObject::Awake() {
 }
 
 void LevelModeDisableObject::OnEnable() {
-  DisableObject(ActivityController::currentLearningResource());
+  DisableObject(ActivityContext::currentLearningResource());
 }
 
 void LevelModeDisableObject::DisableObject(

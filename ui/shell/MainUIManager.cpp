@@ -1,6 +1,6 @@
 #include "ui/shell/MainUIManager.h"
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
 #include "engine/core/Layers.h"
 #include "engine/core/RefRemap.h"
@@ -193,7 +193,7 @@ void MainUIManager::FadeTo(bool shown) {
 }
 
 void MainUIManager::Update() {
-  if (!IsVR() || !Json::JsonLoaderObject::finishedLoading()) return;
+  if (!IsVR() || !ScenarioStages::finishedLoading()) return;
   engine::CanvasGroup* group = canvasGroup.get();
   const auto* trigger = dynamic_cast<const UI::IPortalHandTrigger*>(portalHandTrigger.get());
   if (isLocked_) {

@@ -1,6 +1,6 @@
 #include "ui/shell/MainUIScene.h"
 
-#include "core/JsonLoaderObject.h"
+#include "core/ScenarioStages.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -41,8 +41,7 @@ nlohmann::ordered_json Pair(float a, float b) {
 }  // namespace
 
 void Register() {
-  engine::SceneManager::RegisterScene(Json::JsonLoaderObject::kMainUIScene,
-                                      [](engine::Scene) { Build(); });
+  engine::SceneManager::RegisterScene(ScenarioStages::kMainUIScene, [](engine::Scene) { Build(); });
 }
 
 void Build() {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/Component.h"
 #include "engine/core/RefRemap.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "navigation/Helpers.h"
+#include "platform/AdminController.h"
 #include "ui/shell/RectTransformExtension.h"
 
 namespace Quorvanta::UI {

@@ -1,7 +1,7 @@
 #include "resource_ui/elements/containers/CategoryDropdownData.h"
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/containers/CategoryDropdownView.h"
 #include "resource_ui/elements/containers/CategoryPageView.h"

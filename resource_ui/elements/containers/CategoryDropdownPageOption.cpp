@@ -1,7 +1,6 @@
 #include "resource_ui/elements/containers/CategoryDropdownPageOption.h"
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
+#include "core/ActivityContext.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "platform/AdminController.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/elements/ElementGroupData.h"
@@ -101,7 +101,7 @@ void CategoryDropdownPageOption::CheckProgress() {
   if (!checkMark) return;
   const auto* group = page ? dynamic_cast<ResourceElementGroupData*>(page->data.get()) : nullptr;
   const bool done = !AdminEditMode() && group != nullptr && group->GroupAssessablesCompleted() &&
-                    !ActivityController::isAssessmentMode();
+                    !ActivityContext::isAssessmentMode();
   checkMark->alpha(done ? 1.0f : 0.0f);
 }
 

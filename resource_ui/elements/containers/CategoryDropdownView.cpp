@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIViewEditOptions.h"

@@ -1,12 +1,12 @@
 #include "resource_ui/elements/containers/CategoryPageView.h"
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"

@@ -1,6 +1,5 @@
 #include "resource_ui/elements/containers/MultiPageElementView.h"
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/controls/ToggleGroup.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIViewEditOptions.h"

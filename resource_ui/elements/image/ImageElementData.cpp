@@ -1,7 +1,7 @@
 #include "resource_ui/elements/image/ImageElementData.h"
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/elements/image/ImageElementView.h"
 #include "resource_ui/elements/image/ImageTemplates.h"

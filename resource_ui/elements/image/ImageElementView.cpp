@@ -4,7 +4,6 @@
 #include <cmath>
 #include <variant>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "platform/assets/AssetBridge.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIViewEditOptions.h"

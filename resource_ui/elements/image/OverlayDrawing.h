@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/elements/image/ImageTemplates.h"
 #include "resource_ui/elements/image/OverlayElementView.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/rect/RectTransformUtility.h"
+#include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/PlacementEdit.h"

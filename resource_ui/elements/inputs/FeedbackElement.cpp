@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/AdminController.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "interaction/AnswerAttempt.h"
+#include "platform/AdminController.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
 
 namespace Quorvanta::UI::ResourceUI {

@@ -1,6 +1,6 @@
 #include "resource_ui/elements/inputs/InputElementProcedureGuideData.h"
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "engine/core/Log.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
@@ -66,7 +66,7 @@ void InputElementProcedureGuideData::StartProcedureGuide() {
   if (Assessment()) {
     SetButton(kSubmit, "Highlight 1");
     if (auto goals = actionObject()) goals->TransitionToExpectedState();
-    const auto& resource = ActivityController::currentLearningResource();
+    const auto& resource = ActivityContext::currentLearningResource();
     // The launch never sets the current resource id; the attempt takes the resource's
     // version id.
     newAttempt = std::make_shared<WebPlatform::Attempt>(

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AdminController.h"
 #include "core/EventManager.h"
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "platform/AdminController.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/UIRootLoader.h"

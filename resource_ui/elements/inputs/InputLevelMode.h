@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/ActivityController.h"
+#include "core/ActivityContext.h"
 #include "platform/LearningResource.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 // The level mode of the current learning resource; `none` without one.
 inline WebPlatform::LevelMode CurrentLevelMode() {
-  const auto& resource = ActivityController::currentLearningResource();
+  const auto& resource = ActivityContext::currentLearningResource();
   return resource ? resource->level_mode_enum() : WebPlatform::LevelMode::none;
 }
 

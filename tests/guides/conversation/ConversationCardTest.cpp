@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"

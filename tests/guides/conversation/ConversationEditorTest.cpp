@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "diagrams/authoring/EMSUnitTestEditor.h"
 #include "diagrams/authoring/EMSUnitTestPropertyData.h"
 #include "engine/core/Object.h"
@@ -30,6 +29,7 @@
 #include "guides/conversation/ConversationWindowView.h"
 #include "guides/conversation/ConversationWindowViewCreator.h"
 #include "guides/procedure/EditorCardSelectable.h"
+#include "platform/AdminController.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/ActivityController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Player.h"

@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/ActivityController.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
@@ -17,6 +16,7 @@
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "platform/AdminController.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"

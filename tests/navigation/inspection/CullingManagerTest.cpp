@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/JsonLoaderObject.h"
-#include "core/JsonLoaderState.h"
+#include "core/scenario/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"

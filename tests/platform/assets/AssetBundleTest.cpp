@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/bundle/BundleArchive.h"
 #include "engine/core/SceneObject.h"

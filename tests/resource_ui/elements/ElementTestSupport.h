@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Player.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "platform/AdminController.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementTemplates.h"

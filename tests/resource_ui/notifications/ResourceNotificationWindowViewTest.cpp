@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminController.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -24,6 +23,7 @@
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "navigation/TeleportScale.h"
+#include "platform/AdminController.h"
 #include "platform/ResourceData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Player.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "app/TerminalDialogPresenter.h"
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/ScriptedTransport.h"
 #include "engine/runtime/Player.h"

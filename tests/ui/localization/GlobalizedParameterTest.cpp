@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/ActivityController.h"
 #include "core/SystemModule.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Player.h"

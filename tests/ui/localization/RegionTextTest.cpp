@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/ActivityController.h"
+#include "core/scenario/ActivityController.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/localization/GlobalizationController.h"
 

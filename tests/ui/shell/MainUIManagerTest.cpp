@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/JsonLoaderObject.h"
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"

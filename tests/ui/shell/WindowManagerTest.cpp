@@ -2,13 +2,13 @@
 
 #include <limits>
 
-#include "core/AdminController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "platform/AdminController.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/shell/WindowBlocker.h"
 #include "ui/shell/WindowManager.h"

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
-#include "core/AdminController.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/tween/TweenManager.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "interaction/AnswerAttempt.h"
+#include "platform/AdminController.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/elements/inputs/FeedbackElement.h"
 #include "tests/engine/core/EngineTest.h"

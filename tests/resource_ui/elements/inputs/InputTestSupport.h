@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ActivityController.h"
 #include "core/EventManager.h"
+#include "core/scenario/ActivityController.h"
 #include "engine/locale/Culture.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/IUIDataGroup.h"
