@@ -50,8 +50,9 @@ foreach(entry IN LISTS floor_prefixes)
   endforeach()
 endforeach()
 
+option(QV_CHECK_FLOORS "Fail the build on an include that goes up a floor" ON)
 find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND)
+if(QV_CHECK_FLOORS AND Python3_FOUND)
   add_custom_target(check_floors ALL
                     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-floors
                             ${PROJECT_SOURCE_DIR}
@@ -62,6 +63,9 @@ set(QV_FLOOR_LIBRARIES)
 set(below engine)
 foreach(floor IN LISTS QV_FLOORS)
   if(floor STREQUAL "engine" OR floor STREQUAL "app")
+    continue()
+  endif()
+  if(NOT floor_sources_${floor})
     continue()
   endif()
   list(REMOVE_DUPLICATES floor_sources_${floor})

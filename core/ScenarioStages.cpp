@@ -62,11 +62,11 @@ std::vector<engine::Delegate<>>& ScenarioStages::exitCallbacks() {
   return stages->onSceneExitCallback;
 }
 
-void ScenarioStages::AddLoadingObject(LoadingBucket::Bucket key, engine::Delegate<> action,
+void ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket key, engine::Delegate<> action,
                                       std::function<float()> validation, float weight) {
   if (!engine::Application::isPlaying()) return;
   auto& bucket = loadingBuckets()[key];
-  if (!bucket) bucket = std::make_shared<LoadingBucket>();
+  if (!bucket) bucket = std::make_shared<Json::LoadingBucket>();
   bucket->AddAction(std::move(action), weight, std::move(validation));
 }
 

@@ -27,7 +27,7 @@ namespace Quorvanta {
 class ScenarioStages {
  public:
   enum class RegressionMode : int32_t { None = 0, Record = 1, Playback = 2 };
-  using Buckets = std::map<LoadingBucket::Bucket, std::shared_ptr<LoadingBucket>>;
+  using Buckets = std::map<Json::LoadingBucket::Bucket, std::shared_ptr<Json::LoadingBucket>>;
 
   // Engine scenes the loader expects by name.
   static constexpr const char* kJsonLoaderScene = "JsonLoaderScene";
@@ -69,7 +69,7 @@ class ScenarioStages {
 
   // Queues `action` (with `validation`, its progress 0..1; none: done once invoked) in
   // bucket `key`. Nothing while the application is not playing.
-  static void AddLoadingObject(LoadingBucket::Bucket key, engine::Delegate<> action,
+  static void AddLoadingObject(Json::LoadingBucket::Bucket key, engine::Delegate<> action,
                                std::function<float()> validation = {}, float weight = 1.0f);
   static void PersistentRegisterSceneExitCallback(engine::Delegate<> callback);
   static void RegisterSceneExitCallback(engine::Delegate<> callback);

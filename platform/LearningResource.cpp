@@ -346,8 +346,8 @@ std::shared_ptr<Scene> LearningResourceContent::GetScene() const {
   for (int32_t i = 0; i < engine::SceneManager::sceneCount(); ++i) {
     for (engine::SceneObject* root : engine::SceneManager::GetSceneAt(i).GetRootObjects()) {
       if (root->name() != name) continue;
-      auto* loader = root->GetComponent<Json::JsonLoaderObject>();
-      return loader ? loader->getScene() : nullptr;
+      engine::Behaviour* loader = ScenarioStages::loader();
+      return loader != nullptr && loader->sceneObject() == root ? ScenarioStages::scene() : nullptr;
     }
   }
   return nullptr;

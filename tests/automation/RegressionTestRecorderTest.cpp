@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "automation/recorders/RegressionTestRecorder.h"
-#include "core/scenario/JsonLoaderState.h"
+#include "core/ScenarioStages.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/Application.h"
 #include "guides/ProcedureGuideWindowData.h"
@@ -149,7 +149,7 @@ TEST_F(RegressionTestRecorderTest, RecordingIsSavedWhenTheScenarioIsLeft) {
   ASSERT_EQ(recorder->mouseEvents.events.size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(TestRecorder::filePath()));
   // What leaving the scenario runs.
-  for (const auto& callback : Json::detail::loaderState().onSceneExitCallback)
+  for (const auto& callback : ScenarioStages::exitCallbacks())
     callback();
   EXPECT_TRUE(std::filesystem::exists(TestRecorder::filePath()));
   EXPECT_FALSE(recorder->recording);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/net/HttpClient.h"

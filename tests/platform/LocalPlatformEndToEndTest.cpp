@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scenario/ActivityController.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Player.h"

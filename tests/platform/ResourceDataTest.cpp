@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scenario/ActivityController.h"
 #include "engine/core/Guid.h"
 #include "engine/runtime/Player.h"
 #include "platform/ActivityBridge.h"

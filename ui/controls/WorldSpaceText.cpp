@@ -72,7 +72,7 @@ void WorldSpaceText::Start() {
   FixTransformScaleZ(transform());
   if (makeBillboard) {
     engine::Ref<WorldSpaceText> self(this);
-    ScenarioStages::AddLoadingObject(
+    Quorvanta::ScenarioStages::AddLoadingObject(
         Quorvanta::Json::LoadingBucket::Bucket::WorldSpaceText,
         [self] {
           if (self) self->MakeBillboard();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/ScenarioStages.h"
 #include "core/scenario/JsonLoaderObject.h"
-#include "core/scenario/JsonLoaderState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -20,7 +20,7 @@ using engine::Vector3;
 
 // What leaving a scenario does with the persistent exit list: run it, then empty it.
 void LeaveScenario() {
-  for (const auto& callback : Json::detail::loaderState().persistentOnSceneExitCallback)
+  for (const auto& callback : ScenarioStages::persistentExitCallbacks())
     callback();
   Json::JsonLoaderObject::Reset();
 }
