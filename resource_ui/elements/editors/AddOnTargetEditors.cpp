@@ -4,7 +4,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuidePropertyData.h"
@@ -16,6 +15,7 @@
 #include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/elements/editors/AddOnOptions.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/TourService.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeRegularHelper.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
@@ -36,10 +36,9 @@ std::shared_ptr<ImageData> GuideIcon() {
 Options InteractionHelperOptions(WindowElementView& target) {
   ViewRef view(&target);
   auto list = std::make_shared<OptionDataList>();
-  for (const auto& record : InteractionHelperController::interactionHelperResourceDatas()) {
-    if (!record) continue;
-    const std::string id = record->id;
-    list->options.push_back(Option(record->name, [view, id] {
+  for (const auto& tour : TourService::List()) {
+    const std::string id = tour.id;
+    list->options.push_back(Option(tour.name, [view, id] {
       if (WindowElementData* element = Element(view))
         element->interactionHelper(std::make_shared<InteractionHelperPropertyData>(id));
     }));

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/scene/Find.h"
-#include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuidePropertyData.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "platform/ResourceData.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
