@@ -4,12 +4,11 @@
 #include <typeinfo>
 #include <utility>
 
-#include "guides/ProcedureGuideWindowData.h"
-#include "guides/procedure/GuideModel.h"
-#include "guides/procedure/ProcedureGuidePropertyData.h"
+#include "resource_ui/GuideRecordHooks.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
+#include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementView.h"
@@ -87,14 +86,14 @@ Options BranchAnswerOptions(WindowElementView& target, const std::string& guideI
   if (loader == nullptr) return list;
   UIDataPtr guide;
   for (const auto& record : loader->sceneData) {
-    if (record && record->id == guideId &&
-        std::dynamic_pointer_cast<ProcedureGuideWindowData>(record)) {
+    if (record && record->id == guideId && GuideRecordHooks::IsGuideWindow(record)) {
       guide = record;
       break;
     }
   }
-  if (!guide) return list;
-  for (const UIDataPtr& card : GuideModel::GetProcedureGuideAnswers(guide)) {
+  const auto& answers = GuideRecordHooks::answers();
+  if (!guide || !answers) return list;
+  for (const UIDataPtr& card : answers(guide)) {
     if (!card) continue;
     const std::string cardId = card->id;
     list->options.push_back(Option(card->label(), [view, guideId, cardId] {
@@ -110,7 +109,7 @@ Options ProcedureGuideOptions(WindowElementView& target) {
   auto list = std::make_shared<OptionDataList>();
   if (UIRootLoader* loader = UIRootLoader::Instance()) {
     for (const auto& record : loader->sceneData) {
-      if (!std::dynamic_pointer_cast<ProcedureGuideWindowData>(record)) continue;
+      if (!GuideRecordHooks::IsGuideWindow(record)) continue;
       const std::string id = record->id;
       list->options.push_back(Option(record->label(), [view, id] {
         if (!view) return;
