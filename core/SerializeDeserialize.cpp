@@ -16,6 +16,7 @@
 #include "core/SceneObjectConverter.h"
 #include "core/SceneSerializerContract.h"
 #include "core/SerializedScene.h"
+#include "core/SharedSceneCaches.h"
 #include "core/TransformConverter.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/AttributeSet.h"
@@ -32,7 +33,6 @@
 #include "engine/serial/ObjectReader.h"
 #include "engine/serial/ObjectWriter.h"
 #include "engine/serial/ValueConverters.h"
-#include "instruments/WireMesh.h"
 
 namespace Quorvanta {
 
@@ -174,7 +174,7 @@ void SerializeDeserialize::CleanStaticVars() {
   if (!old->goByID.empty() || !old->componentByID.empty()) {
     engine::Workers::executor().Submit([old = std::move(old)]() mutable { old.reset(); });
   }
-  Instruments::WireMesh::vertexColorMats.clear();
+  SharedSceneCaches::ClearAll();
 }
 
 bool SerializeDeserialize::ShouldIgnore(const engine::TypeInfo* type, const engine::Object* obj) {

@@ -285,7 +285,7 @@ TEST_F(GlowTest, AWireGlowsThroughAThickerInvertedCopyThatFollowsItsControlPoint
   EXPECT_TRUE(glow->getRenderers().empty());
 
   glow->lightOn();
-  Instruments::WireMesh* hull = glow->wireM.get();
+  auto* hull = dynamic_cast<Instruments::WireMesh*>(glow->wireM.get());
   ASSERT_NE(hull, nullptr);
   ASSERT_NE(hull, wire);
   EXPECT_EQ(glow->wireChild->transform()->parent(), nullptr) << "beside the wire, not under it";
