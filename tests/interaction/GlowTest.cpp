@@ -324,7 +324,7 @@ TEST_F(GlowTest, AWireGlowsThroughAThickerInvertedCopyThatFollowsItsControlPoint
   glow->enabled(true);
   glow->lightOn();
   ASSERT_TRUE(glow->wireM);
-  EXPECT_FLOAT_EQ(glow->wireM->radius, 0.016f);
+  EXPECT_FLOAT_EQ(glow->wireM->Radius(), 0.016f);
   ASSERT_NE(glow->wireChild->GetComponent<engine::MeshRenderer>()->sharedMaterial(), nullptr);
   EXPECT_EQ(glow->wireChild->GetComponent<engine::MeshRenderer>()->sharedMaterial()->name(),
             "testShader");
