@@ -6,12 +6,12 @@
 
 #include "app/LearnerSteps.h"
 #include "engine/runtime/Time.h"
+#include "guides/InputElementProcedureGuideData.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIRootLoader.h"
-#include "resource_ui/elements/inputs/InputElementProcedureGuideData.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::App {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/LearnerSteps.h"
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "guides/tours/TourStartup.h"
 
 namespace Quorvanta::App {

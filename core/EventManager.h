@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "core/SingletonComponent.h"
+#include "core/UIEvent.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/EngineEvent.h"
-#include "ui/UIEvent.h"
 
 namespace Quorvanta {
 

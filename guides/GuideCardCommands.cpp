@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "diagrams/authoring/EMSUnitTestEditor.h"
-#include "guides/procedure/EditorCardSelectable.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/elements/EditorCardSelectable.h"
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/elements/editors/AddOnTargetEditors.h"
@@ -201,6 +200,11 @@ DialogAlert* ConfirmCut(const GuideCardElementData& card, Command cut) {
                                   FontAwesomeSolidHelper::GetIcon("cut"), {}, "Cancel");
 }
 
+std::function<std::shared_ptr<OptionData>(const std::shared_ptr<UIData>&)>& CardTestOption() {
+  static std::function<std::shared_ptr<OptionData>(const std::shared_ptr<UIData>&)> option;
+  return option;
+}
+
 void AppendMenu(std::vector<GuideEditorEntry>& entries, const CardPtr& card, const CardMenu& menu) {
   if (card == nullptr) return;
   const auto host = menu.host;
@@ -244,7 +248,8 @@ void AppendMenu(std::vector<GuideEditorEntry>& entries, const CardPtr& card, con
                          if (WindowElementView* view = host ? host() : nullptr) open(*view);
                        }});
   }
-  if (auto test = EMSUnitTestEditor::OptionFor(card)) {
+  const auto& testOption = CardTestOption();
+  if (auto test = testOption ? testOption(card) : nullptr) {
     entries.push_back({test->text, "EYE_DROPPER", [test] { test->onOptionSelected(); }});
   }
   // The stored flag, as the editor shows it on every device.

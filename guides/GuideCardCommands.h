@@ -8,6 +8,7 @@
 #include "guides/procedure/GuideCardElementData.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogPrompt.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -91,6 +92,9 @@ struct CardMenu {
 // correct answer, the add-on editors, the unit test, the audio wait flag, the clipboard,
 // "Duplicate" and "Delete".
 void AppendMenu(std::vector<GuideEditorEntry>& entries, const CardPtr& card, const CardMenu& menu);
+// The menu entry that edits a card's electrical unit test, installed by the diagram
+// authoring; the menu leaves the entry out while none is installed or it gives null.
+std::function<std::shared_ptr<OptionData>(const std::shared_ptr<UIData>&)>& CardTestOption();
 
 // A command running `command` on the drawn card `find` finds, when there is one.
 template <class Find, class Run>

@@ -8,11 +8,11 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
-#include "guides/InteractionHelperController.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "platform/PlatformSettings.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
+#include "ui/TourService.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/StyleColor.h"
 
@@ -169,9 +169,8 @@ void ProcedureGuideTopBar::WindowTransition(bool visible, bool snap) {
   if (visible) {
     // The two guide-bar tours the settings name, in order.
     const auto& settings = WebPlatform::PlatformSettings::current();
-    InteractionHelperController::StartInteractionHelperProcedure(settings.guide_bar_tour_id);
-    InteractionHelperController::StartInteractionHelperProcedure(
-        settings.guide_bar_answers_tour_id);
+    TourService::StartTour(settings.guide_bar_tour_id);
+    TourService::StartTour(settings.guide_bar_answers_tour_id);
   }
 }
 

@@ -1,10 +1,14 @@
 #include "guides/ProcedureGuideWindowData.h"
 
+#include <utility>
+
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/ui/builders/UIFactory.h"
+#include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
+#include "resource_ui/GuideRecordHooks.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
 
@@ -12,7 +16,14 @@ namespace Quorvanta::UI::ResourceUI {
 
 namespace {
 const bool registered = [] {
-  UIDataFormat::RegisterRecordKind<ProcedureGuideWindowData>("ProcedureGuideWindowData");
+  UIDataFormat::RegisterRecordKind<ProcedureGuideWindowData>(GuideRecordHooks::kWindowKind);
+  GuideRecordHooks::start() = [](const UIDataPtr& guide, const std::string& target,
+                                 GuideRecordHooks::OnCompleted onCompleted) {
+    static_cast<ProcedureGuideWindowData&>(*guide).Initialize(target, std::move(onCompleted));
+  };
+  GuideRecordHooks::answers() = [](const UIDataPtr& guide) {
+    return GuideModel::GetProcedureGuideAnswers(guide);
+  };
   return true;
 }();
 

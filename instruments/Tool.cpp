@@ -14,7 +14,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Routine.h"
-#include "guides/InteractionHelperController.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
 #include "interaction/GrabbableConfiguration.h"
@@ -24,6 +23,7 @@
 #include "interaction/OutlineManager.h"
 #include "navigation/Helpers.h"
 #include "navigation/inspection/InspectionController.h"
+#include "ui/TourService.h"
 
 namespace Quorvanta::Instruments {
 
@@ -220,7 +220,7 @@ void Tool::EndInteract(InteractionDevice* device, int32_t success) {
 
 void Tool::ToolEnable() {
   for (const std::string& tour : ihids)
-    InteractionHelperController::StartInteractionHelperProcedure(tour);
+    TourService::StartTour(tour);
   sceneObject()->SetActive(true);
   engine::Camera* camera = engine::Camera::main();
   if (!VR::Helpers::isVR() && camera != nullptr) transform()->SetParent(camera->transform(), false);

@@ -7,6 +7,7 @@
 #include "core/ActivityContext.h"
 #include "core/ScenarioStages.h"
 #include "core/SceneObjectExtension.h"
+#include "core/SharedSceneCaches.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -38,6 +39,12 @@ using engine::Vector3;
 namespace {
 
 constexpr int kStripeSize = 256;
+
+// A new scene makes its own shared vertex-colour materials.
+const bool registered = [] {
+  SharedSceneCaches::Add([] { WireMesh::vertexColorMats.clear(); });
+  return true;
+}();
 
 engine::Material* DefaultStandardCopy() {
   return engine::Material::Create("Standard");
@@ -242,6 +249,25 @@ void WireMesh::SetMaterials() {
   }
   solidMaterial_ = shared;
   if (renderer != nullptr) renderer->sharedMaterial(shared);
+}
+
+void WireMesh::DetachCopy() {
+  SetColliders();
+  if (initialised()) {
+    wireMesh = engine::Mesh::Create("Wire Glow Mesh");
+    if (auto* filter = sceneObject()->GetComponent<engine::MeshFilter>())
+      filter->sharedMesh(wireMesh.get());
+  } else {
+    OnJsonLoad();
+  }
+}
+
+void WireMesh::DressHull(const engine::Color& hullColor, engine::Material* material,
+                         float hullRadius) {
+  color = hullColor;
+  setSolidMaterial(material);
+  radius = hullRadius;
+  inverted = true;
 }
 
 void WireMesh::setSolidMaterial(engine::Material* material) {

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
 #include "instruments/WireProfile.h"
+#include "interaction/IWireMesh.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -47,7 +48,7 @@ struct WireAttachment {
 // A tube swept along cubic Bezier curves through scene transforms: its colour comes from
 // its wire type and the region, it can carry stripped ends, caps, attachments and a chain
 // of capsule colliders that stand in for the interactive object owning it.
-class WireMesh : public engine::Behaviour {
+class WireMesh : public engine::Behaviour, public InteractionSystem::IWireMesh {
  public:
   QV_CLONEABLE(WireMesh)
 
@@ -118,7 +119,14 @@ class WireMesh : public engine::Behaviour {
   // The first build: references, materials, colliders and the tube.
   void OnJsonLoad();
   // Redraws when something the wire depends on changed; keeps the stripped ends in line.
-  void RunUpdate();
+  void RunUpdate() override;
+  const std::vector<engine::Ref<engine::Transform>>& ControlPoints() const override {
+    return controlPoints;
+  }
+  float Radius() const override { return radius; }
+  void DetachCopy() override;
+  void DressHull(const engine::Color& hullColor, engine::Material* material,
+                 float hullRadius) override;
   // RunUpdate every frame, for `seconds` (-1: until stopped).
   engine::Routine AnimateRoutine(float seconds);
   void ToggleUpdate(bool isOn);

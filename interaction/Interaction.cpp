@@ -14,12 +14,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
-#include "instruments/WireMesh.h"
-#include "instruments/WireReference.h"
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/DefaultPositioner.h"
+#include "interaction/IWireMesh.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
@@ -95,8 +94,8 @@ void Interaction::RemapRefs(const engine::RefRemap& remap) {
 
 void Interaction::Start() {
   if (!engine::Application::isPlaying()) return;
-  isInteractiveWire = GetComponent<Instruments::WireMesh>() != nullptr &&
-                      GetComponent<engine::MeshCollider>() != nullptr;
+  isInteractiveWire =
+      GetComponent<IWireMesh>() != nullptr && GetComponent<engine::MeshCollider>() != nullptr;
   ScenarioStages::AddLoadingObject(Json::LoadingBucket::Bucket::AO,
                                    engine::Bind(this, &Interaction::OnJsonLoad), {}, 1.0f);
   if (!deviceSnapPoints) deviceSnapPoints = DefaultSnapPoints();
@@ -435,7 +434,7 @@ void Interaction::BeginInteract(InteractionDevice* device) {
   if (auto* dropTarget = dynamic_cast<IInteractable*>(placement.get()))
     InteractionManager::RegisterInteraction(dropTarget);
   // The wires hanging under the object follow it while it is held.
-  Instruments::WireReference::SetWiresMoving(this, true, -1.0f);
+  IWireReference::SetWiresMoving(this, true, -1.0f);
   if (device != nullptr) oldSnapFilter = device->snapFilter;
   startState = CurrentStateName;
   _triggeredTransitionCondtiion = Condition::PointerDown;
@@ -470,7 +469,7 @@ void Interaction::UpdateInteract(InteractionDevice* /*device*/, int32_t interact
 }
 
 void Interaction::ReleaseFromDevice(InteractionDevice* device) {
-  Instruments::WireReference::SetWiresMoving(this, false, 0.0f);
+  IWireReference::SetWiresMoving(this, false, 0.0f);
   SetOwnColliderEnabled(true);
   if (device != nullptr) {
     const bool keepFilter = InteractionManager::isTouch() && !device->trackedObjects.empty();

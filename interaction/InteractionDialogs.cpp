@@ -6,10 +6,10 @@
 #include "engine/core/Transform.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionStateTypeList.h"
+#include "interaction/OptionsPopup.h"
 #include "navigation/Helpers.h"
 #include "navigation/inspection/TeleporterMenu.h"
 #include "platform/LearningResource.h"
-#include "resource_ui/UIRootLoader.h"
 #include "ui/style/OptionData.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -50,7 +50,7 @@ void Interaction::ShowOptions(std::vector<std::shared_ptr<UI::OptionData>> optio
                               const engine::Vector3& position) {
   UI::OptionDataList list;
   list.options = std::move(options);
-  UI::ResourceUI::UIRootLoader::ShowActionObjectDialogPopup(id, std::move(list), position);
+  if (const auto& popup = OptionsPopup::show()) popup(id, std::move(list), position);
 }
 
 void Interaction::DisplayTransitionDialogue(const std::string& stateNames) {

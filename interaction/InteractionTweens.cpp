@@ -17,7 +17,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenType.h"
-#include "instruments/WireReference.h"
+#include "interaction/IWireMesh.h"
 #include "interaction/Interaction.h"
 #include "interaction/KindOf.h"
 
@@ -147,10 +147,10 @@ float Interaction::timeUntilTween(float animationTime, const TweenerItem& item) 
 
 void Interaction::CheckWireReferences(engine::Transform* trans, engine::Delegate<>& ourCallback,
                                       float time) {
-  auto* wires = trans ? trans->sceneObject()->GetComponent<Instruments::WireReference>() : nullptr;
+  auto* wires = trans ? trans->sceneObject()->GetComponent<IWireReference>() : nullptr;
   if (!wires) return;
   wires->SetWiresMoving(true, time);
-  const engine::Ref<Instruments::WireReference> moving(wires);
+  const engine::Ref<IWireReference> moving(wires);
   ourCallback = Then(ourCallback, engine::Delegate<>(this, [moving] {
                        if (moving) moving->SetWiresMoving(false, 0.0f);
                      }));

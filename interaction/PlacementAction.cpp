@@ -10,9 +10,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/runtime/Application.h"
 #include "engine/tween/TweenManager.h"
-#include "instruments/WireReference.h"
 #include "interaction/ActionBounds.h"
 #include "interaction/ActionObjectController.h"
+#include "interaction/IWireMesh.h"
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
@@ -164,7 +164,7 @@ void PlacementAction::OnDisable() {
 void PlacementAction::BeginInteract(InteractionDevice* device) {
   SetTargetFilter();
   if (device != nullptr) device->snapFilter = filter;
-  Instruments::WireReference::SetWiresMoving(this, true, -1.0f);
+  IWireReference::SetWiresMoving(this, true, -1.0f);
   StartPlacing();
   if (device != nullptr) device->AddTrackedObject(this);
 }
@@ -234,8 +234,8 @@ void PlacementAction::SnapToStart() {
   spec.onUpdate = engine::Delegate<engine::Vector3>(
       this, [this](engine::Vector3 value) { transform()->position(value); });
   spec.owner = this;
-  spec.onComplete = engine::Delegate<>(
-      this, [this] { Instruments::WireReference::SetWiresMoving(this, false, 0.0f); });
+  spec.onComplete =
+      engine::Delegate<>(this, [this] { IWireReference::SetWiresMoving(this, false, 0.0f); });
   sendBackTween = engine::TweenManager::Instance().Start(std::move(spec));
   transform()->eulerAngles(startRotation);
 }

@@ -16,7 +16,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/immediate/ImmediateGui.h"
-#include "instruments/WireMesh.h"
 #include "interaction/EffectShaders.h"
 #include "ui/shell/LateParentTo.h"
 
@@ -127,7 +126,7 @@ void ShaderGlow::MakeWireMaterial() {
 }
 
 void ShaderGlow::Start() {
-  if (sceneObject()->GetComponent<Instruments::WireMesh>()) {
+  if (sceneObject()->GetComponent<InteractionSystem::IWireMesh>()) {
     isWire = true;
     MakeWireMaterial();
   }
@@ -173,7 +172,7 @@ void ShaderGlow::MakeChildCopy() {
     const auto components = t->sceneObject()->components();
     for (engine::Component* c : components) {
       if (dynamic_cast<engine::Transform*>(c) || dynamic_cast<engine::Renderer*>(c) ||
-          dynamic_cast<engine::MeshFilter*>(c) || dynamic_cast<Instruments::WireMesh*>(c))
+          dynamic_cast<engine::MeshFilter*>(c) || dynamic_cast<InteractionSystem::IWireMesh*>(c))
         continue;
       engine::Object::DestroyImmediate(c);
     }
@@ -191,24 +190,17 @@ void ShaderGlow::MakeChildCopy() {
 }
 
 void ShaderGlow::MakeWireHull(engine::SceneObject& copy) {
-  auto* wire = sceneObject()->GetComponent<Instruments::WireMesh>();
-  auto* hull = copy.GetComponent<Instruments::WireMesh>();
+  auto* wire = sceneObject()->GetComponent<InteractionSystem::IWireMesh>();
+  auto* hull = copy.GetComponent<InteractionSystem::IWireMesh>();
   if (!wire || !hull) return;
   wireM = hull;
   // The copy came with the wire's references to its mesh and colliders: it draws into a
   // mesh of its own and keeps no colliders, so the wire itself is left untouched.
-  hull->SetColliders();
-  if (hull->initialised()) {
-    hull->wireMesh = engine::Mesh::Create("Wire Glow Mesh");
-    if (auto* filter = copy.GetComponent<engine::MeshFilter>())
-      filter->sharedMesh(hull->wireMesh.get());
-  } else {
-    hull->OnJsonLoad();
-  }
+  hull->DetachCopy();
   // The copy stays beside the wire; its control points of the same names snap to the
   // wire's in every late step.
   followers_.clear();
-  for (const auto& point : wire->controlPoints) {
+  for (const auto& point : wire->ControlPoints()) {
     engine::Transform* source = point.get();
     if (!source) continue;
     engine::Transform* mine = FindDescendant(copy.transform(), source->sceneObject()->name());
@@ -219,19 +211,16 @@ void ShaderGlow::MakeWireHull(engine::SceneObject& copy) {
   }
   // Destroying an earlier copy took the material with it.
   if (!wireMat) MakeWireMaterial();
-  hull->color = glowColor;
-  hull->setSolidMaterial(wireMat.get());
-  hull->radius = wire->radius * kWireRadiusFactor;
+  hull->DressHull(glowColor, wireMat.get(), wire->Radius() * kWireRadiusFactor);
   if (auto* renderer = copy.GetComponent<engine::MeshRenderer>())
     renderer->sharedMaterial(wireMat.get());
-  hull->inverted = true;
   FollowWire();
 }
 
 void ShaderGlow::FollowWire() {
   for (const auto& follower : followers_)
     if (UI::LateParentTo* f = follower.get()) f->LateUpdate();
-  if (Instruments::WireMesh* hull = wireM.get()) hull->RunUpdate();
+  if (InteractionSystem::IWireMesh* hull = wireM.get()) hull->RunUpdate();
 }
 
 void ShaderGlow::lightOn() {

@@ -15,10 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/events/EventHandlers.h"
+#include "interaction/IWireMesh.h"
 
-namespace Quorvanta::Instruments {
-class WireMesh;
-}
 namespace Quorvanta::UI {
 class LateParentTo;
 }
@@ -72,7 +70,7 @@ class ShaderGlow : public engine::Behaviour,
   bool showLabel = false;
   bool isWire = false;
   engine::Ref<engine::SceneObject> wireChild;
-  engine::Ref<Instruments::WireMesh> wireM;
+  engine::Ref<InteractionSystem::IWireMesh> wireM;
   engine::Ref<engine::Material> wireMat;
 
   // The glow copy of a wire is this much thicker than the wire.

@@ -1,7 +1,6 @@
 #include "resource_ui/ResourceBar.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
@@ -9,8 +8,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
-#include "guides/ProcedureGuideWindowData.h"
 #include "platform/AdminController.h"
+#include "resource_ui/GuideRecordHooks.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/bar/ResourceBarView.h"
@@ -54,7 +53,7 @@ void ResourceBar::DrawChildren(engine::Transform* contentParent) {
 void ResourceBar::WrapProcedureGuideWindow() {
   std::shared_ptr<UIData> guide;
   for (const auto& child : resourceBarData->children()) {
-    if (child && typeid(*child) == typeid(ProcedureGuideWindowData)) {
+    if (GuideRecordHooks::IsGuideWindow(child)) {
       guide = child;
       break;
     }

@@ -11,12 +11,11 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "guides/InteractionHelperController.h"
-#include "guides/tours/TourDialogs.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
+#include "ui/TourService.h"
 #include "ui/controls/QuorvantaButton.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/style/ImageData.h"
@@ -104,14 +103,13 @@ engine::Routine SimulationUIEditorBarView::Fade(float to) {
 std::vector<std::shared_ptr<OptionData>> SimulationUIEditorBarView::InteractionHelperOptions() {
   std::vector<std::shared_ptr<OptionData>> options;
   options.push_back(std::make_shared<OptionData>("Add New Interaction Helper", nullptr, [] {
-    ResourceUI::InteractionHelper::TourDialogs::AskAddInteractionHelper();
+    if (TourService* service = TourService::Get()) service->AskAdd();
   }));
   std::vector<SimulationUIEditorBar::Tour> tours;
-  for (const auto& record : InteractionHelperController::interactionHelperResourceDatas())
-    if (record) tours.push_back({record->id, record->name});
-  for (auto& option : SimulationUIEditorBar::TourOptions(tours, [](std::string id) {
-         InteractionHelperController::StartInteractionHelperProcedure(id);
-       }))
+  for (const auto& tour : TourService::List())
+    tours.push_back({tour.id, tour.name});
+  for (auto& option : SimulationUIEditorBar::TourOptions(
+           tours, [](std::string id) { TourService::StartTour(id); }))
     options.push_back(std::move(option));
   return options;
 }

@@ -29,6 +29,7 @@
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/views/UIView.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/WindowManager.h"
 
@@ -52,6 +53,18 @@ void UIRootLoader::ToggleResourceButtonByID(std::string id) {
 }
 
 namespace {
+
+// The dialogs tell the authored UI when it stops and resumes taking input.
+const bool listening = [] {
+  DialogManager::AddModalListener([](bool shown) {
+    if (auto* loader = UIRootLoader::Instance()) loader->IsInteractable(!shown);
+  });
+  DialogManager::AddWelcomeListener([] {
+    if (auto* loader = UIRootLoader::Instance()) loader->welcomeScreenCompleted = true;
+  });
+  return true;
+}();
+
 using ParsedRecords = std::optional<std::vector<std::shared_ptr<UIData>>>;
 
 std::vector<UIView*>& RebuildList() {

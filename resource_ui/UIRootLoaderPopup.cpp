@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "engine/runtime/PerWorld.h"
+#include "interaction/OptionsPopup.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
@@ -11,7 +12,13 @@ namespace Quorvanta::UI::ResourceUI {
 
 namespace {
 engine::PerWorld<std::optional<UIRootLoader::ActionObjectPopup>> shownPopup;
-}
+
+// The interactions show their choices through the popup.
+const bool installed = [] {
+  InteractionSystem::OptionsPopup::show() = &UIRootLoader::ShowActionObjectDialogPopup;
+  return true;
+}();
+}  // namespace
 
 std::optional<UIRootLoader::ActionObjectPopup>& UIRootLoader::shownActionObjectPopup() {
   return shownPopup.Get();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/DBug.h"
+#include "core/SharedSceneCaches.h"
 #include "core/format/ComponentConverter.h"
 #include "core/format/DeserializerComponent.h"
 #include "core/format/EngineEventConverter.h"
@@ -32,7 +33,6 @@
 #include "engine/serial/ObjectReader.h"
 #include "engine/serial/ObjectWriter.h"
 #include "engine/serial/ValueConverters.h"
-#include "instruments/WireMesh.h"
 
 namespace Quorvanta {
 
@@ -174,7 +174,7 @@ void SerializeDeserialize::CleanStaticVars() {
   if (!old->goByID.empty() || !old->componentByID.empty()) {
     engine::Workers::executor().Submit([old = std::move(old)]() mutable { old.reset(); });
   }
-  Instruments::WireMesh::vertexColorMats.clear();
+  SharedSceneCaches::ClearAll();
 }
 
 bool SerializeDeserialize::ShouldIgnore(const engine::TypeInfo* type, const engine::Object* obj) {

@@ -6,6 +6,7 @@
 #include "diagrams/authoring/EMSUnitTestPropertyData.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Json.h"
+#include "guides/GuideCardCommands.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "ui/dialogs/DialogManager.h"
@@ -23,6 +24,12 @@ constexpr const char* kEntry = "Set EMS Unit Test";
 std::string TypeTag() {
   return UIDataFormat::Tag("EMSUnitTestPropertyData");
 }
+
+// The guide card menu offers the unit-test entry through this hook.
+const bool registered = [] {
+  GuideCardCommands::CardTestOption() = &OptionFor;
+  return true;
+}();
 
 std::shared_ptr<ImageData> Icon() {
   return FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::EYE_DROPPER);

@@ -13,7 +13,7 @@
 #include "guides/conversation/ConversationCardView.h"
 #include "guides/conversation/ConversationEditor.h"
 #include "guides/conversation/ConversationWindowView.h"
-#include "guides/procedure/EditorCardSelectable.h"
+#include "resource_ui/elements/EditorCardSelectable.h"
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "resource_ui/elements/inputs/InputElementView.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "guides/procedure/EditorCardSelectable.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideTreeLine.h"
+#include "resource_ui/elements/EditorCardSelectable.h"
 
 namespace Quorvanta::UI::ResourceUI {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/serial/Json.h"
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "resource_ui/UIDataFormat.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {

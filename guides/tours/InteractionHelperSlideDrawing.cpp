@@ -13,7 +13,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "guides/tours/InteractionHelperStep.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/style/OptionData.h"

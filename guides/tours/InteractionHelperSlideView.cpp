@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 

@@ -1,6 +1,6 @@
 #include "guides/tours/InteractionHelperStep.h"
 
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/GroupAction.h"
 #include "resource_ui/PropertyDataKinds.h"

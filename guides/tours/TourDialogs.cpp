@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/runtime/PerWorld.h"
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "instruments/ToolManager.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "guides/tours/TourHighlight.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {

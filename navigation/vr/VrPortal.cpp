@@ -4,9 +4,9 @@
 #include "engine/core/RefRemap.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
-#include "guides/InteractionHelperController.h"
 #include "navigation/Helpers.h"
 #include "navigation/vr/VrRigProxy.h"
+#include "ui/TourService.h"
 
 namespace Quorvanta::VR {
 
@@ -106,8 +106,7 @@ void VrPortal::Trigger() {
 
 void VrPortal::TriggerInteractionHelper() {
   if (!ControlsShowing) return;
-  InteractionHelperController::StartInteractionHelperProcedure(Open ? openPortalTour()
-                                                                    : closedPortalTour());
+  TourService::StartTour(Open ? openPortalTour() : closedPortalTour());
 }
 
 void VrPortal::RemapRefs(const engine::RefRemap& remap) {

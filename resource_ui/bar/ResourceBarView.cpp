@@ -14,12 +14,12 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "guides/InteractionHelperController.h"
 #include "navigation/Helpers.h"
 #include "platform/PlatformSettings.h"
 #include "resource_ui/bar/ResourceBarPanels.h"
 #include "resource_ui/bar/VRLockButton.h"
 #include "resource_ui/narration/TTSMute.h"
+#include "ui/TourService.h"
 #include "ui/dialogs/EndSimulationDialog.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/WindowManager.h"
@@ -138,7 +138,7 @@ void ResourceBarView::TriggerInteractionHelper(std::optional<std::vector<std::st
   std::vector<std::string> tours = ids.value_or(std::vector<std::string>{});
   tours.push_back(WebPlatform::PlatformSettings::current().resource_bar_tour_id);
   for (const auto& id : tours)
-    InteractionHelperController::StartInteractionHelperProcedure(id);
+    TourService::StartTour(id);
 }
 
 float ResourceBarView::minHeight() const {

@@ -13,11 +13,11 @@
 #include "engine/ui/canvas/CanvasGroupFade.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "guides/procedure/ProcedureGuidePropertyData.h"
 #include "platform/OpenURLHelper.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
 #include "resource_ui/elements/PlacementEdit.h"
+#include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 

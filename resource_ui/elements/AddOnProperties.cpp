@@ -5,7 +5,6 @@
 #include "engine/core/Delegate.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Toggle.h"
-#include "guides/InteractionHelperController.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
 #include "interaction/InteractionState.h"
@@ -22,6 +21,7 @@
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/TourService.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -61,12 +61,11 @@ bool InspectionTargetPropertyData::Exists() const {
 }
 
 void InteractionHelperPropertyData::ShowInteractionHelper() const {
-  InteractionHelperController::StartInteractionHelperProcedure(key);
+  TourService::StartTour(key);
 }
 
 std::string InteractionHelperPropertyData::GetInteractionHelperName() const {
-  const auto record = InteractionHelperController::GetInteractionHelper(key);
-  return record ? record->name : std::string();
+  return TourService::NameOf(key);
 }
 
 std::string ResourceWindowTogglePropertyData::ResourceWindowName() const {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "guides/procedure/ProcedureGuidePropertyData.h"
 #include "platform/AdminController.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
@@ -10,6 +9,7 @@
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
+#include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "resource_ui/elements/WindowElementView.h"

@@ -10,8 +10,8 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "guides/procedure/EditorCardSelectable.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
+#include "resource_ui/elements/EditorCardSelectable.h"
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/Note.h"
 

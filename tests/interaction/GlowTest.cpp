@@ -285,7 +285,7 @@ TEST_F(GlowTest, AWireGlowsThroughAThickerInvertedCopyThatFollowsItsControlPoint
   EXPECT_TRUE(glow->getRenderers().empty());
 
   glow->lightOn();
-  Instruments::WireMesh* hull = glow->wireM.get();
+  auto* hull = dynamic_cast<Instruments::WireMesh*>(glow->wireM.get());
   ASSERT_NE(hull, nullptr);
   ASSERT_NE(hull, wire);
   EXPECT_EQ(glow->wireChild->transform()->parent(), nullptr) << "beside the wire, not under it";
@@ -324,7 +324,7 @@ TEST_F(GlowTest, AWireGlowsThroughAThickerInvertedCopyThatFollowsItsControlPoint
   glow->enabled(true);
   glow->lightOn();
   ASSERT_TRUE(glow->wireM);
-  EXPECT_FLOAT_EQ(glow->wireM->radius, 0.016f);
+  EXPECT_FLOAT_EQ(glow->wireM->Radius(), 0.016f);
   ASSERT_NE(glow->wireChild->GetComponent<engine::MeshRenderer>()->sharedMaterial(), nullptr);
   EXPECT_EQ(glow->wireChild->GetComponent<engine::MeshRenderer>()->sharedMaterial()->name(),
             "testShader");

@@ -8,7 +8,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/controls/Button.h"
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "platform/AdminController.h"
 #include "platform/ResourceData.h"
 #include "resource_ui/SimulationUIEditorBar.h"

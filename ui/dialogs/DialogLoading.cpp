@@ -16,7 +16,6 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
 #include "engine/ui/controls/Button.h"
-#include "resource_ui/UIRootLoader.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
@@ -227,10 +226,8 @@ void DialogLoading::Hide() {
     engine::TweenManager::Instance().Start(std::move(fade));
   }
   // The loading screen is over for the authored UI whether or not it was ever blocked.
-  if (auto* loader = ResourceUI::UIRootLoader::Instance()) {
-    loader->welcomeScreenCompleted = true;
-    loader->IsInteractable(true);
-  }
+  DialogManager::RaiseWelcomeCompleted();
+  DialogManager::RaiseModal(false);
 }
 
 void DialogLoading::HideDelayed() {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/DialogManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/SystemModule.h"
 #include "engine/core/Layers.h"
@@ -370,6 +371,40 @@ std::optional<engine::Vector2> DialogManager::areaSize() {
   if (rect == nullptr) return std::nullopt;
   const engine::Rect area = rect->rect();
   return engine::Vector2(area.width, area.height);
+}
+
+namespace {
+
+// The listeners live for the process: the resource UI adds them once, and they look up
+// the current loader when called.
+std::vector<DialogManager::ModalListener>& ModalListeners() {
+  static std::vector<DialogManager::ModalListener> listeners;
+  return listeners;
+}
+
+std::vector<std::function<void()>>& WelcomeListeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
+
+}  // namespace
+
+void DialogManager::AddModalListener(ModalListener listener) {
+  ModalListeners().push_back(std::move(listener));
+}
+
+void DialogManager::RaiseModal(bool shown) {
+  for (const auto& listener : ModalListeners())
+    if (listener) listener(shown);
+}
+
+void DialogManager::AddWelcomeListener(std::function<void()> listener) {
+  WelcomeListeners().push_back(std::move(listener));
+}
+
+void DialogManager::RaiseWelcomeCompleted() {
+  for (const auto& listener : WelcomeListeners())
+    if (listener) listener();
 }
 
 void DialogManager::UpdateVRPosition() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -244,6 +245,16 @@ class DialogManager : public SingletonComponent<DialogManager> {
   // the layer "VR_UI") or else under "Main UI" and takes the outermost canvas above it;
   // then it is stretched over that canvas at scale 1.
   void InitDialogSystem();
+
+  // ---- modal state, for the authored UI drawn below the dialogs ----
+  // Called with true when a dialog is shown (the authored UI stops taking input) and with
+  // false when one is hidden or the loading screen ends.
+  using ModalListener = std::function<void(bool shown)>;
+  static void AddModalListener(ModalListener listener);
+  static void RaiseModal(bool shown);
+  // Called when the learner has passed the welcome screen.
+  static void AddWelcomeListener(std::function<void()> listener);
+  static void RaiseWelcomeCompleted();
 
   // Registers the generic dialog template (its child parts) unless one is registered.
   static void RegisterDefaultTemplates();

@@ -7,8 +7,8 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
 #include "engine/ui/canvas/CanvasGroup.h"
-#include "resource_ui/UIRootLoader.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogTemplates.h"
 #include "ui/shell/MainUIManager.h"
 
@@ -72,12 +72,7 @@ void DialogProgressWelcomeScreen::Complete() {
 
 void DialogProgressWelcomeScreen::OfferStart() {
   if (MainUIManager* main = MainUIManager::Instance()) main->WWAttention();
-  SetButtons(
-      [] {
-        if (auto* loader = ResourceUI::UIRootLoader::Instance())
-          loader->welcomeScreenCompleted = true;
-      },
-      kStartText);
+  SetButtons([] { DialogManager::RaiseWelcomeCompleted(); }, kStartText);
 }
 
 void DialogProgressWelcomeScreen::SetLayoutHorizontal() {

@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
-#include "resource_ui/UIRootLoader.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/RectTransformExtension.h"
@@ -97,7 +96,7 @@ void MaterialDialog::Show() {
     if (dialog) dialog->callbackShowAnimationOver.InvokeIfNotNull();
   });
   canvasGroup()->blocksRaycasts(true);
-  if (auto* loader = ResourceUI::UIRootLoader::Instance()) loader->IsInteractable(false);
+  DialogManager::RaiseModal(true);
   DialogManager::UpdateVRPosition();
   SetDirty();
 }
@@ -120,7 +119,7 @@ void MaterialDialog::Hide() {
   });
   canvasGroup()->blocksRaycasts(false);
   // Every hide unblocks the authored UI, also while another dialog still shows.
-  if (auto* loader = ResourceUI::UIRootLoader::Instance()) loader->IsInteractable(true);
+  DialogManager::RaiseModal(false);
 }
 
 void MaterialDialog::OnBackgroundClick() {

@@ -1,7 +1,12 @@
 #include "ui/shell/MainUIScene.h"
 
+#include <string>
+#include <utility>
+
 #include "core/ScenarioStages.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/ComponentFactory.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/builders/UIFactory.h"
@@ -12,7 +17,6 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "navigation/Helpers.h"
-#include "resource_ui/UIRootLoader.h"
 #include "ui/QAIndicator.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/MainUIManager.h"
@@ -69,7 +73,12 @@ void Build() {
   engine::SceneObject* authored =
       engine::UIFactory::CreateUIObject("UIRootLoader", root->transform());
   RectTransformExtension::FillParent(Rect(authored));
-  authored->AddComponent<ResourceUI::UIRootLoader>();
+  // The authored UI's loader belongs to the resource UI, a floor above: made by its name.
+  std::string error;
+  if (auto loader = engine::CreateComponent("Quorvanta.UI.ResourceUI.UIRootLoader", &error))
+    authored->AttachComponent(std::move(loader));
+  else
+    engine::Log::Error("no authored UI loader: " + error);
 
   // The QA marker: its label stays off unless a VR QA launch pins it to the camera.
   engine::SceneObject* qa = engine::UIFactory::CreateUIObject("QAIndicator", root->transform());

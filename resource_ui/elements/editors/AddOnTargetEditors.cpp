@@ -4,18 +4,17 @@
 #include <typeinfo>
 #include <utility>
 
-#include "guides/InteractionHelperController.h"
-#include "guides/ProcedureGuideWindowData.h"
-#include "guides/procedure/GuideModel.h"
-#include "guides/procedure/ProcedureGuidePropertyData.h"
+#include "resource_ui/GuideRecordHooks.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
+#include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/WindowElementData.h"
 #include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/elements/editors/AddOnOptions.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/TourService.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeRegularHelper.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
@@ -36,10 +35,9 @@ std::shared_ptr<ImageData> GuideIcon() {
 Options InteractionHelperOptions(WindowElementView& target) {
   ViewRef view(&target);
   auto list = std::make_shared<OptionDataList>();
-  for (const auto& record : InteractionHelperController::interactionHelperResourceDatas()) {
-    if (!record) continue;
-    const std::string id = record->id;
-    list->options.push_back(Option(record->name, [view, id] {
+  for (const auto& tour : TourService::List()) {
+    const std::string id = tour.id;
+    list->options.push_back(Option(tour.name, [view, id] {
       if (WindowElementData* element = Element(view))
         element->interactionHelper(std::make_shared<InteractionHelperPropertyData>(id));
     }));
@@ -88,14 +86,14 @@ Options BranchAnswerOptions(WindowElementView& target, const std::string& guideI
   if (loader == nullptr) return list;
   UIDataPtr guide;
   for (const auto& record : loader->sceneData) {
-    if (record && record->id == guideId &&
-        std::dynamic_pointer_cast<ProcedureGuideWindowData>(record)) {
+    if (record && record->id == guideId && GuideRecordHooks::IsGuideWindow(record)) {
       guide = record;
       break;
     }
   }
-  if (!guide) return list;
-  for (const UIDataPtr& card : GuideModel::GetProcedureGuideAnswers(guide)) {
+  const auto& answers = GuideRecordHooks::answers();
+  if (!guide || !answers) return list;
+  for (const UIDataPtr& card : answers(guide)) {
     if (!card) continue;
     const std::string cardId = card->id;
     list->options.push_back(Option(card->label(), [view, guideId, cardId] {
@@ -111,7 +109,7 @@ Options ProcedureGuideOptions(WindowElementView& target) {
   auto list = std::make_shared<OptionDataList>();
   if (UIRootLoader* loader = UIRootLoader::Instance()) {
     for (const auto& record : loader->sceneData) {
-      if (!std::dynamic_pointer_cast<ProcedureGuideWindowData>(record)) continue;
+      if (!GuideRecordHooks::IsGuideWindow(record)) continue;
       const std::string id = record->id;
       list->options.push_back(Option(record->label(), [view, id] {
         if (!view) return;

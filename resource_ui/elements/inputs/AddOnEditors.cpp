@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/locale/Culture.h"
-#include "guides/procedure/ProcedureGuidePropertyData.h"
 #include "instruments/MeasurementType.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/Tool.h"
@@ -21,6 +20,7 @@
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
+#include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "resource_ui/elements/WindowElementData.h"

@@ -7,8 +7,8 @@
 
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/graphics/Image.h"
-#include "guides/procedure/EditorCardSelectable.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/elements/EditorCardSelectable.h"
 #include "tests/guides/procedure/GuideViewFixture.h"
 
 namespace Quorvanta::Tests {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "guides/tours/InteractionHelperProcedure.h"
 #include "guides/tours/InteractionHelperSlideView.h"
 #include "tests/engine/core/EngineTest.h"

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Resources.h"
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "navigation/VrController.h"
 #include "navigation/vr/PortalHandTrigger.h"
 #include "navigation/vr/PortalManager.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/scene/Find.h"
-#include "guides/InteractionHelperController.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
-#include "guides/procedure/ProcedureGuidePropertyData.h"
+#include "guides/tours/InteractionHelperController.h"
 #include "platform/ResourceData.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
+#include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/editors/AddOnTargetEditors.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"

@@ -1,4 +1,4 @@
-#include "instruments/KeepMeasuringTapeActive.h"
+#include "guides/KeepMeasuringTapeActive.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "guides/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperController.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "guides/procedure/ProcedureGuidePropertyData.h"
+#include "resource_ui/elements/ProcedureGuidePropertyData.h"
 
 #include "engine/core/Log.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/serial/Json.h"
-#include "guides/ProcedureGuideWindowData.h"
+#include "resource_ui/GuideRecordHooks.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
@@ -48,14 +48,14 @@ void ProcedureGuidePropertyData::StartProcedureGuide(const std::string& targetId
   const std::string target = targetId.empty() ? answerId.value_or("") : targetId;
   ++startRequests();
   UIRootLoader* loader = UIRootLoader::Instance();
-  auto guide = std::dynamic_pointer_cast<ProcedureGuideWindowData>(
-      loader ? loader->GetSceneData(key) : nullptr);
-  if (guide == nullptr) {
+  UIDataPtr guide = loader ? loader->GetSceneData(key) : nullptr;
+  const auto& start = GuideRecordHooks::start();
+  if (!GuideRecordHooks::IsGuideWindow(guide) || !start) {
     engine::Log::Info("no procedure guide \"" + key + "\" to start");
     return;
   }
   // Refused while a guide runs: the end of this one would empty the running guide.
-  guide->Initialize(target, onPGCompleted);
+  start(guide, target, onPGCompleted);
 }
 
 std::string ProcedureGuidePropertyData::ProcedureGuideName() const {

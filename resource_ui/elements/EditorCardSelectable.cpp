@@ -1,4 +1,4 @@
-#include "guides/procedure/EditorCardSelectable.h"
+#include "resource_ui/elements/EditorCardSelectable.h"
 
 #include "core/SystemModule.h"
 #include "engine/reflect/TypeBuilder.h"
