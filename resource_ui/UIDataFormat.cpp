@@ -1,3 +1,19 @@
+// The stored form of the authored UI: records and their property entries as JSON objects
+// tagged with "$type", and the answer key and authoring documents that go with them.
+//
+// In this file, top to bottom:
+//   - the kind registry (`Registry`, `GetRegistry`): record and property kinds by tag and
+//     by type, filled with the built-in kinds on first use;
+//   - value reading and writing (`ReadText` ... `ArrayJson`, `Member`): a wrong JSON type
+//     is an error;
+//   - the built-in kinds (`RegisterBuiltIns`): the plain records, the typed `data` entries
+//     from bool to colour (`RegisterData`), then icon, audio and answer-dependent entries;
+//   - documents (`PropertyJson`, `RecordJson`, `ReadProperty`, `ReadRecord`): one entry or
+//     record to and from its tagged object;
+//   - the public operations (`UIDataFormat::Tag` on): tags and kind names, registration of
+//     further kinds, record lists and single records;
+//   - the answer key (`WriteAnswerKey`, `ReadAnswerKey`);
+//   - the authoring documents (`ReadAdminList`): action-object and inspection-target data.
 #include "resource_ui/UIDataFormat.h"
 
 #include <cmath>

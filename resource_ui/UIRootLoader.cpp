@@ -1,3 +1,21 @@
+// The loader of the authored UI: the scene's records, their drawing and layout, and their
+// load. Its authoring operations and saves are in UIRootLoaderSave.cpp, the notification
+// and action-object pop-ups in UIRootLoaderPopup.cpp.
+//
+// In this file, top to bottom:
+//   - the resource bar's buttons (`ToggleResourceButtonByID`);
+//   - the draw queue (`AddToDrawQueue` ... `DrawBudget`): records waiting to draw, a time
+//     budget a frame;
+//   - rebuilding and the views by id (`MarkUIViewForRebuild` ... `GetResourceElementById`);
+//   - the frame (`LateUpdate`): the queue's share (`DrawQueue`), then the layout pass
+//     (`LayoutPass`, on an index of the records built at its start: `PassIndex`);
+//   - record lookups (`GetSceneData`, `GetDataParent`, `rootElem`, `ListDataOfType`);
+//   - record text (`ConvertUIDataListToJson`, `ConvertUIDataToJson`, `LoadUIDataFromJson`);
+//   - the record trees (`InitializeRecordTrees`, `AssembleResourceBar`) and the override
+//     merge (`MergeOverrideUIData`);
+//   - the load (`LoadAuthoringData`, `OnLevelLoad`, `InitializeUI`): scene documents,
+//     overrides, answer key and authoring data, then the trees; `IsInteractable` sits
+//     among them.
 #include "resource_ui/UIRootLoader.h"
 
 #include <algorithm>

@@ -1,5 +1,18 @@
 // The loader's authoring operations: the answer key, the authoring data lists, the choice of
 // the scene document for new records, and Save with its five document saves.
+//
+// In this file, top to bottom:
+//   - the save state (`PendingLink`, `SaveState`) and the dialogs' helpers (`ShowProgress`,
+//     `ShowRetry`, `Outcome`: one report per request, "Try Again" on an error);
+//   - rights (`UserMayEdit`, `SetEditMode`);
+//   - the answer key (`AddCorrectAnswer`, `GetCorrectAnswer`, `DeleteCorrectAnswer`);
+//   - the authoring data (`AddActionObjectAdminData` ... `GetInspectionTargetAdminDataJson`);
+//   - the document for new records (`GetCurrentEditingUIDataResourceDataParent`,
+//     `SetCurrentEditingUIDataResourceDataParent`);
+//   - saving: `Save`, the queued links of created documents (`RunNextLink`, `QueueLink`),
+//     updates and creates (`UpdateDocument`, `CreateDocument`), then the five saves
+//     (`SaveSceneUIData`, `SaveOverrideUIData`, `SaveAnswerKey`,
+//     `SaveActionObjectAdminData`, `SaveInspectionTargetAdminData`).
 #include <algorithm>
 #include <deque>
 #include <functional>

@@ -1,3 +1,18 @@
+// The view of a notification (see the header for what it shows and when it hides).
+//
+// In this file, top to bottom:
+//   - sizes and places (`kButtonHeight` ... `kWorldSortingOrder`) and rectangle helpers;
+//   - the code-built template (`RegisterTemplate`) and the authoring options
+//     (`AddAsChildElementOption`, `SetActionObject`);
+//   - drawing (`notificationData`, `Draw`, `SetLabel`) and the admin edit mode
+//     (`OnAdminEditMode`);
+//   - showing and hiding (`Show`, `ShowWorldSpace`, `WorldSpaceRescale`, `Hide`);
+//   - the choice buttons (`AddButtons`, `AddButton`, `RemoveAllButtons`);
+//   - movement, fading and the hide delay (`SetListPosition`, `FadeTo`, `SetInteractive`,
+//     `ScheduleHide`, `CancelHide`);
+//   - layout (`ButtonsHeight`, `ContentHeight`, `CalculateLayoutInputHorizontal` ...
+//     `SetLayoutVertical`);
+//   - the frame and the object's end (`LateUpdate`, `RemapRefs`, `OnDestroy`).
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
 
 #include "core/SystemModule.h"

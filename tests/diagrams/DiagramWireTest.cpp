@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scenario/ActivityController.h"
+#include <string>
 #include "electrical/SystemController.h"
 #include "instruments/GlobalWireUtility.h"
 #include "tests/diagrams/DiagramFixture.h"
@@ -150,7 +151,10 @@ TEST_P(DiagramTerminalTest, TheMarkerSquareFollowsTheIconsRotation) {
 INSTANTIATE_TEST_SUITE_P(Rotations, DiagramTerminalTest,
                          ::testing::Values(RotationCase{0, {13, 5}}, RotationCase{90, {11, 6}},
                                            RotationCase{180, {10, 5}}, RotationCase{270, {11, 4}},
-                                           RotationCase{359, {11, 4}}));
+                                           RotationCase{359, {11, 4}}),
+                         [](const ::testing::TestParamInfo<RotationCase>& info) {
+                           return "Degrees" + std::to_string(static_cast<int>(info.param.rotation));
+                         });
 
 TEST(DiagramTerminalClampTest, AnchorsOutsideTheIconAreClamped) {
   const auto got = DiagramTerminal::DiagramNormalizedPosition({10, 4}, {3, 2}, 0, {1.7f, -0.4f});

@@ -20,6 +20,7 @@
 #include "engine/runtime/Time.h"
 #include "tests/electrical/CircuitTest.h"
 #include "tests/electrical/FakeLoadHost.h"
+#include "tests/support/CaseName.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"Burner", "flame"}, 0.0f},
                                    {{"Heat exchanger / Output 1", "temperature"}, 70.0f},
                                    {{"Heat exchanger / Output 2", "temperature"}, 70.0f}}}),
-    [](const auto& info) { return info.param.name; });
+    qv::test::CaseName{});
 
 TEST_F(FurnaceSampleTest, ReplacingTheStuckPressureSwitchLightsTheBurner) {
   Build(FurnaceFile("SystemDefinition.json"));

@@ -9,6 +9,7 @@
 #include "engine/runtime/Player.h"
 #include "tests/electrical/CircuitTest.h"
 #include "tests/electrical/FakeLoadHost.h"
+#include "tests/support/CaseName.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedFetch{"FetchError", true, "EMS initialization data could not be fetched: HTTP 500"},
         FailedFetch{"Unreadable", false, "EMS initialization data could not be read"}),
-    [](const auto& info) { return info.param.name; });
+    qv::test::CaseName{});
 
 TEST_F(InitialActionsTest, ASetStateToTheCurrentStateDoesNotReEnterIt) {
   int entries = 0;

@@ -12,6 +12,7 @@
 #include "engine/runtime/Workers.h"
 #include "tests/electrical/CircuitTest.h"
 #include "tests/electrical/FakeLoadHost.h"
+#include "tests/support/CaseName.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "EMS System data json could not be read"},
                       LoadFailure{"NotADefinitionVr", "", "[1, 2]", true,
                                   "EMS System data json could not be read"}),
-    [](const auto& info) { return info.param.name; });
+    qv::test::CaseName{});
 
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing

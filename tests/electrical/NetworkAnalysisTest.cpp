@@ -11,6 +11,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "tests/electrical/CircuitTest.h"
+#include "tests/support/CaseName.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         Attachment{"LooseTerminal", "ElectricalComponent", {{3, 0}, {1, 1}}, 8, 8, false},
         // A switch is no conductance: its loose terminal floats, is left out and reads 0.
         Attachment{"FloatingSwitchTerminal", "Switch", {{3, 0}, {1, 1}}, 8, 0, true}),
-    [](const auto& info) { return info.param.name; });
+    qv::test::CaseName{});
 
 TEST_F(NetworkAnalysisTest, FloatingNodesAreLeftOutForAtMostSixRuns) {
   // A chain of 1 ohm parts joined to the divider's ground by one wire; cut loose, the

@@ -14,6 +14,7 @@
 #include "electrical/model/Terminal.h"
 #include "engine/runtime/Player.h"
 #include "tests/electrical/CircuitTest.h"
+#include "tests/support/CaseName.h"
 
 namespace Quorvanta::Electrical::testing {
 namespace {
@@ -292,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{6, 1}, {0, 1}},
                     {{7, 1}, {0, 1}}},
                    {{"SW", 0.0584746}, {"Bridge", 0.0152542}}}),
-    [](const auto& info) { return info.param.name; });
+    qv::test::CaseName{});
 
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing

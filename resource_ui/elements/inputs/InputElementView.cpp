@@ -1,3 +1,18 @@
+// The view base of every question input (see the header for its parts and template).
+//
+// In this file, top to bottom:
+//   - the frame (`BuildFrame`) and the keyboard focus (`focusedInput` ... `SetFocus`,
+//     `OnDestroy`);
+//   - placing answer controls beside the label (`labelContentXAnchor` ...
+//     `PlaceControlVertical`);
+//   - answering by itself (`UseOwnCorrectAnswerOption`, `AutoAnswerOnGoals`);
+//   - drawing (`Draw`, `PasteTo`, `SetStepNumber`, `SetLabel`) and the label's links
+//     (`SetLabelLinkActions`, `RegisterLinkActions`);
+//   - feedback and pages (`SetFeedbackElement`, `SetFeedbackElementStatus`, `OnPGCompleted`,
+//     `ChangePage`) and `Delete`;
+//   - the editor entries (`PointsFromText`, `SetCorrectAnswerEditorOptionData` ...
+//     `ShowAnswerDependentPrompt`, `EditorOptions`);
+//   - layout (`CalculateLayoutInputHorizontal` ... `SetLayoutVertical`).
 #include "resource_ui/elements/inputs/InputElementView.h"
 
 #include <algorithm>

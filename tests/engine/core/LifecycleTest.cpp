@@ -3,6 +3,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/CaseName.h"
 
 namespace engine::testing {
 namespace {
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   a->transform()->SetParent(nullptr);
                                 },
                                 {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    qv::test::CaseName{});
 
 // Frame steps: Start once before the first Update, then Update and LateUpdate each frame.
 TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {

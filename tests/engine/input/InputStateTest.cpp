@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/InputState.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -100,9 +101,7 @@ TEST_P(ButtonLatching, AWriteIsReadOnlyFromTheNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ButtonLatching, testing::ValuesIn(ButtonDevices()),
-                         [](const testing::TestParamInfo<ButtonDevice>& info) {
-                           return info.param.name;
-                         });
+                         qv::test::CaseName{});
 
 TEST(InputKeys, HeldKeysAreListedInAscendingCodeOrder) {
   InputState state;

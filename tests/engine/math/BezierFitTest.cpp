@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/BezierFit.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0.02f,
                      1.0f,
                      4}),
-    [](const ::testing::TestParamInfo<PolylineCase>& info) { return info.param.name; });
+    qv::test::CaseName{});
 
 TEST(BezierFitTest, PointsOfOneCurveFitIntoOneCurve) {
   const CubicBezier source{{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 1}};

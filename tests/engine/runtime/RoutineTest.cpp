@@ -5,6 +5,7 @@
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/CaseName.h"
 
 namespace engine::testing {
 namespace {
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                    h.transform()->SetParent(p->transform());
                    p->SetActive(false);
                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    qv::test::CaseName{});
 
 TEST_F(RoutineHostTest, DisablingTheBehaviourDoesNotStopItsRoutines) {
   host->StartRoutine(host->Forever());

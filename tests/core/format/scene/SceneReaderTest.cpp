@@ -11,6 +11,7 @@
 #include "engine/scene/Find.h"
 #include "tests/core/format/scene/SceneTest.h"
 #include "tests/core/format/scene/SceneTestTypes.h"
+#include "tests/support/CaseName.h"
 
 namespace scenetest {
 namespace {
@@ -116,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Budgets, SceneReaderBudget,
                              // afterwards the 20 ms between frames count against the next budget.
                              BudgetCase{"Vr24ms", true, {3, 4, 5, 6}},
                              BudgetCase{"Flat200ms", false, {21, 40, 59}}),
-                         [](const ::testing::TestParamInfo<BudgetCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         qv::test::CaseName{});
 
 TEST_F(SceneReader, ObjectsStayInactiveUntilTheEndAndThenTakeTheirOwnFlags) {
   ASSERT_TRUE(SD::DeserializeScene(

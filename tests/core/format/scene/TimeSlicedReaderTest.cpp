@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "tests/core/format/scene/SceneTest.h"
 #include "tests/core/format/scene/SceneTestTypes.h"
+#include "tests/support/CaseName.h"
 
 namespace scenetest {
 namespace {
@@ -183,9 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Budget, EnablingFrame,
                              EnablingCase{"TenMilliseconds", 2, 1},
                              // 15 ms of 24: they are enabled in the next frame.
                              EnablingCase{"FifteenMilliseconds", 3, 2}),
-                         [](const ::testing::TestParamInfo<EnablingCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         qv::test::CaseName{});
 
 }  // namespace
 }  // namespace scenetest
