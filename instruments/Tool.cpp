@@ -22,7 +22,6 @@
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/Helpers.h"
 #include "navigation/inspection/InspectionController.h"
 
 namespace Quorvanta::Instruments {
@@ -33,7 +32,7 @@ using InteractionSystem::InteractionManager;
 
 namespace {
 bool OnTouch() {
-  return InteractionManager::isTouch() && !VR::Helpers::isVR();
+  return InteractionManager::isTouch() && !engine::Application::isVR();
 }
 }  // namespace
 
@@ -224,7 +223,8 @@ void Tool::ToolEnable() {
     InteractionHelperController::StartInteractionHelperProcedure(tour);
   sceneObject()->SetActive(true);
   engine::Camera* camera = engine::Camera::main();
-  if (!VR::Helpers::isVR() && camera != nullptr) transform()->SetParent(camera->transform(), false);
+  if (!engine::Application::isVR() && camera != nullptr)
+    transform()->SetParent(camera->transform(), false);
   const bool legacy = interactionConfiguration == nullptr || interactionConfiguration->legacy;
   if (!OnTouch() || !legacy || dynamic_cast<ProbeTool*>(this) != nullptr) {
     transform()->localPosition(startPosition);
@@ -234,7 +234,7 @@ void Tool::ToolEnable() {
   }
   auto placement = std::make_shared<InteractionSystem::PlacementArgs>();
   placement->type = InteractionSystem::StateTransitionCondition::Placement;
-  if (attachToMouseOnStartup || VR::Helpers::isVR()) {
+  if (attachToMouseOnStartup || engine::Application::isVR()) {
     if (OnTouch()) {
       if (GetComponent<engine::Collider>() != nullptr) {
         deviceSnapPoints = SnapPoints{engine::Ref<engine::Transform>(transform())};

@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/render/Material.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
@@ -23,7 +24,6 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/Helpers.h"
 #include "navigation/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -443,8 +443,8 @@ void InteractionDevice::EndInteraction(IInteractable* obj, bool success, int32_t
                                     ? targetConfig->snapPoint.get()
                                     : snaps.front()->Object()->transform();
     const auto config = holding->GetInteractionConfiguration();
-    const bool legacyPlacement =
-        !VR::Helpers::isVR() && IsKind(holding, "PlacementAction") && config && config->legacy;
+    const bool legacyPlacement = !engine::Application::isVR() &&
+                                 IsKind(holding, "PlacementAction") && config && config->legacy;
     engine::Transform* handle = nullptr;
     const bool legacyHandle =
         config && config->legacy && config->ssHandle && config->ssHandle.get() != objectTransform;
@@ -588,7 +588,7 @@ void InteractionDevice::Forget(const IInteractable* gone) {
 }
 
 void InteractionDevice::SendToIgnoreRaycast(IInteractable* tracked) {
-  if (!VR::Helpers::isVR() && IsKind(tracked, "ProbeTool")) return;
+  if (!engine::Application::isVR() && IsKind(tracked, "ProbeTool")) return;
   if (engine::SceneObject* object = ObjectOf(tracked)) object->layer(kIgnoreRaycastLayer);
 }
 

@@ -4,9 +4,9 @@
 
 #include "core/ActivityController.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionStateTypeList.h"
-#include "navigation/Helpers.h"
 #include "navigation/inspection/TeleporterMenu.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
@@ -37,7 +37,8 @@ std::shared_ptr<UI::OptionData> ToOption(InteractionStateTypeList::Option option
 
 void Interaction::AddTeleportOption(std::vector<std::shared_ptr<UI::OptionData>>& options) {
   const auto& resource = ActivityController::currentLearningResource();
-  if (!inspectionTarget || !resource || resource->level_mode != "assessment" || VR::Helpers::isVR())
+  if (!inspectionTarget || !resource || resource->level_mode != "assessment" ||
+      engine::Application::isVR())
     return;
   const std::string targetName = inspectionTarget->sceneObject()->name();
   options.push_back(ToOption(InteractionStateTypeList::GetOptionDataForInteractionState(
@@ -63,7 +64,7 @@ void Interaction::DisplayTransitionDialogue(const std::string& stateNames) {
   AddTeleportOption(options);
   // In VR the popup opens where the controller let go.
   ShowOptions(std::move(options),
-              VR::Helpers::isVR() ? _triggeredTransitionPosition : transform()->position());
+              engine::Application::isVR() ? _triggeredTransitionPosition : transform()->position());
 }
 
 void Interaction::DisplayStateTransitionDialog() {

@@ -18,7 +18,6 @@
 #include "interaction/OutlineManager.h"
 #include "interaction/TouchDevice.h"
 #include "interaction/VRControllerDevice.h"
-#include "navigation/Helpers.h"
 #include "navigation/VrController.h"
 
 namespace Quorvanta::InteractionSystem {
@@ -101,7 +100,7 @@ void InteractionManager::Awake() {
     }
   }
   if (madeInputs()) return;
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     // One device per hand controller of the rig, the left one first; the right hand is
     // the tool device. Without a rig yet, a later manager tries again.
     std::vector<VR::VrController*> hands = engine::FindObjectsOfType<VR::VrController>(true);
@@ -177,7 +176,7 @@ void InteractionManager::AddInput(std::shared_ptr<InteractionDevice> device, boo
 }
 
 void InteractionManager::UpdateDevices() {
-  if (!VR::Helpers::isVR()) MouseWrapper::UpdateMouse();
+  if (!engine::Application::isVR()) MouseWrapper::UpdateMouse();
   // A desktop window without the focus runs no device; a touch screen keeps running.
   if (!engine::Application::isFocused() && !state->isTouch) return;
   const std::vector<std::shared_ptr<InteractionDevice>> devices = state->inputs;

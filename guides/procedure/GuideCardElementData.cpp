@@ -5,10 +5,10 @@
 
 #include "core/AdminController.h"
 #include "core/EventManager.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Routine.h"
 #include "guides/procedure/GuideModel.h"
 #include "instruments/ToolManager.h"
-#include "navigation/Helpers.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
@@ -124,7 +124,7 @@ bool GuideCardElementData::isCorrectPath() const {
 }
 
 bool GuideCardElementData::waitForAudioToComplete() const {
-  if (!VR::Helpers::isVR()) return false;
+  if (!engine::Application::isVR()) return false;
   auto stored = GetPropertyData<BoolPropertyData>(kWaitForAudio);
   return stored != nullptr && stored->data;
 }

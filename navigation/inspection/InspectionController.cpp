@@ -23,12 +23,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Cursor.h"
 #include "engine/render/Vignette.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/EventSystem.h"
 #include "interaction/MouseWrapper.h"
-#include "navigation/Helpers.h"
 #include "navigation/inspection/AutoOrbiter.h"
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/inspection/InspectorFollowObject.h"
@@ -160,7 +160,7 @@ void InspectionController::ToggleOrbitActive(bool active) {
 }
 
 void InspectionController::ToggleAllowOrbiter(bool allow) {
-  if (VR::Helpers::isVR()) return;
+  if (engine::Application::isVR()) return;
   if (InspectionController* controller = Instance()) controller->AllowOrbiter = allow;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/Helpers.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/vr/VrInspectorLocation.h"
@@ -154,7 +154,7 @@ void TeleporterMenu::Awake() {
       found->sceneObject()->SetActive(false);
     }
   }
-  if (!VR::Helpers::isVR() && InspectionController::Instance() != nullptr) {
+  if (!engine::Application::isVR() && InspectionController::Instance() != nullptr) {
     auto* events = Utilities::EventController::Instance();
     onExited_ = engine::Delegate<>(this, [this] { Reset(); });
     onStarted_ = engine::Delegate<>(this, [this] { Go(""); });
@@ -173,7 +173,7 @@ void TeleporterMenu::Start() {
   if (auto* inspector = ViewHandling::InspectorController::Instance()) {
     // A copy: setting an option up may rewrite parents, never the list.
     const auto targets = inspector->InspectorObjectList;
-    if (VR::Helpers::isVR()) {
+    if (engine::Application::isVR()) {
       // In VR the options are the standing places: one per place, for its first target.
       std::vector<const VR::VrInspectorLocation*> places;
       for (const auto& target : targets) {
@@ -201,7 +201,7 @@ void TeleporterMenu::Start() {
     window->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, popupContentSize.x);
   }
   sceneObject()->SetActive(!teleporterMenuOptions.empty());
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     RefreshVr(nullptr);
     isDirty = true;
   }
@@ -233,7 +233,7 @@ void TeleporterMenu::AddOption(InspectionTarget* target) {
 }
 
 void TeleporterMenu::SortOptions() {
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     SortVrOptions();
     return;
   }
@@ -273,7 +273,7 @@ InspectionTarget* TeleporterMenu::TeleportRig(const std::string& targetName) {
 
 bool TeleporterMenu::TeleportTo(const std::string& targetName) {
   if (TeleporterMenu* menu = Instance()) return menu->Go(targetName);
-  if (InspectionController::Instance() == nullptr && VR::Helpers::isVR()) {
+  if (InspectionController::Instance() == nullptr && engine::Application::isVR()) {
     if (targetName.empty()) return true;
     if (TeleportRig(targetName) != nullptr) return true;
     engine::Log::Warning("No inspection target is named " + targetName);
@@ -303,10 +303,10 @@ bool TeleporterMenu::Go(const std::string& targetName) {
     if (InspectionTarget* at = camera->InspectorObject()) {
       SetCaption(at->includeInTeleporter ? TeleporterMenuOption::LocationText(*at)
                                          : Translate(kGoTo));
-      if (!VR::Helpers::isVR() && walkButton)
+      if (!engine::Application::isVR() && walkButton)
         walkButton->sceneObject()->SetActive(!at->newWalkLocation);
     }
-  } else if (VR::Helpers::isVR()) {
+  } else if (engine::Application::isVR()) {
     if (InspectionTarget* target = TeleportRig(targetName)) {
       found = true;
       VR::VrInspectorLocation* place = target->VrLocation.get();
@@ -422,7 +422,7 @@ void TeleporterMenu::Reset() {
 }
 
 void TeleporterMenu::Walk() {
-  if (VR::Helpers::isVR()) return;
+  if (engine::Application::isVR()) return;
   if (InspectionController* camera = InspectionController::Instance())
     camera->InspectorObject(nullptr);
 }
@@ -449,7 +449,7 @@ bool TeleporterMenu::isShown() const {
 }
 
 int TeleporterMenu::rowMax() const {
-  return VR::Helpers::isVR() ? 2 : 1;
+  return engine::Application::isVR() ? 2 : 1;
 }
 
 float TeleporterMenu::walkButtonWidth() const {

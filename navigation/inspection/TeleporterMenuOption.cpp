@@ -13,12 +13,12 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/Helpers.h"
 #include "navigation/inspection/TeleporterMenu.h"
 #include "navigation/vr/VrInspectorLocation.h"
 #include "ui/localization/GlobalizationController.h"
@@ -86,7 +86,7 @@ void TeleporterMenuOption::SetUp(ViewHandling::InspectionTarget* target) {
   if (target == nullptr) return;
   if (text) {
     const VR::VrInspectorLocation* place = target->VrLocation.get();
-    text->text(VR::Helpers::isVR() && place != nullptr && !place->LocationName.empty()
+    text->text(engine::Application::isVR() && place != nullptr && !place->LocationName.empty()
                    ? place->LocationName
                    : LocationText(*target));
   }
@@ -118,7 +118,7 @@ void TeleporterMenuOption::SetUp(ViewHandling::InspectionTarget* target) {
       if (TeleporterMenu* menu = TeleporterMenu::Instance()) menu->Toggle(keepOpen);
     });
   }
-  if (VR::Helpers::isVR() && text) text->fontSize(14.0f);
+  if (engine::Application::isVR() && text) text->fontSize(14.0f);
 }
 
 bool TeleporterMenuOption::hasPicture() const {
@@ -128,7 +128,7 @@ bool TeleporterMenuOption::hasPicture() const {
 bool TeleporterMenuOption::isChild() const {
   if (!inspectionTarget) return false;
   // In VR the standing places group the options (the targets' own parents are cleared).
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     const VR::VrInspectorLocation* place = inspectionTarget->VrLocation.get();
     return place != nullptr && place->targetParent;
   }

@@ -10,13 +10,13 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/Helpers.h"
 #include "navigation/VrRigSetup.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/IPortalHandTrigger.h"
@@ -42,7 +42,7 @@ struct WristWidgetLayer {
 const WristWidgetLayer wristWidgetLayer;
 
 bool IsVR() {
-  return VR::Helpers::isVR();
+  return engine::Application::isVR();
 }
 
 // The controller of the non-dominant hand under the rig: the left one for a right-handed
