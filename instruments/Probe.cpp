@@ -32,8 +32,8 @@
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
+#include "interaction/OrbitCamera.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/inspection/InspectionController.h"
 #include "platform/LearningResource.h"
 
 namespace Quorvanta::Instruments {
@@ -376,7 +376,7 @@ void Probe::BeginInteract(InteractionDevice* device) {
     device->AddTrackedObject(this);
   }
   // Carrying the probe moves the probe, not the inspection camera.
-  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+  InteractionSystem::OrbitCamera::ToggleAllowOrbiter(false);
   if (initProbeDistance == 0.0f) {
     if (engine::Camera* camera = engine::Camera::main())
       initProbeDistance =
@@ -434,7 +434,7 @@ void Probe::EndInteract(InteractionDevice* device, int32_t success) {
     if (state != State::Snapped) EnterSnapped(device->snaps.front());
     EnterAttached();
   }
-  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+  InteractionSystem::OrbitCamera::ToggleAllowOrbiter(true);
 }
 
 // --- Operations.

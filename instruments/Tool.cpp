@@ -21,8 +21,8 @@
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
+#include "interaction/OrbitCamera.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/inspection/InspectionController.h"
 
 namespace Quorvanta::Instruments {
 
@@ -202,7 +202,7 @@ void Tool::BeginInteract(InteractionDevice* device) {
   if (device == nullptr) return;
   device->snapFilter = toolName;
   // Dragging the tool moves the tool, not the inspection camera.
-  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+  InteractionSystem::OrbitCamera::ToggleAllowOrbiter(false);
   device->AddTrackedObject(this);
 }
 
@@ -214,7 +214,7 @@ void Tool::UpdateInteract(InteractionDevice* device, int32_t interactionIndex, f
 
 void Tool::EndInteract(InteractionDevice* device, int32_t success) {
   (void)success;
-  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+  InteractionSystem::OrbitCamera::ToggleAllowOrbiter(true);
   if (device != nullptr) device->RemoveTrackedObject(this);
 }
 

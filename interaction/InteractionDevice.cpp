@@ -23,8 +23,8 @@
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
+#include "interaction/OrbitCamera.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -191,7 +191,7 @@ void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
     case State::PostInteraction:
       // The two clock readings are added, not subtracted: the state lasts until release.
       if (p < inputEndThreshold && unSnapTime + Clock() > postInteractionTime) {
-        ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+        OrbitCamera::ToggleAllowOrbiter(true);
         state = State::Search;
       }
       return;
@@ -298,7 +298,7 @@ void InteractionDevice::BeginInteraction(IInteractable* snap, bool placement) {
       Offers(snap, StateTransitionCondition::Twist) ||
       Offers(snap, StateTransitionCondition::Placement) ||
       Offers(snap, StateTransitionCondition::Shake)) {
-    ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+    OrbitCamera::ToggleAllowOrbiter(false);
   }
   if (placement) {
     InteractionManager::ToggleFilteredPoints(snapFilter, true);

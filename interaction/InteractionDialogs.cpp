@@ -7,7 +7,7 @@
 #include "engine/runtime/Application.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionStateTypeList.h"
-#include "navigation/inspection/TeleporterMenu.h"
+#include "interaction/TeleportRequest.h"
 #include "platform/LearningResource.h"
 #include "resource_ui/UIRootLoader.h"
 #include "ui/style/OptionData.h"
@@ -42,9 +42,7 @@ void Interaction::AddTeleportOption(std::vector<std::shared_ptr<UI::OptionData>>
     return;
   const std::string targetName = inspectionTarget->sceneObject()->name();
   options.push_back(ToOption(InteractionStateTypeList::GetOptionDataForInteractionState(
-      "Teleport", engine::Delegate<>(this, [targetName] {
-        ViewHandling::TeleporterMenu::TeleportTo(targetName);
-      }))));
+      "Teleport", engine::Delegate<>(this, [targetName] { TeleportRequest::To(targetName); }))));
 }
 
 void Interaction::ShowOptions(std::vector<std::shared_ptr<UI::OptionData>> options,

@@ -18,7 +18,7 @@
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionHighlight.h"
 #include "interaction/LineGuide.h"
-#include "navigation/inspection/InspectionController.h"
+#include "interaction/OrbitCamera.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -154,7 +154,7 @@ void PlacementAction::OnEnable() {
 }
 
 void PlacementAction::OnDisable() {
-  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+  OrbitCamera::ToggleAllowOrbiter(true);
   Interaction::OnDisable();
 }
 

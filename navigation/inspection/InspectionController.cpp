@@ -37,6 +37,9 @@ namespace Quorvanta::ViewHandling {
 
 QV_REGISTER_TYPES(InspectionController) {
   using C = InspectionController;
+  InteractionSystem::OrbitCamera::finder() = []() -> InteractionSystem::OrbitCamera* {
+    return InspectionController::Instance();
+  };
   engine::RegisterClass<C>("Quorvanta.ViewHandling.InspectionController", kSystemModule, registry)
       .Base<engine::Behaviour>()
       .Field("MinVerticalRotation", &C::MinVerticalRotation)

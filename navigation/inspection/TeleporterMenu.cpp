@@ -25,6 +25,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "interaction/TeleportRequest.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/vr/VrInspectorLocation.h"
@@ -39,6 +40,7 @@
 namespace Quorvanta::UI::ResourceUI {
 
 QV_REGISTER_TYPES(TeleporterMenu) {
+  InteractionSystem::TeleportRequest::handler() = &TeleporterMenu::TeleportTo;
   engine::RegisterClass<TeleporterMenu>("Quorvanta.UI.ResourceUI.TeleporterMenu", kSystemModule,
                                         registry);
   engine::RegisterClass<VrTeleporterMenu>("Quorvanta.UI.ResourceUI.VrTeleporterMenu", kSystemModule,

@@ -27,6 +27,7 @@
 namespace Quorvanta {
 
 QV_REGISTER_TYPES(VrRigSetup) {
+  UI::IVrRig::finder() = []() -> UI::IVrRig* { return VrRigSetup::Instance(); };
   engine::RegisterClass<VrRigSetup>("VrRigSetup", kSystemModule, registry)
       .Field("MyCamera", &VrRigSetup::MyCamera)
       .Field("HandCamera", &VrRigSetup::HandCamera)

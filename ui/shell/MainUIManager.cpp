@@ -17,9 +17,9 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/VrRigSetup.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/IPortalHandTrigger.h"
+#include "ui/shell/IVrRig.h"
 #include "ui/shell/LateParentTo.h"
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/shell/WindowManager.h"
@@ -93,9 +93,9 @@ void MainUIManager::Awake() {
   group->alpha(0.0f);
   group->interactable(false);
   group->blocksRaycasts(false);
-  VrRigSetup* rig = VrRigSetup::Instance();
+  const UI::IVrRig* rig = UI::IVrRig::Find();
   if (rig == nullptr) return;
-  if (engine::SceneObject* head = rig->MyCamera.get()) {
+  if (engine::SceneObject* head = rig->Headset()) {
     if (auto* camera = head->GetComponent<engine::Camera>()) {
       uiCamera_ = camera;
       camera->cullingMask = engine::Layers::GetMask({"VrController", "UI"});
