@@ -6,6 +6,7 @@
 #include "engine/host/Host.h"
 #include "engine/scene/Find.h"
 #include "instruments/Tool.h"
+#include "instruments/vr/VrToolbelt.h"
 #include "navigation/VrController.h"
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/inspection/TeleporterMenu.h"
@@ -15,7 +16,6 @@
 #include "navigation/vr/VrRigSetup.h"
 #include "navigation/vr/VrRigTemplate.h"
 #include "navigation/vr/VrTeleportPointer.h"
-#include "navigation/vr/VrToolbelt.h"
 #include "ui/shell/LateParentTo.h"
 #include "ui/shell/MainUIManager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
 
 namespace Quorvanta::Instruments {
 

@@ -12,7 +12,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Primitive.h"
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/vr/PortalHandTrigger.h"
 #include "navigation/vr/PortalTrigger.h"

@@ -3,7 +3,7 @@
 #include "engine/runtime/Application.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolManager.h"
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
 
 namespace Quorvanta::UI::ResourceUI {
 

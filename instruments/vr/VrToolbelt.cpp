@@ -1,4 +1,4 @@
-#include "navigation/vr/VrToolbelt.h"
+#include "instruments/vr/VrToolbelt.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@
 #include "engine/tween/TweenManager.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolManager.h"
-#include "navigation/vr/VrTeleportPointer.h"
+#include "ui/shell/IVrRig.h"
 #include "ui/shell/LateParentTo.h"
 
 namespace Quorvanta::VR {
@@ -52,7 +52,7 @@ void VrToolbelt::Awake() {
 }
 
 void VrToolbelt::Start() {
-  VrTeleportPointer::OnTeleportCallbacks().push_back(engine::Bind(this, &VrToolbelt::ResetTools));
+  UI::IVrRig::OnTeleportCallbacks().push_back(engine::Bind(this, &VrToolbelt::ResetTools));
   GrabAllTools();
 }
 

@@ -1,7 +1,8 @@
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
 
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
 #include "instruments/ProbeTool.h"
@@ -33,14 +34,14 @@ void VrToolUi::SelectTool(Instruments::Tool* tool) {
   if (auto* positioner = tool->GetComponent<InteractionSystem::DefaultPositioner>()) {
     if (positioner->defaultLocalScale != engine::Vector3()) positioner->ResetTransform();
   }
-  VrRigSetup* rig = VrRigSetup::Instance();
-  const engine::Vector3 rigScale =
-      rig != nullptr ? rig->transform()->localScale() : engine::Vector3::one;
-  if (rig != nullptr) rig->transform()->localScale(engine::Vector3::one);
+  UI::IVrRig* rig = UI::IVrRig::Find();
+  engine::Transform* root = rig != nullptr ? rig->RigRoot() : nullptr;
+  const engine::Vector3 rigScale = root != nullptr ? root->localScale() : engine::Vector3::one;
+  if (root != nullptr) root->localScale(engine::Vector3::one);
   tool->sceneObject()->SetActive(true);
   Instruments::ToolManager::OpenTool(tool->toolName);
   if (auto* probes = dynamic_cast<Instruments::ProbeTool*>(tool)) probes->RecallProbes(false);
-  if (rig != nullptr) rig->transform()->localScale(rigScale);
+  if (root != nullptr) root->localScale(rigScale);
 }
 
 void VrToolUi::ResetTool(Instruments::Tool* tool) {

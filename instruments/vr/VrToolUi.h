@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "navigation/vr/VrRigSetup.h"
+#include "ui/shell/IVrRig.h"
 
 namespace Quorvanta::Instruments {
 class Tool;

@@ -11,9 +11,9 @@
 #include "engine/runtime/Player.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolManager.h"
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
+#include "instruments/vr/VrToolbelt.h"
 #include "navigation/vr/VrTeleportPointer.h"
-#include "navigation/vr/VrToolbelt.h"
 #include "tests/navigation/vr/VrTestSupport.h"
 #include "ui/shell/LateParentTo.h"
 
