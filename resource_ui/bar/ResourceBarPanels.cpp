@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/inspection/TeleporterMenu.h"
 #include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 #include "resource_ui/bar/ToolboxMenu.h"
 
 namespace Quorvanta::UI::ResourceUI::ResourceBarPanels {

@@ -1,4 +1,4 @@
-#include "navigation/inspection/TeleporterMenu.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -32,6 +32,7 @@
 #include "navigation/vr/VrRigSetup.h"
 #include "resource_ui/bar/ResourceBarPopup.h"
 #include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/TileGridPanel.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/ScrollRectToTarget.h"
 #include "ui/style/MaterialImage.h"
@@ -54,29 +55,7 @@ using Edge = RectTransform::Edge;
 using ViewHandling::InspectionController;
 using ViewHandling::InspectionTarget;
 
-template <class T>
-T* Part(const engine::SceneObject& root, const char* path) {
-  engine::Transform* found = root.transform()->Find(path);
-  return found ? found->sceneObject()->GetComponent<T>() : nullptr;
-}
-
-RectTransform* RectPart(const engine::SceneObject& root, const char* path) {
-  engine::Transform* found = root.transform()->Find(path);
-  return found ? dynamic_cast<RectTransform*>(found) : nullptr;
-}
-
-RectTransform* RectOf(const engine::Component* component) {
-  return component != nullptr ? dynamic_cast<RectTransform*>(component->transform()) : nullptr;
-}
-
-void SpanTop(RectTransform* rect, float left, float right) {
-  if (rect == nullptr) return;
-  rect->anchorMin(Vector2(0.0f, 1.0f));
-  rect->anchorMax(Vector2(1.0f, 1.0f));
-  rect->pivot(Vector2(0.5f, 1.0f));
-  rect->offsetMin(Vector2(left, rect->offsetMin().y));
-  rect->offsetMax(Vector2(-right, rect->offsetMax().y));
-}
+using Grid = TileGridPanel;
 
 std::string Translate(const std::string& text) {
   return Globalization::GlobalizationController::Instance()->GetTranslation(text);
@@ -128,21 +107,21 @@ engine::SceneObject* TeleporterMenu::Build(engine::Transform* parent) {
 void TeleporterMenu::Awake() {
   SingletonComponent<TeleporterMenu>::Awake();
   const engine::SceneObject& root = *sceneObject();
-  walkButton = Part<engine::Button>(root, walkRoute);
-  walkText = Part<engine::Text>(root, walkTextRoute);
-  toggle = Part<engine::Toggle>(root, toggleRoute);
-  caption = Part<engine::Text>(root, captionRoute);
-  window = RectPart(root, windowRoute);
+  walkButton = Grid::Part<engine::Button>(root, walkRoute);
+  walkText = Grid::Part<engine::Text>(root, walkTextRoute);
+  toggle = Grid::Part<engine::Toggle>(root, toggleRoute);
+  caption = Grid::Part<engine::Text>(root, captionRoute);
+  window = Grid::RectPart(root, windowRoute);
   if (window) {
     engine::SceneObject* popup = window->sceneObject();
     windowGroup = popup->GetComponent<engine::CanvasGroup>();
     if (!windowGroup) windowGroup = popup->AddComponent<engine::CanvasGroup>();
   }
-  scrollView = Part<engine::ScrollRect>(root, scrollRoute);
+  scrollView = Grid::Part<engine::ScrollRect>(root, scrollRoute);
   if (scrollView && scrollView->GetComponent<ScrollRectToTarget>() == nullptr)
     scrollView->sceneObject()->AddComponent<ScrollRectToTarget>();
-  header = RectPart(root, headerRoute);
-  closeButton = Part<engine::Button>(root, closeRoute);
+  header = Grid::RectPart(root, headerRoute);
+  closeButton = Grid::Part<engine::Button>(root, closeRoute);
   if (walkButton) {
     walkButton->onClick.RemoveAllListeners();
     walkButton->onClick.AddListener(this, [this] { Walk(); });
@@ -436,7 +415,7 @@ void TeleporterMenu::ScrollToCurrentTarget() {
   if (at == nullptr || scroller == nullptr) return;
   for (const auto& option : teleporterMenuOptions) {
     if (option && option->inspectionTarget.get() == at) {
-      scroller->ScrollTo(RectOf(option.get()), 0.0f, 0.0f);
+      scroller->ScrollTo(Grid::RectOf(option.get()), 0.0f, 0.0f);
       return;
     }
   }
@@ -479,14 +458,14 @@ void TeleporterMenu::SetLayoutHorizontal() {
     widest = std::max(widest, option->minWidth());
   popupContentSize.x = (widest + optionPadding.x) * static_cast<float>(perLine) + optionPadding.x;
   const float walk = walkButtonWidth();
-  if (RectTransform* rect = RectOf(walkButton.get())) {
+  if (RectTransform* rect = Grid::RectOf(walkButton.get())) {
     rect->anchorMin(Vector2(0.0f, 0.0f));
     rect->anchorMax(Vector2(0.0f, 1.0f));
     rect->SetInsetAndSizeFromParentEdge(Edge::Left, 0.0f, walk);
     rect->offsetMin(Vector2(rect->offsetMin().x, 0.0f));
     rect->offsetMax(Vector2(rect->offsetMax().x, 0.0f));
   }
-  if (RectTransform* rect = RectOf(toggle.get())) {
+  if (RectTransform* rect = Grid::RectOf(toggle.get())) {
     rect->anchorMin(Vector2(0.0f, 0.0f));
     rect->anchorMax(Vector2(1.0f, 1.0f));
     rect->offsetMin(Vector2(walk, 0.0f));
@@ -494,31 +473,12 @@ void TeleporterMenu::SetLayoutHorizontal() {
   }
   if (window)
     window->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, popupContentSize.x);
-  SpanTop(header.get(), 0.0f, 0.0f);
-  if (scrollView) {
-    auto* scroll = static_cast<RectTransform*>(scrollView->transform());
-    scroll->anchorMin(Vector2(0.0f, 0.0f));
-    scroll->anchorMax(Vector2(1.0f, 1.0f));
-    scroll->offsetMin(Vector2(0.0f, 0.0f));
-    if (RectTransform* content = scrollView->content()) SpanTop(content, 5.0f, 5.0f);
-  }
+  Grid::FrameScroll(scrollView.get(), header.get(), 5.0f);
   for (const auto& option : teleporterMenuOptions)
-    SpanTop(RectOf(option.get()), 0.0f, 0.0f);
+    Grid::SpanTop(Grid::RectOf(option.get()), 0.0f, 0.0f);
   const int columns = std::max(1, std::min(perLine, static_cast<int>(shown.size())));
-  const float share = 1.0f / static_cast<float>(columns);
-  float start = 0.0f;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    RectTransform* rect = RectOf(shown[i]);
-    const bool lineEnd = (static_cast<int>(i) + 1) % columns == 0;
-    if (rect != nullptr) {
-      rect->anchorMin(Vector2(start, 1.0f));
-      rect->anchorMax(Vector2(start + share, 1.0f));
-      rect->pivot(Vector2(0.0f, 1.0f));
-      rect->offsetMin(Vector2(0.0f, rect->offsetMin().y));
-      rect->offsetMax(Vector2(lineEnd ? 0.0f : -optionPadding.x, rect->offsetMax().y));
-    }
-    start = lineEnd ? 0.0f : start + share;
-  }
+  const std::vector<engine::Component*> tiles(shown.begin(), shown.end());
+  Grid::LayOutColumns(tiles, columns, columns, optionPadding.x);
 }
 
 void TeleporterMenu::SetLayoutVertical() {
@@ -528,7 +488,7 @@ void TeleporterMenu::SetLayoutVertical() {
   popupContentSize.y = optionPadding.y;
   for (size_t i = 0; i < shown.size(); ++i) {
     const float height = shown[i]->minHeight();
-    if (RectTransform* rect = RectOf(shown[i]))
+    if (RectTransform* rect = Grid::RectOf(shown[i]))
       rect->SetInsetAndSizeFromParentEdge(Edge::Top, inset, height);
     const int column = static_cast<int>(i) % columns;
     if (column == 0) popupContentSize.y += optionPadding.y + height;

@@ -12,7 +12,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
 #include "navigation/inspection/InspectorController.h"
-#include "navigation/inspection/TeleporterMenu.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 #include "tests/navigation/vr/VrTestSupport.h"
 
 namespace Quorvanta::VR::testing {

@@ -19,7 +19,7 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "navigation/inspection/InspectorController.h"
-#include "navigation/inspection/TeleporterMenu.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 #include "tests/navigation/inspection/InspectionTestSupport.h"
 #include "ui/localization/GlobalizationController.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "navigation/inspection/TeleporterMenuOption.h"
+#include "resource_ui/bar/TeleporterMenuOption.h"
 
 namespace engine {
 class Button;

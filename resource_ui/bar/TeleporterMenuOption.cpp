@@ -1,4 +1,4 @@
-#include "navigation/inspection/TeleporterMenuOption.h"
+#include "resource_ui/bar/TeleporterMenuOption.h"
 
 #include <cctype>
 
@@ -19,8 +19,8 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/inspection/TeleporterMenu.h"
 #include "navigation/vr/VrInspectorLocation.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/style/MaterialImage.h"
 #include "ui/style/StyleManager.h"
