@@ -18,7 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Time.h"
 #include "navigation/inspection/InspectionTarget.h"
-#include "navigation/inspection/InspectorTargetEditCamera.h"
+#include "resource_ui/targets/InspectorTargetEditCamera.h"
 
 namespace Quorvanta::ViewHandling {
 

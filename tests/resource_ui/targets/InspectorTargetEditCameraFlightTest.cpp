@@ -16,10 +16,10 @@
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionData.h"
 #include "navigation/inspection/InspectionTarget.h"
-#include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "platform/User.h"
 #include "platform/UserBridge.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/targets/InspectorTargetEditCamera.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Tests {

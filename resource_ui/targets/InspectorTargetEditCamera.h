@@ -11,7 +11,7 @@
 #include "engine/runtime/Routine.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionData.h"
-#include "navigation/inspection/InspectorTargetEditWindow.h"
+#include "resource_ui/targets/InspectorTargetEditWindow.h"
 
 namespace engine {
 class SceneObject;

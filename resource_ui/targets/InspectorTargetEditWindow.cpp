@@ -1,4 +1,4 @@
-#include "navigation/inspection/InspectorTargetEditWindow.h"
+#include "resource_ui/targets/InspectorTargetEditWindow.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@
 #include "engine/ui/builders/UITemplates.h"
 #include "engine/ui/text/Text.h"
 #include "navigation/inspection/InspectionTarget.h"
-#include "navigation/inspection/InspectorTargetEditCamera.h"
+#include "resource_ui/targets/InspectorTargetEditCamera.h"
 
 namespace Quorvanta::ViewHandling {
 

@@ -1,4 +1,4 @@
-#include "navigation/inspection/InspectorTargetEditCamera.h"
+#include "resource_ui/targets/InspectorTargetEditCamera.h"
 
 #include <algorithm>
 #include <string>

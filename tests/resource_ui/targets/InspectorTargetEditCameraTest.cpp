@@ -12,12 +12,12 @@
 #include "navigation/inspection/InspectionData.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
-#include "navigation/inspection/InspectorTargetEditCamera.h"
 #include "platform/User.h"
 #include "platform/UserBridge.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/SimulationUIEditorBarView.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/targets/InspectorTargetEditCamera.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/controls/QuorvantaButton.h"
 
