@@ -1,4 +1,4 @@
-#include "navigation/launcher/LearningResourceMenuSpawner.h"
+#include "core/launcher/LearningResourceMenuSpawner.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "navigation/launcher/LauncherUrl.h"
+#include "core/launcher/LauncherUrl.h"
 
 #include <cctype>
 

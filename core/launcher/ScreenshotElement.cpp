@@ -1,4 +1,4 @@
-#include "navigation/launcher/ScreenshotElement.h"
+#include "core/launcher/ScreenshotElement.h"
 
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"

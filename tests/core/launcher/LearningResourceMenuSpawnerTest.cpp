@@ -3,13 +3,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/launcher/LearningResourceMenuSpawner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/launcher/LearningResourceMenuSpawner.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
 

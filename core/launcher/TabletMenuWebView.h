@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ActivityController.h"
+#include "core/launcher/TabletAppDetails.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -13,7 +14,7 @@
 #include "engine/host/IWebView.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Scene.h"
-#include "navigation/launcher/TabletAppDetails.h"
+#include "platform/HostPage.h"
 
 namespace engine {
 class Button;
@@ -31,7 +32,7 @@ namespace Quorvanta::Navigation {
 // launcher then loads the main UI beside the menu, hands the launch record to the
 // application core and unloads the menu. It survives scene loads; a second one made
 // while the first lives destroys its own object.
-class TabletMenuWebView : public engine::Behaviour {
+class TabletMenuWebView : public engine::Behaviour, public WebPlatform::HostPage {
  public:
   static constexpr const char* kSettingsResource = "TabletAppDetails";
   static constexpr const char* kScheme = "fennowick";
@@ -57,14 +58,14 @@ class TabletMenuWebView : public engine::Behaviour {
   // resource is missing or does not read.
   std::shared_ptr<TabletAppDetails> tabletAppDetails();
   // The frame path of the settings (or the one the page named), "" without settings.
-  std::string scormAttemptPath();
+  std::string scormAttemptPath() override;
 
   // The embedded web view (headless until the host gives a real one).
   engine::IWebView& webView();
   void SetWebView(std::unique_ptr<engine::IWebView> view);
 
   // Runs the script in the loaded page; no result is awaited.
-  void EvaluateJavaScript(const std::string& script);
+  void EvaluateJavaScript(const std::string& script) override;
   // Back from a simulation: shows the page again (0.4 s), allows new launches and tells
   // the page that the simulation has ended.
   void UnloadSimulation();

@@ -1,4 +1,4 @@
-#include "navigation/launcher/ScreenshotTool.h"
+#include "core/launcher/ScreenshotTool.h"
 
 #include <cstdio>
 #include <cstdlib>

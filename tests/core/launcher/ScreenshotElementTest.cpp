@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/launcher/ScreenshotElement.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/graphics/Image.h"
-#include "navigation/launcher/ScreenshotElement.h"
 #include "platform/App.h"
 #include "tests/platform/assets/AssetTestSupport.h"
 

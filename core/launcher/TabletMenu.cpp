@@ -1,4 +1,4 @@
-#include "navigation/launcher/TabletMenu.h"
+#include "core/launcher/TabletMenu.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,6 +6,7 @@
 
 #include "core/ActivityController.h"
 #include "core/SystemModule.h"
+#include "core/launcher/TabletMenuWebView.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/ActivityBridge.h"
 #include "platform/PlatformBridge.h"
 

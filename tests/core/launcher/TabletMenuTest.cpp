@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ActivityController.h"
+#include "core/launcher/TabletMenu.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/HttpClient.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/launcher/TabletMenu.h"
 #include "platform/PlatformSettings.h"
 #include "tests/engine/core/EngineTest.h"
 

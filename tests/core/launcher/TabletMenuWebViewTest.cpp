@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/launcher/LauncherUrl.h"
+#include "core/launcher/TabletMenuWebView.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/DeviceStatus.h"
@@ -15,8 +17,6 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/launcher/LauncherUrl.h"
-#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/PlatformSettings.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"

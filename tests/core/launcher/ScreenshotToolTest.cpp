@@ -2,9 +2,9 @@
 
 #include <fstream>
 
+#include "core/launcher/ScreenshotTool.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
-#include "navigation/launcher/ScreenshotTool.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
 

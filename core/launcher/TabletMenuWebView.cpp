@@ -1,6 +1,7 @@
-#include "navigation/launcher/TabletMenuWebView.h"
+#include "core/launcher/TabletMenuWebView.h"
 
 #include "core/SystemModule.h"
+#include "core/launcher/LauncherUrl.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/HeadlessWebView.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/launcher/LauncherUrl.h"
 #include "platform/HostPageScript.h"
 #include "platform/OpenURLHelper.h"
 #include "platform/PlatformBridge.h"
@@ -27,6 +27,9 @@
 namespace Quorvanta::Navigation {
 
 QV_REGISTER_TYPES(TabletMenuWebView) {
+  WebPlatform::HostPage::finder() = []() -> WebPlatform::HostPage* {
+    return TabletMenuWebView::Instance();
+  };
   engine::RegisterClass<TabletAppDetails>("Quorvanta.Navigation.TabletAppDetails", kSystemModule,
                                           registry)
       .Field("startUrl", &TabletAppDetails::startUrl)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace Quorvanta::WebPlatform {
+
+// The page that hosts the simulator, as the attempts reach it: a script run in the page
+// and the frame path attempts are posted to. The launcher's web view implements it and
+// installs the lookup when its types register; with none installed there is no page.
+class HostPage {
+ public:
+  using Finder = HostPage* (*)();
+
+  virtual ~HostPage() = default;
+
+  // Runs the script in the loaded page; no result is awaited.
+  virtual void EvaluateJavaScript(const std::string& script) = 0;
+  // The frame path attempts are posted to; "" for none.
+  virtual std::string scormAttemptPath() = 0;
+
+  // The host page of the process, or null.
+  static HostPage* Find();
+  static Finder& finder();
+};
+
+}  // namespace Quorvanta::WebPlatform
