@@ -68,7 +68,7 @@ class TabletMenuWebView : public engine::Behaviour, public WebPlatform::HostPage
   void EvaluateJavaScript(const std::string& script) override;
   // Back from a simulation: shows the page again (0.4 s), allows new launches and tells
   // the page that the simulation has ended.
-  void UnloadSimulation();
+  void UnloadSimulation() override;
   // Loads the start page again.
   void HomeButton();
 
