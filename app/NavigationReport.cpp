@@ -15,7 +15,7 @@
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/SimpleAudioSpatializer.h"
-#include "navigation/inspection/TeleporterMenu.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 
 namespace Quorvanta::App {
 namespace {

@@ -15,12 +15,12 @@
 #include "instruments/ToolManager.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectorController.h"
-#include "navigation/inspection/TeleporterMenu.h"
 #include "navigation/vr/VrInspectorLocation.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
 #include "resource_ui/bar/ResourceBarMenuView.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 #include "resource_ui/bar/ToolboxMenu.h"
 
 namespace Quorvanta::App::PlayReportMenus {

@@ -9,13 +9,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Application.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionHighlight.h"
 #include "interaction/InteractionManager.h"
-#include "navigation/Helpers.h"
 
 namespace Quorvanta::Instruments {
 
@@ -60,7 +60,7 @@ float MeasurementAction::NearbyOffset(int32_t index, int32_t count) {
 
 void MeasurementAction::Start() {
   ActionObject::Start();
-  if (VR::Helpers::isVR()) sceneObject()->layer(0);
+  if (engine::Application::isVR()) sceneObject()->layer(0);
   EnsureHighlight();
   if (!interactionConfiguration)
     interactionConfiguration = std::make_shared<InteractionSystem::InteractionConfiguration>();

@@ -17,6 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/scene/Resources.h"
 #include "engine/tween/TweenManager.h"
@@ -26,7 +27,6 @@
 #include "instruments/ReadingFormat.h"
 #include "instruments/ToolManager.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/Helpers.h"
 #include "platform/LearningResource.h"
 #include "ui/controls/WorldSpaceText.h"
 #include "ui/localization/GlobalizationController.h"
@@ -193,7 +193,7 @@ void Multimeter::ToolEnable() {
   }
   if (dialCollider) dialCollider->enabled(true);
   Interact();
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     for (const engine::Ref<Probe>& lead : probes) {
       if (lead) lead->sceneObject()->SetActive(true);
     }
@@ -212,7 +212,7 @@ void Multimeter::ChangeSetting(MT mode) {
   Measurement(mode);
   ActiveType = mode;
   SetDialPosition(mode);
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     ShowProbes(0);
     std::string error;
     if (auto bytes = engine::Resources::LoadBytes("Audio/VR/MultimeterDial.wav", &error)) {

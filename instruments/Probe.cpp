@@ -32,9 +32,8 @@
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
+#include "interaction/OrbitCamera.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/Helpers.h"
-#include "navigation/inspection/InspectionController.h"
 #include "platform/LearningResource.h"
 
 namespace Quorvanta::Instruments {
@@ -264,13 +263,14 @@ void Probe::Init() {
   onEnterBounds.AddListener(refresh);
   onExitBounds.AddListener(refresh);
   onReset.AddListener(refresh);
-  if (!VR::Helpers::isVR()) SceneObjectExtension::SetLayerRecursively(sceneObject(), "ProbeTools");
+  if (!engine::Application::isVR())
+    SceneObjectExtension::SetLayerRecursively(sceneObject(), "ProbeTools");
   if (snapPoints.empty()) snapPoints = {engine::Ref<engine::Transform>(transform())};
-  if (objectToCopy && !VR::Helpers::isVR() && !copiedObject) {
+  if (objectToCopy && !engine::Application::isVR() && !copiedObject) {
     CopyObject();
     if (copiedObject) snapPoints.emplace_back(copiedObject->transform());
   }
-  if (tool->allProbes().size() == 1 || (VR::Helpers::isVR() && alwaysGrabbedInVR))
+  if (tool->allProbes().size() == 1 || (engine::Application::isVR() && alwaysGrabbedInVR))
     dontDisableWhenNotNeeded = true;
 }
 
@@ -298,10 +298,11 @@ void Probe::EnterOnTool() {
   state = State::OnTool;
   WireReference::SetWiresMoving(this, false, 0.0f);
   onReset.Invoke();
-  SetLayerOfProbe(engine::Layers::NameToLayer(VR::Helpers::isVR() ? "Default" : "ProbeTools"));
+  SetLayerOfProbe(
+      engine::Layers::NameToLayer(engine::Application::isVR() ? "Default" : "ProbeTools"));
   currentMP(std::nullopt);
   inBounds(false);
-  if (!VR::Helpers::isVR()) ShowCopy(false);
+  if (!engine::Application::isVR()) ShowCopy(false);
   if (auto* positioner = GetComponent<InteractionSystem::DefaultPositioner>())
     positioner->ResetTransform(0.1f);
   InteractionManager::ToggleFilteredPoints(ToString(measurementType), false);
@@ -363,7 +364,8 @@ void Probe::ExitAttached() {
   inBounds(false);
   if (snap != nullptr) snap->EndInteract(nullptr, -1);
   snap = nullptr;
-  if (!VR::Helpers::isVR()) SceneObjectExtension::SetLayerRecursively(sceneObject(), "ProbeTools");
+  if (!engine::Application::isVR())
+    SceneObjectExtension::SetLayerRecursively(sceneObject(), "ProbeTools");
 }
 
 // --- Device side.
@@ -374,7 +376,7 @@ void Probe::BeginInteract(InteractionDevice* device) {
     device->AddTrackedObject(this);
   }
   // Carrying the probe moves the probe, not the inspection camera.
-  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+  InteractionSystem::OrbitCamera::ToggleAllowOrbiter(false);
   if (initProbeDistance == 0.0f) {
     if (engine::Camera* camera = engine::Camera::main())
       initProbeDistance =
@@ -432,7 +434,7 @@ void Probe::EndInteract(InteractionDevice* device, int32_t success) {
     if (state != State::Snapped) EnterSnapped(device->snaps.front());
     EnterAttached();
   }
-  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+  InteractionSystem::OrbitCamera::ToggleAllowOrbiter(true);
 }
 
 // --- Operations.
@@ -519,7 +521,7 @@ void Probe::MeasurementChanged(MeasurementType mode) {
   const bool allowed = std::find(allowedMeasurementTypes.begin(), allowedMeasurementTypes.end(),
                                  mode) != allowedMeasurementTypes.end();
   if (allowed) {
-    const bool vrSecondLead = VR::Helpers::isVR() && tool &&
+    const bool vrSecondLead = engine::Application::isVR() && tool &&
                               InteractionSystem::IsKindOf(tool.get(), "Multimeter") &&
                               tool->probes.size() > 1 && tool->probes[1].get() == this;
     if (!sceneObject()->activeSelf() && !vrSecondLead) sceneObject()->SetActive(true);
@@ -633,7 +635,7 @@ engine::Vector3 Probe::SnapScale(IInteractable* target) const {
 }
 
 void Probe::Rescale(const engine::Vector3& target) {
-  if (VR::Helpers::isVR() || dontResizeProbe) return;
+  if (engine::Application::isVR() || dontResizeProbe) return;
   ++rescaleGeneration_;
   if (!sceneObject()->activeInHierarchy()) {
     transform()->localScale(target);

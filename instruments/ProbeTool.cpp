@@ -31,7 +31,6 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/Helpers.h"
 #include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Instruments {
@@ -250,7 +249,7 @@ void ProbeTool::Start() {
 
 void ProbeTool::OnEnable() {
   Interaction::OnEnable();
-  if (GetComponent<engine::Collider>() == nullptr || VR::Helpers::isVR()) return;
+  if (GetComponent<engine::Collider>() == nullptr || engine::Application::isVR()) return;
   deviceSnapPoints = SnapPoints{engine::Ref<engine::Transform>(transform())};
   if (GetComponent<Probe>() != nullptr && grabProbeInstead) return;
   InteractionManager::RegisterInteraction(this);
@@ -514,7 +513,7 @@ void ProbeTool::InitializeProbes() {
         this, engine::Delegate<>([p] { OutlineManager::RemovePGOutline(p->sceneObject()); }));
     // The probe reports its attachment itself when it comes to rest; only a probe held
     // the whole time in VR reports on entering a point.
-    if (VR::Helpers::isVR() && p->alwaysGrabbedInVR) {
+    if (engine::Application::isVR() && p->alwaysGrabbedInVR) {
       ProbeTool* self = this;
       p->onEnterBounds.AddListener(this, engine::Delegate<>([self, p] { self->ProbeAttached(p); }));
     }
@@ -523,7 +522,7 @@ void ProbeTool::InitializeProbes() {
 }
 
 void ProbeTool::ManageProbes() {
-  if (!VR::Helpers::isVR() || VRAutoManageProbes.empty()) return;
+  if (!engine::Application::isVR() || VRAutoManageProbes.empty()) return;
   bool shown = false;
   for (const engine::Ref<Probe>& probe : VRAutoManageProbes) {
     if (!probe) continue;
@@ -559,7 +558,7 @@ void ProbeTool::ToolEnable() {
       rebuildConnection_ =
           controller->onSystemReady.Connect(engine::Delegate<>([self] { self->OnModelRebuilt(); }));
     }
-    if (VR::Helpers::isVR() && !VRAutoManageProbes.empty()) {
+    if (engine::Application::isVR() && !VRAutoManageProbes.empty()) {
       engine::Transform* dock = transform()->Find("ProbeDockLeft");
       for (const engine::Ref<Probe>& probe : VRAutoManageProbes) {
         if (!probe) continue;
@@ -574,13 +573,13 @@ void ProbeTool::ToolEnable() {
   for (Probe* probe : allProbes()) {
     if (probe != nullptr) probe->OnToolEnable();
   }
-  if (!VR::Helpers::isVR() && !layerChanged) {
+  if (!engine::Application::isVR() && !layerChanged) {
     SceneObjectExtension::SetLayerRecursively(sceneObject(), "ProbeTools");
     layerChanged = true;
   }
   Tool::ToolEnable();
   firstEnable = false;
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     if (InteractionDevice* device = InteractionManager::GetToolDevice()) {
       device->snapFilter = "none";
       device->AddTrackedObject(this);
@@ -633,7 +632,7 @@ void ProbeTool::EndInteract(InteractionDevice* device, int32_t success) {
     device->RemoveTrackedObject(this);
     device->snapFilter.clear();
   }
-  if (!VR::Helpers::isVR()) {
+  if (!engine::Application::isVR()) {
     if (engine::Camera* camera = engine::Camera::main())
       transform()->SetParent(camera->transform(), true);
   }

@@ -20,10 +20,8 @@
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
+#include "interaction/OrbitCamera.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/Helpers.h"
-#include "navigation/inspection/InspectionController.h"
-#include "ui/TourService.h"
 
 namespace Quorvanta::Instruments {
 
@@ -33,7 +31,7 @@ using InteractionSystem::InteractionManager;
 
 namespace {
 bool OnTouch() {
-  return InteractionManager::isTouch() && !VR::Helpers::isVR();
+  return InteractionManager::isTouch() && !engine::Application::isVR();
 }
 }  // namespace
 
@@ -202,7 +200,7 @@ void Tool::BeginInteract(InteractionDevice* device) {
   if (device == nullptr) return;
   device->snapFilter = toolName;
   // Dragging the tool moves the tool, not the inspection camera.
-  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+  InteractionSystem::OrbitCamera::ToggleAllowOrbiter(false);
   device->AddTrackedObject(this);
 }
 
@@ -214,7 +212,7 @@ void Tool::UpdateInteract(InteractionDevice* device, int32_t interactionIndex, f
 
 void Tool::EndInteract(InteractionDevice* device, int32_t success) {
   (void)success;
-  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+  InteractionSystem::OrbitCamera::ToggleAllowOrbiter(true);
   if (device != nullptr) device->RemoveTrackedObject(this);
 }
 
@@ -223,7 +221,8 @@ void Tool::ToolEnable() {
     TourService::StartTour(tour);
   sceneObject()->SetActive(true);
   engine::Camera* camera = engine::Camera::main();
-  if (!VR::Helpers::isVR() && camera != nullptr) transform()->SetParent(camera->transform(), false);
+  if (!engine::Application::isVR() && camera != nullptr)
+    transform()->SetParent(camera->transform(), false);
   const bool legacy = interactionConfiguration == nullptr || interactionConfiguration->legacy;
   if (!OnTouch() || !legacy || dynamic_cast<ProbeTool*>(this) != nullptr) {
     transform()->localPosition(startPosition);
@@ -233,7 +232,7 @@ void Tool::ToolEnable() {
   }
   auto placement = std::make_shared<InteractionSystem::PlacementArgs>();
   placement->type = InteractionSystem::StateTransitionCondition::Placement;
-  if (attachToMouseOnStartup || VR::Helpers::isVR()) {
+  if (attachToMouseOnStartup || engine::Application::isVR()) {
     if (OnTouch()) {
       if (GetComponent<engine::Collider>() != nullptr) {
         deviceSnapPoints = SnapPoints{engine::Ref<engine::Transform>(transform())};

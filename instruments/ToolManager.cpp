@@ -5,9 +5,9 @@
 
 #include "core/EventManager.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
-#include "navigation/Helpers.h"
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
 
 namespace Quorvanta::Instruments {
 
@@ -76,7 +76,7 @@ void ToolManager::ActivateTool(Tool* tool) {
 void ToolManager::CloseActiveTool() {
   Tool* open = ActiveTool();
   if (open == nullptr) return;
-  if (VR::Helpers::isVR()) VR::VrToolUi::ResetTool(open);
+  if (engine::Application::isVR()) VR::VrToolUi::ResetTool(open);
   open->ToolDisable();
   state->activeTool.reset();
   EventManager::Instance()->TriggerEvent("Measurement Change");

@@ -26,7 +26,6 @@
 #include "instruments/WireReference.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionConfiguration.h"
-#include "navigation/Helpers.h"
 #include "platform/assets/TextureLoader.h"
 
 namespace Quorvanta::Instruments {
@@ -570,7 +569,7 @@ void WireMesh::BuildColliders() {
   }
   capsules_.resize(wanted);
   const float factor =
-      VR::Helpers::isVR() ? colliderRadiusMultiplierVR : colliderRadiusMultiplierSS;
+      engine::Application::isVR() ? colliderRadiusMultiplierVR : colliderRadiusMultiplierSS;
   for (size_t k = 1; k <= wanted; ++k) {
     engine::CapsuleCollider* capsule = capsules_[k - 1].get();
     if (capsule == nullptr) {

@@ -16,8 +16,8 @@
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
-#include "navigation/VrRigSetup.h"
-#include "navigation/inspection/InspectionController.h"
+#include "interaction/OrbitCamera.h"
+#include "ui/shell/IVrRig.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -52,7 +52,7 @@ void GrabbableObject::OnGrab() {
     rigidBody_->useGravity = false;
     rigidBody_->velocity = engine::Vector3{};
   }
-  ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+  OrbitCamera::ToggleAllowOrbiter(false);
   grabbed_ = true;
   _triggeredTransitionCondtiion = StateTransitionCondition::PointerDown;
   Interact();
@@ -70,7 +70,7 @@ void GrabbableObject::OnUngrab() {
       rigidBody_->AddForce(velocity * VelocityMultiplier, engine::ForceMode::Impulse);
     }
   }
-  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+  OrbitCamera::ToggleAllowOrbiter(true);
   if (auto* collider = GetComponent<engine::Collider>()) collider->isTrigger = false;
   grabbed_ = false;
   _triggeredTransitionCondtiion = StateTransitionCondition::PointerUp;
@@ -114,9 +114,9 @@ void GrabbableObject::FixedUpdate() {
 
 void GrabbableObject::ReturnIfLeftOutOfRange() {
   if (!engine::Application::isVR() || !ReturnWhenOutOfRange || !hasBeenGrabbed_) return;
-  const VrRigSetup* rig = VrRigSetup::Instance();
+  const UI::IVrRig* rig = UI::IVrRig::Find();
   if (rig == nullptr) return;
-  const engine::Vector3 rigPos = rig->transform()->position();
+  const engine::Vector3 rigPos = rig->RigRoot()->position();
   const engine::Vector3 pos = transform()->position();
   const float dx = rigPos.x - pos.x;
   const float dy = rigPos.y - pos.y;

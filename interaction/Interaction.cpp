@@ -23,7 +23,6 @@
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
-#include "navigation/Helpers.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
@@ -551,8 +550,8 @@ void Interaction::Trigger(engine::Collider& other, StateTransitionCondition boun
     _triggeredTransitionCondtiion = player;
     Interact();
   }
-  if (VR::Helpers::isVR() && _currentState && _currentState->HasTransitionCondition(player) &&
-      other.sceneObject()->tag() == "MainCamera") {
+  if (engine::Application::isVR() && _currentState &&
+      _currentState->HasTransitionCondition(player) && other.sceneObject()->tag() == "MainCamera") {
     _triggeredTransitionCondtiion = player;
     Interact();
   }

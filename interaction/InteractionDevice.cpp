@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/render/Material.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
@@ -22,9 +23,8 @@
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
+#include "interaction/OrbitCamera.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/Helpers.h"
-#include "navigation/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -191,7 +191,7 @@ void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
     case State::PostInteraction:
       // The two clock readings are added, not subtracted: the state lasts until release.
       if (p < inputEndThreshold && unSnapTime + Clock() > postInteractionTime) {
-        ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+        OrbitCamera::ToggleAllowOrbiter(true);
         state = State::Search;
       }
       return;
@@ -298,7 +298,7 @@ void InteractionDevice::BeginInteraction(IInteractable* snap, bool placement) {
       Offers(snap, StateTransitionCondition::Twist) ||
       Offers(snap, StateTransitionCondition::Placement) ||
       Offers(snap, StateTransitionCondition::Shake)) {
-    ViewHandling::InspectionController::ToggleAllowOrbiter(false);
+    OrbitCamera::ToggleAllowOrbiter(false);
   }
   if (placement) {
     InteractionManager::ToggleFilteredPoints(snapFilter, true);
@@ -443,8 +443,8 @@ void InteractionDevice::EndInteraction(IInteractable* obj, bool success, int32_t
                                     ? targetConfig->snapPoint.get()
                                     : snaps.front()->Object()->transform();
     const auto config = holding->GetInteractionConfiguration();
-    const bool legacyPlacement =
-        !VR::Helpers::isVR() && IsKind(holding, "PlacementAction") && config && config->legacy;
+    const bool legacyPlacement = !engine::Application::isVR() &&
+                                 IsKind(holding, "PlacementAction") && config && config->legacy;
     engine::Transform* handle = nullptr;
     const bool legacyHandle =
         config && config->legacy && config->ssHandle && config->ssHandle.get() != objectTransform;
@@ -588,7 +588,7 @@ void InteractionDevice::Forget(const IInteractable* gone) {
 }
 
 void InteractionDevice::SendToIgnoreRaycast(IInteractable* tracked) {
-  if (!VR::Helpers::isVR() && IsKind(tracked, "ProbeTool")) return;
+  if (!engine::Application::isVR() && IsKind(tracked, "ProbeTool")) return;
   if (engine::SceneObject* object = ObjectOf(tracked)) object->layer(kIgnoreRaycastLayer);
 }
 

@@ -4,11 +4,10 @@
 
 #include "core/ActivityContext.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionStateTypeList.h"
-#include "interaction/OptionsPopup.h"
-#include "navigation/Helpers.h"
-#include "navigation/inspection/TeleporterMenu.h"
+#include "interaction/TeleportRequest.h"
 #include "platform/LearningResource.h"
 #include "ui/style/OptionData.h"
 
@@ -37,13 +36,12 @@ std::shared_ptr<UI::OptionData> ToOption(InteractionStateTypeList::Option option
 
 void Interaction::AddTeleportOption(std::vector<std::shared_ptr<UI::OptionData>>& options) {
   const auto& resource = ActivityContext::currentLearningResource();
-  if (!inspectionTarget || !resource || resource->level_mode != "assessment" || VR::Helpers::isVR())
+  if (!inspectionTarget || !resource || resource->level_mode != "assessment" ||
+      engine::Application::isVR())
     return;
   const std::string targetName = inspectionTarget->sceneObject()->name();
   options.push_back(ToOption(InteractionStateTypeList::GetOptionDataForInteractionState(
-      "Teleport", engine::Delegate<>(this, [targetName] {
-        ViewHandling::TeleporterMenu::TeleportTo(targetName);
-      }))));
+      "Teleport", engine::Delegate<>(this, [targetName] { TeleportRequest::To(targetName); }))));
 }
 
 void Interaction::ShowOptions(std::vector<std::shared_ptr<UI::OptionData>> options,
@@ -63,7 +61,7 @@ void Interaction::DisplayTransitionDialogue(const std::string& stateNames) {
   AddTeleportOption(options);
   // In VR the popup opens where the controller let go.
   ShowOptions(std::move(options),
-              VR::Helpers::isVR() ? _triggeredTransitionPosition : transform()->position());
+              engine::Application::isVR() ? _triggeredTransitionPosition : transform()->position());
 }
 
 void Interaction::DisplayStateTransitionDialog() {

@@ -18,8 +18,7 @@
 #include "interaction/OutlineManager.h"
 #include "interaction/TouchDevice.h"
 #include "interaction/VRControllerDevice.h"
-#include "navigation/Helpers.h"
-#include "navigation/VrController.h"
+#include "interaction/VrHand.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -101,19 +100,18 @@ void InteractionManager::Awake() {
     }
   }
   if (madeInputs()) return;
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     // One device per hand controller of the rig, the left one first; the right hand is
     // the tool device. Without a rig yet, a later manager tries again.
-    std::vector<VR::VrController*> hands = engine::FindObjectsOfType<VR::VrController>(true);
+    std::vector<VrHand*> hands = engine::FindObjectsOfType<VrHand>(true);
     if (hands.empty()) return;
-    std::stable_sort(hands.begin(), hands.end(),
-                     [](const VR::VrController* a, const VR::VrController* b) {
-                       return !a->rightHand && b->rightHand;
-                     });
-    for (VR::VrController* hand : hands) {
+    std::stable_sort(hands.begin(), hands.end(), [](const VrHand* a, const VrHand* b) {
+      return !a->RightHand() && b->RightHand();
+    });
+    for (VrHand* hand : hands) {
       AddInput(
-          std::make_shared<VRControllerDevice>(hand->InteractionPoint(), hand, hand->rightHand),
-          hand->rightHand);
+          std::make_shared<VRControllerDevice>(hand->InteractionPoint(), hand, hand->RightHand()),
+          hand->RightHand());
     }
   } else {
     engine::Camera* camera = engine::Camera::main();
@@ -177,7 +175,7 @@ void InteractionManager::AddInput(std::shared_ptr<InteractionDevice> device, boo
 }
 
 void InteractionManager::UpdateDevices() {
-  if (!VR::Helpers::isVR()) MouseWrapper::UpdateMouse();
+  if (!engine::Application::isVR()) MouseWrapper::UpdateMouse();
   // A desktop window without the focus runs no device; a touch screen keeps running.
   if (!engine::Application::isFocused() && !state->isTouch) return;
   const std::vector<std::shared_ptr<InteractionDevice>> devices = state->inputs;

@@ -21,8 +21,8 @@
 #include "interaction/KindOf.h"
 #include "interaction/LineGuide.h"
 #include "interaction/MouseWrapper.h"
+#include "interaction/OrbitCamera.h"
 #include "interaction/OutlineManager.h"
-#include "navigation/InspectionController.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -78,17 +78,17 @@ void MouseDevice::Setup() {
 }
 
 bool MouseDevice::PointerOverUI() const {
-  const auto* camera = ViewHandling::InspectionController::Instance();
-  return camera != nullptr && camera->isPointerOverUIObject();
+  const OrbitCamera* camera = OrbitCamera::Find();
+  return camera != nullptr && camera->PointerOverUI();
 }
 
 bool MouseDevice::OrbitAllowed() const {
-  const auto* camera = ViewHandling::InspectionController::Instance();
-  return camera != nullptr ? camera->AllowOrbiter : orbitAllowed_;
+  const OrbitCamera* camera = OrbitCamera::Find();
+  return camera != nullptr ? camera->OrbitAllowed() : orbitAllowed_;
 }
 
 bool MouseDevice::HasInspectionCamera() const {
-  return ViewHandling::InspectionController::Instance() != nullptr;
+  return OrbitCamera::Find() != nullptr;
 }
 
 float MouseDevice::ScreenDistanceSqr(const engine::Vector3& a, const engine::Vector3& b) {

@@ -18,12 +18,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Resources.h"
 #include "interaction/IInteractable.h"
-#include "navigation/Helpers.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -99,7 +99,8 @@ std::vector<DeviceTouchHighlight>& OutlineManager::touchHighlights() {
 
 void OutlineManager::Awake() {
   if (!slots->instance) slots->instance = this;
-  if (slots->instance.get() == this) slots->fill = VR::Helpers::isVR() ? fillColorVR : fillColorSS;
+  if (slots->instance.get() == this)
+    slots->fill = engine::Application::isVR() ? fillColorVR : fillColorSS;
 }
 
 void OutlineManager::OnDestroy() {

@@ -18,8 +18,7 @@
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionHighlight.h"
 #include "interaction/LineGuide.h"
-#include "navigation/Helpers.h"
-#include "navigation/inspection/InspectionController.h"
+#include "interaction/OrbitCamera.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -155,7 +154,7 @@ void PlacementAction::OnEnable() {
 }
 
 void PlacementAction::OnDisable() {
-  ViewHandling::InspectionController::ToggleAllowOrbiter(true);
+  OrbitCamera::ToggleAllowOrbiter(true);
   Interaction::OnDisable();
 }
 
@@ -244,7 +243,7 @@ void PlacementAction::OnPlaceActions() {
   transform()->SetParent(originalParent.get(), true);
   transform()->localPosition(snapPosition);
   const bool legacy = interactionConfiguration && interactionConfiguration->legacy;
-  if (VR::Helpers::isVR() || !legacy) transform()->localEulerAngles(snapRotation);
+  if (engine::Application::isVR() || !legacy) transform()->localEulerAngles(snapRotation);
 }
 
 // --- The step.

@@ -64,15 +64,14 @@ engine::Transform* LandingOf(IInteractable* target) {
 
 }  // namespace
 
-VRControllerDevice::VRControllerDevice(engine::Transform* point, VR::VrController* hand,
-                                       bool isRight)
+VRControllerDevice::VRControllerDevice(engine::Transform* point, VrHand* hand, bool isRight)
     : right(isRight), controller(hand), interactionPoint(point) {
   Setup();
   OutlineManager::AddDevice();
   deviceIndex = right ? 1 : 0;
-  if (controller && controller->myPivot) {
-    handSnapBasePos = handSnapTargetPos = controller->myPivot->position();
-    handSnapBaseRot = handSnapTargetRot = controller->myPivot->rotation();
+  if (controller && controller->MyPivot()) {
+    handSnapBasePos = handSnapTargetPos = controller->MyPivot()->position();
+    handSnapBaseRot = handSnapTargetRot = controller->MyPivot()->rotation();
   }
 }
 
@@ -90,8 +89,8 @@ void VRControllerDevice::ResetHand() {
   if (!controller) return;
   controller->ShowHands(true);
   ResetToDefault(interactionPoint.get());
-  ResetToDefault(controller->handPivot.get());
-  ResetToDefault(controller->gloves.get());
+  ResetToDefault(controller->HandPivot());
+  ResetToDefault(controller->Gloves());
   controller->ClearAnimation(kGloveBlendTime);
 }
 
@@ -115,16 +114,16 @@ void VRControllerDevice::ManualUnSnap(IInteractable* snap) {
 void VRControllerDevice::SnapToOldPlacement(IInteractable* placement) {
   SnapTo(placement);
   if (snaps.empty() || !controller) return;
-  PlaceAt(controller->handPivot.get(), LandingOf(snaps.front()));
+  PlaceAt(controller->HandPivot(), LandingOf(snaps.front()));
 }
 
 void VRControllerDevice::Update() {
   if (!interactionPoint) return;
   const engine::XRControllerState& input =
       engine::Input::controller(right ? engine::XRHand::Right : engine::XRHand::Left);
-  if (controller && controller->myPivot && input.connected && input.pose.tracked) {
-    controller->myPivot->localPosition(input.pose.position);
-    controller->myPivot->localRotation(input.pose.rotation);
+  if (controller && controller->MyPivot() && input.connected && input.pose.tracked) {
+    controller->MyPivot()->localPosition(input.pose.position);
+    controller->MyPivot()->localRotation(input.pose.rotation);
   }
   RunStateMachine(false, input.connected ? input.trigger() : 0.0f);
   if (trackedObjects.empty()) {
@@ -234,8 +233,8 @@ bool VRControllerDevice::AddTrackedObject(IInteractable* tracked) {
   if (!controller) return true;
   if (config && (config->legacy || config->hideGlove)) controller->ShowHands(false);
   controller->HideOverlayHand();
-  engine::Transform* pivot = controller->handPivot.get();
-  engine::Transform* gloves = controller->gloves.get();
+  engine::Transform* pivot = controller->HandPivot();
+  engine::Transform* gloves = controller->Gloves();
   if (pivot == nullptr || gloves == nullptr || object == nullptr) return true;
   // Bring the glove to the object's attach point, hang the object in the glove, then take
   // the hand back home with the object in it.
@@ -259,8 +258,8 @@ bool VRControllerDevice::RemoveTrackedObject(IInteractable* tracked) {
   ResetParentOf(TransformOf(tracked));
   ResetToDefault(interactionPoint.get());
   if (controller) {
-    ResetToDefault(controller->handPivot.get());
-    ResetToDefault(controller->gloves.get());
+    ResetToDefault(controller->HandPivot());
+    ResetToDefault(controller->Gloves());
     controller->ClearAnimation(kGloveBlendTime);
   }
   // Without a list for the current filter there is nothing to snap back to.
@@ -270,7 +269,7 @@ bool VRControllerDevice::RemoveTrackedObject(IInteractable* tracked) {
     const auto config = tracked->GetInteractionConfiguration();
     if (config && config->enableVRSnapping && controller) {
       engine::Transform* handle = config->GetVRHandle(right);
-      PlaceAt(controller->handPivot.get(), handle != nullptr ? handle : TransformOf(tracked));
+      PlaceAt(controller->HandPivot(), handle != nullptr ? handle : TransformOf(tracked));
     }
   }
   return true;
@@ -278,16 +277,16 @@ bool VRControllerDevice::RemoveTrackedObject(IInteractable* tracked) {
 
 void VRControllerDevice::StartHandBlend() {
   handSnapTime = Clock();
-  if (controller && controller->handPivot) {
-    handSnapBasePos = controller->handPivot->position();
-    handSnapBaseRot = controller->handPivot->rotation();
+  if (controller && controller->HandPivot()) {
+    handSnapBasePos = controller->HandPivot()->position();
+    handSnapBaseRot = controller->HandPivot()->rotation();
   }
 }
 
 void VRControllerDevice::UpdateHand() {
-  if (!trackedObjects.empty() || !controller || !controller->handPivot) return;
-  engine::Transform* pivot = controller->handPivot.get();
-  engine::Transform* rest = controller->myPivot.get();
+  if (!trackedObjects.empty() || !controller || !controller->HandPivot()) return;
+  engine::Transform* pivot = controller->HandPivot();
+  engine::Transform* rest = controller->MyPivot();
   IInteractable* first = snaps.empty() ? nullptr : snaps.front();
   const auto config = first != nullptr ? first->GetInteractionConfiguration() : nullptr;
   if (first != nullptr && config && config->enableVRSnapping) {
@@ -342,8 +341,8 @@ void VRControllerDevice::UpdateHand() {
 }
 
 void VRControllerDevice::TrackObjects() {
-  if (!controller || !controller->handPivot || !interactionPoint) return;
-  engine::Transform* pivot = controller->handPivot.get();
+  if (!controller || !controller->HandPivot() || !interactionPoint) return;
+  engine::Transform* pivot = controller->HandPivot();
   const std::vector<IInteractable*> carried = trackedObjects;
   for (IInteractable* tracked : carried) {
     const auto config = tracked->GetInteractionConfiguration();

@@ -5,7 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "interaction/InteractionDevice.h"
-#include "navigation/VrController.h"
+#include "interaction/VrHand.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -31,10 +31,10 @@ class VRControllerDevice : public InteractionDevice {
   static constexpr float maxTime = 0.25f;
   static constexpr float kGloveBlendTime = 0.15f;
 
-  VRControllerDevice(engine::Transform* interactionPoint, VR::VrController* controller, bool right);
+  VRControllerDevice(engine::Transform* interactionPoint, VrHand* controller, bool right);
 
   bool right = false;
-  engine::Ref<VR::VrController> controller;
+  engine::Ref<VrHand> controller;
   engine::Ref<engine::Transform> interactionPoint;
   engine::Vector3 oldPos;
   float handSnapTime = 0.0f;

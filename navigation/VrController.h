@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "interaction/InteractionConfiguration.h"
+#include "interaction/VrHand.h"
 
 namespace Quorvanta::VR {
 
@@ -17,7 +18,7 @@ class VRUIInteractablePointer;
 // One tracked hand of the VR rig: the glove's pivot that a device moves, the glove under
 // it, and the controller's own tracked pivot (the hand's rest pose). The glove's finger
 // animation is kept as the pose it blends to; every glove call is recorded.
-class VrController : public engine::Behaviour {
+class VrController : public engine::Behaviour, public InteractionSystem::VrHand {
  public:
   QV_CLONEABLE(VrController)
 
@@ -63,21 +64,25 @@ class VrController : public engine::Behaviour {
   // The finger weights of a pose; the last row also serves for a pose outside the table.
   static InteractionSystem::FingerWeights PoseWeights(GlovePose pose);
 
-  engine::Transform* InteractionPoint() const {
+  engine::Transform* InteractionPoint() const override {
     return interactionPoint ? interactionPoint.get() : handPivot.get();
   }
+  engine::Transform* HandPivot() const override { return handPivot.get(); }
+  engine::Transform* Gloves() const override { return gloves.get(); }
+  engine::Transform* MyPivot() const override { return myPivot.get(); }
+  bool RightHand() const override { return rightHand; }
 
-  void ShowHands(bool show);
-  void HideOverlayHand();
+  void ShowHands(bool show) override;
+  void HideOverlayHand() override;
   // Blends the glove to the configuration's pose over `time` seconds, with its finger
   // weights when the pose is Custom; nothing without a configuration.
   void PlayAnimation(const InteractionSystem::InteractionConfiguration* configuration,
-                     bool isStatic, float time);
+                     bool isStatic, float time) override;
   // Blends to `pose` over `time` seconds, with `weights` or the pose's own row.
   void PlayAnimation(GlovePose pose, const InteractionSystem::FingerWeights* weights, float time);
   // Blends back to the rest pose (every finger at 0.5) over `time` seconds and drops the
   // static pose and the pinch.
-  void ClearAnimation(float time);
+  void ClearAnimation(float time) override;
 
   void RemapRefs(const engine::RefRemap& remap) override;
 };

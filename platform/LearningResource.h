@@ -101,6 +101,7 @@ class LearningResource : public ActivityItem,
   // Every document whose resource_type is `type`, in list order.
   std::vector<std::shared_ptr<ResourceData>> GetResourceDataOfType(const std::string& type) const;
 
+  // Launch and attempts are the running scenario's half (core/scenario/LearningResourceLaunch.cpp).
   // Makes this record the current learning resource and, once its launch content is
   // present, launches it. A resource whose launch content is missing or does not read is
   // not launched: the fatal-error alert says so.

@@ -6,9 +6,9 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
 #include "engine/ui/immediate/ImmediateGui.h"
-#include "navigation/Helpers.h"
 #include "platform/ActivityBridge.h"
 
 namespace Quorvanta {
@@ -36,7 +36,7 @@ void QAIndicator::Start() {
 }
 
 void QAIndicator::OnGUI() {
-  if (WebPlatform::ActivityBridge::productAppVersion() != -1 || VR::Helpers::isVR()) return;
+  if (WebPlatform::ActivityBridge::productAppVersion() != -1 || engine::Application::isVR()) return;
   const float width = static_cast<float>(engine::Screen::width());
   const float height = static_cast<float>(engine::Screen::height());
   engine::ImmediateGui::Label(engine::Rect(width / 2.0f, height - 50.0f, kLabelWidth, kLabelHeight),
@@ -44,7 +44,8 @@ void QAIndicator::OnGUI() {
 }
 
 void QAIndicator::Setup() {
-  if (WebPlatform::ActivityBridge::productAppVersion() != -1 || !VR::Helpers::isVR()) return;
+  if (WebPlatform::ActivityBridge::productAppVersion() != -1 || !engine::Application::isVR())
+    return;
   engine::Camera* mainCamera = engine::Camera::main();
   if (mainCamera == nullptr) return;
   if (text) {

@@ -16,9 +16,9 @@
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
 #include "interaction/MouseWrapper.h"
-#include "navigation/Helpers.h"
 #include "navigation/InspectionController.h"
 
 namespace Quorvanta::RegressionTest {
@@ -154,7 +154,7 @@ bool TestRecorder::FromJson(const std::string& text, MouseEventContainer& contai
 }
 
 void TestRecorder::Update() {
-  if (!recording || VR::Helpers::isVR()) return;
+  if (!recording || engine::Application::isVR()) return;
   if (engine::Input::GetMouseButtonDown(0)) {
     mouseEvents.events.emplace_back(engine::Input::mousePosition(), true);
   }
@@ -166,7 +166,7 @@ void TestRecorder::Update() {
 bool TestRecorder::Save() {
   recording = false;
   // Controller events are never produced: in VR the file holds an empty list.
-  const std::string text = VR::Helpers::isVR() ? ToJson(vrEvents) : ToJson(mouseEvents);
+  const std::string text = engine::Application::isVR() ? ToJson(vrEvents) : ToJson(mouseEvents);
   const std::filesystem::path path = filePath();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
@@ -189,7 +189,7 @@ void TestRecorder::Playback() {
   }
   std::stringstream text;
   text << in.rdbuf();
-  if (VR::Helpers::isVR()) return;
+  if (engine::Application::isVR()) return;
   MouseEventContainer loaded;
   if (!FromJson(text.str(), loaded)) {
     engine::Log::ErrorFormat("The regression recording '{0}' does not read", path.string());

@@ -26,7 +26,6 @@
 #include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
 #include "interaction/InteractionManager.h"
-#include "navigation/Helpers.h"
 #include "navigation/VrRigSetup.h"
 #include "platform/ActivityBridge.h"
 #include "platform/DownloadedDataDebug.h"
@@ -338,7 +337,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
         engine::Delegate<>(this, [this] { bundleDone_ = true; }));
     auto bundled = engine::Wait::Until([this] { return bundleDone_; });
     co_await bundled;
-    if (VR::Helpers::isVR()) {
+    if (engine::Application::isVR()) {
       for (engine::Light* light : GetAllIncludingInactive<engine::Light>()) {
         if (light->sceneObject()->activeInHierarchy() && light->enabled()) {
           light->cullingMask = kAllLayersButLoading;
@@ -354,7 +353,7 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
 
   // The scene is in: the bar, the camera rig, the QA label.
   StartRoutine(ProgressRoutine(), "Progress");
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     ManageVrRig();
   } else {
     ManageInspector();
@@ -504,11 +503,11 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
     copier->camToCopy = engine::Camera::main();
     copier->RunCameraCopierBothands();
   }
-  if (!VR::Helpers::isVR()) FirstPGCard();
+  if (!engine::Application::isVR()) FirstPGCard();
 }
 
 void JsonLoaderObject::FirstPGCard() {
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     DefaultVRPosition();
     if (auto* rig = VrRigSetup::Instance()) {
       if (engine::SceneObject* cameraObject = rig->MyCamera.get()) {
@@ -532,7 +531,7 @@ engine::Routine JsonLoaderObject::AudioFadeIn(float time) {
     co_await engine::Wait::NextFrame();
   }
   engine::AudioListener::volume(1.0f);
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     if (auto* mainUI = MainUIManager::Instance(); mainUI && mainUI->vrLoadingArea.get()) {
       engine::Object::Destroy(mainUI->vrLoadingArea.get());
     }

@@ -30,7 +30,7 @@
 #include "navigation/inspection/FirstPersonController.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
-#include "navigation/inspection/InspectorTargetEditCamera.h"
+#include "resource_ui/targets/InspectorTargetEditCamera.h"
 
 namespace Quorvanta::Json {
 

@@ -14,8 +14,7 @@
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "instruments/ToolManager.h"
 #include "interaction/InteractionManager.h"
-#include "navigation/Helpers.h"
-#include "navigation/launcher/TabletMenuWebView.h"
+#include "platform/HostPage.h"
 #include "platform/LearningResource.h"
 #include "platform/assets/AssetBridge.h"
 #include "platform/assets/AssetBundlerSingleton.h"
@@ -93,7 +92,7 @@ engine::Routine JsonLoaderObject::UnloadSimRoutine() {
   if (auto* topBar = engine::FindObjectOfType<UI::ResourceUI::ProcedureGuideTopBar>()) {
     engine::Object::Destroy(topBar->sceneObject());
   }
-  const char* menu = VR::Helpers::isVR() ? kQuestMenuScene : kTabletMenuScene;
+  const char* menu = engine::Application::isVR() ? kQuestMenuScene : kTabletMenuScene;
   WebPlatform::AssetBundlerSingleton::Instance()->UnloadSim();
   auto operation = engine::SceneManager::LoadSceneAsync(menu, engine::LoadSceneMode::Single);
   auto loaded = engine::Wait::Until([operation] { return !operation || operation->isDone(); });
@@ -117,7 +116,7 @@ engine::Routine JsonLoaderObject::UnloadSimRoutine() {
   if (auto* mainUI = MainUIManager::Instance()) engine::Object::Destroy(mainUI->sceneObject());
   if (auto* dialogs = UI::DialogManager::Instance())
     engine::Object::Destroy(dialogs->sceneObject());
-  if (auto* home = Navigation::TabletMenuWebView::Instance()) home->UnloadSimulation();
+  if (auto* home = WebPlatform::HostPage::Find()) home->UnloadSimulation();
   ScenarioStages::unloading() = false;
 }
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "guides/conversation/ConversationModel.h"
 #include "guides/conversation/ConversationWindowView.h"
-#include "navigation/Helpers.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
@@ -55,7 +55,7 @@ void ConversationWindowData::Draw() {
       button->SetHidden();
     }
   }
-  if (VR::Helpers::isVR() || resourceElement) return;
+  if (engine::Application::isVR() || resourceElement) return;
   ResourceWindowView::RegisterTemplate();
   engine::SceneObject* made = engine::Instantiate(
       engine::Resources::LoadTemplate(ResourceWindowView::kTemplate), contentParent.get());

@@ -13,9 +13,9 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "guides/conversation/ConversationWindowData.h"
-#include "navigation/inspection/TeleporterMenu.h"
 #include "platform/assets/S3TextureLoaderManager.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 
 namespace Quorvanta::UI::ResourceUI {
 

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "core/EventManager.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Routine.h"
 #include "guides/procedure/GuideModel.h"
 #include "instruments/ToolManager.h"
-#include "navigation/Helpers.h"
 #include "platform/AdminController.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
@@ -124,7 +124,7 @@ bool GuideCardElementData::isCorrectPath() const {
 }
 
 bool GuideCardElementData::waitForAudioToComplete() const {
-  if (!VR::Helpers::isVR()) return false;
+  if (!engine::Application::isVR()) return false;
   auto stored = GetPropertyData<BoolPropertyData>(kWaitForAudio);
   return stored != nullptr && stored->data;
 }

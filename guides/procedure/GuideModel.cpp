@@ -7,8 +7,8 @@
 #include "core/ActivityContext.h"
 #include "engine/core/Log.h"
 #include "engine/math/NumberFormat.h"
+#include "engine/runtime/Application.h"
 #include "guides/procedure/IGuideCard.h"
-#include "navigation/Helpers.h"
 #include "platform/LearningResource.h"
 #include "platform/LearningResourceExtensions.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -253,7 +253,7 @@ void GuideModel::SetCorrectAnswer(const std::string& answer) {
 
 int GuideModel::CorrectAnswerIndex(const UIData& card) const {
   // A top-level card with a single answer, in a window drawn as a view, always goes on.
-  if (card.childrenIDs.size() == 1 && !VR::Helpers::isVR()) {
+  if (card.childrenIDs.size() == 1 && !engine::Application::isVR()) {
     auto window = std::dynamic_pointer_cast<ResourceWindowData>(card.parent());
     if (window != nullptr && window->windowView() != nullptr) return 0;
   }

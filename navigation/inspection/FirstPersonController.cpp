@@ -17,11 +17,20 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Time.h"
+#include "ui/dialogs/KeyboardFocus.h"
 
 namespace Quorvanta::ViewHandling {
 
 QV_REGISTER_TYPES(FirstPersonController) {
   using F = FirstPersonController;
+  UI::KeyboardFocus::listener() = {[](engine::SceneObject* object) {
+                                     if (auto* walker = FirstPersonController::Instance())
+                                       walker->setKeyBoardFocus(object);
+                                   },
+                                   [](engine::SceneObject* object) {
+                                     if (auto* walker = FirstPersonController::Instance())
+                                       walker->loseKeyboardFocus(object);
+                                   }};
   engine::RegisterClass<F>("Quorvanta.ViewHandling.FirstPersonController", kSystemModule, registry)
       .Field("m_IsWalking", &F::m_IsWalking)
       .Field("m_WalkSpeed", &F::m_WalkSpeed)

@@ -23,12 +23,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Cursor.h"
 #include "engine/render/Vignette.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/EventSystem.h"
 #include "interaction/MouseWrapper.h"
-#include "navigation/Helpers.h"
 #include "navigation/inspection/AutoOrbiter.h"
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/inspection/InspectorFollowObject.h"
@@ -37,6 +37,9 @@ namespace Quorvanta::ViewHandling {
 
 QV_REGISTER_TYPES(InspectionController) {
   using C = InspectionController;
+  InteractionSystem::OrbitCamera::finder() = []() -> InteractionSystem::OrbitCamera* {
+    return InspectionController::Instance();
+  };
   engine::RegisterClass<C>("Quorvanta.ViewHandling.InspectionController", kSystemModule, registry)
       .Base<engine::Behaviour>()
       .Field("MinVerticalRotation", &C::MinVerticalRotation)
@@ -160,7 +163,7 @@ void InspectionController::ToggleOrbitActive(bool active) {
 }
 
 void InspectionController::ToggleAllowOrbiter(bool allow) {
-  if (VR::Helpers::isVR()) return;
+  if (engine::Application::isVR()) return;
   if (InspectionController* controller = Instance()) controller->AllowOrbiter = allow;
 }
 

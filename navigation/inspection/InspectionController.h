@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Routine.h"
+#include "interaction/OrbitCamera.h"
 #include "navigation/inspection/InspectionTarget.h"
 
 namespace engine {
@@ -27,7 +28,8 @@ namespace Quorvanta::ViewHandling {
 // the learner orbits, zooms within the distance limits and pans within the pan box;
 // leaving it flies the rig home. Moves in the late step, after the input devices.
 // A scene singleton: found, never created.
-class InspectionController : public SingletonComponent<InspectionController> {
+class InspectionController : public SingletonComponent<InspectionController>,
+                             public InteractionSystem::OrbitCamera {
  public:
   QV_CLONEABLE(InspectionController)
 
@@ -129,6 +131,9 @@ class InspectionController : public SingletonComponent<InspectionController> {
   // True when a ray cast of the UI event system at the shared pointer position hits a
   // screen-space element (distance 0 or less).
   bool isPointerOverUIObject() const;
+  bool PointerOverUI() const override { return isPointerOverUIObject(); }
+  bool OrbitAllowed() const override { return AllowOrbiter; }
+  void OrbitAllowed(bool allow) override { AllowOrbiter = allow; }
   // Subscribes to "ToggleOrbitActive", "ExitInspectionView" and "ChangeCameraOffset".
   void OnJsonLoad();
   // Mirrors the projection of the controller's own camera in x and y (scale -1, -1, 1),

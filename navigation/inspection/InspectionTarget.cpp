@@ -11,10 +11,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
-#include "navigation/Helpers.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/vr/VrInspectorLocation.h"
 
@@ -108,7 +108,7 @@ void InspectionTarget::Start() {
   snapPoints = {engine::Ref<engine::Transform>(transform())};
   config = std::make_shared<InteractionSystem::InteractionConfiguration>();
   config->legacy = true;
-  if (!VR::Helpers::isVR() && !allColliders.empty())
+  if (!engine::Application::isVR() && !allColliders.empty())
     InteractionSystem::InteractionManager::RegisterInteraction(this);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "navigation/Helpers.h"
+#include "engine/runtime/Application.h"
 #include "navigation/VrRigSetup.h"
 #include "navigation/inspection/InspectionController.h"
 
@@ -51,7 +51,7 @@ void ExitInspectorButton::OnClick() {
 namespace {
 
 engine::Transform* Rig() {
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     VrRigSetup* rig = VrRigSetup::Instance();
     return rig != nullptr ? rig->transform() : nullptr;
   }

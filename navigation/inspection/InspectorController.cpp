@@ -4,8 +4,8 @@
 #include "engine/core/RefRemap.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/tween/TweenManager.h"
-#include "navigation/Helpers.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/vr/VrRigSetup.h"
 
@@ -56,7 +56,7 @@ void InspectorController::Start() {
 void InspectorController::SetInspectorObject(int objectId) {
   if (InspectionController::Instance() != nullptr) {
     SetInspectorObject(-1, objectId);
-  } else if (VR::Helpers::isVR()) {
+  } else if (engine::Application::isVR()) {
     if (VrRigSetup* rig = VrRigSetup::Instance()) rig->TeleportTo(objectId);
   }
 }

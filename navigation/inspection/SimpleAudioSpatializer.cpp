@@ -8,8 +8,8 @@
 #include "engine/core/RefRemap.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/tween/TweenManager.h"
-#include "navigation/Helpers.h"
 #include "navigation/VrRigSetup.h"
 #include "navigation/inspection/InspectionController.h"
 
@@ -31,7 +31,7 @@ constexpr float kVolumeTweenTime = 0.3f;
 // The learner's position: the VR rig's in VR, else the inspection rig's; null when
 // neither exists.
 const engine::Transform* Listener() {
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     if (VrRigSetup* rig = VrRigSetup::Instance()) return rig->transform();
   }
   if (InspectionController* rig = InspectionController::Instance()) return rig->transform();

@@ -4,10 +4,10 @@
 #include "engine/core/RefRemap.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/Helpers.h"
 
 namespace Quorvanta::VR {
 
@@ -21,7 +21,7 @@ QV_REGISTER_TYPES(VRUIInteractableObject) {
 void VRUIInteractableObject::Awake() {
   rect = dynamic_cast<engine::RectTransform*>(transform());
   selectable = GetComponent<engine::Selectable>();
-  if (!Helpers::isVR()) return;
+  if (!engine::Application::isVR()) return;
   engine::BoxCollider* box = GetComponent<engine::BoxCollider>();
   if (box == nullptr) box = sceneObject()->AddComponent<engine::BoxCollider>();
   boxCollider = box;
@@ -58,7 +58,7 @@ void VRUIInteractableObject::FitCollider() {
 }
 
 void VRUIInteractableObject::Update() {
-  if (!Helpers::isVR()) return;
+  if (!engine::Application::isVR()) return;
   if (engine::BoxCollider* box = boxCollider.get()) box->enabled(IsInteractable());
 }
 

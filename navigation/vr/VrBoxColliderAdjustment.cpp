@@ -4,7 +4,7 @@
 #include "engine/core/RefRemap.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "navigation/Helpers.h"
+#include "engine/runtime/Application.h"
 
 namespace Quorvanta::VR {
 
@@ -18,7 +18,7 @@ QV_REGISTER_TYPES(VrBoxColliderAdjustment) {
 }
 
 void VrBoxColliderAdjustment::Start() {
-  if (!Helpers::isVR()) return;
+  if (!engine::Application::isVR()) return;
   engine::BoxCollider* box = ColliderToSet.get();
   if (box == nullptr) box = GetComponent<engine::BoxCollider>();
   if (box == nullptr) box = sceneObject()->AddComponent<engine::BoxCollider>();

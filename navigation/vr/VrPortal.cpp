@@ -3,8 +3,8 @@
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PerWorld.h"
-#include "navigation/Helpers.h"
 #include "navigation/vr/VrRigProxy.h"
 #include "ui/TourService.h"
 
@@ -51,7 +51,7 @@ void VrPortal::Start() {
     if (end == nullptr) continue;
     if (engine::Transform* cube = end->Find("unitCube")) cube->sceneObject()->SetActive(false);
   }
-  if (useLegacyPortals && !Helpers::isVR() && controls) controls->SetActive(false);
+  if (useLegacyPortals && !engine::Application::isVR() && controls) controls->SetActive(false);
 }
 
 void VrPortal::Activate() {

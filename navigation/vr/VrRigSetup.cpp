@@ -12,7 +12,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Primitive.h"
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/vr/PortalHandTrigger.h"
 #include "navigation/vr/PortalTrigger.h"
@@ -27,6 +27,7 @@
 namespace Quorvanta {
 
 QV_REGISTER_TYPES(VrRigSetup) {
+  UI::IVrRig::finder() = []() -> UI::IVrRig* { return VrRigSetup::Instance(); };
   engine::RegisterClass<VrRigSetup>("VrRigSetup", kSystemModule, registry)
       .Field("MyCamera", &VrRigSetup::MyCamera)
       .Field("HandCamera", &VrRigSetup::HandCamera)

@@ -6,17 +6,14 @@
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
 #include "navigation/VrController.h"
+#include "ui/shell/IVrRig.h"
 
 namespace Quorvanta {
-
-namespace VR {
-enum class VrHandedness : int32_t { LEFT = 1, RIGHT = 2 };
-}
 
 // The persistent VR rig: the headset camera with the two tracked controllers. It stands at
 // the VR standing places of the inspection targets and moves between them behind a
 // headset fade.
-class VrRigSetup : public PersistentSingleton<VrRigSetup> {
+class VrRigSetup : public PersistentSingleton<VrRigSetup>, public UI::IVrRig {
  public:
   QV_CLONEABLE(VrRigSetup)
 
@@ -37,6 +34,9 @@ class VrRigSetup : public PersistentSingleton<VrRigSetup> {
   engine::Ref<engine::SceneObject> comfortPlatform;
   // How close (metres, horizontally) the headset must come to the rig's centre.
   float ReturnToCenterDistance = 0.25f;
+
+  engine::Transform* RigRoot() const override { return transform(); }
+  engine::SceneObject* Headset() const override { return MyCamera.get(); }
 
   // Moves the rig to the VR standing place of target `index` of the target list, behind
   // a fade; nothing for an index outside the list or a target without a place.

@@ -14,6 +14,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/controls/Button.h"
+#include "instruments/vr/VrToolbelt.h"
 #include "navigation/VrController.h"
 #include "navigation/settings/DynamicResolution.h"
 #include "navigation/vr/PortalHandTrigger.h"
@@ -22,7 +23,6 @@
 #include "navigation/vr/VrHeadsetFade.h"
 #include "navigation/vr/VrRigSetup.h"
 #include "navigation/vr/VrTeleportPointer.h"
-#include "navigation/vr/VrToolbelt.h"
 #include "ui/shell/LateParentTo.h"
 
 namespace Quorvanta::VR {

@@ -17,7 +17,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
-#include "engine/runtime/PerWorld.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
@@ -25,12 +24,11 @@
 #include "navigation/vr/VrHeadsetFade.h"
 #include "navigation/vr/VrRigSetup.h"
 #include "platform/LearningResourceExtensions.h"
+#include "ui/shell/IVrRig.h"
 
 namespace Quorvanta::VR {
 
 namespace {
-engine::PerWorld<std::deque<engine::Delegate<>>> afterTeleport;
-
 bool ReadsTrue(const std::string& value) {
   std::string lower = value;
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -50,7 +48,7 @@ QV_REGISTER_TYPES(VrTeleportPointer) {
 }
 
 std::deque<engine::Delegate<>>& VrTeleportPointer::OnTeleportCallbacks() {
-  return afterTeleport.Get();
+  return UI::IVrRig::OnTeleportCallbacks();
 }
 
 void VrTeleportPointer::Start() {

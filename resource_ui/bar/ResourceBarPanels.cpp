@@ -4,10 +4,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/Helpers.h"
-#include "navigation/inspection/TeleporterMenu.h"
 #include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 #include "resource_ui/bar/ToolboxMenu.h"
 
 namespace Quorvanta::UI::ResourceUI::ResourceBarPanels {
@@ -61,7 +61,7 @@ float MinWidth(const ResourceBarView& bar) {
     menu->CalculateLayoutInputHorizontal();
     teleport = menu->minWidth;
   }
-  return VR::Helpers::isVR() ? std::max(toolbox, teleport) : toolbox + teleport;
+  return engine::Application::isVR() ? std::max(toolbox, teleport) : toolbox + teleport;
 }
 
 float Place(const ResourceBarView& bar, float rightInset) {
@@ -72,7 +72,7 @@ float Place(const ResourceBarView& bar, float rightInset) {
   const bool teleportShown = teleporter != nullptr && teleporter->isShown();
   const float b = teleportShown ? teleporter->minWidth : -1.0f;
   float right = rightInset;
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     const float width = std::max(b, c);
     if (teleportShown)
       PlaceRight(teleporter->transform(), right, width, 0.0f,

@@ -5,13 +5,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/Helpers.h"
 #include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::UI::ResourceUI::ResourceBarPopup {
@@ -24,7 +24,7 @@ float FlatHeightLimit() {
 }
 
 float ClampOpenHeight(float height) {
-  if (VR::Helpers::isVR()) return height;
+  if (engine::Application::isVR()) return height;
   return std::clamp(height, 0.0f, std::max(0.0f, FlatHeightLimit()));
 }
 

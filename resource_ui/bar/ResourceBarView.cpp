@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/Helpers.h"
 #include "platform/PlatformSettings.h"
 #include "resource_ui/bar/ResourceBarPanels.h"
 #include "resource_ui/bar/VRLockButton.h"
@@ -116,7 +116,7 @@ void ResourceBarView::Draw(std::shared_ptr<UIData> record) {
   }
   ttsMuteButton = transform()->Find(kMutePath);
   // Narration is heard only in VR: the flat bar neither shows the switch nor makes room.
-  if (ttsMuteButton) ttsMuteButton->sceneObject()->SetActive(VR::Helpers::isVR());
+  if (ttsMuteButton) ttsMuteButton->sceneObject()->SetActive(engine::Application::isVR());
   if (WindowManager* windows = WindowManager::Instance()) {
     windows->RegisterWindow(this);
     windows->WindowTransition(this, true);
@@ -126,7 +126,7 @@ void ResourceBarView::Draw(std::shared_ptr<UIData> record) {
 }
 
 void ResourceBarView::VRWindowLock(bool locked) {
-  if (!VR::Helpers::isVR()) return;
+  if (!engine::Application::isVR()) return;
   if (MainUIManager* mainUI = MainUIManager::Instance()) mainUI->LockPosition(locked);
 }
 
@@ -142,7 +142,7 @@ void ResourceBarView::TriggerInteractionHelper(std::optional<std::vector<std::st
 }
 
 float ResourceBarView::minHeight() const {
-  return VR::Helpers::isVR() ? kVRHeight : static_cast<float>(rows) * kRowHeight;
+  return engine::Application::isVR() ? kVRHeight : static_cast<float>(rows) * kRowHeight;
 }
 
 void ResourceBarView::CalculateLayoutInputHorizontal() {
@@ -150,7 +150,7 @@ void ResourceBarView::CalculateLayoutInputHorizontal() {
   const std::vector<UIView*> buttons = activeChildren();
   for (UIView* button : buttons)
     button->CalculateLayoutInputHorizontal();
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     // Columns of two buttons, each as wide as its wider button.
     for (size_t i = 0; i < buttons.size(); i += 2) {
       float column = buttons[i]->minWidth();
@@ -161,7 +161,7 @@ void ResourceBarView::CalculateLayoutInputHorizontal() {
     for (UIView* button : buttons)
       width += button->minWidth();
   }
-  if (VR::Helpers::isVR() && vrLockButton) width += kSideWidth;
+  if (engine::Application::isVR() && vrLockButton) width += kSideWidth;
   if (MuteShown()) width += kSideWidth;
   width += ResourceBarPanels::MinWidth(*this);
   minWidth(width);
@@ -170,7 +170,7 @@ void ResourceBarView::CalculateLayoutInputHorizontal() {
 void ResourceBarView::SetLayoutHorizontal() {
   RectTransform* bar = rectTransform();
   if (bar == nullptr) return;
-  const bool vr = VR::Helpers::isVR();
+  const bool vr = engine::Application::isVR();
   float available = 0.0f;
   if (vr) {
     bar->anchorMin(Vector2(0.5f, 0.5f));
@@ -234,7 +234,7 @@ void ResourceBarView::SetLayoutHorizontal() {
 void ResourceBarView::SetLayoutVertical() {
   RectTransform* bar = rectTransform();
   if (bar == nullptr) return;
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, minHeight());
   } else {
     bar->offsetMin(Vector2(0.0f, 0.0f));

@@ -1,15 +1,15 @@
 #include "resource_ui/bar/ToolChoice.h"
 
+#include "engine/runtime/Application.h"
 #include "instruments/Tool.h"
 #include "instruments/ToolManager.h"
-#include "navigation/Helpers.h"
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 void ChooseTool(const std::string& name, Instruments::Tool* tool) {
   using Instruments::ToolManager;
-  if (!VR::Helpers::isVR()) {
+  if (!engine::Application::isVR()) {
     ToolManager::OpenTool(name);
     return;
   }

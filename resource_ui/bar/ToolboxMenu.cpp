@@ -20,6 +20,7 @@
 #include "instruments/ToolManager.h"
 #include "resource_ui/bar/ResourceBarPopup.h"
 #include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/TileGridPanel.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -32,26 +33,7 @@ namespace {
 using engine::RectTransform;
 using engine::Vector2;
 using Edge = RectTransform::Edge;
-
-template <class T>
-T* Part(const engine::SceneObject& root, const char* path) {
-  engine::Transform* found = root.transform()->Find(path);
-  return found ? found->sceneObject()->GetComponent<T>() : nullptr;
-}
-
-RectTransform* RectPart(const engine::SceneObject& root, const char* path) {
-  engine::Transform* found = root.transform()->Find(path);
-  return found ? dynamic_cast<RectTransform*>(found) : nullptr;
-}
-
-void SpanTop(RectTransform* rect, float left, float right) {
-  if (rect == nullptr) return;
-  rect->anchorMin(Vector2(0.0f, 1.0f));
-  rect->anchorMax(Vector2(1.0f, 1.0f));
-  rect->pivot(Vector2(0.5f, 1.0f));
-  rect->offsetMin(Vector2(left, rect->offsetMin().y));
-  rect->offsetMax(Vector2(-right, rect->offsetMax().y));
-}
+using Grid = TileGridPanel;
 }  // namespace
 
 engine::SceneObject* ToolboxMenu::Build(engine::Transform* parent) {
@@ -80,16 +62,16 @@ void ToolboxMenu::Awake() {
 void ToolboxMenu::BindParts() {
   const engine::SceneObject& root = *sceneObject();
   toggle = root.GetComponent<engine::Toggle>();
-  text = Part<engine::Text>(root, textRoute);
-  toolboxMenuWindow = RectPart(root, windowRoute);
+  text = Grid::Part<engine::Text>(root, textRoute);
+  toolboxMenuWindow = Grid::RectPart(root, windowRoute);
   if (toolboxMenuWindow) {
     engine::SceneObject* window = toolboxMenuWindow->sceneObject();
     windowGroup = window->GetComponent<engine::CanvasGroup>();
     if (!windowGroup) windowGroup = window->AddComponent<engine::CanvasGroup>();
   }
-  scrollRect = Part<engine::ScrollRect>(root, scrollRoute);
-  header = RectPart(root, headerRoute);
-  closeButton = Part<engine::Button>(root, closeRoute);
+  scrollRect = Grid::Part<engine::ScrollRect>(root, scrollRoute);
+  header = Grid::RectPart(root, headerRoute);
+  closeButton = Grid::Part<engine::Button>(root, closeRoute);
   if (scrollRect && scrollRect->content()) {
     if (engine::Transform* tile = scrollRect->content()->Find(templateName)) {
       toolboxMenuOptionTemplate = tile->sceneObject()->GetComponent<ToolboxMenuOption>();
@@ -167,31 +149,12 @@ void ToolboxMenu::SetLayoutHorizontal() {
     window->anchoredPosition(Vector2(0.0f, optionPadding.y));
     window->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width);
   }
-  SpanTop(header.get(), 0.0f, 0.0f);
-  if (scrollRect) {
-    auto* scroll = static_cast<RectTransform*>(scrollRect->transform());
-    scroll->anchorMin(Vector2(0.0f, 0.0f));
-    scroll->anchorMax(Vector2(1.0f, 1.0f));
-    scroll->offsetMin(Vector2(0.0f, 0.0f));
-    if (RectTransform* content = scrollRect->content())
-      SpanTop(content, optionPadding.x, optionPadding.x);
-  }
-  float start = 0.0f;
-  const float share = 1.0f / static_cast<float>(columns);
-  for (int i = 0; i < count; ++i) {
-    ToolboxMenuOption* tile = toolboxMenuOptions[static_cast<size_t>(i)].get();
-    if (tile == nullptr) continue;
-    auto* rect = dynamic_cast<RectTransform*>(tile->transform());
-    const bool rowEnd = (i + 1) % rows == 0;
-    if (rect != nullptr) {
-      rect->anchorMin(Vector2(start, 1.0f));
-      rect->anchorMax(Vector2(start + share, 1.0f));
-      rect->pivot(Vector2(0.0f, 1.0f));
-      rect->offsetMin(Vector2(0.0f, rect->offsetMin().y));
-      rect->offsetMax(Vector2(rowEnd ? 0.0f : -optionPadding.x, rect->offsetMax().y));
-    }
-    start = rowEnd ? 0.0f : start + share;
-  }
+  Grid::FrameScroll(scrollRect.get(), header.get(), optionPadding.x);
+  std::vector<engine::Component*> tiles;
+  for (const auto& tile : toolboxMenuOptions)
+    tiles.push_back(tile.get());
+  // A row ends after `rows` tiles, also when fewer columns are shown.
+  Grid::LayOutColumns(tiles, columns, rows, optionPadding.x);
 }
 
 void ToolboxMenu::SetLayoutVertical() {

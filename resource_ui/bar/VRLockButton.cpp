@@ -5,8 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/controls/Toggle.h"
-#include "navigation/Helpers.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 #include "ui/style/FontIcon.h"
@@ -26,7 +26,7 @@ void VRLockButton::Awake() {
 }
 
 void VRLockButton::Start() {
-  if (!VR::Helpers::isVR()) {
+  if (!engine::Application::isVR()) {
     sceneObject()->SetActive(false);
     return;
   }

@@ -1,9 +1,9 @@
 #include "resource_ui/elements/ToolPropertyData.h"
 
+#include "engine/runtime/Application.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
-#include "navigation/Helpers.h"
-#include "navigation/VrToolUi.h"
+#include "instruments/vr/VrToolUi.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -11,7 +11,7 @@ void ToolPropertyData::OpenTool() const {
   using Instruments::ToolManager;
   const Instruments::Tool* active = ToolManager::ActiveTool();
   if (active == nullptr || active->toolName != key) {
-    if (VR::Helpers::isVR()) {
+    if (engine::Application::isVR()) {
       if (Instruments::Tool* tool = ToolManager::GetToolByName(key)) VR::VrToolUi::SelectTool(tool);
     } else {
       ToolManager::OpenTool(key);

@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "navigation/Helpers.h"
+#include "engine/runtime/Application.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/narration/TTSAudioLoader.h"
 
@@ -36,7 +36,7 @@ TTSAudioLoader* TTSController::CreateTTSAudioLoader(const std::string& id,
 }
 
 void TTSController::Play(TTSAudioLoader* loader, engine::Delegate<> onFinished) {
-  if (mute || loader == nullptr || !VR::Helpers::isVR()) return;
+  if (mute || loader == nullptr || !engine::Application::isVR()) return;
   StartRoutine(PlayRoutine(engine::Ref<TTSAudioLoader>(loader), std::move(onFinished)));
 }
 

@@ -22,6 +22,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/tween/TweenManager.h"
@@ -33,7 +34,6 @@
 #include "engine/ui/text/Text.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
-#include "navigation/Helpers.h"
 #include "navigation/TeleportScale.h"
 #include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
@@ -391,12 +391,12 @@ void ResourceNotificationWindowView::CalculateLayoutInputHorizontal() {
 
 void ResourceNotificationWindowView::SetLayoutHorizontal() {
   if (RectTransform* rect = rectTransform()) {
-    if (VR::Helpers::isVR() && isWorldSpace) {
+    if (engine::Application::isVR() && isWorldSpace) {
       rect->anchorMin(Vector2(0.5f, 0.5f));
       rect->anchorMax(Vector2(0.5f, 0.5f));
       rect->pivot(Vector2(0.0f, 0.0f));
       rect->sizeDelta(Vector2(350.0f, 150.0f));
-    } else if (VR::Helpers::isVR()) {
+    } else if (engine::Application::isVR()) {
       rect->anchorMin(Vector2(0.0f, 0.0f));
       rect->anchorMax(Vector2(1.0f, 1.0f));
       rect->offsetMin(Vector2(0.0f, 0.0f));
@@ -477,7 +477,7 @@ void ResourceNotificationWindowView::SetLayoutVertical() {
   const float contentHeight = ContentHeight();
   float height = buttonsHeight + 50.0f + contentHeight;
   if (contentHeight > 0.0f) height += kMargin;
-  if (RectTransform* rect = rectTransform(); rect != nullptr && !(VR::Helpers::isVR())) {
+  if (RectTransform* rect = rectTransform(); rect != nullptr && !(engine::Application::isVR())) {
     Vector2 size = rect->sizeDelta();
     size.y = height;
     rect->sizeDelta(size);
@@ -487,7 +487,7 @@ void ResourceNotificationWindowView::SetLayoutVertical() {
 }
 
 void ResourceNotificationWindowView::LateUpdate() {
-  if (!VR::Helpers::isVR() || !isWorldSpace) return;
+  if (!engine::Application::isVR() || !isWorldSpace) return;
   MainUIManager* main = MainUIManager::Instance();
   engine::Camera* camera = main ? main->uiCamera() : nullptr;
   if (camera == nullptr) return;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
-#include "navigation/Helpers.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "ui/shell/MainUIManager.h"
@@ -86,7 +86,7 @@ void ResourceUINotificationsController::ShowResourceUINotification(
   view->AddButtons(options);
   if (std::find(notifications.begin(), notifications.end(), record) == notifications.end())
     notifications.push_back(record);
-  if (VR::Helpers::isVR() && position) {
+  if (engine::Application::isVR() && position) {
     view->ShowWorldSpace(*position);
   } else {
     view->Show();

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Resources.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/Helpers.h"
 #include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
@@ -231,7 +231,7 @@ void ResourceWindowView::ToggleWindow(bool isOn) {
 
 void ResourceWindowView::WindowTransition(bool visible, bool snap) {
   isVisible_ = visible;
-  if (VR::Helpers::isVR() && vrLockButton) vrLockButton->Toggle(false);
+  if (engine::Application::isVR() && vrLockButton) vrLockButton->Toggle(false);
   if (WindowManager* windows = WindowManager::Instance()) {
     windows->WindowTransition(this, snap);
   } else {
@@ -240,7 +240,7 @@ void ResourceWindowView::WindowTransition(bool visible, bool snap) {
 }
 
 void ResourceWindowView::VRWindowLock(bool locked) {
-  if (!VR::Helpers::isVR()) return;
+  if (!engine::Application::isVR()) return;
   isVRLocked_ = locked;
   WindowManager* windows = WindowManager::Instance();
   if (windows) windows->UpdateWindowPosition(this);
@@ -273,7 +273,7 @@ void ResourceWindowView::VRWindowLock(bool locked) {
 void ResourceWindowView::OnRectTransformDimensionsChange() {
   UIView::OnRectTransformDimensionsChange();
   RectTransform* rect = rectTransform();
-  if (!VR::Helpers::isVR() || rect == nullptr) return;
+  if (!engine::Application::isVR() || rect == nullptr) return;
   if (!boxCollider) {
     boxCollider = GetComponent<engine::BoxCollider>();
     if (!boxCollider) boxCollider = sceneObject()->AddComponent<engine::BoxCollider>();
@@ -286,7 +286,7 @@ void ResourceWindowView::OnRectTransformDimensionsChange() {
 
 void ResourceWindowView::LateUpdate() {
   UIView::LateUpdate();
-  if (!VR::Helpers::isVR()) return;
+  if (!engine::Application::isVR()) return;
   if (boxCollider) boxCollider->enabled(isVRLocked_);
   if (!isVRLocked_) return;
   MainUIManager* mainUI = MainUIManager::Instance();
@@ -372,7 +372,7 @@ void ResourceWindowView::SetLayoutVertical() {
     y += child->minHeight() + verticalSpacing;
   }
   // In VR no docking region sizes the window: it takes its own height.
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     if (RectTransform* rect = rectTransform())
       rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, minHeight());
   }

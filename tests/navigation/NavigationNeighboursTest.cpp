@@ -4,7 +4,6 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
-#include "navigation/Helpers.h"
 #include "navigation/InspectionController.h"
 #include "navigation/InspectionTarget.h"
 #include "navigation/VrRigSetup.h"
@@ -21,9 +20,9 @@ using ViewHandling::InspectionTarget;
 class NavigationNeighboursTest : public engine::testing::EngineTest {};
 
 TEST_F(NavigationNeighboursTest, VrSwitchIsTheEngineStartUpSetting) {
-  EXPECT_FALSE(VR::Helpers::isVR());
+  EXPECT_FALSE(engine::Application::isVR());
   engine::Application::isVR(true);
-  EXPECT_TRUE(VR::Helpers::isVR());
+  EXPECT_TRUE(engine::Application::isVR());
 }
 
 TEST_F(NavigationNeighboursTest, TargetsRegisterOnceAndTakeTheirObjectsName) {

@@ -1,23 +1,13 @@
 // The attempt cipher, the attempt text and the scripts the host page receives.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/scenario/ActivityController.h"
-#include "engine/core/SceneObject.h"
-#include "engine/host/HeadlessWebView.h"
-#include "engine/scene/Resources.h"
-#include "engine/serial/FieldJson.h"
-#include "navigation/launcher/TabletMenuWebView.h"
 #include "platform/HostPageScript.h"
-#include "platform/LearningResource.h"
-#include "platform/PlatformSettings.h"
 #include "platform/SimpleAES.h"
 #include "platform/StringHelper.h"
-#include "tests/engine/core/EngineTest.h"
-#include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -124,145 +114,6 @@ TEST(HostPageScriptTest, FramedCallsPostToTheGivenOriginOnly) {
             "\"https://lms.test\");");
   EXPECT_EQ(HostPageScript::EndSimulation("", "x"),
             "if(currentAttempt) currentResourceCard.SubmitAttempt(currentAttempt);");
-}
-
-// A learning resource launched from a web-view home whose scripts are recorded.
-class UpdateAttemptTest : public engine::testing::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    savedRoot = engine::Resources::root();
-    engine::Resources::root(folder.path());
-    PlatformSettings::current() = PlatformSettings::Local();
-    resource = std::make_shared<LearningResource>();
-    resource->id = "0123456789abcdefghijklmnopqrstuvwxyz";
-    resource->learning_resource_version_id = "lrv-7";
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::Resources::root(savedRoot);
-    PlatformSettings::Reload();
-  }
-  // The home, with the settings text resource when given.
-  engine::HeadlessWebView& Home(const std::string& settings = {}) {
-    if (!settings.empty()) std::ofstream(folder.path() / "TabletAppDetails.json") << settings;
-    engine::SceneObject* object = engine::SceneObject::Create("Home");
-    auto* home = object->AddComponent<Navigation::TabletMenuWebView>();
-    auto view = std::make_unique<engine::HeadlessWebView>();
-    engine::HeadlessWebView& recorded = *view;
-    home->SetWebView(std::move(view));
-    return recorded;
-  }
-  // The body of the string literal of an ordinary attempt call, unescaped.
-  static std::string LiteralOf(const std::string& script) {
-    const std::string head = "UpdateAttempt(-1,-1,\"";
-    EXPECT_EQ(script.rfind(head, 0), 0u) << script;
-    EXPECT_EQ(script.substr(script.size() - 3), "\");");
-    const std::string body = script.substr(head.size(), script.size() - head.size() - 3);
-    std::string out;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-      EXPECT_NE(body[i], '"') << "unescaped quote in " << script;
-      if (body[i] == '\\' && i + 1 < body.size()) {
-        const char next = body[++i];
-        if (next == 'u') {
-          const std::string code = body.substr(i + 1, 4);
-          i += 4;
-          if (code == "003C")
-            out += '<';
-          else if (code == "2028")
-            out += "\xE2\x80\xA8";
-          else
-            out += '?';
-        } else {
-          out += next == 'n' ? '\n' : next;
-        }
-      } else {
-        out += body[i];
-      }
-    }
-    return out;
-  }
-
-  qv::test::TempDir folder{"qv-attempt"};
-  std::filesystem::path savedRoot;
-  std::shared_ptr<LearningResource> resource;
-};
-
-TEST_F(UpdateAttemptTest, OrdinaryLaunchSendsTheEncryptedCultureInvariantAttempt) {
-  engine::HeadlessWebView& view = Home();
-  resource->UpdateAttempt(0.5f, 2.0f / 3.0f, "[\"a\"]");
-  ASSERT_EQ(view.scripts().size(), 1u);
-  const std::string sealed = LiteralOf(view.scripts()[0]);
-  const std::string json = SimpleAES(resource->id).DecryptString(sealed).value_or("?");
-  EXPECT_NE(json.find("\"learning_resource_version_id\":\"lrv-7\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"percent_complete\":0.5,"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"score\":0.6666667,"), std::string::npos) << json;
-  ASSERT_TRUE(resource->attempt);
-  EXPECT_EQ(resource->attempt->answers, "[\"a\"]");
-}
-
-TEST_F(UpdateAttemptTest, WithoutArgumentsResendsTheStoredAttemptOrOneAndOne) {
-  engine::HeadlessWebView& view = Home();
-  ActivityController::scormMode() = true;
-  resource->UpdateAttempt();
-  resource->UpdateAttempt(0.25f, 0.75f, "x");
-  resource->UpdateAttempt();
-  ASSERT_EQ(view.scripts().size(), 3u);
-  const std::string first = LiteralOf(view.scripts()[0]);
-  EXPECT_NE(first.find("\"percent_complete\":1,"), std::string::npos) << first;
-  EXPECT_NE(first.find("\"score\":1,"), std::string::npos);
-  EXPECT_NE(first.find("\"answers\":\"\""), std::string::npos);
-  EXPECT_EQ(LiteralOf(view.scripts()[2]), LiteralOf(view.scripts()[1]));
-}
-
-TEST_F(UpdateAttemptTest, ScormModeSendsTheJsonAsAWellFormedStringWhateverTheAnswers) {
-  engine::HeadlessWebView& view = Home();
-  ActivityController::scormMode() = true;
-  const std::string answers = "say \"hi\" \\ </script>\nnext\xE2\x80\xA8";
-  resource->UpdateAttempt(1.0f, 0.5f, answers);
-  ASSERT_EQ(view.scripts().size(), 1u);
-  const std::string json = LiteralOf(view.scripts()[0]);
-  auto parsed = std::make_shared<Attempt>();
-  ASSERT_TRUE(engine::FieldJson::FromJsonOverwrite(json, *parsed)) << json;
-  EXPECT_EQ(parsed->answers, answers);
-  EXPECT_FLOAT_EQ(parsed->score, 0.5f);
-}
-
-TEST_F(UpdateAttemptTest, AFramePathPostsThePlainAttemptToTheHostOriginAndTurnsScormOn) {
-  engine::HeadlessWebView& view = Home(R"({"scormAttemptPath":"window.parent"})");
-  PlatformSettings::current().host_page_origin = "https://lms.test";
-  ActivityController::scormMode() = false;
-  resource->UpdateAttempt(0.5f, 1.0f, "");
-  EXPECT_TRUE(ActivityController::scormMode());
-  ASSERT_EQ(view.scripts().size(), 1u);
-  const std::string& script = view.scripts()[0];
-  EXPECT_EQ(script.rfind("window.parent.postMessage(", 0), 0u) << script;
-  EXPECT_NE(script.find("JSON.stringify({\"id\":"), std::string::npos) << script;
-  EXPECT_NE(script.find("\"percent_complete\":0.5,"), std::string::npos);
-  EXPECT_EQ(script.substr(script.size() - 22), ", \"https://lms.test\");");
-  EXPECT_EQ(script.find("\"*\""), std::string::npos);
-
-  PlatformSettings::current().host_page_origin.clear();
-  resource->UpdateAttempt(0.5f, 1.0f, "");
-  EXPECT_EQ(view.scripts().size(), 1u) << "no origin: nothing posted";
-}
-
-TEST_F(UpdateAttemptTest, AnAttemptThatCannotBeEncryptedIsNotSentInTheClear) {
-  engine::HeadlessWebView& view = Home();
-  ActivityController::scormMode() = false;
-  PlatformSettings::current().attempt_cipher_key = "bad";
-  resource->UpdateAttempt(0.5f, 0.5f, "secret answers");
-  EXPECT_TRUE(view.scripts().empty());
-  EXPECT_TRUE(resource->attempt);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not sent"));
-  for (const engine::LogEntry& entry : log.entries())
-    EXPECT_EQ(entry.message.find("secret answers"), std::string::npos);
-}
-
-TEST_F(UpdateAttemptTest, WithoutAWebViewHomeTheAttemptIsKeptAndNothingFails) {
-  resource->UpdateAttempt(0.5f, 0.5f, "");
-  ASSERT_TRUE(resource->attempt);
-  EXPECT_FLOAT_EQ(resource->attempt->percent_complete, 0.5f);
 }
 
 }  // namespace

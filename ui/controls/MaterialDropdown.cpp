@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Instantiate.h"
@@ -30,7 +31,6 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/LayoutUtility.h"
-#include "navigation/Helpers.h"
 #include "ui/controls/ControlFocus.h"
 #include "ui/controls/DropdownTrigger.h"
 #include "ui/shell/CanvasExtension.h"
@@ -404,7 +404,7 @@ void MaterialDropdown::Show() {
   own->sortingOrder(kSortingOrder);
 
   engine::SceneObject* holder = own->sceneObject();
-  if (VR::Helpers::isVR() && root != nullptr) {
+  if (engine::Application::isVR() && root != nullptr) {
     // The list lives inside the VR world-space canvas instead of on a screen overlay.
     engine::Transform* at = holder->transform();
     at->SetParent(root->transform(), false);

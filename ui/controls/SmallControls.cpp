@@ -7,10 +7,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/canvas/Canvas.h"
-#include "navigation/Helpers.h"
 #include "ui/shell/RectTransformExtension.h"
 
 namespace Quorvanta::UI {
@@ -256,7 +256,7 @@ void LoadingLogoAnimationBlock::RemapRefs(const engine::RefRemap& remap) {
 // --- VRUIInteractableBackground
 
 void VRUIInteractableBackground::Update() {
-  if (!VR::Helpers::isVR()) return;
+  if (!engine::Application::isVR()) return;
   const auto* rect = dynamic_cast<const engine::RectTransform*>(transform());
   if (rect == nullptr) return;
   engine::BoxCollider* collider = GetComponent<engine::BoxCollider>();

@@ -3,7 +3,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/PerWorld.h"
-#include "navigation/inspection/FirstPersonController.h"
 
 namespace Quorvanta::UI::KeyboardFocus {
 
@@ -14,18 +13,21 @@ struct State {
 engine::PerWorld<State> state;
 }  // namespace
 
+Listener& listener() {
+  static Listener installed;
+  return installed;
+}
+
 // The walking controller, when there is one, stops reading its keys while an input holds
 // the focus.
 void Gain(engine::SceneObject* object) {
   state->holder = object;
-  if (auto* walker = ViewHandling::FirstPersonController::Instance())
-    walker->setKeyBoardFocus(object);
+  if (listener().gained != nullptr) listener().gained(object);
 }
 
 void Lose(engine::SceneObject* object) {
   if (object == nullptr || state->holder.get() == object) state->holder = nullptr;
-  if (auto* walker = ViewHandling::FirstPersonController::Instance())
-    walker->loseKeyboardFocus(object);
+  if (listener().lost != nullptr) listener().lost(object);
 }
 
 engine::SceneObject* holder() {

@@ -10,16 +10,16 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/Helpers.h"
-#include "navigation/VrRigSetup.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/IPortalHandTrigger.h"
+#include "ui/shell/IVrRig.h"
 #include "ui/shell/LateParentTo.h"
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/shell/WindowManager.h"
@@ -42,7 +42,7 @@ struct WristWidgetLayer {
 const WristWidgetLayer wristWidgetLayer;
 
 bool IsVR() {
-  return VR::Helpers::isVR();
+  return engine::Application::isVR();
 }
 
 // The controller of the non-dominant hand under the rig: the left one for a right-handed
@@ -93,9 +93,9 @@ void MainUIManager::Awake() {
   group->alpha(0.0f);
   group->interactable(false);
   group->blocksRaycasts(false);
-  VrRigSetup* rig = VrRigSetup::Instance();
+  const UI::IVrRig* rig = UI::IVrRig::Find();
   if (rig == nullptr) return;
-  if (engine::SceneObject* head = rig->MyCamera.get()) {
+  if (engine::SceneObject* head = rig->Headset()) {
     if (auto* camera = head->GetComponent<engine::Camera>()) {
       uiCamera_ = camera;
       camera->cullingMask = engine::Layers::GetMask({"VrController", "UI"});

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/ComponentFactory.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/immediate/ImmediateGui.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
-#include "navigation/Helpers.h"
 #include "ui/QAIndicator.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/MainUIManager.h"
@@ -118,7 +118,7 @@ nlohmann::ordered_json Report() {
                       {"height", label.rect.height}});
   }
   screen["labels"] = labels;
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     nlohmann::ordered_json wrist = nlohmann::ordered_json::object();
     wrist["alpha"] = main && main->canvasGroup.get() ? main->canvasGroup->alpha() : 0.0f;
     wrist["facing"] = main != nullptr && main->isFacingHeadset();

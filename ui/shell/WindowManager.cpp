@@ -9,10 +9,10 @@
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "navigation/Helpers.h"
 #include "platform/AdminController.h"
 #include "ui/shell/RectTransformExtension.h"
 
@@ -81,7 +81,7 @@ RectTransform* WindowManager::rectTransform() const {
 
 void WindowManager::Start() {
   const Vector2 centre(0.5f, 0.5f);
-  if (VR::Helpers::isVR()) {
+  if (engine::Application::isVR()) {
     Place(rectTransform(), centre, centre, centre);
   } else {
     Place(rectTransform(), Vector2(0, 0), Vector2(1, 1), centre);
@@ -124,7 +124,7 @@ void WindowManager::UpdateWindowPosition(IWindow* window) {
   if (rect == nullptr) return;
   const Vector2 size(SafeSize(window->minWidth()), SafeSize(window->minHeight()));
   const Vector2 centre(0.5f, 0.5f);
-  const bool vr = VR::Helpers::isVR();
+  const bool vr = engine::Application::isVR();
   if (window->isVRLocked()) {
     PlaceSized(rect, centre, centre, size);
     rect->anchoredPosition3D(engine::Vector3());
@@ -271,7 +271,7 @@ void WindowManager::SetLayout(bool snap) {
     tweens.End(id, false);
   activeTweens.clear();
   const Sizes sizes = ComputeSizes();
-  const bool vr = VR::Helpers::isVR();
+  const bool vr = engine::Application::isVR();
 
   // The four items of a layout, each applied from a size.
   engine::Ref<WindowManager> self(this);

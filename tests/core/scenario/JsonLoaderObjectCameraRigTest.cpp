@@ -15,7 +15,7 @@
 #include "navigation/InspectionController.h"
 #include "navigation/InspectionTarget.h"
 #include "navigation/VrRigSetup.h"
-#include "navigation/inspection/InspectorTargetEditCamera.h"
+#include "resource_ui/targets/InspectorTargetEditCamera.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::Tests {

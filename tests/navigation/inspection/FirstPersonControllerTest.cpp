@@ -13,6 +13,7 @@
 #include "engine/runtime/Time.h"
 #include "navigation/inspection/FirstPersonController.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/dialogs/KeyboardFocus.h"
 
 namespace Quorvanta::ViewHandling::testing {
 namespace {
@@ -136,6 +137,17 @@ TEST_F(FirstPersonControllerTest, FocusIsLostByItsHolderOrByNoneAndAHiddenHolder
   walker->setKeyBoardFocus(other);
   walker->loseKeyboardFocus(nullptr);
   EXPECT_FALSE(walker->keyboardFocusBlocks());
+}
+
+// The dialogs report focus to the UI shell, which passes it on to the walker.
+TEST_F(FirstPersonControllerTest, FocusReportedToTheShellReachesTheWalker) {
+  SceneObject* field = SceneObject::Create("Field");
+  UI::KeyboardFocus::Gain(field);
+  EXPECT_EQ(walker->hasKeyboardFocus.get(), field);
+  EXPECT_TRUE(walker->keyboardFocusBlocks());
+  UI::KeyboardFocus::Lose(field);
+  EXPECT_EQ(walker->hasKeyboardFocus.get(), nullptr);
+  EXPECT_EQ(UI::KeyboardFocus::holder(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
+#include "instruments/vr/VrToolbelt.h"
 #include "navigation/VrController.h"
 #include "navigation/vr/PortalManager.h"
 #include "navigation/vr/VRUIInteractablePointer.h"
@@ -9,7 +10,6 @@
 #include "navigation/vr/VrRigSetup.h"
 #include "navigation/vr/VrRigTemplate.h"
 #include "navigation/vr/VrTeleportPointer.h"
-#include "navigation/vr/VrToolbelt.h"
 #include "tests/engine/core/EngineTest.h"
 
 namespace Quorvanta::VR::testing {

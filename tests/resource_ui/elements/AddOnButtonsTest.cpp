@@ -12,7 +12,7 @@
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/InspectorController.h"
-#include "navigation/inspection/TeleporterMenu.h"
+#include "resource_ui/bar/TeleporterMenu.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ProcedureGuidePropertyData.h"
