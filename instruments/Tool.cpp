@@ -22,6 +22,7 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/OrbitCamera.h"
 #include "interaction/OutlineManager.h"
+#include "ui/TourService.h"
 
 namespace Quorvanta::Instruments {
 

@@ -7,6 +7,7 @@
 #include "engine/runtime/Application.h"
 #include "interaction/Interaction.h"
 #include "interaction/InteractionStateTypeList.h"
+#include "interaction/OptionsPopup.h"
 #include "interaction/TeleportRequest.h"
 #include "platform/LearningResource.h"
 #include "ui/style/OptionData.h"
