@@ -626,6 +626,8 @@ int PlayCommand::Play() {
   }
   if (finished && admin_ && !interrupted)
     AuthoringReport::Run(save_, [&lockstep] { lockstep.Step(); });
+  // An alert already up here keeps the learner from starting: the play stopped at it.
+  const bool alertBeforeLearner = alerted() != nullptr;
   Json unitTests = nullptr;
   if (finished && unitTests_ && alerted() == nullptr)
     unitTests = UnitTestReport::Run([&lockstep] { lockstep.Step(); });
@@ -648,6 +650,7 @@ int PlayCommand::Play() {
   if (unitTests_) report["unit_tests"] = unitTests;
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
+    report["stopped_at"]["before_learner"] = alertBeforeLearner || !finished;
   }
   if (finished) {
     report["end"] = EndByHome([&lockstep] { lockstep.Step(); });

@@ -15,6 +15,7 @@
 #include "app/InputsReport.h"
 #include "app/Learner.h"
 #include "app/PlayReportMenus.h"
+#include "app/ReportOutcome.h"
 #include "core/launcher/TabletMenu.h"
 #include "core/launcher/TabletMenuWebView.h"
 #include "core/scenario/ActivityController.h"
@@ -282,6 +283,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     scene["name"] = loaded->name;
     scene["from"] = loaded->engine_scene_url.empty() ? "json" : "bundle";
     scene["documents"] = Documents(loaded->resource_data);
+    report["faults"] = ReportOutcome::Faults(loaded->resource_data);
     report["ui"] = {
         {"records", UIRecords(loaded->resource_data)}, {"bar", UIBar()}, {"windows", UIWindows()}};
     report["ui"]["teleport_menu"] = PlayReportMenus::TeleportMenu();
@@ -318,14 +320,18 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
 }
 
 void PlayReport::WriteText(const Json& report, std::ostream& out) {
+  ReportOutcome::WriteText(report, out);
+  out << "Detail:\n";
   const Json& lr = report["learning_resource"];
   out << "Learning resource: " << lr.value("name", "") << " (" << lr.value("id", "") << ", "
       << lr.value("level_mode", "") << ")\n";
   out << "Loading " << (report.value("finished_loading", false) ? "finished" : "did not finish")
       << " after " << report.value("frames", 0) << " frames\n";
   if (report.contains("stopped_at")) {
-    out << "Stopped at the alert \"" << report["stopped_at"].value("title", "")
-        << "\": " << report["stopped_at"].value("body", "") << "\n";
+    const Json& alert = report["stopped_at"];
+    out << (alert.value("before_learner", false) ? "Stopped at the alert \""
+                                                 : "Alert on screen at the end \"")
+        << alert.value("title", "") << "\": " << alert.value("body", "") << "\n";
   }
   const Json& scene = report["scene"];
   out << "Scene: " << scene.value("name", "") << " (" << scene.value("id", "") << ", from "
@@ -398,12 +404,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     for (const Json& sound : object.value("sounds", Json::array())) {
       out << " [sound " << sound.get<std::string>() << "]";
     }
-    const Json& components = object["components"];
-    if (!components.empty()) {
-      out << ":";
-      for (const Json& component : components)
-        out << " " << component.get<std::string>();
-    }
+    // The components' type names are in the JSON report only.
     out << "\n";
   }
   if (report.contains("house")) House::HouseReport::WriteText(report["house"], out);
@@ -430,9 +431,24 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
         << "complete " << Number(assessment.value("percent_complete", Json())) << "\n";
   }
   if (report.contains("attempts")) {
-    out << "Attempts sent to the host page:\n";
-    for (const Json& attempt : report["attempts"])
-      out << "  " << attempt.get<std::string>() << "\n";
+    // The calls themselves (encoded attempts) are in the JSON report only.
+    int updates = 0;
+    int others = 0;
+    bool submitted = false;
+    for (const Json& attempt : report["attempts"]) {
+      const std::string call = attempt.get<std::string>();
+      if (call.rfind("UpdateAttempt", 0) == 0) {
+        ++updates;
+      } else if (call.find("SubmitAttempt") != std::string::npos) {
+        submitted = true;
+      } else {
+        ++others;
+      }
+    }
+    out << "Attempts sent to the host page: " << updates << " update" << (updates == 1 ? "" : "s")
+        << (submitted ? ", then the end call" : ", no end call");
+    if (others > 0) out << ", " << others << " other call" << (others == 1 ? "" : "s");
+    out << "\n";
   }
   if (report.contains("dialogs") && !report["dialogs"].empty()) {
     out << "Dialogs:\n";
@@ -460,13 +476,13 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   out << "Readings:\n";
   for (const Json& reading : report.value("readings", Json::array())) {
     out << "  " << reading.value("component", "") << " " << reading.value("quantity", "") << ": "
-        << Number(reading["value"]) << " " << reading.value("unit", "") << "\n";
+        << ReportOutcome::Number(reading["value"]) << " " << reading.value("unit", "") << "\n";
   }
   out << "Electrical model:\n";
   for (const Json& locale : report.value("model", Json::array())) {
     out << "  " << locale.value("path", "") << " [" << locale.value("state", "") << "]";
     for (const auto& [name, value] : locale["properties"].items()) {
-      out << " " << name << "=" << Number(value);
+      out << " " << name << "=" << ReportOutcome::Number(value);
     }
     out << "\n";
   }

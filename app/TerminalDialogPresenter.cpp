@@ -273,6 +273,8 @@ bool TerminalDialogPresenter::PressButton(UI::MaterialDialog& dialog,
     return true;
   }
   out_ << "  pressed: " << chosen->text << "\n";
+  if (const auto record = presented_.find(dialog.GetInstanceID()); record != presented_.end())
+    records_[record->second].entry["answer"] = chosen->text;
   switch (chosen->kind) {
     case 0:
       dialog.AffirmativeButtonClicked();

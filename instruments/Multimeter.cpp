@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/ActivityContext.h"
+#include "core/format/SerializeDeserialize.h"
 #include "electrical/SystemCalculator.h"
 #include "electrical/components/ElectricalComponent.h"
 #include "electrical/links/LinkToProperty.h"
@@ -14,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -104,13 +106,23 @@ Multimeter::Multimeter(const Multimeter& other)
       settings(other.settings) {}
 Multimeter::~Multimeter() = default;
 
+void Multimeter::MissingPart(const std::string& what) const {
+  const std::string& document = SerializeDeserialize::CurrentScene();
+  engine::Log::Warning("Scene \"" + (document.empty() ? std::string("(unnamed)") : document) +
+                       "\": the multimeter " + name() + " has " + what);
+}
+
 void Multimeter::Awake() {
   ProbeTool::Awake();
   instance.Get() = this;
   probeSpriteLocations = {"Probes/MultimeterBlackProbe.png", "Probes/MultimeterRedProbe.png",
                           "Probes/MultimeterClampProbe.png"};
-  if (engine::Transform* dial = transform()->Find("Dial"))
+  if (engine::Transform* dial = transform()->Find("Dial")) {
     dialCollider = dial->GetComponent<engine::CapsuleCollider>();
+    if (!dialCollider) MissingPart("a child \"Dial\" without a capsule collider to turn it by");
+  } else {
+    MissingPart("no child named \"Dial\"; the dial cannot be turned");
+  }
   defaultMeasurementType = MT::Voltage;
   Multimeter* self = this;
   modeConnection_ = OnMeasurementChanged.Connect(engine::Delegate<MT>([self](MT mode) {
@@ -173,7 +185,10 @@ void Multimeter::CreateDisplay() {
   for (WorldSpaceText* label : GetComponentsInChildren<WorldSpaceText>(true))
     engine::Object::Destroy(label);
   engine::Transform* screen = transform()->Find("Screen (1)");
-  if (screen == nullptr) return;
+  if (screen == nullptr) {
+    MissingPart("no display child named \"Screen (1)\"; the meter shows no reading");
+    return;
+  }
   auto* text = screen->GetComponent<engine::Text>();
   if (text == nullptr) text = screen->sceneObject()->AddComponent<engine::Text>();
   text->color(engine::Color{0.1f, 0.1f, 0.1f, 1.0f});

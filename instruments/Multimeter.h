@@ -85,6 +85,8 @@ class Multimeter : public ProbeTool {
   void OnDestroy() override;
 
  private:
+  // Logs a part the meter looks up by name and did not find (an authoring slip).
+  void MissingPart(const std::string& what) const;
   void SetDialPosition(MeasurementType mode);
   void UnlockDial();
   void ShowLabel(const std::string& text, float angle);

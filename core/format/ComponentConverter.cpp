@@ -7,6 +7,7 @@
 #include "core/format/SerializeDeserialize.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,6 +16,7 @@
 #include "engine/reflect/MethodInfo.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeDesc.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/serial/ObjectReader.h"
 
@@ -30,6 +32,34 @@ engine::SceneObject* EntryObject(const engine::ObjectReader& reader, const engin
   auto ref = gameObject->find(engine::kRefKey);
   if (ref == gameObject->end()) return nullptr;
   return SerializeDeserialize::FindSceneObject(SerializeDeserialize::ParseId(reader, *ref));
+}
+
+// "/Parent/Child": where an author finds the object in the scene.
+std::string ObjectPath(const engine::SceneObject& object) {
+  std::string path = "/" + object.name();
+  for (const engine::Transform* parent = object.transform()->parent(); parent != nullptr;
+       parent = parent->parent()) {
+    path = "/" + parent->sceneObject()->name() + path;
+  }
+  return path;
+}
+
+// Tells the author about each key of a component entry that names no field of the
+// component: the reader skips it, so a misspelt field would otherwise keep its default
+// without a word.
+void LogUnknownFields(const engine::ObjectReader& reader, const engine::Json& json,
+                      const engine::TypeInfo& type, const engine::SceneObject& object) {
+  const bool ignoreCase = reader.settings().matchMembersIgnoringCase;
+  for (const auto& [key, value] : json.items()) {
+    if (engine::IsMetadataKey(key) || key == "gameObject" || key == "enabled") continue;
+    const engine::MemberInfo* member =
+        ignoreCase ? type.FindMemberIgnoreCase(key) : type.FindMember(key);
+    if (member != nullptr) continue;
+    const std::string& document = SerializeDeserialize::CurrentScene();
+    engine::Log::Warning("Scene \"" + (document.empty() ? std::string("(unnamed)") : document) +
+                         "\": " + type.fullName() + " on " + ObjectPath(object) +
+                         " has no field \"" + key + "\"; it is ignored");
+  }
 }
 
 }  // namespace
@@ -94,6 +124,8 @@ void ComponentConverter::ReadEntry(engine::ObjectReader& reader, const engine::J
   if (!SerializeDeserialize::RegisterComponent(componentId, *component)) {
     reader.Fail("the object id " + std::to_string(componentId) + " is used twice");
   }
+  const engine::MethodInfo* readsItself = actual->FindMethod("UpdateJsonApi");
+  if (readsItself == nullptr) LogUnknownFields(reader, json, *actual, *object);
   try {
     reader.PopulateObject(json, dynamic_cast<void*>(component), *actual);
   } catch (const std::exception& e) {
@@ -104,7 +136,7 @@ void ComponentConverter::ReadEntry(engine::ObjectReader& reader, const engine::J
     auto enabled = json.find("enabled");
     if (enabled != json.end() && enabled->is_boolean()) behaviour->enabled(enabled->get<bool>());
   }
-  if (const engine::MethodInfo* update = actual->FindMethod("UpdateJsonApi");
+  if (const engine::MethodInfo* update = readsItself;
       update != nullptr && update->argumentType() == std::type_index(typeid(std::string))) {
     std::string failure;
     if (!update->Invoke(*component, std::any(json.dump(4)), &failure)) {

@@ -50,6 +50,11 @@ using Bucket = LoadingBucket::Bucket;
 
 // Layer 16 is kept out of the lights and probes of a VR scene bundle while it loads.
 constexpr int32_t kAllLayersButLoading = -65537;
+// The time over which the bar's held-back share is let go, and the share of each stage
+// that runs after the downloads (the downloads weigh 0.01 a bundle, 0.1 a material and
+// 0.2 for the sounds).
+constexpr float kFudgeSeconds = 1.5f;
+constexpr float kLaterStageWeight = 0.05f;
 
 // The project's engine scenes: empty unless the program registered richer ones.
 void EnsureProjectScenes() {
@@ -164,7 +169,14 @@ engine::Routine JsonLoaderObject::ProgressRoutine() {
 }
 
 engine::Routine JsonLoaderObject::FudgeRoutine() {
-  co_await engine::Wait::Seconds(1.5f);
+  // The held-back share is let go over 1.5 s, frame by frame, so that the bar keeps moving
+  // through a short load instead of waiting at its middle.
+  const float start = engine::Time::time();
+  const float held = LoadingBucket::fudge();
+  while (engine::Time::time() - start < kFudgeSeconds) {
+    LoadingBucket::fudge() = held * (1.0f - (engine::Time::time() - start) / kFudgeSeconds);
+    co_await engine::Wait::NextFrame();
+  }
   LoadingBucket::fudge() = 0.0f;
 }
 
@@ -172,6 +184,10 @@ engine::Routine JsonLoaderObject::RunBucket(std::shared_ptr<LoadingBucket> bucke
                                             bool invokeFuture) {
   // The bucket is held here, so replacing the dictionary never frees a running Load.
   co_await bucket->Load(key, false, invokeFuture);
+  // A finished stage fills its share of the bar, also one without actions (whose row would
+  // otherwise read 0/0 and be left out).
+  auto& bars = LoadingBucket::progressBars();
+  if (static_cast<size_t>(key) < bars.size()) bars[static_cast<size_t>(key)][0] = 1.0f;
 }
 
 std::shared_ptr<LoadingBucket> JsonLoaderObject::StartBucket(Bucket key, bool invokeFuture) {
@@ -333,7 +349,12 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
     WebPlatform::SceneBundleLoader::Instance()->LoadScene(
         scene,
         engine::Delegate<float>(
-            this, [this](float p) { onProgress(LoadingPercent(p, 0.0f, 0.4f), false); }),
+            this,
+            [this](float p) {
+              // The download fills the share of the bar its size was given (the stages
+              // after it go on from there).
+              onProgress(LoadingPercent(p, 0.0f, LoadingBucket::sceneBundleAmt()), false);
+            }),
         engine::Delegate<>(this, [this] { bundleDone_ = true; }));
     auto bundled = engine::Wait::Until([this] { return bundleDone_; });
     co_await bundled;
@@ -379,6 +400,13 @@ engine::Routine JsonLoaderObject::LoadRoutine() {
   LoadingBucket::SetWeight(
       Bucket::AssetBundle,
       0.01f * static_cast<float>(buckets[Bucket::AssetBundle]->GetNumActions()));
+  // The stages after the downloads take a share of the bar each, so that it moves while
+  // they run.
+  for (Bucket later : {Bucket::Wire, Bucket::WorldSpaceText, Bucket::Texture, Bucket::TeleportImg,
+                       Bucket::EMS, Bucket::Tool, Bucket::AO, Bucket::GroupAction, Bucket::SP,
+                       Bucket::EMSInit, Bucket::Probe}) {
+    LoadingBucket::SetWeight(later, kLaterStageWeight);
+  }
   auto assetBundle = StartBucket(Bucket::AssetBundle, false);
   StartRoutine(FudgeRoutine(), "Fudge");
   LoadingBucket::SetWeight(Bucket::Material,

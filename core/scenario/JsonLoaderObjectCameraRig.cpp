@@ -30,6 +30,7 @@
 #include "navigation/inspection/FirstPersonController.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
+#include "platform/Scene.h"
 #include "resource_ui/targets/InspectorTargetEditCamera.h"
 
 namespace Quorvanta::Json {
@@ -216,6 +217,10 @@ void JsonLoaderObject::ManageInspector() {
       runSpeed = walker->m_RunSpeed;
     }
     inspector.DestroyAtEndOfFrame();
+  } else {
+    engine::Log::Warning("Scene \"" + (scene ? scene->name : std::string()) +
+                         "\": no object named \"" + kInspectorName +
+                         "\"; the camera starts at the origin");
   }
   CreateInspector(pos, scale, rot, properties, walkSpeed, runSpeed);
 }

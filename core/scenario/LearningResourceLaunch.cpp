@@ -151,12 +151,15 @@ struct LaunchState {
   std::shared_ptr<LearningResource> parent;
   engine::Ref<UI::DialogLoading> dialog;
   bool ended = false;
+  // The furthest the bar has gone: it never goes back, whichever stage reports.
+  float shown = 0.0f;
 };
 
 void OnLoadProgress(const std::shared_ptr<LaunchState>& state, float progress, bool done) {
   UI::DialogLoading* dialog = state->dialog.get();
+  if (!std::isnan(progress) && progress > state->shown) state->shown = progress;
   if (dialog != nullptr) {
-    dialog->SetProgress(progress);
+    dialog->SetProgress(state->shown);
     dialog->SetLoadingText(LoadingText::text());
   }
   if ((progress != 1.0f && !done) || state->ended) return;

@@ -9,6 +9,8 @@
 
 #include "core/scenario/ActivityController.h"
 #include "electrical/SystemController.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "platform/LearningResource.h"
 #include "tests/electrical/FakeLoadHost.h"
 #include "tests/instruments/InstrumentTest.h"
@@ -44,6 +46,44 @@ class MultimeterTest : public InstrumentTest {
   }
   Multimeter* meter = nullptr;
 };
+
+// The meter finds its dial and its display by name; an author who names them otherwise
+// gets one log line naming the meter and the child it looked for.
+TEST_F(MultimeterTest, AChildLookedUpByNameAndNotFoundIsLogged) {
+  struct Case {
+    const char* name;
+    const char* dial;
+    bool capsule;
+    const char* screen;
+    const char* logged;  // null: nothing logged
+  };
+  for (const Case& c : {
+           Case{"complete", "Dial", true, "Screen (1)", nullptr},
+           Case{"screen misnamed", "Dial", true, "Screen",
+                "the multimeter Meter has no display child named \"Screen (1)\""},
+           Case{"dial misnamed", "Knob", true, "Screen (1)",
+                "the multimeter Meter has no child named \"Dial\""},
+           Case{"dial without capsule", "Dial", false, "Screen (1)",
+                "the multimeter Meter has a child \"Dial\" without a capsule collider"},
+       }) {
+    engine::LogCapture log;
+    engine::SceneObject* object = engine::SceneObject::Create("Meter");
+    engine::SceneObject* dial = engine::SceneObject::Create(c.dial, object->transform());
+    if (c.capsule) dial->AddComponent<engine::CapsuleCollider>();
+    engine::SceneObject::Create(c.screen, object->transform());
+    auto* other = object->AddComponent<Multimeter>();
+    other->Dial = dial;
+    other->probes = {AddProbe(other, "Black lead"), AddProbe(other, "Red lead")};
+    other->InitializeProbes();
+    if (c.logged == nullptr) {
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the multimeter Meter"), 0u) << c.name;
+    } else {
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the multimeter Meter"), 1u) << c.name;
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.logged)) << c.name;
+    }
+    engine::Object::DestroyImmediate(object);
+  }
+}
 
 TEST_F(MultimeterTest, WithoutLeadsEachModeShowsItsRestingText) {
   ToolManager::OpenTool("Multimeter");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -140,6 +141,11 @@ TEST_F(JsonLoaderObjectTest, JsonSceneIsReadIntoTheLoaderSceneAndEveryStageRunsI
   EXPECT_FLOAT_EQ(progress.back(), 1.0f);
   for (float p : progress)
     EXPECT_LE(p, 1.0f);
+  // The bar only goes forward, and it moves through the stages before the end: it does not
+  // wait at its held-back middle and jump to the end.
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_GT(progress[progress.size() - 2], 0.5f);
 }
 
 TEST_F(JsonLoaderObjectTest, ActionsQueuedBeforeTheLoadAreDroppedAndNothingQueuesWhileNotPlaying) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ReflectionProbe.h"
@@ -141,6 +142,25 @@ TEST_F(SceneReader, ObjectsStayInactiveUntilTheEndAndThenTakeTheirOwnFlags) {
   EXPECT_TRUE(Named("Child")->activeInHierarchy());
   EXPECT_TRUE(Named("Default")->GetComponent<Pinger>()->isActiveAndEnabled());
   EXPECT_EQ(Named("deserializer"), nullptr);  // gone at the end of the frame
+}
+
+// A key that names no field of its component is skipped; the author learns of it from one
+// log line naming the scene, the component's type, the object and the key.
+TEST_F(SceneReader, AFieldTheComponentDoesNotKnowIsLoggedWithTheSceneAndTheObject) {
+  engine::LogCapture log;
+  ASSERT_TRUE(SD::DeserializeScene(
+      Document(Json::array({ObjectEntry(2, 0, "Host"), ObjectEntry(3, 1, "Leaf", true, 0)}),
+               Json::array({ComponentEntry(6, "Tests.SlowComponent, Tests", 3,
+                                           Json{{"cost", 1}, {"costs", 2}, {"enabled", true}})})),
+      true));
+  RunFrames(3);
+  ASSERT_FALSE(SD::IsLoading());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has no field"), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "Scene \"Test scene\": Tests.SlowComponent on /Host/Leaf has no field "
+                           "\"costs\"; it is ignored"));
+  ASSERT_NE(Named("Leaf")->GetComponent<SlowComponent>(), nullptr);
+  EXPECT_EQ(Named("Leaf")->GetComponent<SlowComponent>()->cost(), 1.0f);
 }
 
 TEST_F(SceneReader, AnEmptyObjectListStillYieldsOnceBeforeTheComponents) {
