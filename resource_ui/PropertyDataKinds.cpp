@@ -12,8 +12,11 @@ PropertyDataPtr StringPropertyData::Clone() const {
 }
 
 std::string StringPropertyData::GetTranslation(const std::string& id) const {
-  return Globalization::GlobalizationController::Instance()->GetTranslation(id, key,
-                                                                            data.value_or(""));
+  using Globalization::GlobalizationController;
+  // A translation may hold region sections as the stored text does (which the reader
+  // resolved already); they resolve the same way.
+  return GlobalizationController::GetRegionText(
+      GlobalizationController::Instance()->GetTranslation(id, key, data.value_or("")));
 }
 
 StringPropertyData::TTSRequest StringPropertyData::InitializeTTS(const std::string& id) const {
