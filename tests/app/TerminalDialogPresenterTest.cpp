@@ -86,6 +86,11 @@ TEST_F(TerminalDialogPresenterTest, DialogWithoutButtonsTakesNoAnswer) {
   presenter.PresentOpenDialogs();
   EXPECT_EQ(pressed, std::vector<std::string>{"Retry"});
   EXPECT_NE(out.str().find("[dialog] Notice  (modal)\n  (no buttons)\n"), std::string::npos);
+  // The report keeps the answer of the dialog that took it, and none for the other.
+  const auto report = presenter.Report();
+  ASSERT_EQ(report.size(), 2u);
+  EXPECT_FALSE(report[0].contains("answer"));
+  EXPECT_EQ(report[1].value("answer", ""), "Retry");
 }
 
 TEST_F(TerminalDialogPresenterTest, EachKindIsPrintedAsAScreenShowsIt) {
