@@ -34,16 +34,6 @@ engine::SceneObject* EntryObject(const engine::ObjectReader& reader, const engin
   return SerializeDeserialize::FindSceneObject(SerializeDeserialize::ParseId(reader, *ref));
 }
 
-// "/Parent/Child": where an author finds the object in the scene.
-std::string ObjectPath(const engine::SceneObject& object) {
-  std::string path = "/" + object.name();
-  for (const engine::Transform* parent = object.transform()->parent(); parent != nullptr;
-       parent = parent->parent()) {
-    path = "/" + parent->sceneObject()->name() + path;
-  }
-  return path;
-}
-
 // Tells the author about each key of a component entry that names no field of the
 // component: the reader skips it, so a misspelt field would otherwise keep its default
 // without a word.
@@ -57,7 +47,7 @@ void LogUnknownFields(const engine::ObjectReader& reader, const engine::Json& js
     if (member != nullptr) continue;
     const std::string& document = SerializeDeserialize::CurrentScene();
     engine::Log::Warning("Scene \"" + (document.empty() ? std::string("(unnamed)") : document) +
-                         "\": " + type.fullName() + " on " + ObjectPath(object) +
+                         "\": " + type.fullName() + " on \"" + object.name() + "\"" +
                          " has no field \"" + key + "\"; it is ignored");
   }
 }

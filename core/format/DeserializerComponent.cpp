@@ -239,6 +239,10 @@ engine::Routine DeserializerComponent::DeserializeSceneAsync(engine::WorkerTask<
     engine::Object::Destroy(sceneObject());
     co_return;
   }
+  // The scene's name, for the lines that tell an author what the reader skipped.
+  const auto name = document->find("name");
+  SerializeDeserialize::CurrentScene(
+      name != document->end() && name->is_string() ? name->get<std::string>() : std::string());
   std::vector<const engine::Json*> objectEntries = Entries(*document, "gameObjects");
   std::vector<const engine::Json*> componentEntries = Entries(*document, "components");
   std::vector<const engine::Json*> particleEntries;

@@ -255,6 +255,8 @@ bool SerializeDeserialize::DeserializeScene(std::string_view textToDeserialize, 
 bool SerializeDeserialize::ReadAtOnce(engine::Json document, std::string*) {
   // The document record's own type name is not read.
   document.erase(std::string(engine::kTypeKey));
+  if (const auto name = document.find("name"); name != document.end() && name->is_string())
+    CurrentScene(name->get<std::string>());
   engine::ObjectReader reader(*settings());
   std::shared_ptr<SerializedScene> scene;
   reader.ReadRoot(document, engine::TypeOf<std::shared_ptr<SerializedScene>>(), &scene);

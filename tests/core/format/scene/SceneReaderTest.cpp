@@ -157,7 +157,7 @@ TEST_F(SceneReader, AFieldTheComponentDoesNotKnowIsLoggedWithTheSceneAndTheObjec
   ASSERT_FALSE(SD::IsLoading());
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has no field"), 1u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                           "Scene \"Test scene\": Tests.SlowComponent on /Host/Leaf has no field "
+                           "Scene \"Test scene\": Tests.SlowComponent on \"Leaf\" has no field "
                            "\"costs\"; it is ignored"));
   ASSERT_NE(Named("Leaf")->GetComponent<SlowComponent>(), nullptr);
   EXPECT_EQ(Named("Leaf")->GetComponent<SlowComponent>()->cost(), 1.0f);
