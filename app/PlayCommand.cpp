@@ -399,6 +399,16 @@ int PlayCommand::Play() {
     std::cerr << "quorvanta: " << message << "\n";
     return 2;
   };
+  // A store brings its launch record and login in "default" beside it, as it brings its
+  // default learner; the options, when given, win.
+  const std::filesystem::path beside = std::filesystem::path(store_).parent_path() / "default";
+  std::error_code besideError;
+  if (command_->count("--launch") == 0 &&
+      std::filesystem::is_regular_file(beside / "launch.json", besideError))
+    launch_ = (beside / "launch.json").string();
+  if (command_->count("--login") == 0 &&
+      std::filesystem::is_regular_file(beside / "login.json", besideError))
+    login_ = (beside / "login.json").string();
 
   std::string error;
   std::string resourceId = learningResource_;
