@@ -209,7 +209,7 @@ class MeshedCircuitTest : public CircuitTest {
     const auto& rows = controller->MNANodeIndices;
     const auto it = std::find(rows.begin(), rows.end(), node);
     return it == rows.end() ? 0.0
-                            : controller->MNA.solution()[static_cast<size_t>(it - rows.begin())];
+                            : controller->MNASolution[static_cast<size_t>(it - rows.begin())];
   }
 
   // Every resistor's share in the source's readings against its pd and current in the
