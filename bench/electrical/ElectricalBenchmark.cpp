@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <klu.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <klu.h>
 
 #ifdef QV_HAVE_EIGEN
 #include <Eigen/SparseLU>

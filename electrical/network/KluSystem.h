@@ -14,7 +14,8 @@ namespace Quorvanta::Electrical {
 // solve with the same pattern puts the values into the kept structure and refactorises
 // on the kept pivots, allocating nothing. A refactorisation whose pivots have become poor
 // (the reciprocal condition estimate fell far below the last fresh factorisation's) is
-// replaced by a fresh one with new pivots; a poorly conditioned solve is refined once on its residual.
+// replaced by a fresh one with new pivots; a poorly conditioned solve is refined once on its
+// residual.
 class KluSystem {
  public:
   KluSystem();

@@ -313,7 +313,8 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
       const auto* source = dynamic_cast<const Source*>(c.allSources[i].get());
       if (source == nullptr) continue;
       const int32_t part = PartOf(source->nodeOf(0));
-      if (part < 0 || PartOf(source->nodeOf(1)) != part || unsolved_[static_cast<size_t>(part)] != 0)
+      if (part < 0 || PartOf(source->nodeOf(1)) != part ||
+          unsolved_[static_cast<size_t>(part)] != 0)
         continue;
       columnOfSource_[i] = static_cast<int32_t>(n++);
     }

@@ -55,8 +55,8 @@ class NetworkAnalysis {
   // After the fast solve found the system singular: elimination with partial pivoting
   // finds the column without pivot and its part (none: it solved, into locator_). False
   // when that passed the memory limit (the solve is refused).
-  bool Locate(SystemController& controller, size_t potentials, size_t budget,
-              int32_t& failedPart, bool& sourceColumn);
+  bool Locate(SystemController& controller, size_t potentials, size_t budget, int32_t& failedPart,
+              bool& sourceColumn);
   int32_t RowOf(int32_t node) const;
   int32_t PartOf(int32_t node) const;
 

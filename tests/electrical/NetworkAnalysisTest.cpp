@@ -286,7 +286,8 @@ struct SwitchedCase {
   std::vector<Reading> readings;
 };
 
-class SwitchedSourceTest : public CircuitTest, public ::testing::WithParamInterface<SwitchedCase> {};
+class SwitchedSourceTest : public CircuitTest,
+                           public ::testing::WithParamInterface<SwitchedCase> {};
 
 // The expected values are the node potentials and currents of a double-precision nodal
 // solve of each circuit by hand.
@@ -312,23 +313,25 @@ const std::vector<Reading> kTransformerOn = {
     {{0, 0}, kV, 240}, {{1, 0, 1}, kV, 240}, {{2, 0, 1}, kV, 0}, {{2, 1, 0}, kV, 24},
     {{0}, kA, 2.4f},   {{2, 0}, kA, 2.4f},   {{2, 1}, kA, 2},    {{3}, kA, 2}};
 const std::vector<Reading> kTransformerOff = {
-    {{0, 0}, kV, 240}, {{1, 1, 0}, kV, 0}, {{1, 0, 1}, kV, 0}, {{2, 0, 1}, kV, 0},
-    {{2, 1, 0}, kV, 0}, {{0}, kA, 0},      {{2, 0}, kA, 0},    {{2, 1}, kA, 0},
-    {{3}, kA, 0}};
+    {{0, 0}, kV, 240},  {{1, 1, 0}, kV, 0}, {{1, 0, 1}, kV, 0},
+    {{2, 0, 1}, kV, 0}, {{2, 1, 0}, kV, 0}, {{0}, kA, 0},
+    {{2, 0}, kA, 0},    {{2, 1}, kA, 0},    {{3}, kA, 0}};
 const std::vector<Reading> kChainOn = {
-    {{0, 0}, kV, 240}, {{2, 1, 0}, kV, 120}, {{2, 1, 1}, kV, 0}, {{3, 1, 0}, kV, 12},
-    {{0}, kA, 2.4f},   {{2, 1}, kA, 2},      {{3, 0}, kA, 2},    {{3, 1}, kA, 1},
-    {{4}, kA, 1}};
-const std::vector<Reading> kChainOff = {
-    {{0, 0}, kV, 240}, {{2, 0, 0}, kV, 0}, {{2, 1, 0}, kV, 0}, {{3, 1, 0}, kV, 0},
-    {{0}, kA, 0},      {{2, 1}, kA, 0},    {{3, 1}, kA, 0},    {{4}, kA, 0}};
+    {{0, 0}, kV, 240},   {{2, 1, 0}, kV, 120}, {{2, 1, 1}, kV, 0},
+    {{3, 1, 0}, kV, 12}, {{0}, kA, 2.4f},      {{2, 1}, kA, 2},
+    {{3, 0}, kA, 2},     {{3, 1}, kA, 1},      {{4}, kA, 1}};
+const std::vector<Reading> kChainOff = {{{0, 0}, kV, 240},  {{2, 0, 0}, kV, 0}, {{2, 1, 0}, kV, 0},
+                                        {{3, 1, 0}, kV, 0}, {{0}, kA, 0},       {{2, 1}, kA, 0},
+                                        {{3, 1}, kA, 0},    {{4}, kA, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchedSourceTest,
     ::testing::Values(
         SwitchedCase{"DisconnectClosed", &DisconnectedTransformer, {}, kTransformerOn},
-        SwitchedCase{
-            "DisconnectOpen", &DisconnectedTransformer, {{{1}, StateName::active}}, kTransformerOff},
+        SwitchedCase{"DisconnectOpen",
+                     &DisconnectedTransformer,
+                     {{{1}, StateName::active}},
+                     kTransformerOff},
         SwitchedCase{"DisconnectOpenedAndClosed",
                      &DisconnectedTransformer,
                      {{{1}, StateName::active}, {{1}, StateName::normal}},
@@ -371,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{4, 0}, kV, 0},
                       {{4}, kA, 0},
                       {{3}, kA, 0}}}),
-    [](const auto& info) { return info.param.name; });
+    qv::test::CaseName{});
 
 TEST_F(NetworkAnalysisTest, AMeterAcrossTheDisconnectsLineTerminalsReadsTheLineOpenAndClosed) {
   Build(DisconnectedTransformer());
