@@ -16,6 +16,12 @@ find_package(utf8cpp REQUIRED CONFIG)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile>=1.1)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip>=1.7)
+# The circuit solve's sparse LU: SuiteSparse KLU (Debian ships no CMake package for it).
+find_path(KLU_INCLUDE_DIR klu.h PATH_SUFFIXES suitesparse REQUIRED)
+find_library(KLU_LIBRARY klu REQUIRED)
+add_library(qv_klu INTERFACE)
+target_include_directories(qv_klu SYSTEM INTERFACE ${KLU_INCLUDE_DIR})
+target_link_libraries(qv_klu INTERFACE ${KLU_LIBRARY})
 # The renderer: OpenGL 3.3 core through EGL (Mesa's surfaceless llvmpipe without a GPU),
 # glyphs from FreeType shaped by HarfBuzz, the font file found through fontconfig.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)

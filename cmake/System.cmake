@@ -82,6 +82,9 @@ foreach(floor IN LISTS QV_FLOORS)
   set(below ${target})
 endforeach()
 
+# The circuit solve's sparse LU.
+target_link_libraries(qv_electrical PUBLIC qv_klu)
+
 # The whole system under one name: the top floor, which links every floor below it.
 add_library(quorvanta INTERFACE)
 target_link_libraries(quorvanta INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${below}>")

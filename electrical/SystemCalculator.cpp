@@ -247,8 +247,7 @@ float SystemCalculator::GetCurrentThroughSwitch(const Switch& s) {
       if (seen.insert(t).second) side.push_back(t);
     }
   }
-  const std::vector<double>& solved = controller->MNA.solution();
-  const size_t potentials = controller->MNANodeIndices.size();
+  const std::vector<double>& solved = controller->sourceCurrents;
   double leaving = 0.0;
   for (const Terminal* t : side) {
     const std::shared_ptr<Locale> owner = t->parent.lock();
@@ -260,8 +259,8 @@ float SystemCalculator::GetCurrentThroughSwitch(const Switch& s) {
       // The solved source current leaves the node at the first terminal.
       const auto& sources = controller->allSources;
       for (size_t i = 0; i < sources.size(); ++i) {
-        if (sources[i].get() != part || potentials + i >= solved.size()) continue;
-        leaving += position == 0 ? solved[potentials + i] : -solved[potentials + i];
+        if (sources[i].get() != part || i >= solved.size()) continue;
+        leaving += position == 0 ? solved[i] : -solved[i];
       }
       continue;
     }

@@ -26,7 +26,8 @@ class SystemCalculator {
   static constexpr float kOpenCircuit = 1e9f;
 
   // The potential of the terminal's circuit node; 0 before the first solve, for a node
-  // number outside the solved list, or without a terminal.
+  // number outside the solved list, or without a terminal; NaN for a node of a part that
+  // could not be solved.
   static float GetPotentialAtTerminal(const Terminal* terminal);
   // A source: its pd property. A node with fewer than two terminals: 0. Otherwise the
   // absolute difference of the potentials of its first two terminals.

@@ -292,6 +292,8 @@ void SystemController::ClearModel() {
   allTerminals.clear();
   nodes.clear();
   nodePotentials.reset();
+  sourceCurrents.clear();
+  MNASolution.clear();
   tickables.clear();
   sources.clear();
   paths.clear();

@@ -9,6 +9,7 @@
 #include "core/SingletonComponent.h"
 #include "electrical/build/EMSLoadHost.h"
 #include "electrical/model/Locale.h"
+#include "electrical/network/KluSystem.h"
 #include "electrical/network/NetworkAnalysis.h"
 #include "electrical/network/PathWalker.h"
 #include "electrical/network/SparseSystem.h"
@@ -84,18 +85,28 @@ class SystemController : public SingletonComponent<SystemController> {
   // Every source registers itself here when made.
   std::vector<std::weak_ptr<Locale>> sources;
 
-  // Circuit nodes and their solved potentials (none before the first solve).
+  // Circuit nodes and their solved potentials (none before the first solve; NaN for a
+  // node of a part that could not be solved).
   std::vector<CircuitNode> nodes;
   std::optional<std::vector<float>> nodePotentials;
+  // The signed current of each source (by position in allSources) from the last solve,
+  // out of its first terminal; NaN where it was not solved.
+  std::vector<double> sourceCurrents;
+  // Driven parts of the circuit that do not reach the ground node (solved against a node
+  // of their own) at the last solve.
+  size_t ungroundedParts = 0;
   // --- Solver state (see NetworkAnalysis)
-  // The system of the last solve: node potentials, then one current per source.
-  SparseSystem MNA;
-  // 0 after a good solve; the failed runs so far; maxRuns + 1 after a failure that
-  // cannot be repaired.
+  // The system of the last solve: node potentials, then one current per source. Its
+  // pattern and factorisation are kept from solve to solve.
+  KluSystem MNA;
+  // The unknowns of the last solve: the potentials by row (MNANodeIndices), then the
+  // source currents.
+  std::vector<double> MNASolution;
+  // 0 after a solve of every part; maxRuns + 1 when a part could not be solved.
   int32_t singularMatrix = 0;
   // Reruns allowed after floating nodes were found (so at most maxRuns + 1 runs).
   int32_t maxRuns = 5;
-  // Nodes left out of the solve because they float (they read 0).
+  // Nodes left out of the solve because their part has no source (they read 0).
   std::vector<int32_t> ignoreNodes;
   // The node numbers whose potentials are solved, ascending; position = row.
   std::vector<int32_t> MNANodeIndices;
@@ -198,7 +209,7 @@ class SystemController : public SingletonComponent<SystemController> {
   // --- Circuit numbering and solve
   // Renumbers every circuit node from the wiring (nothing without sources).
   void MakeGraph();
-  // One solve of the circuit; true when potentials and source currents were written.
+  // One solve of the circuit; true when every part of it was solved.
   bool AnalyzeNetwork();
   // The definition's ground terminal (path and GUID), or null.
   std::shared_ptr<Terminal> FindGroundTerminal() const;

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <klu.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "electrical/model/Terminal.h"
+#include "electrical/network/KluSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Player.h"
@@ -283,8 +285,9 @@ BENCHMARK(BM_BuildLadder)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildMesh)->DenseRange(3, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMesh)->DenseRange(5, 20, 5)->Unit(benchmark::kMillisecond);
 
 // --- One source's trace and fold alone, on a built model (what a build spends on it)
 
@@ -367,11 +370,110 @@ void BM_SparseReferenceLadder(benchmark::State& state) {
 void BM_SparseReferenceMesh(benchmark::State& state) {
   BM_SparseReference(state, &BuildMesh);
 }
-BENCHMARK(BM_SparseReferenceLadder)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SparseReferenceMesh)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SparseReferenceLadder)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SparseReferenceMesh)->Arg(1025)->Arg(5042)->Unit(benchmark::kMicrosecond);
 #endif
-BENCHMARK(BM_AnalyzeNetworkLadder)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnalyzeNetworkMesh)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// --- A frame with changed values at 1,000 and 5,000 nodes against the sparse LUs of the
+// same matrix, in one run: the solve and the refresh of every pd and current
+// (BM_FrameValues), the solve alone (BM_Solve), KLU's restamp, refactorisation and solve
+// of the controller's own stamped system with its analysis kept (BM_KluRefactor), and
+// the Eigen SparseLU reference (BM_SparseReference).
+
+void BM_FrameValues(benchmark::State& state, void (*build)(BenchModel&, int)) {
+  BenchModel m;
+  build(m, static_cast<int>(state.range(0)));
+  state.counters["nodes"] = static_cast<double>(m.Finish());
+  engine::Player::Run(2);
+  const std::shared_ptr<PhysicalProperty> r = m.parts.front()->GetProperty(Measurable::resistance);
+  float ohms = 10.0f;
+  for (auto _ : state) {
+    ohms = ohms == 10.0f ? 11.0f : 10.0f;
+    r->SetValue(ohms);  // queues a values solve
+    engine::Player::Frame();
+  }
+}
+void BM_FrameValuesLadder(benchmark::State& state) {
+  BM_FrameValues(state, &BuildLadder);
+}
+void BM_FrameValuesMesh(benchmark::State& state) {
+  BM_FrameValues(state, &BuildMesh);
+}
+
+void BM_Solve(benchmark::State& state, void (*build)(BenchModel&, int)) {
+  BenchModel m;
+  build(m, static_cast<int>(state.range(0)));
+  state.counters["nodes"] = static_cast<double>(m.Finish());
+  const std::shared_ptr<PhysicalProperty> r = m.parts.front()->GetProperty(Measurable::resistance);
+  float ohms = 10.0f;
+  for (auto _ : state) {
+    ohms = ohms == 10.0f ? 11.0f : 10.0f;
+    r->PhysicalProperty::SetValue(ohms);  // no queued solve: the solve runs here
+    benchmark::DoNotOptimize(m.controller->AnalyzeNetwork());
+  }
+}
+void BM_SolveLadder(benchmark::State& state) {
+  BM_Solve(state, &BuildLadder);
+}
+void BM_SolveMesh(benchmark::State& state) {
+  BM_Solve(state, &BuildMesh);
+}
+
+// KLU alone on the controller's stamped system: the values put into the compressed
+// columns from the entries, refactorisation on the kept analysis and pivots, and solve.
+void BM_KluRefactor(benchmark::State& state, void (*build)(BenchModel&, int)) {
+  BenchModel m;
+  build(m, static_cast<int>(state.range(0)));
+  state.counters["nodes"] = static_cast<double>(m.Finish());
+  const KluSystem& system = m.controller->MNA;
+  const int n = static_cast<int>(system.size());
+  std::vector<KluSystem::Entry> entries = system.entries();
+  std::vector<std::pair<uint64_t, size_t>> keyed;
+  for (size_t i = 0; i < entries.size(); ++i)
+    keyed.emplace_back(uint64_t{entries[i].column} << 32 | entries[i].row, i);
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<int> ap(static_cast<size_t>(n) + 1, 0), ai, slot(entries.size());
+  for (size_t k = 0; k < keyed.size(); ++k) {
+    if (k == 0 || keyed[k].first != keyed[k - 1].first) {
+      ai.push_back(static_cast<int>(keyed[k].first & 0xffffffffu));
+      ++ap[(keyed[k].first >> 32) + 1];
+    }
+    slot[keyed[k].second] = static_cast<int>(ai.size() - 1);
+  }
+  for (int j = 0; j < n; ++j)
+    ap[static_cast<size_t>(j) + 1] += ap[static_cast<size_t>(j)];
+  std::vector<double> ax(ai.size(), 0.0), b(static_cast<size_t>(n));
+  klu_common common;
+  klu_defaults(&common);
+  klu_symbolic* symbolic = klu_analyze(n, ap.data(), ai.data(), &common);
+  for (size_t i = 0; i < entries.size(); ++i)
+    ax[static_cast<size_t>(slot[i])] += entries[i].value;
+  klu_numeric* numeric = klu_factor(ap.data(), ai.data(), ax.data(), symbolic, &common);
+  if (numeric == nullptr) state.SkipWithError("KLU could not factorise the system");
+  for (auto _ : state) {
+    std::fill(ax.begin(), ax.end(), 0.0);
+    for (size_t i = 0; i < entries.size(); ++i)
+      ax[static_cast<size_t>(slot[i])] += entries[i].value;
+    klu_refactor(ap.data(), ai.data(), ax.data(), symbolic, numeric, &common);
+    std::copy(system.rightSide().begin(), system.rightSide().end(), b.begin());
+    klu_solve(symbolic, numeric, n, 1, b.data(), &common);
+    benchmark::DoNotOptimize(b.data());
+  }
+  klu_free_numeric(&numeric, &common);
+  klu_free_symbolic(&symbolic, &common);
+}
+void BM_KluRefactorLadder(benchmark::State& state) {
+  BM_KluRefactor(state, &BuildLadder);
+}
+void BM_KluRefactorMesh(benchmark::State& state) {
+  BM_KluRefactor(state, &BuildMesh);
+}
+BENCHMARK(BM_KluRefactorLadder)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolveLadder)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameValuesLadder)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KluRefactorMesh)->Arg(1025)->Arg(5042)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolveMesh)->Arg(1025)->Arg(5042)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameValuesMesh)->Arg(1025)->Arg(5042)->Unit(benchmark::kMicrosecond);
 
 // --- Peak memory of a large model (run each alone: the peak is the process's)
 

@@ -254,11 +254,10 @@ bool ModelBuilder::MakeSystem(SystemController& controller, SystemDefinition& de
     MakePropertyConnection(controller, connection);
 
   controller.MakeGraph();
-  if (!controller.AnalyzeNetwork()) {
-    if (controller.ResolveSources()) return true;
-    while (controller.singularMatrix >= 1 && controller.singularMatrix <= controller.maxRuns)
-      controller.AnalyzeNetwork();
-  }
+  // In authoring, a source that reaches no ground gets a ground wire and the build
+  // starts again.
+  const bool solved = controller.AnalyzeNetwork();
+  if ((!solved || controller.ungroundedParts > 0) && controller.ResolveSources()) return true;
   for (const auto& node : std::vector<std::shared_ptr<Locale>>(controller.allSources)) {
     if (auto source = std::dynamic_pointer_cast<Source>(node)) source->TraceNetwork();
   }

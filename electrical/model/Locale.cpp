@@ -169,6 +169,13 @@ void Locale::ConnectTo(const std::shared_ptr<Locale>& connection) {
   connectedTo.push_back(connection);
   NoteWiringChange();
   connection->ConnectTo(self);
+  // The other side may refuse the link (a terminal takes only terminals and its own
+  // parent): then neither side keeps it.
+  if (!connection->IsConnectedTo(this)) {
+    std::erase_if(connectedTo,
+                  [&](const std::weak_ptr<Locale>& c) { return c.lock() == connection; });
+    return;
+  }
   if (!IsParentOf(*this, *connection) && !IsParentOf(*connection, *this)) UpdateNetworks();
 }
 

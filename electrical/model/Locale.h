@@ -144,6 +144,8 @@ class Locale : public std::enable_shared_from_this<Locale>, public ITraceNetwork
   void UpdateNetworks();
 
   // --- Connections
+  // Links both ways: either both sides keep the link or, when the other side refuses it,
+  // neither does.
   virtual void ConnectTo(const std::shared_ptr<Locale>& connection);
   virtual void Disconnect(const std::shared_ptr<Locale>& connection);
   bool IsConnectedTo(const Locale* other) const;

@@ -18,7 +18,9 @@ float PhysicalProperty::GetValue() const {
 void PhysicalProperty::SetValue(float val) {
   const float old = value;
   value = val;
-  if (std::fabs(val - old) > kChangeThreshold) OnValueChanged.Raise(val);
+  // A move into or out of NaN (a reading not solved) is a change as well.
+  if (std::fabs(val - old) > kChangeThreshold || std::isnan(val) != std::isnan(old))
+    OnValueChanged.Raise(val);
 }
 
 void PhysicalProperty::InvokeOnValueChanged(float val) {

@@ -208,8 +208,7 @@ class MeshedCircuitTest : public CircuitTest {
     const int32_t node = Term(top, terminal)->node;
     const auto& rows = controller->MNANodeIndices;
     const auto it = std::find(rows.begin(), rows.end(), node);
-    return it == rows.end() ? 0.0
-                            : controller->MNA.solution()[static_cast<size_t>(it - rows.begin())];
+    return it == rows.end() ? 0.0 : controller->MNASolution[static_cast<size_t>(it - rows.begin())];
   }
 
   // Every resistor's share in the source's readings against its pd and current in the

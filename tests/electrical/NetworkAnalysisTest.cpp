@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "electrical/components/Switch.h"
 #include "electrical/components/VoltageControlledSource.h"
 #include "electrical/definition/SystemDefinition.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "tests/electrical/CircuitTest.h"
@@ -90,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         Attachment{"FloatingSwitchTerminal", "Switch", {{3, 0}, {1, 1}}, 8, 0, true}),
     qv::test::CaseName{});
 
-TEST_F(NetworkAnalysisTest, FloatingNodesAreLeftOutForAtMostSixRuns) {
-  // A chain of 1 ohm parts joined to the divider's ground by one wire; cut loose, the
-  // chain floats, and each run finds only its last node floating.
+TEST_F(NetworkAnalysisTest, AChainCutLooseReadsZeroAndTheRestSolves) {
+  // A chain of 1 ohm parts joined to the divider's ground by one wire; cut loose, it
+  // carries no current and reads 0, and the divider keeps its own solution.
   Definition d = Divider();
   for (int i = 0; i < 7; ++i)
     d.Resistor("C" + std::to_string(i), 1);
@@ -101,24 +103,45 @@ TEST_F(NetworkAnalysisTest, FloatingNodesAreLeftOutForAtMostSixRuns) {
   d.Wire({3, 0}, {0, 1});
   Build(d);
   ASSERT_EQ(controller->singularMatrix, 0);
-  const std::vector<float> lastGood = *controller->nodePotentials;
 
   Term(3, 0)->Disconnect(Term(0, 1));  // a cut on the ground node: the network is rebuilt
   EXPECT_TRUE(controller->queueUpdateNetworks);
   engine::Player::Run(1);
-  EXPECT_EQ(controller->singularMatrix, controller->maxRuns + 1);
-  EXPECT_EQ(controller->ignoreNodes.size(), 6u);  // six runs, each left one node out
-  EXPECT_EQ(*controller->nodePotentials, lastGood);
+  EXPECT_EQ(controller->singularMatrix, 0);
+  EXPECT_EQ(controller->ignoreNodes.size(), 8u);  // the chain's nodes
+  for (int i = 3; i < 10; ++i) {
+    EXPECT_EQ(V(i, 0), 0.0f);
+    EXPECT_EQ(V(i, 1), 0.0f);
+  }
+  EXPECT_FLOAT_EQ(V(0, 0), 12.0f);
+  EXPECT_FLOAT_EQ(V(1, 1), 8.0f);
+  EXPECT_FLOAT_EQ(Value({0}, Measurable::current), 0.04f);
 }
 
-TEST_F(NetworkAnalysisTest, AShortedSourceFailsForGoodAndReadsZeroEverywhere) {
+TEST_F(NetworkAnalysisTest, AShortedSourceLeavesOnlyItsOwnPartUnsolvedAndSaysSoOnce) {
+  engine::LogCapture log;
   Definition d = Divider();
-  d.Wire({0, 0}, {0, 1});  // a wire across the source
+  d.Source("Shorted", 5).Resistor("Other", 50);
+  // A loop of its own, grounded nowhere, with a wire across the source.
+  d.Wire({3, 0}, {4, 0}).Wire({4, 1}, {3, 1}).Wire({3, 0}, {3, 1});
   Build(d);
+  EXPECT_FLOAT_EQ(V(1, 1), 8.0f);
+  EXPECT_FLOAT_EQ(Value({0}, Measurable::current), 0.04f);
+  EXPECT_TRUE(std::isnan(V(3, 0)));  // not solved, not 0 V
+  EXPECT_TRUE(std::isnan(Value({3}, Measurable::current)));
+  EXPECT_TRUE(std::isnan(Value({4}, Measurable::pd)));
   EXPECT_EQ(controller->singularMatrix, controller->maxRuns + 1);
-  ASSERT_TRUE(controller->nodePotentials.has_value());
-  for (const float v : *controller->nodePotentials)
-    EXPECT_EQ(v, 0.0f);
+  controller->UpdateElectricalPropertiesImmediately();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "with source \"Shorted\""), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "shorted or closes a loop of sources"), 1u);
+
+  // Mended, the part solves again and nothing of the failure remains.
+  Term(3, 0)->Disconnect(Term(3, 1));
+  engine::Player::Run(1);
+  EXPECT_EQ(controller->singularMatrix, 0);
+  EXPECT_FLOAT_EQ(V(3, 0) - V(3, 1), 5.0f);
+  EXPECT_FLOAT_EQ(Value({3}, Measurable::current), 0.1f);
+  EXPECT_FLOAT_EQ(Value({4}, Measurable::pd), 5.0f);
 }
 
 TEST_F(NetworkAnalysisTest, CuttingTheGroundWireRenumbersEverything) {
@@ -198,6 +221,171 @@ TEST_F(NetworkAnalysisTest, ZeroResistanceIsSolvedAsTheMinimum) {
   engine::Player::Run(1);
   EXPECT_NEAR(V(1, 1), 12.0f * 0.0001f / 100.0001f, 1e-6f);
   EXPECT_NEAR(Value({0}, Measurable::current), 12.0f / 100.0001f, 1e-5f);
+}
+
+// --- Switched sources: the parts a switch cuts off
+
+// Two-pole disconnect [1] between a 240 V line [0] (T0 the hot line, T1 the grounded
+// neutral) and a transformer [2] (100 ohm primary, ratio 0.1) whose secondary, grounded
+// on one side, feeds 12 ohm [3].
+std::string DisconnectedTransformer() {
+  return R"({"locales":[{"type":"Source","name":"Line","propertyValues":[{"name":"pd","value":240}]},
+      {"type":"TwoPoleNormallyClosedSwitch","name":"Disconnect"},
+      {"type":"Transformer","name":"T","propertyValues":[{"name":"resistance","value":100}]},
+      {"type":"ElectricalComponent","name":"Load","propertyValues":[{"name":"resistance","value":12}]}],
+    "localeConnections":[{"start":[0,0],"finish":[1,0,0]},{"start":[0,1],"finish":[1,1,0]},
+      {"start":[1,0,1],"finish":[2,0,0]},{"start":[1,1,1],"finish":[2,0,1]},
+      {"start":[2,1,0],"finish":[3,0]},{"start":[3,1],"finish":[2,1,1]},{"start":[2,1,1],"finish":[0,1]}],
+    "groundTerminal":[0,1]})";
+}
+
+// The same line and disconnect before a transformer [2] (100 ohm, ratio 0.5) whose
+// secondary, grounded nowhere, feeds the 60 ohm primary of a second one [3] (ratio 0.1);
+// that one's secondary, grounded, feeds 12 ohm [4].
+std::string TransformerChain() {
+  return R"({"locales":[{"type":"Source","name":"Line","propertyValues":[{"name":"pd","value":240}]},
+      {"type":"TwoPoleNormallyClosedSwitch","name":"Disconnect"},
+      {"type":"Transformer","name":"T1","propertyValues":[{"name":"resistance","value":100},
+                                                        {"name":"constant","value":0.5}]},
+      {"type":"Transformer","name":"T2","propertyValues":[{"name":"resistance","value":60}]},
+      {"type":"ElectricalComponent","name":"Load","propertyValues":[{"name":"resistance","value":12}]}],
+    "localeConnections":[{"start":[0,0],"finish":[1,0,0]},{"start":[0,1],"finish":[1,1,0]},
+      {"start":[1,0,1],"finish":[2,0,0]},{"start":[1,1,1],"finish":[2,0,1]},
+      {"start":[2,1,0],"finish":[3,0,0]},{"start":[3,0,1],"finish":[2,1,1]},
+      {"start":[3,1,0],"finish":[4,0]},{"start":[4,1],"finish":[3,1,1]},{"start":[3,1,1],"finish":[0,1]}],
+    "groundTerminal":[0,1]})";
+}
+
+// A 24 V control source [0] through a stop switch [1] across a relay's 240 ohm coil [2];
+// its contacts switch a 120 V line [3] to a 60 ohm lamp [4].
+std::string RelayControl() {
+  return R"({"locales":[{"type":"Source","name":"Control","propertyValues":[{"name":"pd","value":24}]},
+      {"type":"NormallyClosedSwitch","name":"Stop"},
+      {"type":"Relay","name":"K","propertyValues":[{"name":"resistance","value":240}]},
+      {"type":"Source","name":"Line","propertyValues":[{"name":"pd","value":120}]},
+      {"type":"ElectricalComponent","name":"Lamp","propertyValues":[{"name":"resistance","value":60}]}],
+    "localeConnections":[{"start":[0,0],"finish":[1,0]},{"start":[1,1],"finish":[2,0,0]},
+      {"start":[2,0,1],"finish":[0,1]},{"start":[3,0],"finish":[2,1,0]},{"start":[2,1,1],"finish":[4,0]},
+      {"start":[4,1],"finish":[3,1]},{"start":[3,1],"finish":[0,1]}],
+    "propertyConnections":[{"sourceLocale":[2],"sourceName":"resistance",
+                            "sinkLocale":[2,0],"sinkName":"resistance"}],
+    "groundTerminal":[0,1]})";
+}
+
+struct Reading {
+  std::vector<int32_t> path;
+  Measurable kind;  // potential of a terminal, current of a component
+  float expected;
+};
+
+struct SwitchedCase {
+  std::string name;
+  std::string (*circuit)();
+  // State changes made in order, each followed by the frames that solve and settle it.
+  std::vector<std::pair<std::vector<int32_t>, StateName>> moves;
+  std::vector<Reading> readings;
+};
+
+class SwitchedSourceTest : public CircuitTest,
+                           public ::testing::WithParamInterface<SwitchedCase> {};
+
+// The expected values are the node potentials and currents of a double-precision nodal
+// solve of each circuit by hand.
+TEST_P(SwitchedSourceTest, EveryPartReadsItsOwnSolution) {
+  const SwitchedCase& c = GetParam();
+  Build(c.circuit());
+  ASSERT_TRUE(controller->systemReady);
+  engine::Player::Run(3);
+  for (const auto& [path, state] : c.moves) {
+    ASSERT_TRUE(At(path)->TransitionToState(state));
+    engine::Player::Run(4);
+  }
+  for (const Reading& r : c.readings) {
+    SCOPED_TRACE(Definition::Path(r.path));
+    EXPECT_NEAR(Value(r.path, r.kind), r.expected, 1e-4f);
+  }
+  EXPECT_EQ(controller->singularMatrix, 0);
+}
+
+constexpr Measurable kV = Measurable::potential;
+constexpr Measurable kA = Measurable::current;
+const std::vector<Reading> kTransformerOn = {
+    {{0, 0}, kV, 240}, {{1, 0, 1}, kV, 240}, {{2, 0, 1}, kV, 0}, {{2, 1, 0}, kV, 24},
+    {{0}, kA, 2.4f},   {{2, 0}, kA, 2.4f},   {{2, 1}, kA, 2},    {{3}, kA, 2}};
+const std::vector<Reading> kTransformerOff = {
+    {{0, 0}, kV, 240},  {{1, 1, 0}, kV, 0}, {{1, 0, 1}, kV, 0},
+    {{2, 0, 1}, kV, 0}, {{2, 1, 0}, kV, 0}, {{0}, kA, 0},
+    {{2, 0}, kA, 0},    {{2, 1}, kA, 0},    {{3}, kA, 0}};
+const std::vector<Reading> kChainOn = {
+    {{0, 0}, kV, 240},   {{2, 1, 0}, kV, 120}, {{2, 1, 1}, kV, 0},
+    {{3, 1, 0}, kV, 12}, {{0}, kA, 2.4f},      {{2, 1}, kA, 2},
+    {{3, 0}, kA, 2},     {{3, 1}, kA, 1},      {{4}, kA, 1}};
+const std::vector<Reading> kChainOff = {{{0, 0}, kV, 240},  {{2, 0, 0}, kV, 0}, {{2, 1, 0}, kV, 0},
+                                        {{3, 1, 0}, kV, 0}, {{0}, kA, 0},       {{2, 1}, kA, 0},
+                                        {{3, 1}, kA, 0},    {{4}, kA, 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchedSourceTest,
+    ::testing::Values(
+        SwitchedCase{"DisconnectClosed", &DisconnectedTransformer, {}, kTransformerOn},
+        SwitchedCase{"DisconnectOpen",
+                     &DisconnectedTransformer,
+                     {{{1}, StateName::active}},
+                     kTransformerOff},
+        SwitchedCase{"DisconnectOpenedAndClosed",
+                     &DisconnectedTransformer,
+                     {{{1}, StateName::active}, {{1}, StateName::normal}},
+                     kTransformerOn},
+        // One pole open: the primary hangs from the neutral, dead.
+        SwitchedCase{"OnePoleOpen",
+                     &DisconnectedTransformer,
+                     {{{1, 0}, StateName::active}},
+                     {{{0, 0}, kV, 240},
+                      {{1, 0, 1}, kV, 0},
+                      {{2, 0, 0}, kV, 0},
+                      {{2, 1, 0}, kV, 0},
+                      {{0}, kA, 0},
+                      {{3}, kA, 0}}},
+        SwitchedCase{"ChainClosed", &TransformerChain, {}, kChainOn},
+        SwitchedCase{"ChainOpen", &TransformerChain, {{{1}, StateName::active}}, kChainOff},
+        SwitchedCase{"ChainOpenedAndClosed",
+                     &TransformerChain,
+                     {{{1}, StateName::active}, {{1}, StateName::normal}},
+                     kChainOn},
+        SwitchedCase{"RelayPulledIn",
+                     &RelayControl,
+                     {},
+                     {{{1, 1}, kV, 24},
+                      {{2, 0}, kA, 0.1f},
+                      {{0}, kA, 0.1f},
+                      {{4, 0}, kV, 120},
+                      {{4}, kA, 2},
+                      {{3}, kA, 2}}},
+        // The stop switch opens the coil's circuit: the relay drops out and the lamp dies;
+        // the live sides of both open contacts read their sources.
+        SwitchedCase{"RelayCoilOpened",
+                     &RelayControl,
+                     {{{1}, StateName::active}},
+                     {{{1, 0}, kV, 24},
+                      {{1, 1}, kV, 0},
+                      {{2, 0}, kA, 0},
+                      {{0}, kA, 0},
+                      {{2, 1, 0}, kV, 120},
+                      {{4, 0}, kV, 0},
+                      {{4}, kA, 0},
+                      {{3}, kA, 0}}}),
+    qv::test::CaseName{});
+
+TEST_F(NetworkAnalysisTest, AMeterAcrossTheDisconnectsLineTerminalsReadsTheLineOpenAndClosed) {
+  Build(DisconnectedTransformer());
+  const std::shared_ptr<Terminal> hot = As<Terminal>({1, 0, 0});
+  const std::shared_ptr<Terminal> neutral = As<Terminal>({1, 1, 0});
+  for (const StateName state : {StateName::normal, StateName::active, StateName::normal}) {
+    ASSERT_TRUE(At({1})->TransitionToState(state));
+    engine::Player::Run(2);
+    EXPECT_FLOAT_EQ(std::fabs(SystemCalculator::GetPdAcrossTerminals(hot.get(), neutral.get())),
+                    240.0f);
+  }
 }
 
 }  // namespace

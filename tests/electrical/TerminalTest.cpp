@@ -89,6 +89,12 @@ TEST_F(TerminalTest, ATerminalWiresOnlyToTerminalsAndItsOwnParent) {
   EXPECT_TRUE(a->t0->IsConnectedTo(a.get()));  // the link to its component
   a->t0->ConnectTo(b);
   EXPECT_FALSE(a->t0->IsConnectedTo(b.get()));
+  // Asked from the other side, the refused link is kept by neither side.
+  for (const std::shared_ptr<Locale>& other : {plain, std::shared_ptr<Locale>(b)}) {
+    other->ConnectTo(a->t0);
+    EXPECT_FALSE(other->IsConnectedTo(a->t0.get()));
+    EXPECT_FALSE(a->t0->IsConnectedTo(other.get()));
+  }
 }
 
 TEST_F(TerminalTest, AFaultCutsOnlyWiresToOtherDevicesAndRepairRestoresThem) {
