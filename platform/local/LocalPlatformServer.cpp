@@ -187,6 +187,7 @@ bool LocalPlatformServer::Start(int port, std::string* error) {
   }
   impl_->port = bound;
   impl_->store.contentRoot(root());
+  impl_->store.RemoveUnfinishedWrites();
   impl_->thread = std::thread([&server] { server.listen_after_bind(); });
   // The socket listens from the bind on; this only makes Stop safe at once.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
