@@ -10,6 +10,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/WillRenderObject.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/core/FileReplace.h"
 
 namespace engine {
 
@@ -43,14 +44,8 @@ bool ScreenCapture::CaptureScreenshot(const std::filesystem::path& path, std::st
     if (error != nullptr) *error = why.empty() ? "the screen picture is empty" : why;
     return false;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    if (error != nullptr) *error = "cannot write '" + path.string() + "'";
-    return false;
-  }
-  return true;
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  return FileReplace::Write(path, bytes, error);
 }
 
 bool ScreenCapture::available() {
