@@ -31,7 +31,15 @@ using namespace std::chrono_literals;
 // A plain TCP client: what it sends is exactly what the test says.
 class RawClient {
  public:
-  explicit RawClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  // From `from` (another loopback address) when given.
+  explicit RawClient(int port, const char* from = nullptr)
+      : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (from != nullptr) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &local.sin_addr);
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -52,6 +60,13 @@ class RawClient {
       sent += static_cast<std::size_t>(n);
     }
     return true;
+  }
+  // Whether the server closes the connection within `limit` without a byte.
+  bool ClosedWithin(std::chrono::milliseconds limit) {
+    pollfd entry{fd_, POLLIN, 0};
+    if (::poll(&entry, 1, static_cast<int>(limit.count())) <= 0) return false;
+    char byte = 0;
+    return ::recv(fd_, &byte, 1, 0) <= 0;
   }
   // What arrives until the server closes, a full reply is in, or `limit` passes.
   std::string Receive(std::chrono::milliseconds limit) {
@@ -216,6 +231,44 @@ TEST_F(LocalPlatformServerTest, SlowClientsDoNotStarveTheOthers) {
   trickle.join();
   EXPECT_EQ(Status(reply), "200");
   EXPECT_LT(waited, 1500ms);
+}
+
+// Connections past the bounds are closed at once: a client address that floods the server
+// with slow connections holds only its share of the threads, and the others are answered.
+TEST_F(LocalPlatformServerTest, AFloodingAddressHoldsOnlyItsShareOfTheConnections) {
+  LocalPlatformServer::Limits limits;
+  limits.threads = 6;
+  limits.maxConnectionsPerAddress = 2;
+  limits.maxConnections = 4;
+  limits.headerTime = 8000ms;
+  limits.readTimeout = 8000ms;
+  Serve(limits);
+  // 20 slow connections from one address, each one header byte, never finishing.
+  std::vector<std::unique_ptr<RawClient>> flood;
+  for (int i = 0; i < 20; ++i) {
+    flood.push_back(std::make_unique<RawClient>(server->port(), "127.0.0.2"));
+    ASSERT_TRUE(flood.back()->connected());
+    flood.back()->Send("G");
+  }
+  const auto started = Clock::now();
+  EXPECT_EQ(Status(ListApps(3000ms)), "200");
+  EXPECT_LT(Clock::now() - started, 1500ms);
+  // The connections past the address's two were closed without an answer.
+  std::size_t closed = 0;
+  for (auto& client : flood)
+    if (client->ClosedWithin(50ms)) ++closed;
+  EXPECT_EQ(closed, flood.size() - limits.maxConnectionsPerAddress);
+
+  // Two more addresses fill the total: a fourth address is closed at once.
+  std::vector<std::unique_ptr<RawClient>> more;
+  for (const char* from : {"127.0.0.3", "127.0.0.3"}) {
+    more.push_back(std::make_unique<RawClient>(server->port(), from));
+    more.back()->Send("G");
+  }
+  std::this_thread::sleep_for(200ms);
+  RawClient late(server->port(), "127.0.0.4");
+  late.Send("GET /app HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_TRUE(late.ClosedWithin(1500ms));
 }
 
 TEST_F(LocalPlatformServerTest, RepliesCarryNoInternalTextInTheirHeaders) {
