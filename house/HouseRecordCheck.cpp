@@ -27,7 +27,8 @@ std::string Missing(const std::string& record, const std::vector<int32_t>& ids, 
                     const char* kind) {
   for (int32_t id : ids) {
     if (!list.ContainsKey(id))
-      return record + " names " + kind + " " + std::to_string(id) + ", which the house does not hold";
+      return record + " names " + kind + " " + std::to_string(id) +
+             ", which the house does not hold";
   }
   return {};
 }

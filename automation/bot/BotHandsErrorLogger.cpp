@@ -7,12 +7,12 @@
 #include "automation/bot/CameraCopier.h"
 #include "core/ActivityContext.h"
 #include "core/SystemModule.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
 #include "platform/LearningResource.h"
-#include "engine/core/FileReplace.h"
 
 namespace Quorvanta::BotHands {
 

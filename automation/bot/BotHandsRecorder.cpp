@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/SystemModule.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
 #include "navigation/inspection/InspectionTarget.h"
-#include "engine/core/FileReplace.h"
 
 namespace Quorvanta::BotHands {
 

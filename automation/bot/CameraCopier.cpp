@@ -9,6 +9,7 @@
 #include "automation/bot/BotHandsErrorLogger.h"
 #include "core/ActivityContext.h"
 #include "core/SystemModule.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/Find.h"
 #include "navigation/InspectionController.h"
 #include "platform/LearningResource.h"
-#include "engine/core/FileReplace.h"
 
 namespace Quorvanta {
 

@@ -9,6 +9,7 @@
 #include "automation/bot/BotHandsLowLevelEmulations.h"
 #include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -20,7 +21,6 @@
 #include "engine/runtime/PerWorld.h"
 #include "interaction/MouseWrapper.h"
 #include "navigation/InspectionController.h"
-#include "engine/core/FileReplace.h"
 
 namespace Quorvanta::RegressionTest {
 

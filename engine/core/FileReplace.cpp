@@ -34,8 +34,7 @@ std::string TempName(const std::filesystem::path& target) {
 
 bool FileReplace::IsOwnFile(const std::filesystem::path& target) {
   std::error_code ec;
-  return std::filesystem::symlink_status(target, ec).type() ==
-         std::filesystem::file_type::regular;
+  return std::filesystem::symlink_status(target, ec).type() == std::filesystem::file_type::regular;
 }
 
 bool FileReplace::Write(const std::filesystem::path& target, std::string_view bytes,

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/FileReplace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/WillRenderObject.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/core/FileReplace.h"
 
 namespace engine {
 

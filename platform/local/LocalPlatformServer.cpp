@@ -15,8 +15,8 @@
 // The server needs cpp-httplib with the compile definitions of its pkg-config entry
 // (they change its class layouts); a build without them carries no server.
 #if defined(CPPHTTPLIB_OPENSSL_SUPPORT)
-#include <httplib.h>
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -96,9 +96,10 @@ class BoundedServer final : public httplib::Server {
     socklen_t size = sizeof(peer);
     if (::getpeername(sock, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return {};
     char text[INET6_ADDRSTRLEN] = {};
-    const void* at = peer.ss_family == AF_INET6
-                         ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr)
-                         : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&peer)->sin_addr);
+    const void* at =
+        peer.ss_family == AF_INET6
+            ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr)
+            : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&peer)->sin_addr);
     return ::inet_ntop(peer.ss_family, at, text, sizeof(text)) != nullptr ? text : "";
   }
 

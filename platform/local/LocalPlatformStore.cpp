@@ -723,9 +723,8 @@ LocalResponse LocalPlatformStore::ReplaceRecord(const std::string& folder, const
     // app's own version, which the platform client sets on every write). A write that
     // carries the revision it was read at is refused once another write came between.
     const auto held = stored->find(kRevision);
-    const std::int64_t at = held != stored->end() && held->is_number_integer()
-                                ? held->get<std::int64_t>()
-                                : 0;
+    const std::int64_t at =
+        held != stored->end() && held->is_number_integer() ? held->get<std::int64_t>() : 0;
     const auto sent = record->find(kRevision);
     if (sent != record->end() && !(sent->is_number_integer() && sent->get<std::int64_t>() == at)) {
       return Error(409, "the record was changed since it was read: the write carries revision " +

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
-#include <sstream>
 
 #include "app/HouseCommand.h"
 #include "house/HouseLimits.h"
@@ -149,19 +149,17 @@ TEST_F(HouseBuilderHostTest, TheCommandRefusesHousesWithDanglingIdsOrPastTheLimi
        [&](Json& h) { h["cornerList"][corner]["segmentConnectors"].push_back(9996); },
        "corner " + corner + " names segment 9996"},
       {"corner bound to a missing corner",
-       [&](Json& h) { h["cornerList"][corner]["BoundConnections"] = {9995}; },
-       "names corner 9995"},
+       [&](Json& h) { h["cornerList"][corner]["BoundConnections"] = {9995}; }, "names corner 9995"},
       {"floor names a missing corner",
        [&](Json& h) { h["floorList"][floor]["cornerIDs"].push_back(9994); },
        "floor " + floor + " names corner 9994"},
       {"an arch of a million segments",
        [&](Json& h) {
-         h["surfaceList"][wall]["myArches"] = {{{"LerpPosition", 0.5}, {"Width", 1.0},
-                                                {"Height", 1.0}, {"SegmentCount", 1000000}}};
+         h["surfaceList"][wall]["myArches"] = {
+             {{"LerpPosition", 0.5}, {"Width", 1.0}, {"Height", 1.0}, {"SegmentCount", 1000000}}};
        },
        "1000000 segments, more than the limit of 256"},
-      {"more corners than the limit",
-       [](Json&) { House::HouseLimits::Current().maxCorners = 4; },
+      {"more corners than the limit", [](Json&) { House::HouseLimits::Current().maxCorners = 4; },
        "8 corners, more than the limit of 4"},
       {"more walls than the limit", [](Json&) { House::HouseLimits::Current().maxWalls = 3; },
        "4 walls, more than the limit of 3"},

@@ -9,8 +9,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -332,8 +332,7 @@ TEST_F(LocalPlatformServerTest, AStaleWriteIsAConflictAndEveryWriteRaisesTheRevi
 
 TEST_F(LocalPlatformServerTest, LearningResourceWritesNeedTheOwningAppsPermission) {
   // The learner authors "Furnaces"; a second app whose scene holds a resource.
-  std::ofstream(root() / "apps/app-boilers.json")
-      << R"({"id": "app-boilers", "name": "Boilers"})";
+  std::ofstream(root() / "apps/app-boilers.json") << R"({"id": "app-boilers", "name": "Boilers"})";
   std::ofstream(root() / "scenes/scene-b.json")
       << R"({"id": "scene-b", "app_id": "app-boilers", "name": "Boiler room"})";
   std::ofstream(root() / "learning_resources/lr-b.json")
