@@ -749,6 +749,9 @@ LocalResponse LocalPlatformStore::DeleteRecord(const std::string& folder, const 
 LocalResponse LocalPlatformStore::ReadRecord(const std::string& folder, const std::string& id) {
   std::optional<Json> record = Read(folder, id);
   if (!record) return Error(404, "no such record");
+  // A record stored before revisions were kept reads at revision 0, so that a write of
+  // what was read carries the revision it was read at.
+  if (Versioned(folder) && !record->contains(kRevision)) (*record)[kRevision] = 0;
   return Ok(*record);
 }
 
