@@ -15,6 +15,7 @@
 #include "house/Corner.h"
 #include "house/CustomCutout.h"
 #include "house/Floor.h"
+#include "house/HouseRecordCheck.h"
 #include "house/Level.h"
 #include "house/Roof.h"
 #include "house/Segment.h"
@@ -245,6 +246,10 @@ std::shared_ptr<HouseModel::serializationHolder> HouseJsonReader::Read(std::stri
     dropNull(roof->SlopeChangeLines);
   if (std::string where = NonFinite(*holder); !where.empty()) {
     if (error) *error = where + " holds a number that is not finite";
+    return nullptr;
+  }
+  if (std::string why = HouseRecordCheck::Refusal(*holder, HouseLimits::Current()); !why.empty()) {
+    if (error) *error = why;
     return nullptr;
   }
   return holder;

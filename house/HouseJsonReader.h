@@ -12,7 +12,8 @@ namespace Quorvanta::House {
 // Reads the house JSON: the serialization holder, its id and level dictionaries as JSON
 // objects keyed by decimal id (or level name), metadata members honoured, member names
 // matched exactly then ignoring case, null members ignored, at most 10 levels deep. Any
-// error refuses the whole document, as does a non-finite number.
+// error refuses the whole document, as do a non-finite number, an id naming no record of
+// the document and counts past `HouseLimits::Current()` (HouseRecordCheck).
 class HouseJsonReader {
  public:
   static std::shared_ptr<HouseModel::serializationHolder> Read(std::string_view text,

@@ -217,7 +217,16 @@ void Bridge::SendRequestAssetBundle(engine::HttpRequest request,
                                     ProgressCallback onProgress, ErrorCallback onError,
                                     int32_t retryCount) {
   request.download = engine::DownloadKind::Bundle;
-  Deliver deliver = [onFinished](engine::HttpTransfer& transfer) { onFinished(transfer.bundle()); };
+  // A body that does not read as a bundle is a failure with the reader's reason (a bad
+  // checksum, a missing scene, a size past the cap), not a delivery of nothing.
+  Deliver deliver = [onFinished, onError](engine::HttpTransfer& transfer) {
+    engine::Bundle* bundle = transfer.bundle();
+    if (bundle == nullptr && !transfer.decodeError().empty() && onError.valid()) {
+      onError("the bundle does not read: " + transfer.decodeError());
+      return;
+    }
+    onFinished(bundle);
+  };
   Dispatch(Send{Kind::Bundle,
                 std::move(request),
                 extraHeaders,

@@ -253,7 +253,11 @@ engine::Routine BotHandsEmulator::RecordAndPlayScenario() {
       co_await DoClipboardSim();
     }
     if (!Ended()) {
-      BotHandsRecorder::SaveFile();
+      // A recording that was not written ends the run as a failure.
+      if (!BotHandsRecorder::SaveFile()) {
+        EndOnError("error: the bot recording was not written", false);
+        co_return;
+      }
       co_await engine::Wait::EndOfFrame();
       engine::Application::Quit(kExitFinished);
     }

@@ -7,6 +7,7 @@
 #include "automation/bot/CameraCopier.h"
 #include "core/ActivityContext.h"
 #include "core/SystemModule.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -47,14 +48,13 @@ bool AppendRows(const std::string& rows) {
   const std::filesystem::path path = BotHandsErrorLogger::logPath();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
+  // A log that is not a file of its own (a planted link) is started afresh.
   const bool empty =
-      !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0;
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (empty) out << BotHandsErrorLogger::kHeader << '\n';
-  out << rows;
-  out.close();
-  if (!out) {
-    engine::Log::ErrorFormat("The bot failure log '{0}' could not be written", path.string());
+      !engine::FileReplace::IsOwnFile(path) || std::filesystem::file_size(path, ec) == 0;
+  std::string error;
+  const std::string text = empty ? BotHandsErrorLogger::kHeader + std::string("\n") + rows : rows;
+  if (!engine::FileReplace::Append(path, text, &error)) {
+    engine::Log::ErrorFormat("The bot failure log was not written: {0}", error);
     return false;
   }
   return true;
@@ -106,9 +106,7 @@ std::filesystem::path BotHandsErrorLogger::StepScreenshotPath() {
 }
 
 bool BotHandsErrorLogger::CreateHeaderColumn() {
-  std::ofstream out(logPath(), std::ios::binary | std::ios::app);
-  out << kHeader << '\n';
-  return static_cast<bool>(out);
+  return engine::FileReplace::Append(logPath(), kHeader + std::string("\n"));
 }
 
 bool BotHandsErrorLogger::LogBuggedStep(const std::string& errorText, CameraCopier* copier,

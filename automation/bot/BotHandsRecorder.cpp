@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/SystemModule.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/PerWorld.h"
@@ -96,13 +97,12 @@ std::optional<std::vector<BotHandsRecorderEvent>> BotHandsRecorder::FromJson(
 }
 
 bool BotHandsRecorder::SaveFile(const std::filesystem::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    engine::Log::Error("The bot recording cannot be written: " + path.string());
+  std::string error;
+  if (!engine::FileReplace::Write(path, ToJson(emulationEvents()) + "\n", &error)) {
+    engine::Log::Error("The bot recording was not written: " + error);
     return false;
   }
-  out << ToJson(emulationEvents()) << "\n";
-  return static_cast<bool>(out);
+  return true;
 }
 
 bool BotHandsRecorder::LoadFile(const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 #include "automation/bot/BotHandsErrorLogger.h"
 #include "core/ActivityContext.h"
 #include "core/SystemModule.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
@@ -128,10 +129,11 @@ engine::Routine CameraCopier::ErrorSnapshotRoutine(std::filesystem::path path,
   if (marked) DrawAttempts(image, positions);
   std::string why;
   const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(image, &why);
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (png.empty() || !out) {
+  if (!png.empty()) {
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    engine::FileReplace::Write(path, bytes, &why);
+  }
+  if (png.empty() || !why.empty()) {
     engine::Log::ErrorFormat("The snapshot '{0}' could not be written: {1}", path.string(), why);
   }
 }

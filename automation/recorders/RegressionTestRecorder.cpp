@@ -9,6 +9,7 @@
 #include "automation/bot/BotHandsLowLevelEmulations.h"
 #include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -170,11 +171,9 @@ bool TestRecorder::Save() {
   const std::filesystem::path path = filePath();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    engine::Log::ErrorFormat("The regression recording '{0}' could not be written", path.string());
+  std::string error;
+  if (!engine::FileReplace::Write(path, text, &error)) {
+    engine::Log::ErrorFormat("The regression recording was not written: {0}", error);
     return false;
   }
   return true;
@@ -185,6 +184,7 @@ void TestRecorder::Playback() {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     engine::Log::ErrorFormat("The regression recording '{0}' could not be read", path.string());
+    engine::Application::Quit(kExitNotRead);
     return;
   }
   std::stringstream text;
@@ -193,6 +193,7 @@ void TestRecorder::Playback() {
   MouseEventContainer loaded;
   if (!FromJson(text.str(), loaded)) {
     engine::Log::ErrorFormat("The regression recording '{0}' does not read", path.string());
+    engine::Application::Quit(kExitNotRead);
     return;
   }
   mouseEvents = loaded;

@@ -73,7 +73,9 @@ class TestRecorder : public engine::Behaviour {
   // Reads the file and starts the playback routine; a missing or unreadable file, or one
   // that is not a list of pointer events, is logged and nothing is played. With the VR
   // behaviour on nothing is played either.
+  // A recording that is missing or does not read ends the play with kExitNotRead.
   void Playback();
+  static constexpr int32_t kExitNotRead = 3;
   // Sends a press (pointer down) or a release (pointer up, then click) to the UI objects
   // hit at that screen point, each object and its parent once.
   void UIClick(float x, float y, bool down);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/FileReplace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Screen.h"
@@ -43,14 +44,8 @@ bool ScreenCapture::CaptureScreenshot(const std::filesystem::path& path, std::st
     if (error != nullptr) *error = why.empty() ? "the screen picture is empty" : why;
     return false;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    if (error != nullptr) *error = "cannot write '" + path.string() + "'";
-    return false;
-  }
-  return true;
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  return FileReplace::Write(path, bytes, error);
 }
 
 bool ScreenCapture::available() {

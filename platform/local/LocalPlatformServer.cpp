@@ -1,9 +1,13 @@
 #include "platform/local/LocalPlatformServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/local/LocalPlatformStore.h"
@@ -11,6 +15,7 @@
 // The server needs cpp-httplib with the compile definitions of its pkg-config entry
 // (they change its class layouts); a build without them carries no server.
 #if defined(CPPHTTPLIB_OPENSSL_SUPPORT)
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -69,7 +74,48 @@ class BoundedServer final : public httplib::Server {
   explicit BoundedServer(const LocalPlatformServer::Limits& limits) : limits_(limits) {}
 
  private:
+  // Counts the connection in while the bounds allow it; false when it is one too many.
+  bool Admit(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    std::size_t& mine = open_[address];
+    if (mine >= limits_.maxConnectionsPerAddress || total_ >= limits_.maxConnections) {
+      if (mine == 0) open_.erase(address);
+      return false;
+    }
+    ++mine;
+    ++total_;
+    return true;
+  }
+  void Release(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    --total_;
+    if (--open_[address] == 0) open_.erase(address);
+  }
+  static std::string PeerAddress(socket_t sock) {
+    sockaddr_storage peer{};
+    socklen_t size = sizeof(peer);
+    if (::getpeername(sock, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* at =
+        peer.ss_family == AF_INET6
+            ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr)
+            : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&peer)->sin_addr);
+    return ::inet_ntop(peer.ss_family, at, text, sizeof(text)) != nullptr ? text : "";
+  }
+
   bool process_and_close_socket(socket_t sock) override {
+    const std::string address = PeerAddress(sock);
+    if (!Admit(address)) {
+      ::shutdown(sock, SHUT_RDWR);
+      ::close(sock);
+      return true;
+    }
+    const bool served = Serve(sock);
+    Release(address);
+    return served;
+  }
+
+  bool Serve(socket_t sock) {
     const int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     timeval send{};
@@ -99,6 +145,9 @@ class BoundedServer final : public httplib::Server {
   }
 
   LocalPlatformServer::Limits limits_;
+  std::mutex mutex_;
+  std::map<std::string, std::size_t> open_;  // client address -> connections open
+  std::size_t total_ = 0;
 };
 }  // namespace
 
@@ -158,10 +207,9 @@ LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder, cons
   server.set_read_timeout(limits.readTimeout);
   server.set_write_timeout(limits.readTimeout);
   server.set_tcp_nodelay(true);
-  if (limits.threads > 0) {
-    const std::size_t threads = limits.threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  }
+  const std::size_t threads =
+      limits.threads > 0 ? limits.threads : std::max<std::size_t>(1, limits.maxConnections);
+  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
 }
 
 LocalPlatformServer::~LocalPlatformServer() {
@@ -187,6 +235,7 @@ bool LocalPlatformServer::Start(int port, std::string* error) {
   }
   impl_->port = bound;
   impl_->store.contentRoot(root());
+  impl_->store.RemoveUnfinishedWrites();
   impl_->thread = std::thread([&server] { server.listen_after_bind(); });
   // The socket listens from the bind on; this only makes Stop safe at once.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -27,8 +27,14 @@ class LocalPlatformServer {
     std::chrono::milliseconds requestTime{60000};
     // A kept-alive connection's wait for its next request.
     std::chrono::milliseconds idleTime{5000};
-    // Connections served at once; 0: the HTTP library's default.
+    // Connections served at once; 0: one thread for each of `maxConnections`.
     std::size_t threads = 0;
+    // Connections open at once from one client address, and from all together; one past
+    // a bound is closed as soon as it is taken, so that a client that floods the server
+    // holds only its share of the threads. The program's own client opens a connection per
+    // transfer under way, all from the loopback address.
+    std::size_t maxConnectionsPerAddress = 32;
+    std::size_t maxConnections = 128;
   };
 
   explicit LocalPlatformServer(std::filesystem::path storeFolder);

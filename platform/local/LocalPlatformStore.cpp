@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -112,6 +113,13 @@ std::optional<std::string> StringField(const Json& record, const char* key) {
   return it->get<std::string>();
 }
 
+constexpr const char* kRevision = "revision";
+
+// The folders whose records carry a "revision" that rises with every write.
+bool Versioned(const std::string& folder) {
+  return folder == "scenes" || folder == "resource_data" || folder == "learning_resources";
+}
+
 bool IsUtf8(std::string_view text) {
   return utf8::is_valid(text.begin(), text.end());
 }
@@ -189,6 +197,31 @@ LocalPlatformStore::LocalPlatformStore(std::filesystem::path root) : root_(std::
   std::error_code ec;
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(root_, ec);
   if (!ec) root_ = canonical;
+}
+
+std::size_t LocalPlatformStore::RemoveUnfinishedWrites() {
+  std::lock_guard lock(mutex_);
+  // The names `Write` gives: "." + id + "." + a fresh guid (36 characters) + ".tmp".
+  const auto unfinished = [](const std::string& name) {
+    constexpr std::size_t kGuid = 36;
+    if (name.size() < kGuid + 7 || name.front() != '.' || !name.ends_with(".tmp")) return false;
+    const std::string guid = name.substr(name.size() - 4 - kGuid, kGuid);
+    return name[name.size() - 5 - kGuid] == '.' &&
+           guid.find_first_not_of("0123456789abcdefABCDEF-") == std::string::npos;
+  };
+  std::size_t removed = 0;
+  std::error_code ec;
+  // Links are not followed: the store's writes never go through one.
+  auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code entryError;
+    if (!it->is_regular_file(entryError) || it->is_symlink(entryError)) continue;
+    if (!unfinished(it->path().filename().string())) continue;
+    if (std::filesystem::remove(it->path(), entryError)) ++removed;
+  }
+  if (removed > 0)
+    engine::Log::WarningFormat("Local platform: removed {0} unfinished record writes", removed);
+  return removed;
 }
 
 bool LocalPlatformStore::IsValidId(std::string_view id) {
@@ -406,10 +439,29 @@ LocalResponse LocalPlatformStore::Apps(const LocalRequest& request) {
   return Error(405, "not allowed");
 }
 
+std::string LocalPlatformStore::LearningResourceApp(const std::optional<Json>& record) const {
+  if (!record) return {};
+  const std::optional<std::string> sceneId = StringField(*record, "scene_id");
+  if (!sceneId || !IsValidId(*sceneId)) return {};
+  const std::optional<Json> scene = Read("scenes", *sceneId);
+  return scene ? StringField(*scene, "app_id").value_or("") : std::string();
+}
+
 LocalResponse LocalPlatformStore::LearningResources(const LocalRequest& request) {
   const std::vector<std::string>& s = request.segments;
   const char* folder = "learning_resources";
-  if (std::optional<LocalResponse> refused = RefuseContentWrite(request, {})) return *refused;
+  // A write is checked against the app that owns the resource (through its scene), and a
+  // replacement also against the app of the scene it names.
+  std::vector<std::string> owners{LearningResourceApp(std::nullopt)};
+  if (s.size() == 2 && IsValidId(s[1]) && request.method != "POST")
+    owners = {LearningResourceApp(Read(folder, s[1]))};
+  if (request.method == "POST" || request.method == "PUT") {
+    const std::optional<Json> body = ParseObject(request.body);
+    if (std::string app = LearningResourceApp(body); !app.empty()) owners.push_back(app);
+  }
+  for (const std::string& app : owners) {
+    if (std::optional<LocalResponse> refused = RefuseContentWrite(request, app)) return *refused;
+  }
   if (s.size() == 1) {
     if (request.method == "GET") {
       const auto scene = request.query.find("scene_id");
@@ -646,6 +698,7 @@ LocalResponse LocalPlatformStore::CreateRecord(const std::string& folder, const 
   if (!record) return Error(400, kNotAnObject);
   if (const std::optional<std::string> wrong = CheckIndexedFields(folder, *record))
     return Error(400, *wrong);
+  if (Versioned(folder)) (*record)[kRevision] = 1;
   const std::string id = engine::Guid::NewGuid().ToString();
   const std::string now = Now();
   (*record)["id"] = id;
@@ -665,6 +718,20 @@ LocalResponse LocalPlatformStore::ReplaceRecord(const std::string& folder, const
   if (!record) return Error(400, kNotAnObject);
   if (const std::optional<std::string> wrong = CheckIndexedFields(folder, *record))
     return Error(400, *wrong);
+  if (Versioned(folder)) {
+    // The store counts the writes of a record in "revision" ("version" is the writing
+    // app's own version, which the platform client sets on every write). A write that
+    // carries the revision it was read at is refused once another write came between.
+    const auto held = stored->find(kRevision);
+    const std::int64_t at =
+        held != stored->end() && held->is_number_integer() ? held->get<std::int64_t>() : 0;
+    const auto sent = record->find(kRevision);
+    if (sent != record->end() && !(sent->is_number_integer() && sent->get<std::int64_t>() == at)) {
+      return Error(409, "the record was changed since it was read: the write carries revision " +
+                            sent->dump() + ", the record is at revision " + std::to_string(at));
+    }
+    (*record)[kRevision] = at + 1;
+  }
   (*record)["id"] = id;
   (*record)["created_at"] = StringField(*stored, "created_at").value_or(Now());
   (*record)["updated_at"] = Now();
@@ -682,6 +749,9 @@ LocalResponse LocalPlatformStore::DeleteRecord(const std::string& folder, const 
 LocalResponse LocalPlatformStore::ReadRecord(const std::string& folder, const std::string& id) {
   std::optional<Json> record = Read(folder, id);
   if (!record) return Error(404, "no such record");
+  // A record stored before revisions were kept reads at revision 0, so that a write of
+  // what was read carries the revision it was read at.
+  if (Versioned(folder) && !record->contains(kRevision)) (*record)[kRevision] = 0;
   return Ok(*record);
 }
 

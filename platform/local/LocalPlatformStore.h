@@ -58,6 +58,11 @@ class LocalPlatformStore {
   // body and form are not looked at.
   std::optional<LocalResponse> RefuseBeforeBody(const LocalRequest& request);
 
+  // Removes the temporary files of record writes that never finished (the server killed
+  // half way through one), in the record folders; returns how many went. Run before
+  // serving: a write in progress has such a file too.
+  std::size_t RemoveUnfinishedWrites();
+
   // A record key the store accepts: 1 to 128 of A-Z a-z 0-9 . _ -, not starting with ".".
   static bool IsValidId(std::string_view id);
   // The stored form of a password: lower-case hex SHA-256 of salt + password.
@@ -96,6 +101,8 @@ class LocalPlatformStore {
   // Whether `user` may write app content: a member with the author permission of the app
   // (of any app when `appId` is empty or names no app record).
   bool IsAdmin(const std::string& user, const std::string& appId) const;
+  // The app owning a learning resource: its scene's "app_id", empty when unknown.
+  std::string LearningResourceApp(const std::optional<Json>& record) const;
   // 401 or 403 for a write of app content the session may not make; nullopt otherwise.
   std::optional<LocalResponse> RefuseContentWrite(const LocalRequest& request,
                                                   const std::string& appId) const;

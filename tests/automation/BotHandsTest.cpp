@@ -1,11 +1,13 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "automation/bot/BotHandsEmulator.h"
 #include "automation/bot/BotHandsErrorLogger.h"
+#include "automation/bot/BotHandsRecorder.h"
 #include "automation/bot/CameraCopier.h"
 #include "automation/recorders/RegressionTestRecorder.h"
 #include "core/scenario/ActivityController.h"
@@ -125,15 +127,18 @@ TEST_F(BotHandsTest, HoldingStepsThroughTheSpotsWithAFreeViewBetweenTheEnds) {
 TEST_F(BotHandsTest, BotEndsTheProcessWithAnExitCode) {
   // Training without a guide takes the clipboard path: nothing queued, an empty
   // recording, 99. Without a training resource the run replays, and finds no recording.
+  // A recording that cannot be written (a folder in its place) is a step error, not 99.
   struct Case {
     bool training;
     int32_t code;
+    bool blocked = false;
   };
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());
-  for (const Case c : {Case{true, 99}, Case{false, 10}}) {
-    SCOPED_TRACE(c.training);
+  for (const Case c : {Case{true, 99}, Case{false, 10}, Case{true, 10, true}}) {
+    SCOPED_TRACE(std::to_string(c.training) + " " + std::to_string(c.blocked));
     engine::Engine::Reset();
+    if (c.blocked) std::filesystem::create_directory(folder / "botHandsRecording.json");
     if (c.training) {
       auto resource = std::make_shared<WebPlatform::LearningResource>();
       resource->level_mode = "training";
@@ -145,7 +150,7 @@ TEST_F(BotHandsTest, BotEndsTheProcessWithAnExitCode) {
     bot->RunThroughScenario();
     engine::Player::RunUntil([] { return engine::Application::quitRequested(); }, 10);
     EXPECT_EQ(engine::Application::exitCode(), c.code);
-    if (c.training) {
+    if (c.training && !c.blocked) {
       EXPECT_EQ(ReadFile(folder / "botHandsRecording.json"), "[]\n");
     }
     std::filesystem::remove(folder / "botHandsRecording.json");
@@ -187,6 +192,54 @@ TEST_F(BotHandsTest, MissingRegressionRecordingIsReportedAndPlaysNothing) {
   player->Playback();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be read"));
   EXPECT_FALSE(InteractionSystem::MouseWrapper::playbackTesting());
+  // The play ends, and not as a success.
+  EXPECT_TRUE(engine::Application::quitRequested());
+  EXPECT_EQ(engine::Application::exitCode(), RegressionTest::TestRecorder::kExitNotRead);
+}
+
+// The files the bot and the recorders write replace a link planted at their path instead of
+// writing through it, and a write that cannot be made is reported as failed.
+TEST_F(BotHandsTest, WrittenFilesReplacePlantedLinksAndFailuresAreReported) {
+  const std::filesystem::path victim = folder / "victim.txt";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  auto* recorder =
+      SceneObject::Create("RegressionTesting")->AddComponent<RegressionTest::TestRecorder>();
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+    std::function<bool()> write;
+  };
+  const Case cases[] = {
+      {"bot recording", folder / BotHands::BotHandsRecorder::kFileName,
+       [] { return BotHands::BotHandsRecorder::SaveFile(); }},
+      {"failure log", BotHandsErrorLogger::logPath(),
+       [] { return BotHandsErrorLogger::LogBuggedScenario("planted"); }},
+      {"regression recording", RegressionTest::TestRecorder::filePath(),
+       [recorder] { return recorder->Save(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(victim, std::ios::trunc) << "keep me";
+    std::filesystem::create_directories(c.path.parent_path());
+    std::filesystem::remove(c.path);
+    std::filesystem::create_symlink(victim, c.path);
+    EXPECT_TRUE(c.write());
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(c.path));
+    EXPECT_FALSE(ReadFile(c.path).empty());
+    // A folder in the file's place: the write fails and says so.
+    std::filesystem::remove(c.path);
+    std::filesystem::create_directory(c.path);
+    log.Clear();
+    EXPECT_FALSE(c.write());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not written"));
+    std::filesystem::remove(c.path);
+  }
+  // No temporary is left beside the files.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  std::filesystem::current_path(before);
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ TEST_F(RegressionTestRecorderTest, FilesOfTheWrongShapePlayNothing) {
     Recorder()->Playback();
     EXPECT_FALSE(MouseWrapper::playbackTesting());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not read"));
+    EXPECT_EQ(engine::Application::exitCode(), TestRecorder::kExitNotRead);
   }
 }
 

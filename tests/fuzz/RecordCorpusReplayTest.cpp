@@ -51,6 +51,10 @@ TEST_F(RecordCorpus, LaunchRecords) {
   ReplayCorpus("launch_record", FuzzLaunchRecord);
 }
 
+TEST_F(RecordCorpus, HouseJson) {
+  ReplayCorpus("house_json", FuzzHouseJson);
+}
+
 TEST_F(RecordCorpus, StoreRequests) {
   qv::test::TempDir folder("qv-fuzz-store");
   const std::filesystem::path store = folder.path() / "store";

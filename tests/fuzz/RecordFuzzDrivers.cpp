@@ -9,6 +9,8 @@
 #include "electrical/definition/DefinitionFormat.h"
 #include "engine/core/Log.h"
 #include "engine/serial/FieldJson.h"
+#include "house/HouseJsonReader.h"
+#include "house/builder/AuthoringHost.h"
 #include "platform/local/LocalPlatformStore.h"
 
 namespace recordfuzz {
@@ -84,6 +86,16 @@ void FuzzStoreRequest(const std::filesystem::path& store, const uint8_t* data, s
       request->token = token["token"].get<std::string>();
     (void)platform.Handle(*request);
   }
+}
+
+void FuzzHouseJson(const uint8_t* data, size_t size) {
+  engine::LogCapture quiet;
+  std::string error;
+  if (!Quorvanta::House::HouseJsonReader::Read(Text(data, size), &error)) return;
+  Quorvanta::House::AuthoringHost host;
+  if (!host.Open(Text(data, size), &error)) return;
+  (void)host.Counts();
+  (void)host.WriteHouseJson(&error);
 }
 
 }  // namespace recordfuzz

@@ -21,4 +21,8 @@ void FuzzLaunchRecord(const uint8_t* data, size_t size);
 // session and without one.
 void FuzzStoreRequest(const std::filesystem::path& store, const uint8_t* data, size_t size);
 
+// A house JSON document: read, and when it reads opened in the house builder's host and
+// drawn, as `quorvanta house --house` does.
+void FuzzHouseJson(const uint8_t* data, size_t size);
+
 }  // namespace recordfuzz

@@ -4,9 +4,14 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/HouseCommand.h"
+#include "house/HouseLimits.h"
 #include "house/HouseModel.h"
 #include "house/builder/AuthoringHost.h"
 #include "house/builder/EditorHouseView.h"
@@ -75,16 +80,20 @@ TEST_F(HouseBuilderHostTest, BadScriptsNameTheirStep) {
   }
 }
 
-int RunHouseCommand(std::vector<std::string> arguments) {
+int RunHouseCommand(std::vector<std::string> arguments, std::string* errors = nullptr) {
   arguments.insert(arguments.begin(), "house");
   CLI::App app;
   App::HouseCommand command(app);
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   app.parse(reversed);
   std::ostringstream captured;
+  std::ostringstream capturedErrors;
   std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
+  std::streambuf* originalErrors = std::cerr.rdbuf(capturedErrors.rdbuf());
   const int code = command.Run();
   std::cout.rdbuf(original);
+  std::cerr.rdbuf(originalErrors);
+  if (errors) *errors = capturedErrors.str();
   return code;
 }
 
@@ -101,6 +110,80 @@ TEST_F(HouseBuilderHostTest, TheCommandWritesTheRoomAndRefusesABadScript) {
   EXPECT_EQ(RunHouseCommand({bad, "--out", nothing}), 2);
   EXPECT_FALSE(std::filesystem::exists(nothing));
   EXPECT_EQ(RunHouseCommand({bad, "--house", (dir.path() / "missing.json").string()}), 2);
+}
+
+// A house file that names records it does not hold, or holds more than the limits allow,
+// is refused with a message naming the record; the room it came from opens.
+TEST_F(HouseBuilderHostTest, TheCommandRefusesHousesWithDanglingIdsOrPastTheLimits) {
+  qv::test::TempDir dir;
+  const std::string room = (dir.path() / "room-house.json").string();
+  ASSERT_EQ(
+      RunHouseCommand({std::string(QV_SOURCE_DIR) + "/scenarios/house/room.json", "--out", room}),
+      0);
+  std::ifstream in(room);
+  const Json written = Json::parse(in);
+  const std::string script = (dir.path() / "open.json").string();
+  std::ofstream(script) << R"({"steps":[]})";
+  const auto first = [](const Json& list) { return list.begin().key(); };
+  const std::string wall = first(written["surfaceList"]);
+  const std::string segment = first(written["segmentList"]);
+  const std::string corner = first(written["cornerList"]);
+  const std::string floor = first(written["floorList"]);
+
+  struct Case {
+    std::string name;
+    std::function<void(Json&)> damage;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"segment names a missing corner", [&](Json& h) { h["segmentList"][segment]["end"] = 9999; },
+       "segment " + segment + " names corner 9999"},
+      {"wall names a missing edge", [&](Json& h) { h["surfaceList"][wall]["edges"][2] = 9998; },
+       "wall " + wall + " names edge 9998"},
+      {"wall with three edges", [&](Json& h) { h["surfaceList"][wall]["edges"].erase(0); },
+       "wall " + wall + " has 3 edges"},
+      {"segment names a missing wall",
+       [&](Json& h) { h["segmentList"][segment]["surfaceConnectors"].push_back(9997); },
+       "names wall 9997"},
+      {"corner names a missing segment",
+       [&](Json& h) { h["cornerList"][corner]["segmentConnectors"].push_back(9996); },
+       "corner " + corner + " names segment 9996"},
+      {"corner bound to a missing corner",
+       [&](Json& h) { h["cornerList"][corner]["BoundConnections"] = {9995}; }, "names corner 9995"},
+      {"floor names a missing corner",
+       [&](Json& h) { h["floorList"][floor]["cornerIDs"].push_back(9994); },
+       "floor " + floor + " names corner 9994"},
+      {"an arch of a million segments",
+       [&](Json& h) {
+         h["surfaceList"][wall]["myArches"] = {
+             {{"LerpPosition", 0.5}, {"Width", 1.0}, {"Height", 1.0}, {"SegmentCount", 1000000}}};
+       },
+       "1000000 segments, more than the limit of 256"},
+      {"more corners than the limit", [](Json&) { House::HouseLimits::Current().maxCorners = 4; },
+       "8 corners, more than the limit of 4"},
+      {"more walls than the limit", [](Json&) { House::HouseLimits::Current().maxWalls = 3; },
+       "4 walls, more than the limit of 3"},
+      {"more staircases than the limit",
+       [](Json& h) {
+         House::HouseLimits::Current().maxStairs = 1;
+         h["stairs"] = Json::array({Json::object({{"UID", 90}}), Json::object({{"UID", 91}})});
+       },
+       "2 staircases, more than the limit of 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    House::HouseLimits::Current() = {};
+    Json house = written;
+    c.damage(house);
+    const std::string file = (dir.path() / "house.json").string();
+    std::ofstream(file, std::ios::trunc) << house.dump();
+    std::string errors;
+    EXPECT_EQ(RunHouseCommand({script, "--house", file}, &errors), 2);
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+  }
+  House::HouseLimits::Current() = {};
+  std::string errors;
+  EXPECT_EQ(RunHouseCommand({script, "--house", room}, &errors), 0) << errors;
 }
 
 }  // namespace

@@ -218,15 +218,19 @@ TEST_F(BridgeTest, TypedDownloadsReportTheNonTextErrorAndBundlesNeverTheEmptyTex
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
   EXPECT_EQ(outcome, (std::vector<std::string>{"error ''", "progress 1.000000 done"}));
 
-  // A success whose body is no bundle: onFinished gets null, and no empty text follows.
+  // A success whose body is no bundle: an error with the bundle reader's reason instead of
+  // a delivery of nothing, and no empty text follows.
   outcome.clear();
   int delivered = 0;
   Bridge::SendRequestAssetBundle(
       engine::HttpRequest::GetBundle(kUrl), {}, [&](engine::Bundle*) { ++delivered; }, Progress(),
       Error());
   engine::Player::Run(2);
-  EXPECT_EQ(delivered, 1);
-  EXPECT_EQ(outcome, (std::vector<std::string>{"progress 1.000000 done"}));
+  EXPECT_EQ(delivered, 0);
+  EXPECT_EQ(outcome, (std::vector<std::string>{
+                         "error 'the bundle does not read: Bundle: not a readable zip archive "
+                         "(Not a zip archive)'",
+                         "progress 1.000000 done"}));
 }
 
 TEST_F(BridgeTest, AudioDownloadsKeepTheRequestedTypeAndDefaultToOgg) {

@@ -182,6 +182,48 @@ TEST_F(SceneBundleLoaderTest, BytesThatAreNoBundleAreAFailureWithRetry) {
   ExpectRetryAlert();
 }
 
+// Bytes the bundle reader refuses fail the load with the reader's own reason, in the log
+// and in the message.
+TEST_F(SceneBundleLoaderTest, TheBundleReadersReasonReachesTheLogAndTheMessage) {
+  std::vector<std::uint8_t> damaged = Pack({{"scenes/Kitchen.json", std::string(4000, 'k')}});
+  // Inside the first entry's data, past its local header.
+  for (std::size_t i = 60; i < 80 && i < damaged.size(); ++i)
+    damaged[i] ^= 0x5a;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"not a bundle", {'n', 'o', 'p', 'e'}, "Bundle: not a readable zip archive"},
+      {"a damaged entry", damaged, "Bundle: "},
+      {"an empty reply", {}, "The response has no body"},
+  };
+  script->Always(HttpMethod::Head, kBundleUrl, ScriptedResponse::Text(200, ""));
+  UI::DialogAlert* shown = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    script->Queue(HttpMethod::Get, kBundleUrl, ScriptedResponse::Bytes(200, c.bytes));
+    // The first case starts the load, each next one is its retry.
+    if (shown == nullptr) {
+      Start();
+    } else {
+      shown->AffirmativeButtonClicked();
+    }
+    Frames(10);
+    EXPECT_EQ(finished, 0);
+    ExpectRetryAlert();
+    const std::vector<UI::DialogAlert*> alerts = Alerts();
+    if (alerts.empty()) return;
+    shown = alerts[0];
+    const std::string body = shown->bodyText;
+    EXPECT_NE(body.find(c.reason), std::string::npos) << body;
+    EXPECT_EQ(body.find("ended without a bundle"), std::string::npos) << body;
+    EXPECT_GE(log.Count(engine::LogLevel::Error, c.reason), 1u);
+  }
+}
+
 // A bundle scene that does not read fails the load like a scene description that does
 // not, with Retry, and the reader's reason in the message.
 TEST_F(SceneBundleLoaderTest, ASceneThatDoesNotReadIsAFailureWithRetryAndItsReason) {
