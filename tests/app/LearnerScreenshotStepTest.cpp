@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ TEST_F(LearnerScreenshotStepTest, WritesTheScreenAsItIsAtThatStep) {
   const std::string steps = R"([{"screenshot": ")" + before + R"("}, {"open": "Manual"},)" +
                             R"( {"screenshot": ")" + after + R"("}, {"screenshot": ""},)" +
                             R"( {"screenshot": "/no/such/folder/x"}])";
-  const auto outcome = qv::test::PlaySampleLearner(dir, steps);
+  const auto outcome = qv::test::PlaySampleLearner(dir.path(), steps);
   ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
   const auto learner = nlohmann::ordered_json::parse(outcome.output)["learner"];
   ASSERT_EQ(learner.size(), 5u);

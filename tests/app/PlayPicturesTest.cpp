@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,7 @@ TEST_F(PlayPicturesTest, EveryIconGlyphOnScreenHasInkFromItsIconFont) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   if (!engine::gl::GlContext::MakeCurrent()) GTEST_SKIP() << "no OpenGL";
   qv::test::TempDir dir("qv-play-icons");
-  const auto outcome = qv::test::PlaySampleLearner(dir, R"([{"check_icon_glyphs": null}])");
+  const auto outcome = qv::test::PlaySampleLearner(dir.path(), R"([{"check_icon_glyphs": null}])");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
   const auto report = nlohmann::ordered_json::parse(outcome.output);
   const auto& step = report["learner"].at(0);
