@@ -122,6 +122,7 @@ TEST_F(PlayPicturesTest, TheScreenshotShowsWhatTheOptionsOpened) {
   if (!engine::gl::GlContext::MakeCurrent()) GTEST_SKIP() << "no OpenGL";
   qv::test::TempDir dir("qv-play-open");
   ASSERT_EQ(Play({"--learner", "none", "--screenshot", (dir / "plain.png").string()}), 0);
+  SetUp();  // a fresh world for the second play
   ASSERT_EQ(Play({"--learner", "none", "--open", "Manual", "--screenshot",
                   (dir / "manual.png").string()}),
             0);
