@@ -600,11 +600,13 @@ int PlayCommand::Play() {
   // The learner starts the simulation when the loading dialog offers its start button, so
   // the bot, the options and the learner's steps act on the scenario, not under the
   // loading sheet.
+  // The bot's routine runs in the frames that start the simulation too: its report watches
+  // the log and the pictures from before them.
+  BotReport bot;
+  if (botScreenshots_ || botPlay_) bot.Watch();
   const bool started =
       finished && alerted() == nullptr && StartSimulation([&lockstep] { lockstep.Step(); });
   if ((botScreenshots_ || botPlay_) && finished) {
-    BotReport bot;
-    bot.Watch();
     const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(300));
     PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
     report["bot"] = bot.Gather(botScreenshots_ ? "screenshots" : "");

@@ -172,6 +172,9 @@ GlyphAtlas::Glyph GlyphAtlas::Render(Face& f, char32_t character) {
 
 const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t character, bool bold,
                                           const std::string& fontFile) {
+  // Without FreeType or the UI font there is nothing to render a glyph from.
+  static const Glyph none;
+  if (!Ready()) return none;
   Face* face = fontFile.empty() ? nullptr : FaceOf(fontFile);
   // A font of its own has no bold face: its glyphs are keyed without the weight.
   auto id = face != nullptr ? std::make_tuple(fontFile, character, false)
