@@ -370,6 +370,17 @@ int PlayCommand::Run() {
 }
 
 namespace {
+// Presses the loading dialog's start button when it offers one and lets the dialog fade
+// away (at most two seconds of frames); true when it was pressed.
+bool StartSimulation(const std::function<void()>& step) {
+  UI::DialogLoading* loading = UI::DialogLoading::current();
+  if (loading == nullptr || !loading->startSimShown() || !loading->isShown()) return false;
+  loading->StartSimButtonClicked();
+  for (int i = 0; i < 120 && UI::DialogLoading::current() != nullptr; ++i)
+    step();
+  return true;
+}
+
 // The learner's end of a loaded scenario: the start button when the loading dialog offers
 // one, then Home. The confirmation takes the play's next answer, else "End".
 PlayReport::Json EndByHome(const std::function<void()>& step) {
@@ -596,9 +607,16 @@ int PlayCommand::Play() {
   if (alerted() != nullptr && !interrupted) lockstep.Step();
   const bool finished = loaded();
   if (finished) progress.Finish();
+  // The learner starts the simulation when the loading dialog offers its start button, so
+  // the bot, the options and the learner's steps act on the scenario, not under the
+  // loading sheet.
+  // The bot's routine runs in the frames that start the simulation too: its report watches
+  // the log and the pictures from before them.
+  BotReport bot;
+  if (botScreenshots_ || botPlay_) bot.Watch();
+  const bool started =
+      finished && alerted() == nullptr && StartSimulation([&lockstep] { lockstep.Step(); });
   if ((botScreenshots_ || botPlay_) && finished) {
-    BotReport bot;
-    bot.Watch();
     const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(300));
     PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
     report["bot"] = bot.Gather(botScreenshots_ ? "screenshots" : "");
@@ -613,7 +631,6 @@ int PlayCommand::Play() {
     return code >= 0 ? code : 1;
   }
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
-  const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
   bool reached = true;
   if (finished) {
     // Guided tours start with the scene: tour records, progress and membership.
@@ -649,6 +666,7 @@ int PlayCommand::Play() {
     context.vr = vr_;
     learnerReport = Learner::Run(*learnerSteps, context);
   }
+  const int picturesCode = pictures_.BeforeLeaving([] { return interrupted.load(); });
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
   report["screen"] = UI::MainUIScene::Report();
@@ -664,6 +682,7 @@ int PlayCommand::Play() {
   }
   if (finished) {
     report["end"] = EndByHome([&lockstep] { lockstep.Step(); });
+    if (started) report["end"]["started"] = true;
     // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
     for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
       lockstep.Step();

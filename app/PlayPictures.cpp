@@ -12,7 +12,8 @@ namespace Quorvanta::App {
 PlayPictures::PlayPictures() = default;
 
 void PlayPictures::AddOptions(CLI::App& play) {
-  play.add_option("--screenshot", screenshot_, "Write the screen as a PNG file after the load");
+  play.add_option("--screenshot", screenshot_,
+                  "Write the screen as a PNG file once the options and the learner have acted");
   play.add_flag("--window", window_, "Show the scenario in a window (needs a display)");
 }
 
@@ -29,7 +30,7 @@ bool PlayPictures::Open() {
   return true;
 }
 
-int PlayPictures::AfterLoad(const std::function<bool()>& stop) {
+int PlayPictures::BeforeLeaving(const std::function<bool()>& stop) {
   if (!screenshot_.empty()) {
     std::string error;
     if (!engine::ScreenCapture::available()) {

@@ -10,8 +10,8 @@ namespace Quorvanta::App {
 class PlayWindow;
 
 // The pictures of "quorvanta play": `--screenshot FILE` writes the screen as a PNG file once
-// the load ends; `--window` shows the scenario in a window where a display exists, until the
-// window is closed.
+// the options and the learner have acted, before the scenario is left; `--window` shows the
+// scenario in a window where a display exists, until the window is closed.
 class PlayPictures {
  public:
   PlayPictures();
@@ -22,10 +22,11 @@ class PlayPictures {
   // Before the load: opens the window when one is asked for. False (the reason printed)
   // when it cannot be opened; the play then ends with exit code 2.
   bool Open();
-  // After the load: writes the screenshot, then runs the window until it closes. The exit
-  // code the play ends with when not 0 (a screenshot that cannot be written is 2).
-  // `stop` is asked between window frames: true ends the window early.
-  int AfterLoad(const std::function<bool()>& stop);
+  // Once the options and the learner have acted: writes the screenshot, then runs the
+  // window until it closes. The exit code the play ends with when not 0 (a screenshot that
+  // cannot be written is 2). `stop` is asked between window frames: true ends the window
+  // early.
+  int BeforeLeaving(const std::function<bool()>& stop);
 
  private:
   std::string screenshot_;

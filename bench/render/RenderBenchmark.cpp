@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/render/MinimalGl.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -14,8 +15,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
@@ -106,6 +109,49 @@ void BM_FurnaceRoomFrameAt1080p(benchmark::State& state) {
   RenderFrames(state, BuildRoom);
 }
 BENCHMARK(BM_FurnaceRoomFrameAt1080p)->Unit(benchmark::kMillisecond);
+
+// The same room drawn by a minimal OpenGL program: the boxes the camera sees (culled once,
+// outside the timing), one draw each, the same shading cost per pixel and the read-back.
+void BM_FurnaceRoomMinimalProgramAt1080p(benchmark::State& state) {
+  Engine::Reset();
+  Screen::Reset();
+  if (!gl::GlContext::MakeCurrent()) {
+    state.SkipWithError("no OpenGL");
+    return;
+  }
+  BuildRoom();
+  Camera* camera = Camera::allCameras().front();
+  camera->aspect(1920.0f / 1080.0f);
+  const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+  bench::MinimalGl minimal;
+  if (!minimal.Init(1920, 1080)) {
+    state.SkipWithError("the minimal program does not build");
+    return;
+  }
+  Mesh* box = qv::test::CubeMesh("Box");
+  std::vector<bench::MinimalGl::Vertex> vertices;
+  for (size_t i = 0; i < box->vertices().size(); ++i) {
+    const Vector3 p = box->vertices()[i], n = box->normals()[i];
+    const Vector2 uv = box->uv()[i];
+    vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}});
+  }
+  std::vector<uint32_t> indices;
+  for (int32_t t : box->triangles())
+    indices.push_back(static_cast<uint32_t>(t));
+  const size_t mesh = minimal.AddMesh(vertices, indices);
+  std::vector<bench::MinimalGl::Draw> draws;
+  for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
+    if (renderer->isVisibleToAnyCamera())
+      draws.push_back({mesh, renderer->transform()->localToWorldMatrix()});
+  }
+  for (auto _ : state) {
+    minimal.Frame(viewProjection, draws);
+    benchmark::DoNotOptimize(minimal.picture().data());
+  }
+  state.counters["draw_calls"] = static_cast<double>(draws.size());
+  Engine::Reset();
+}
+BENCHMARK(BM_FurnaceRoomMinimalProgramAt1080p)->Unit(benchmark::kMillisecond);
 
 // The fixed cost of a frame: one camera clearing the screen and the read-back.
 void BM_EmptyFrameAt1080p(benchmark::State& state) {

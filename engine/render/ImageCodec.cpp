@@ -4,8 +4,11 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +32,66 @@ struct TjHandle {
   TjHandle(const TjHandle&) = delete;
   TjHandle& operator=(const TjHandle&) = delete;
 };
+
+// Where libpng writes the file: a growing byte vector.
+struct PngSink {
+  std::vector<std::uint8_t>* out;
+};
+
+void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  try {
+    sink->out->insert(sink->out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");  // no exception may cross libpng's frames
+  }
+}
+
+void FlushSink(png_structp) {}
+
+void PngFailed(png_structp png, png_const_charp message) {
+  auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+  if (text != nullptr) *text = message != nullptr ? message : "write failed";
+  png_longjmp(png, 1);
+}
+
+void PngWarned(png_structp, png_const_charp) {}
+
+// One compression pass, at zlib's fastest level: a screen picture is written once and read
+// rarely, and the fast level costs a quarter of the default's time for a somewhat larger file.
+// Plain C objects only between setjmp and the calls that may jump back.
+bool WritePng(const Raster& raster, std::vector<std::uint8_t>& out, std::string& message) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, &PngFailed, &PngWarned);
+  if (png == nullptr) {
+    message = "out of memory";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    message = "out of memory";
+    return false;
+  }
+  PngSink sink{&out};
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, &WriteToSink, &FlushSink);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(raster.width),
+               static_cast<png_uint_32>(raster.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  for (int y = 0; y < raster.height; ++y) {
+    png_write_row(png, raster.pixels.data() + static_cast<size_t>(y) * raster.stride());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
 
 }  // namespace
 
@@ -125,24 +188,13 @@ std::vector<std::uint8_t> ImageCodec::EncodePng(const Raster& raster, std::strin
     SetError(error, "PNG: empty or malformed raster");
     return {};
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(raster.width);
-  image.height = static_cast<png_uint_32>(raster.height);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, raster.pixels.data(), 0, nullptr) == 0) {
-    SetError(error, std::string("PNG: ") + image.message);
+  std::vector<std::uint8_t> out;
+  out.reserve(raster.pixels.size() / 4);
+  std::string message;
+  if (!WritePng(raster, out, message)) {
+    SetError(error, "PNG: " + message);
     return {};
   }
-  std::vector<std::uint8_t> out(size);
-  if (png_image_write_to_memory(&image, out.data(), &size, 0, raster.pixels.data(), 0, nullptr) ==
-      0) {
-    SetError(error, std::string("PNG: ") + image.message);
-    return {};
-  }
-  out.resize(size);
   return out;
 }
 

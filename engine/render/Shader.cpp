@@ -55,11 +55,19 @@ struct ShaderRegistry {
     auto add = [&](ShaderDefinition d) { definitions[d.name] = std::move(d); };
     add({"Standard", 2000, StandardProperties()});
     add({"Standard (Specular setup)", 2000, StandardProperties()});
+    // Lit and tinted by the mesh's vertex colours (wires coloured per section).
+    add({"Vertex Color Standard", 2000, StandardProperties()});
+    add({"Unlit", 2000, {P("_Color", Type::Color, {1, 1, 1, 1})}});
     add({"Unlit/Color", 2000, {P("_Color", Type::Color, {1, 1, 1, 1})}});
     add({"Unlit/Texture", 2000, {P("_MainTex", Type::Texture)}});
     add({"Unlit/Transparent", 3000, {P("_MainTex", Type::Texture)}});
     add({"Sprites/Default", 3000, ColorAndTexture()});
     add({"UI/Default", 3000, ColorAndTexture()});
+    // Drawn over everything else of its camera (pointer beams over the UI).
+    add({"UI/RenderAboveUi", 3000, ColorAndTexture()});
+    add({"Sprites Shader", 3000, ColorAndTexture()});
+    // Writes depth only: it hides what lies behind it (a portal's entrance window).
+    add({"Masked/Mask", 80, {}});
     add({"Skybox/Procedural",
          1000,
          {P("_Tint", Type::Color, {0.5f, 0.5f, 0.5f, 1}),

@@ -1,5 +1,6 @@
 #include "guides/tours/TourStartup.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -149,6 +150,28 @@ engine::Transform* UIRoot(UIRootLoader& loader) {
   return loader.transform()->root();
 }
 
+// The object at a slash path below `root`. A step names the objects as their templates
+// call them; a copy made from a template carries the engine's "(Clone)" after its name, so
+// a part matches either.
+engine::Transform* FindByPath(engine::Transform* root, const std::string& path) {
+  engine::Transform* at = root;
+  size_t start = 0;
+  while (at != nullptr && start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    engine::Transform* next = nullptr;
+    for (int32_t i = 0; i < at->childCount() && next == nullptr; ++i) {
+      engine::Transform* child = at->GetChild(i);
+      const std::string& name = child->sceneObject()->name();
+      if (name == part || name == part + "(Clone)") next = child;
+    }
+    at = next;
+  }
+  return at;
+}
+
 Controller::Scene SceneCalls() {
   Controller::Scene s;
   s.teleport = [](const std::string& location) {
@@ -166,7 +189,7 @@ Controller::Scene SceneCalls() {
     if (!loader) return std::nullopt;
     // Child lookups only: no step above the root.
     if (path.find("..") != std::string::npos) return std::nullopt;
-    engine::Transform* found = UIRoot(*loader)->Find(path);
+    engine::Transform* found = FindByPath(UIRoot(*loader), path);
     if (!found || !found->sceneObject()->activeInHierarchy()) return std::nullopt;
     auto* rect = dynamic_cast<engine::RectTransform*>(found);
     if (!rect) return std::nullopt;

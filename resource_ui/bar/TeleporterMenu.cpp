@@ -208,7 +208,7 @@ void TeleporterMenu::AddOption(InspectionTarget* target) {
       Json::LoadingBucket::Bucket::TeleportImg,
       engine::Delegate<>(option,
                          [held] {
-                           if (TeleporterMenuOption* alive = held.get()) alive->RenderPicture();
+                           if (TeleporterMenuOption* alive = held.get()) alive->RequestPicture();
                          }),
       {}, 1.0f);
 }
@@ -506,6 +506,11 @@ void TeleporterMenu::SetOptionsInteractable(bool interactable) {
 
 void TeleporterMenu::Toggle(bool isOn) {
   if (!ResourceBarPopup::BeginToggle(toggle.get(), isOn, activeTweens)) return;
+  if (isOn) {
+    for (const auto& option : teleporterMenuOptions) {
+      if (option) option->RenderRequestedPicture();
+    }
+  }
   RefreshFromCamera();
   SetLayoutHorizontal();
   SetLayoutVertical();

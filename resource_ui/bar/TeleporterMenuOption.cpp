@@ -121,6 +121,13 @@ void TeleporterMenuOption::SetUp(ViewHandling::InspectionTarget* target) {
   if (engine::Application::isVR() && text) text->fontSize(14.0f);
 }
 
+bool TeleporterMenuOption::RenderRequestedPicture() {
+  if (!picturePending_) return false;
+  picturePending_ = false;
+  RenderPicture();
+  return true;
+}
+
 bool TeleporterMenuOption::hasPicture() const {
   return image && image->sprite() != nullptr;
 }

@@ -50,6 +50,11 @@ class TeleporterMenuOption : public engine::Behaviour {
   // Renders the picture of a top-level target's start view once; the engine's blank frame
   // when no renderer draws.
   void RenderPicture();
+  // Asks for the picture: it is rendered when the menu is next shown, so that the renderer
+  // starts only once a picture is wanted.
+  void RequestPicture() { picturePending_ = true; }
+  // Renders an asked-for picture; true when it did.
+  bool RenderRequestedPicture();
   bool hasPicture() const;
   // Listed under a parent: the target has one, or in VR its standing place has one.
   bool isChild() const;
@@ -62,6 +67,7 @@ class TeleporterMenuOption : public engine::Behaviour {
 
  private:
   void BindParts();
+  bool picturePending_ = false;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -108,7 +108,8 @@ TEST_F(PlayCommandTest, TheBarsPopupsFollowGotoAndTool) {
   EXPECT_TRUE(options["Control board"]["child"].get<bool>());
   EXPECT_TRUE(options["Control board"]["picture"].is_null()) << "children get no picture";
   ASSERT_TRUE(options.count("Furnace"));
-  EXPECT_FALSE(options["Furnace"]["picture"].is_null());
+  EXPECT_TRUE(options["Furnace"]["picture"].is_null())
+      << "pictures are drawn when the menu is first shown, which this play never does";
 
   const Json& toolbox = ui["toolbox"];
   EXPECT_EQ(toolbox["active_tool"], "Multimeter");

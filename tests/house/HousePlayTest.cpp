@@ -41,9 +41,11 @@ TEST_F(HouseModelPlayTest, TheSampleRoomShellIsDrawnWithItsCollider) {
   EXPECT_EQ(house["stairs"], 1);
   ASSERT_TRUE(house["floor_under_camera"].is_number());
   EXPECT_NEAR(house["floor_under_camera"].get<float>(), 0.1f, 1e-4f);
-  ASSERT_EQ(house["submeshes"].size(), 2u);
+  // The walls' plaster and siding, and the floor's own material.
+  ASSERT_EQ(house["submeshes"].size(), 3u);
   EXPECT_EQ(house["submeshes"][0]["material"], "Plaster");
   EXPECT_EQ(house["submeshes"][1]["material"], "Siding");
+  EXPECT_EQ(house["submeshes"][2]["material"], "Floor");
   int triangles = 0;
   for (const Json& submesh : house["submeshes"])
     triangles += submesh["triangles"].get<int>();

@@ -18,6 +18,7 @@
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/graphics/RectMask2D.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/FontAsset.h"
 #include "engine/ui/text/Text.h"
 
 namespace engine::gl {
@@ -387,9 +388,10 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
   Color tint = text.canvasRenderer().GetColor();
   tint.a *= CanvasGroup::Resolve(text.transform()).alpha;
   if (tint.a <= 0.0f) return;
+  const std::string& file = FontFile(text.font);
   // Every glyph into the atlas first, so that the atlas texture bound below holds them all.
   for (const TextCharacterInfo& c : info.characterInfo) {
-    if (c.isVisible && !c.isSprite && !IsSpace(c.character)) atlas.Find(c.character, c.bold);
+    if (c.isVisible && !c.isSprite && !IsSpace(c.character)) atlas.Find(c.character, c.bold, file);
   }
   bool any = false;
   for (const TextCharacterInfo& c : info.characterInfo) {
@@ -401,7 +403,7 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
       any = false;
       continue;
     }
-    const GlyphAtlas::Glyph& g = atlas.Find(c.character, c.bold);
+    const GlyphAtlas::Glyph& g = atlas.Find(c.character, c.bold, file);
     if (g.empty) continue;
     if (!any) {
       Use(atlas.Texture(), true, clip_);
@@ -453,6 +455,16 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
       Use(atlas.Texture(), true, clip_);
     }
   }
+}
+
+const std::string& CanvasDrawer::FontFile(const std::string& path) {
+  auto found = fontFiles_.find(path);
+  if (found == fontFiles_.end()) {
+    // Texts in the UI font name a font that is not shipped: they draw in the atlas's own.
+    const std::shared_ptr<FontAsset> font = FontAsset::Load(path);
+    found = fontFiles_.emplace(path, font != nullptr ? font->file.string() : std::string()).first;
+  }
+  return found->second;
 }
 
 void CanvasDrawer::DrawInlineSprite(const Sprite& sprite, const TextCharacterInfo& c,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -61,6 +63,8 @@ class CanvasDrawer {
   void DrawImage(Image& image, const Matrix4x4& toWorld, const Color& color);
   void DrawRawImage(RawImage& image, const Matrix4x4& toWorld, const Color& color);
   void DrawText(Text& text, const Matrix4x4& toWorld);
+  // The file of a text's font (by resource path), or empty when no such font is shipped.
+  const std::string& FontFile(const std::string& path);
   // An inline sprite of a text in its character's box.
   void DrawInlineSprite(const Sprite& sprite, const TextCharacterInfo& c, const Matrix4x4& toWorld,
                         const Color& tint);
@@ -82,6 +86,7 @@ class CanvasDrawer {
   Clip drawnClip_;        // the clip of the batch
   Stencil stencil_;       // the stencil of the graphic being drawn
   Stencil drawnStencil_;  // the stencil of the batch
+  std::map<std::string, std::string> fontFiles_;
 };
 
 }  // namespace engine::gl

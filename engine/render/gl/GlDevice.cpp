@@ -10,12 +10,14 @@ bool GlDevice::Init(std::string& error) {
   cutout.insert(cutout.find('\n') + 1, "#define ALPHA_TEST 1\n");
   if (!sceneCutout.Build(kSceneVertexShader, cutout, error)) return false;
   if (!canvas.Build(kCanvasVertexShader, kCanvasFragmentShader, error)) return false;
+  if (!sky.Build(kSkyVertexShader, kSkyFragmentShader, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   BindVertexLayout();
   glBindVertexArray(0);
+  glGenVertexArrays(1, &emptyVao_);
   return true;
 }
 
@@ -26,6 +28,13 @@ void GlDevice::DrawTriangles(const GlVertex* vertices, size_t count) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GlVertex)), vertices,
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  ++drawCalls;
+}
+
+void GlDevice::DrawFullScreen() {
+  // No vertex arrays: the vertex shader makes the corners from their index.
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;
 }
 

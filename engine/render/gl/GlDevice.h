@@ -20,6 +20,7 @@ class GlDevice {
   GlProgram scene;
   GlProgram sceneCutout;  // the scene's shading with the alpha test
   GlProgram canvas;
+  GlProgram sky;
   GlResources resources;
   GlyphAtlas glyphs;
   int drawCalls = 0;
@@ -27,10 +28,13 @@ class GlDevice {
   // Draws triangles from memory with the bound program.
   void DrawTriangles(const GlVertex* vertices, size_t count);
   void DrawMesh(const GlMesh& mesh, size_t submesh);
+  // One triangle over the viewport (the sky program makes its corners).
+  void DrawFullScreen();
 
  private:
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
+  GLuint emptyVao_ = 0;
 };
 
 }  // namespace engine::gl

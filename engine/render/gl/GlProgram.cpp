@@ -165,4 +165,34 @@ void main() {
 }
 )";
 
+const char* const kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  // One triangle over the whole viewport.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;  // towards the sun; zero: no sun disc
+out vec4 fragColor;
+void main() {
+  vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 sky = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6))
+                        : mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
+  float sun = dot(uSunDirection, uSunDirection) > 0.0 ? max(dot(d, uSunDirection), 0.0) : 0.0;
+  sky += vec3(1.0, 0.95, 0.85) * (pow(sun, 800.0) * 4.0 + pow(sun, 12.0) * 0.15);
+  fragColor = vec4(sky, 1.0);
+}
+)";
+
 }  // namespace engine::gl

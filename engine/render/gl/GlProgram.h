@@ -34,6 +34,10 @@ extern const char* const kSceneFragmentShader;
 // a texture that is either a picture or a coverage mask (the glyph atlas).
 extern const char* const kCanvasVertexShader;
 extern const char* const kCanvasFragmentShader;
+// The sky of a camera that clears to the skybox: a gradient from the ground through the
+// horizon to the zenith along each pixel's view direction, with a sun disc.
+extern const char* const kSkyVertexShader;
+extern const char* const kSkyFragmentShader;
 
 constexpr int kMaxLights = 8;
 

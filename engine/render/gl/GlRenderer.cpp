@@ -30,8 +30,11 @@ namespace engine::gl {
 
 namespace {
 
-// The sky a camera clearing to the skybox shows (no skybox is drawn).
-constexpr Color kSkyColor(0.45f, 0.55f, 0.68f, 1.0f);
+// The sky a camera clearing to the skybox shows: zenith, horizon and ground colours, tinted
+// and exposed by the skybox material's "_Tint" and "_Exposure" when it has them.
+constexpr Color kZenith(0.28f, 0.45f, 0.72f, 1.0f);
+constexpr Color kHorizon(0.72f, 0.80f, 0.88f, 1.0f);
+constexpr Color kGround(0.35f, 0.33f, 0.31f, 1.0f);
 constexpr int kOpaqueQueueLimit = 2500;
 
 bool Finite(const Matrix4x4& m) {
@@ -80,6 +83,8 @@ struct Look {
   GLenum src = GL_ONE;
   GLenum dst = GL_ZERO;
   bool zwrite = true;
+  bool depthTest = true;
+  bool colorWrite = true;
   bool premultiply = false;
   int queue = 2000;
 };
@@ -100,8 +105,15 @@ Look LookOf(const Material* material, bool alphaBlendByDefault) {
     look.draw = false;
     return look;
   }
-  look.mode = StartsWith(name, "Standard") ? 1 : 0;
-  if (material->HasProperty("_Color")) look.color = material->GetColor("_Color");
+  // The standard shaders and their variants ("Vertex Color Standard") are lit.
+  look.mode = name.find("Standard") != std::string::npos ? 1 : 0;
+  if (material->HasProperty("_Color")) {
+    look.color = material->GetColor("_Color");
+  } else if (material->HasProperty("_TintColor")) {
+    // Particle shaders double their tint, so that grey (0.5) shows the texture as it is.
+    const Color tint = material->GetColor("_TintColor");
+    look.color = Color(tint.r * 2.0f, tint.g * 2.0f, tint.b * 2.0f, tint.a * 2.0f);
+  }
   if (material->HasProperty("_MainTex")) {
     look.texture = material->GetTexture("_MainTex");
     const Vector2 scale = material->GetTextureScale("_MainTex");
@@ -126,6 +138,12 @@ Look LookOf(const Material* material, bool alphaBlendByDefault) {
     look.cutoff = material->HasProperty("_Cutoff") ? material->GetFloat("_Cutoff") : 0.5f;
   }
   look.premultiply = material->IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+  if (name == "UI/RenderAboveUi" || name == "Hidden/OverlayShader") look.depthTest = false;
+  if (name == "Masked/Mask") {
+    look.colorWrite = false;
+    look.zwrite = true;
+    look.blend = false;
+  }
   if (look.blend && look.queue <= kOpaqueQueueLimit && material->rawRenderQueue() < 0) {
     look.queue = 3000;
   }
@@ -229,6 +247,41 @@ std::vector<GlVertex> LineTriangles(const LineRenderer& r, const Vector3& eye) {
   return out;
 }
 
+// Whether the box lies wholly beyond one clip plane of `clip`: outside the view.
+bool OutsideView(const Matrix4x4& clip, const Bounds& box) {
+  const Vector3 lo = box.min(), hi = box.max();
+  int outside[6] = {0, 0, 0, 0, 0, 0};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector4 p = clip * Vector4((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                                     (corner & 4) ? hi.z : lo.z, 1.0f);
+    outside[0] += p.x < -p.w;
+    outside[1] += p.x > p.w;
+    outside[2] += p.y < -p.w;
+    outside[3] += p.y > p.w;
+    outside[4] += p.z < -p.w;
+    outside[5] += p.z > p.w;
+  }
+  return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+// Whether a later screen camera paints over every pixel of this one: it clears the colour
+// over at least the same rectangle, so nothing this camera draws would stay visible.
+bool CoveredByLater(const Camera& camera, const std::vector<Camera*>& cameras, size_t index) {
+  const Rect mine = camera.pixelRect();
+  for (size_t i = index + 1; i < cameras.size(); ++i) {
+    const Camera& later = *cameras[i];
+    if (later.targetTexture.get() != nullptr) continue;
+    if (later.clearFlags != CameraClearFlags::SolidColor &&
+        later.clearFlags != CameraClearFlags::Skybox)
+      continue;
+    const Rect r = later.pixelRect();
+    if (r.xMin() <= mine.xMin() + 0.5f && r.yMin() <= mine.yMin() + 0.5f &&
+        r.xMax() >= mine.xMax() - 0.5f && r.yMax() >= mine.yMax() - 0.5f)
+      return true;
+  }
+  return false;
+}
+
 void SetMatrix(GLint location, const Matrix4x4& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, &m.m00);
 }
@@ -330,9 +383,12 @@ void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  for (Camera* camera : cameras) {
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    Camera* camera = cameras[i];
     if (camera->targetTexture.get() != nullptr) continue;
     WillRenderObject::Notify(*camera);
+    // One pass per view: a camera whose picture a later one clears away is not drawn.
+    if (CoveredByLater(*camera, cameras, i)) continue;
     if (DrawCamera(*camera, width, height)) ++stats_.cameras;
   }
   // Overlay canvases (and camera canvases without a camera) over the screen's pixels.
@@ -406,9 +462,9 @@ bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
       break;
     }
     case CameraClearFlags::Skybox:
-      glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, kSkyColor.a);
       glDepthMask(GL_TRUE);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      DrawSky(camera, viewProjection);
       break;
     case CameraClearFlags::Depth:
       glDepthMask(GL_TRUE);
@@ -437,6 +493,11 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   for (Renderer* renderer : FindObjectsOfType<Renderer>()) {
     if (!renderer->isActiveAndEnabled()) continue;
     if (!camera.DrawsLayer(renderer->sceneObject()->layer())) continue;
+    // What lies outside the view costs no draw.
+    if (OutsideView(viewProjection, renderer->bounds())) {
+      ++stats_.culled;
+      continue;
+    }
     const Matrix4x4 model = renderer->transform()->localToWorldMatrix();
     if (!Finite(model)) {
       if (FirstReport(renderer->GetInstanceID())) {
@@ -606,6 +667,13 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
       glDisable(GL_BLEND);
     }
     glDepthMask(look.zwrite ? GL_TRUE : GL_FALSE);
+    if (look.depthTest) {
+      glEnable(GL_DEPTH_TEST);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    const GLboolean write = look.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(write, write, write, write);
     if (item.mesh != nullptr) {
       device_.DrawMesh(*item.mesh, item.submesh);
     } else {
@@ -613,7 +681,37 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
     }
   }
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& viewProjection) {
+  Color zenith = kZenith, horizon = kHorizon, ground = kGround;
+  if (const Material* sky = RenderSettings::skybox()) {
+    const Color tint = sky->HasProperty("_Tint") ? sky->GetColor("_Tint") : Color(0.5f, 0.5f, 0.5f);
+    const float exposure = sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.0f;
+    // A grey tint (0.5) leaves the colours as they are.
+    const Color scale(tint.r * 2.0f * exposure, tint.g * 2.0f * exposure, tint.b * 2.0f * exposure);
+    zenith = zenith * scale, horizon = horizon * scale, ground = ground * scale;
+  }
+  Vector3 sun;
+  if (const Light* light = RenderSettings::sun(); light != nullptr && light->isActiveAndEnabled())
+    sun = -light->transform()->forward();
+  (void)camera;
+  const GlProgram& program = device_.sky;
+  program.Use();
+  SetMatrix(program.Uniform("uInverseViewProjection"), viewProjection.inverse());
+  glUniform3f(program.Uniform("uZenith"), zenith.r, zenith.g, zenith.b);
+  glUniform3f(program.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+  glUniform3f(program.Uniform("uGround"), ground.r, ground.g, ground.b);
+  glUniform3f(program.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  device_.DrawFullScreen();
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DrawCanvasesOf(Camera& camera, const Matrix4x4& viewProjection,

@@ -25,6 +25,7 @@ struct FrameStats {
   int drawCalls = 0;
   int cameras = 0;
   int canvases = 0;
+  int culled = 0;  // renderers outside their camera's view
 };
 
 // Turns the world into pictures with OpenGL: each camera's view of the renderers (meshes,
@@ -44,6 +45,8 @@ class GlRenderer {
   void PresentScreen(int width, int height);
 
   const FrameStats& lastFrame() const { return stats_; }
+  // The glyph atlas the canvases draw their texts from.
+  GlyphAtlas& glyphs() { return device_.glyphs; }
 
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -60,6 +63,8 @@ class GlRenderer {
   // nothing (a zero viewport or a broken pose).
   bool DrawCamera(Camera& camera, int width, int height);
   void DrawRenderers(Camera& camera, const Matrix4x4& viewProjection);
+  // The sky behind everything of a camera that clears to the skybox.
+  void DrawSky(Camera& camera, const Matrix4x4& viewProjection);
   void DrawCanvasesOf(Camera& camera, const Matrix4x4& viewProjection, const Rect& viewport);
   void BeginFrame();
   void EndFrame();

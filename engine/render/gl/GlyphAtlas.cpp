@@ -16,6 +16,7 @@ namespace engine::gl {
 struct GlyphAtlas::Face {
   FT_Face face = nullptr;
   hb_font_t* font = nullptr;
+  float baseline = 0.2f;  // the descender within the em cell
 };
 
 namespace {
@@ -49,27 +50,44 @@ std::string FontFile(const char* pattern) {
 }  // namespace
 
 GlyphAtlas::~GlyphAtlas() {
-  for (Face*& f : faces_) {
+  std::vector<Face*> faces = {regular_, bold_};
+  for (auto& [file, face] : files_)
+    faces.push_back(face);
+  std::sort(faces.begin(), faces.end());
+  faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+  for (Face* f : faces) {
     if (f == nullptr) continue;
     if (f->font != nullptr) hb_font_destroy(f->font);  // also releases the FreeType face
     delete f;
-    f = nullptr;
   }
   if (library_ != nullptr) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-bool GlyphAtlas::LoadFace(int index, const char* pattern) {
-  const std::string file = FontFile(pattern);
-  if (file.empty()) return false;
+GlyphAtlas::Face* GlyphAtlas::LoadFace(const std::string& file) {
+  if (file.empty()) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), 0, &face) != 0) return false;
+  if (FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), 0, &face) != 0) return nullptr;
   FT_Set_Pixel_Sizes(face, 0, kPixelSize);
   auto* f = new Face;
   f->face = face;
   f->font = hb_ft_font_create_referenced(face);
   FT_Done_Face(face);  // the HarfBuzz font holds its own reference
-  faces_[index] = f;
-  return true;
+  const float em = static_cast<float>(face->units_per_EM);
+  const float ascender = static_cast<float>(face->ascender) / em;
+  const float descender = -static_cast<float>(face->descender) / em;
+  // The ascender and descender scaled into one em; the baseline sits at the descender.
+  f->baseline = descender / std::max(ascender + descender, 0.01f);
+  return f;
+}
+
+GlyphAtlas::Face* GlyphAtlas::FaceOf(const std::string& fontFile) {
+  auto it = files_.find(fontFile);
+  if (it != files_.end()) return it->second;
+  Face* face = LoadFace(fontFile);
+  if (face == nullptr)
+    Log::WarningFormat("The font '{0}' does not load; its texts use the UI font", fontFile);
+  files_.emplace(fontFile, face);
+  return face;
 }
 
 bool GlyphAtlas::Ready() {
@@ -81,17 +99,14 @@ bool GlyphAtlas::Ready() {
     return false;
   }
   library_ = library;
-  if (!LoadFace(0, "DejaVu Sans")) {
+  regular_ = LoadFace(FontFile("DejaVu Sans"));
+  if (regular_ == nullptr) {
     Log::Error("Text is not drawn: the font 'DejaVu Sans' is not installed");
     return false;
   }
-  if (!LoadFace(1, "DejaVu Sans:bold")) LoadFace(1, "DejaVu Sans");
-  const FT_Face face = faces_[0]->face;
-  const float em = static_cast<float>(face->units_per_EM);
-  const float ascender = static_cast<float>(face->ascender) / em;
-  const float descender = -static_cast<float>(face->descender) / em;
-  // The ascender and descender scaled into one em; the baseline sits at the descender.
-  baseline_ = descender / std::max(ascender + descender, 0.01f);
+  bold_ = LoadFace(FontFile("DejaVu Sans:bold"));
+  if (bold_ == nullptr) bold_ = regular_;
+  baseline_ = regular_->baseline;
   // Texel (0, 0) is full coverage: plain colour quads sample it and join the text's batch.
   pixels_[0] = 255;
   dirty_ = true;
@@ -99,16 +114,15 @@ bool GlyphAtlas::Ready() {
   return true;
 }
 
-GlyphAtlas::Glyph GlyphAtlas::Render(char32_t character, bool bold) {
+GlyphAtlas::Glyph GlyphAtlas::Render(Face& f, char32_t character) {
   Glyph g;
-  Face* f = faces_[bold && faces_[1] != nullptr ? 1 : 0];
-  FT_Face face = f->face;
+  FT_Face face = f.face;
   // Shaping maps the character to the font's glyph (with the font's own substitutions).
   hb_buffer_t* buffer = hb_buffer_create();
   const uint32_t text[1] = {static_cast<uint32_t>(character)};
   hb_buffer_add_utf32(buffer, text, 1, 0, 1);
   hb_buffer_guess_segment_properties(buffer);
-  hb_shape(f->font, buffer, nullptr, 0);
+  hb_shape(f.font, buffer, nullptr, 0);
   unsigned count = 0;
   hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
   hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
@@ -142,7 +156,7 @@ GlyphAtlas::Glyph GlyphAtlas::Render(char32_t character, bool bold) {
   const float px = 1.0f / kPixelSize;
   g.x0 = static_cast<float>(slot->bitmap_left) * px;
   g.x1 = g.x0 + static_cast<float>(w) * px;
-  g.y1 = baseline_ + static_cast<float>(slot->bitmap_top) * px;
+  g.y1 = f.baseline + static_cast<float>(slot->bitmap_top) * px;
   g.y0 = g.y1 - static_cast<float>(h) * px;
   const float s = 1.0f / kSize;
   g.u0 = static_cast<float>(penX_) * s;
@@ -156,11 +170,35 @@ GlyphAtlas::Glyph GlyphAtlas::Render(char32_t character, bool bold) {
   return g;
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t character, bool bold) {
-  const auto key = std::make_pair(character, bold);
-  auto it = glyphs_.find(key);
-  if (it == glyphs_.end()) it = glyphs_.emplace(key, Render(character, bold)).first;
+const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t character, bool bold,
+                                          const std::string& fontFile) {
+  // Without FreeType or the UI font there is nothing to render a glyph from.
+  static const Glyph none;
+  if (!Ready()) return none;
+  Face* face = fontFile.empty() ? nullptr : FaceOf(fontFile);
+  // A font of its own has no bold face: its glyphs are keyed without the weight.
+  auto id = face != nullptr ? std::make_tuple(fontFile, character, false)
+                            : std::make_tuple(std::string(), character, bold);
+  auto it = glyphs_.find(id);
+  if (it == glyphs_.end()) {
+    Face& from = face != nullptr ? *face : *(bold ? bold_ : regular_);
+    it = glyphs_.emplace(std::move(id), Render(from, character)).first;
+  }
   return it->second;
+}
+
+bool GlyphAtlas::HasInk(const Glyph& glyph) const {
+  if (glyph.empty) return false;
+  const int x0 = static_cast<int>(glyph.u0 * kSize + 0.5f);
+  const int x1 = static_cast<int>(glyph.u1 * kSize + 0.5f);
+  const int y0 = static_cast<int>(glyph.v0 * kSize + 0.5f);
+  const int y1 = static_cast<int>(glyph.v1 * kSize + 0.5f);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (pixels_[static_cast<size_t>(y) * kSize + x] != 0) return true;
+    }
+  }
+  return false;
 }
 
 GLuint GlyphAtlas::Texture() {

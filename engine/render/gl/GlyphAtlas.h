@@ -2,18 +2,20 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/gl/GlApi.h"
 
 namespace engine::gl {
 
-// Glyph coverage bitmaps of the UI font (DejaVu Sans, regular and bold, found through
-// fontconfig), rendered by FreeType at one pixel size into a single-channel atlas. HarfBuzz
-// maps each character to the font's glyph. The layout never asks the atlas: the canvas
-// draws each glyph into the box the deterministic text layout gave its character.
+// Glyph coverage bitmaps rendered by FreeType at one pixel size into a single-channel atlas.
+// Texts in the UI font use DejaVu Sans (regular and bold, found through fontconfig); a text
+// whose font names a shipped font file (the icon fonts) draws from that file. HarfBuzz maps
+// each character to its font's glyph. The layout never asks the atlas: the canvas draws each
+// glyph into the box the deterministic text layout gave its character.
 class GlyphAtlas {
  public:
   // A glyph in the atlas. The cell is the glyph's advance wide and one em (from the
@@ -34,12 +36,16 @@ class GlyphAtlas {
 
   // False (logged once) when no font could be loaded.
   bool Ready();
-  const Glyph& Find(char32_t character, bool bold);
+  // The glyph of the UI font, or of the font file `fontFile` when it is given and loads
+  // (the UI font otherwise).
+  const Glyph& Find(char32_t character, bool bold, const std::string& fontFile = {});
+  // Whether the glyph's bitmap in the atlas has any covered texel.
+  bool HasInk(const Glyph& glyph) const;
   // Texel (0, 0) of the atlas covers fully; glyphs start at (1, 1), so that sampling at
   // texture coordinate (0, 0) gives exactly full coverage even with bilinear filtering.
   // The atlas texture, uploaded when glyphs were added.
   GLuint Texture();
-  // The font's descender below the cell's bottom: the baseline sits this far up, in em.
+  // The UI font's descender below the cell's bottom: the baseline sits this far up, in em.
   float baseline() const { return baseline_; }
 
   static constexpr int kPixelSize = 48;
@@ -47,14 +53,18 @@ class GlyphAtlas {
 
  private:
   struct Face;
-  bool LoadFace(int index, const char* pattern);
-  Glyph Render(char32_t character, bool bold);
+  Face* LoadFace(const std::string& file);
+  // The face of a font file, loaded on first use; null when the file does not load.
+  Face* FaceOf(const std::string& fontFile);
+  Glyph Render(Face& face, char32_t character);
 
   bool tried_ = false;
   bool ready_ = false;
-  Face* faces_[2] = {nullptr, nullptr};
+  Face* regular_ = nullptr;
+  Face* bold_ = nullptr;
+  std::map<std::string, Face*> files_;  // by font file; null: does not load
   void* library_ = nullptr;
-  std::map<std::pair<char32_t, bool>, Glyph> glyphs_;
+  std::map<std::tuple<std::string, char32_t, bool>, Glyph> glyphs_;
   std::vector<uint8_t> pixels_ = std::vector<uint8_t>(static_cast<size_t>(kSize) * kSize, 0);
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
   bool dirty_ = true;

@@ -117,6 +117,21 @@ TEST_F(TeleporterMenuTest, OnlyTopLevelOptionsGetAPictureOfTheirStartView) {
   EXPECT_EQ(engine::SceneObject::Find("Camera Furnace"), nullptr) << "the picture camera is gone";
 }
 
+TEST_F(TeleporterMenuTest, AskedForPicturesAreRenderedWhenTheMenuIsFirstShown) {
+  Listed("Burner", target);
+  TeleporterMenu* menu = Menu();
+  ASSERT_NE(menu, nullptr);
+  // What the loading stage does for each option.
+  for (const auto& option : menu->teleporterMenuOptions)
+    option->RequestPicture();
+  EXPECT_FALSE(Option(*menu, "Furnace")->hasPicture()) << "nothing is drawn before it shows";
+  menu->Toggle(true);
+  EXPECT_TRUE(Option(*menu, "Furnace")->hasPicture());
+  EXPECT_FALSE(Option(*menu, "Burner")->hasPicture()) << "a child gets none";
+  // Once drawn, showing the menu again draws nothing more.
+  EXPECT_FALSE(Option(*menu, "Furnace")->RenderRequestedPicture());
+}
+
 TEST_F(TeleporterMenuTest, ChildrenShowOnlyAtTheirParentAndOnlyWhenItIsListed) {
   Listed("Burner", target);
   InspectionTarget* basement = Listed("Basement");

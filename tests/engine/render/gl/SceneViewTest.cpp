@@ -1,0 +1,74 @@
+// What a frame draws and leaves out: shaders the system names, cameras whose picture a later
+// one clears away, renderers outside the view, and the sky.
+#include "tests/engine/render/gl/GlScene.h"
+
+namespace engine::gl::test {
+namespace {
+
+using SceneViewTest = GlSceneTest;
+
+TEST_F(SceneViewTest, TheSystemsShadersDrawTheirColourNotTheErrorMagenta) {
+  MakeCamera(Color(0, 0, 0, 1));
+  RenderSettings::ambientMode(AmbientMode::Flat);
+  RenderSettings::ambientLight(Color(1, 1, 1, 1));
+  Material* material = Material::Create("Standard");
+  MakeCube(Vector3(0, 0, 3), material);
+  for (const char* name : {"Standard", "Vertex Color Standard", "Unlit", "Unlit/Color",
+                           "UI/Default", "UI/RenderAboveUi", "Sprites Shader"}) {
+    SCOPED_TRACE(name);
+    material->shader(Shader::Find(name));
+    material->SetColor("_Color", Color(0, 1, 0, 1));
+    ASSERT_FALSE(material->shader()->isErrorShader());
+    EXPECT_TRUE(PixelNear(Screenshot(), 80, 60, {0, 255, 0}, 8));
+  }
+  material->shader(Shader::Find("No Such Shader"));
+  EXPECT_TRUE(PixelNear(Screenshot(), 80, 60, {255, 0, 255})) << "an unknown name stays magenta";
+}
+
+TEST_F(SceneViewTest, ACameraThatALaterOneClearsAwayIsNotDrawn) {
+  Camera* first = MakeCamera(Color(1, 0, 0, 1));
+  first->depth = -1;
+  MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 1, 0, 1)));
+  Camera* second = MakeCamera(Color(0, 0, 1, 1));
+  Screenshot();
+  EXPECT_EQ(renderer_->lastFrame().cameras, 1) << "the same view is drawn once";
+  // A later camera over part of the screen leaves the rest to the first one.
+  second->rect = Rect(0, 0, 0.5f, 1);
+  const Raster r = Screenshot();
+  EXPECT_EQ(renderer_->lastFrame().cameras, 2);
+  EXPECT_TRUE(PixelNear(r, 150, 10, {255, 0, 0}));
+  // A later camera that only clears depth draws over the first one's picture.
+  second->rect = Rect(0, 0, 1, 1);
+  second->clearFlags = CameraClearFlags::Depth;
+  Screenshot();
+  EXPECT_EQ(renderer_->lastFrame().cameras, 2);
+}
+
+TEST_F(SceneViewTest, RenderersOutsideTheViewCostNoDraw) {
+  MakeCamera();
+  MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1)), "Ahead");
+  for (const Vector3& away :
+       {Vector3(0, 0, -3), Vector3(40, 0, 3), Vector3(0, -40, 3), Vector3(0, 0, 5000)}) {
+    MakeCube(away, Unlit(Color(0, 1, 0, 1)), "Away");
+  }
+  // Partly inside the view: drawn.
+  MakeCube(Vector3(2.0f, 0, 3), Unlit(Color(0, 1, 0, 1)), "Edge");
+  const Raster r = Screenshot();
+  EXPECT_TRUE(PixelNear(r, 80, 60, {255, 0, 0}));
+  EXPECT_EQ(renderer_->lastFrame().culled, 4);
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 2);
+}
+
+TEST_F(SceneViewTest, ACameraClearingToTheSkyboxShowsASkyOverAGround) {
+  Camera* camera = MakeCamera();
+  camera->clearFlags = CameraClearFlags::Skybox;
+  const Raster r = Screenshot();
+  const uint8_t* top = r.at(80, 2);
+  const uint8_t* bottom = r.at(80, 117);
+  EXPECT_GT(top[2], top[0] + 40) << "blue sky above";
+  EXPECT_LT(bottom[2], bottom[0] + 20) << "a ground below the horizon, not sky";
+  EXPECT_NE(Luma(r, 80, 2), Luma(r, 80, 50)) << "a gradient, not one colour";
+}
+
+}  // namespace
+}  // namespace engine::gl::test
