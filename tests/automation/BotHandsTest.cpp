@@ -166,8 +166,10 @@ TEST_F(BotHandsTest, RegressionRecordingRoundTripsThroughItsFile) {
   release.down = false;
   recorder->mouseEvents.events = {press, release};
   ASSERT_TRUE(recorder->Save());
-  EXPECT_EQ(RegressionTest::TestRecorder::filePath().filename(),
-            "RegressionTesting\\regressionTest.json");
+  // A folder of its own under the data folder, not a file name with a backslash in it.
+  EXPECT_EQ(RegressionTest::TestRecorder::filePath().filename(), "regressionTest.json");
+  EXPECT_EQ(RegressionTest::TestRecorder::filePath().parent_path().filename(), "RegressionTesting");
+  EXPECT_TRUE(std::filesystem::is_regular_file(RegressionTest::TestRecorder::filePath()));
 
   auto* player = SceneObject::Create("Player")->AddComponent<RegressionTest::TestRecorder>();
   player->Playback();
