@@ -205,12 +205,14 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     ASSERT_EQ(exitCode, 0) << text;
     const Json report = Json::parse(text);
     const Json& learner = report["learner"];
-    ASSERT_EQ(learner.size(), 21u) << learner.dump();
-    EXPECT_EQ(learner[0], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
+    ASSERT_EQ(learner.size(), 22u) << learner.dump();
+    EXPECT_EQ(learner[1], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
                                            "ok":true,"result":"Closed -> Open"})"));
     // The gas supply at the valve's inlet port; then the open switch: the supply across
     // it; replaced: no drop left.
     const std::vector<std::pair<std::string, std::string>> expected = {
+        // The guide bar's tours come up first (a tour's step puts the open tool away).
+        {"wait", "waited 2 s"},
         {"click", "Closed -> Open"},
         {"open_tool", "open"},
         {"drag_probe", "on Gas inlet test port (Gas supply)"},
@@ -252,9 +254,11 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     SetUp();
     const std::string plain = Play({"--pointer", pointer}, &exitCode);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_NE(plain.find("Learner:\n  click /Furnace/Door panel: ok, Closed -> Open\n"
-                         "  open_tool Manometer: ok, open\n"),
-              std::string::npos)
+    EXPECT_NE(
+        plain.find(
+            "Learner:\n  wait: ok, waited 2 s\n  click /Furnace/Door panel: ok, Closed -> Open\n"
+            "  open_tool Manometer: ok, open\n"),
+        std::string::npos)
         << plain;
     EXPECT_NE(plain.find("  read Manometer: ok, 7.0\n  close_tool Manometer: ok, closed\n"),
               std::string::npos)
@@ -362,13 +366,13 @@ TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   const Json vr = Json::parse(Play({"--report", "json", "--vr"}, &exitCode));
   // A skipped step is not done: the play ends as a failure.
   EXPECT_EQ(exitCode, 1);
-  ASSERT_EQ(vr["learner"].size(), 21u);
-  EXPECT_EQ(vr["learner"][0]["result"], "skipped: no screen pointer in VR");
-  EXPECT_FALSE(vr["learner"][0]["ok"].get<bool>());
+  ASSERT_EQ(vr["learner"].size(), 22u);
+  EXPECT_EQ(vr["learner"][1]["result"], "skipped: no screen pointer in VR");
+  EXPECT_FALSE(vr["learner"][1]["ok"].get<bool>());
   // The instrument steps need no pointer: the manometer still reads the gas inlet.
-  EXPECT_EQ(vr["learner"][3]["result"], "7.0");
-  EXPECT_EQ(vr["learner"][10]["result"], "skipped: no screen pointer in VR");
-  EXPECT_TRUE(vr["learner"][11]["ok"].get<bool>());
+  EXPECT_EQ(vr["learner"][4]["result"], "7.0");
+  EXPECT_EQ(vr["learner"][11]["result"], "skipped: no screen pointer in VR");
+  EXPECT_TRUE(vr["learner"][12]["ok"].get<bool>());
 
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--learner", "none"},

@@ -374,6 +374,18 @@ std::map<std::string, std::string> StatesOf(const Json& report) {
   return states;
 }
 
+// Points the data folder somewhere for one test and puts the old one back.
+class DataFolder {
+ public:
+  DataFolder() : saved_(engine::Host::dataPath()) {}
+  ~DataFolder() { engine::Host::dataPath(saved_); }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
 // Lines the play wrote on standard error that start with the program's name.
 std::vector<std::string> ReasonLines(const std::string& errors) {
   std::vector<std::string> lines;
@@ -387,6 +399,7 @@ std::vector<std::string> ReasonLines(const std::string& errors) {
 // says why; the bot's rows in its failure log show in the report.
 TEST_F(PlayCommandTest, EveryFailureExitsNonZeroWithOneLineThatSaysWhy) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  DataFolder keep;
   SampleCopy sample;
   SampleCopy igniter;
   igniter.FaultTheIgniter();
@@ -403,7 +416,7 @@ TEST_F(PlayCommandTest, EveryFailureExitsNonZeroWithOneLineThatSaysWhy) {
        &igniter,
        {},
        1,
-       "quorvanta: learner step 10 (read Multimeter) failed: 0V, expected 24V",
+       "quorvanta: learner step 11 (read Multimeter) failed: 0V, expected 24V",
        0},
       {"a unit test fails",
        &igniter,
@@ -451,6 +464,7 @@ TEST_F(PlayCommandTest, EveryFailureExitsNonZeroWithOneLineThatSaysWhy) {
 // its end in both playback modes, and a replay against another guide says where it missed.
 TEST_F(PlayCommandTest, TheBotRepairsTheSampleAndReplaysSecondAnswersToTheEnd) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  DataFolder keep;
   qv::test::TempDir data("qv-data");
   engine::Host::dataPath(data.path());
   const auto bot = [this](const SampleCopy& copy, const char* mode, int* exitCode) {
@@ -498,6 +512,7 @@ TEST_F(PlayCommandTest, TheBotRepairsTheSampleAndReplaysSecondAnswersToTheEnd) {
 // data folder), and the recording plays back to its end in place of the default learner.
 TEST_F(PlayCommandTest, ARegressionRecordingOfALearnerPlaysBack) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  DataFolder keep;
   SampleCopy sample;
   engine::Host::dataPath(sample.path());
   const std::filesystem::path learner = sample.path() / "door.json";
