@@ -455,7 +455,9 @@ TEST_F(PlayCommandTest, EveryFailureExitsNonZeroWithOneLineThatSaysWhy) {
     ASSERT_EQ(lines.size(), 1u) << errors.str();
     EXPECT_EQ(lines[0].rfind(c.reason, 0), 0u) << lines[0];
     const Json report = Json::parse(text);
-    if (report.contains("bot")) EXPECT_EQ(report["bot"]["failure_rows"].size(), c.failureRows);
+    if (report.contains("bot")) {
+      EXPECT_EQ(report["bot"]["failure_rows"].size(), c.failureRows);
+    }
   }
 }
 
