@@ -276,8 +276,15 @@ TEST_F(LearnerTest, TheAssessmentScoresTheLearnersFix) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
   const std::string text = Play({"--report", "json", "--level-mode", "assessment"}, &exitCode);
-  ASSERT_EQ(exitCode, 0) << text;
+  // An assessment shows no guide: the default learner's guide steps fail, and so the play
+  // exits 1; every other step acts.
+  ASSERT_EQ(exitCode, 1) << text;
   const Json report = Json::parse(text);
+  for (const Json& step : report["learner"]) {
+    if (step["ok"].get<bool>()) continue;
+    EXPECT_EQ(step["kind"], "guide") << step.dump();
+    EXPECT_EQ(step["result"], "no guide card to answer") << step.dump();
+  }
   const Json& assessment = report["assessment"];
   ASSERT_TRUE(assessment.is_object()) << assessment.dump();
   EXPECT_FLOAT_EQ(assessment["score"].get<float>(), 0.99f);
