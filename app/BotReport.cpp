@@ -85,11 +85,28 @@ BotReport::Json BotReport::Gather(const std::string& mode) const {
                  ? bot->eventsReplayed
                  : static_cast<int32_t>(BotHands::BotHandsRecorder::emulationEvents().size());
   }
-  return {{"mode", bot ? bot->mode : std::string("play")},
-          {"exit_code", exitCode_},
-          {"steps", steps},
-          {"events", events},
-          {"failure_rows", rows}};
+  Json result = {{"mode", bot ? bot->mode : std::string("play")},
+                 {"exit_code", exitCode_},
+                 {"steps", steps},
+                 {"events", events},
+                 {"failure_rows", rows}};
+  if (bot != nullptr && !bot->errorMsg.empty()) result["error"] = bot->errorMsg;
+  return result;
+}
+
+std::string BotReport::Reason(const Json& bot) {
+  const Json rows = bot.value("failure_rows", Json::array());
+  if (!rows.empty() && rows.back().is_string()) {
+    // Scene;Scenario;Step #;Error Msg;Screenshot Path
+    const std::string row = rows.back().get<std::string>();
+    size_t from = 0;
+    for (int field = 0; field < 3 && from != std::string::npos; ++field) {
+      from = row.find(';', from);
+      if (from != std::string::npos) ++from;
+    }
+    if (from != std::string::npos) return row.substr(from, row.find(';', from) - from);
+  }
+  return bot.value("error", std::string());
 }
 
 void BotReport::WriteText(const Json& bot, std::ostream& out) {

@@ -18,11 +18,16 @@ class BotReport {
   using Json = nlohmann::ordered_json;
 
   // Notes what exists before the bot starts, so the report lists only this run's work.
+  // Called before the load: a load error and a replay without its recording write their
+  // rows while the load ends.
   void Watch();
   // Runs `step` until the process is asked to end or `limit` passes; the exit code, or
   // -1 when the bot did not end the process.
   int Run(const std::function<void()>& step, std::chrono::seconds limit);
   Json Gather(const std::string& mode) const;
+  // Why a run that did not finish (exit code other than 99) ended: the error text of the
+  // last failure row it wrote, else the bot's own error text; empty when there is none.
+  static std::string Reason(const Json& bot);
   static void WriteText(const Json& bot, std::ostream& out);
 
  private:

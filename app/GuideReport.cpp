@@ -12,6 +12,7 @@
 #include "platform/AdminController.h"
 #include "platform/Attempt.h"
 #include "platform/LearningResource.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
 
 namespace Quorvanta::App {
 
@@ -21,6 +22,21 @@ using UI::ResourceUI::GuideCardElementData;
 
 GuideReport::Json Status(const std::optional<bool>& status) {
   return status ? GuideReport::Json(*status) : GuideReport::Json(nullptr);
+}
+
+// The card's action-object goals: the object, the state it must reach ("" when it must
+// finish) and whether the goal was met.
+GuideReport::Json Goals(const GuideCardElementData& card) {
+  GuideReport::Json goals = GuideReport::Json::array();
+  const auto property = card.actionObject();
+  if (!property || !property->actionObjects) return goals;
+  for (const auto& goal : *property->actionObjects) {
+    if (!goal) continue;
+    goals.push_back({{"action", goal->actionID},
+                     {"state", goal->expectedStateName.value_or("")},
+                     {"met", goal->completed}});
+  }
+  return goals;
 }
 
 }  // namespace
@@ -43,7 +59,8 @@ GuideReport::Json GuideReport::Guide() {
                      {"label", card->label()},
                      {"question", question->data.value_or("")},
                      {"answers", card->childAnswers()},
-                     {"status", Status(card->GetCurrentAnswerAttempt().answerStatus)}});
+                     {"status", Status(card->GetCurrentAnswerAttempt().answerStatus)},
+                     {"goals", Goals(*card)}});
   }
   guide["cards"] = std::move(cards);
   guide["view"] = View();
@@ -51,7 +68,7 @@ GuideReport::Json GuideReport::Guide() {
   guide["current"] = current ? Json(current->id) : Json(nullptr);
   guide["ended"] = state.ended;
   const auto& bar = UI::ResourceUI::ProcedureGuideWindowData::topBar();
-  guide["top_bar"] = bar ? Json(bar->isVisible ? "shown" : "hidden") : Json(nullptr);
+  guide["top_bar"] = bar ? Json(bar->isVisible() ? "shown" : "hidden") : Json(nullptr);
   guide["score"] = model.Score();
   guide["percent_complete"] = model.PercentComplete();
   return guide;
@@ -138,7 +155,14 @@ void GuideReport::WriteText(const Json& report, std::ostream& out) {
         << (status.is_null()     ? "unanswered"
             : status.get<bool>() ? "right"
                                  : "wrong")
-        << "]\n";
+        << "]";
+    for (const Json& goal : card.value("goals", Json::array())) {
+      const std::string state = goal.value("state", "");
+      out << ", goal " << goal.value("action", "") << " "
+          << (state.empty() ? std::string("finished") : state) << ": "
+          << (goal.value("met", false) ? "met" : "not met");
+    }
+    out << "\n";
   }
 }
 

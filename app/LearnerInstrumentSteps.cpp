@@ -3,7 +3,10 @@
 //   {"close_tool": name}  closes it when it is the open tool;
 //   {"drag_probe": {"tool", "probe", "to"}}  puts the named probe of the tool on the
 //                         measurement point at the object path "to";
-//   {"read": name}        the tool's display text once the frame has run.
+//   {"read": name, "expect": text}  the tool's display text once the frame has run; not
+//                         ok when the tool is not open, when a probe of the tool's mode is
+//                         not on a measurement point, or when the text differs from "expect".
+#include <algorithm>
 #include <string>
 
 #include "app/LearnerPointer.h"
@@ -77,12 +80,34 @@ LearnerOutcome DragProbe(const LearnerSteps::Json& argument, const LearnerSteps:
   return {probe->isAttached(), "on " + target->name() + (node ? " (" + node->name + ")" : "")};
 }
 
-LearnerOutcome Read(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+// The first probe the tool's current mode reads through that is not on a measurement point.
+const Instruments::Probe* UnseatedProbe(const Instruments::Tool* tool) {
+  const auto* probes = dynamic_cast<const Instruments::ProbeTool*>(tool);
+  if (probes == nullptr) return nullptr;
+  const Instruments::MeasurementType mode = probes->Measurement();
+  for (const Instruments::Probe* probe : probes->allProbes()) {
+    if (probe == nullptr) continue;
+    const auto& allowed = probe->allowedMeasurementTypes;
+    if (std::find(allowed.begin(), allowed.end(), mode) == allowed.end()) continue;
+    if (!probe->isAttached()) return probe;
+  }
+  return nullptr;
+}
+
+LearnerOutcome Read(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                     LearnerContext& context) {
   const Instruments::Tool* tool = ToolManager::GetToolByName(Text(argument));
   if (tool == nullptr) return {false, "no tool named " + Text(argument)};
   context.Frames(kSettleFrames);
-  return {ToolManager::ActiveTool() == tool, Instruments::InstrumentsReport::Display(tool)};
+  const std::string shown = Instruments::InstrumentsReport::Display(tool);
+  if (ToolManager::ActiveTool() != tool)
+    return {false, shown + ", " + tool->toolName + " is not open"};
+  if (const Instruments::Probe* loose = UnseatedProbe(tool))
+    return {false, shown + ", the " + loose->name() + " is not on a measurement point"};
+  const std::string expected = Text(step, "expect");
+  if (step.contains("expect") && shown != expected)
+    return {false, shown + ", expected " + expected};
+  return {true, shown};
 }
 
 LearnerSteps::Json DragTarget(const LearnerSteps::Json& argument) {

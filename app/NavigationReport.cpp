@@ -118,6 +118,22 @@ NavigationReport::Json NavigationReport::Gather() {
   return navigation;
 }
 
+void NavigationReport::WriteGotoText(const Json& went, std::ostream& out) {
+  out << "Went to \"" << went.value("target", "") << "\": ";
+  if (!went.value("reached", false)) {
+    out << "no such target\n";
+    return;
+  }
+  const Json current = went.value("current", Json());
+  out << "current " << (current.is_string() ? current.get<std::string>() : "none");
+  const Json position = went.value("position", Json());
+  if (position.is_array() && position.size() == 3) {
+    out << ", camera at (" << position[0].dump() << ", " << position[1].dump() << ", "
+        << position[2].dump() << ")";
+  }
+  out << "\n";
+}
+
 void NavigationReport::WriteText(const Json& navigation, std::ostream& out) {
   out << "Navigation:\n";
   out << "  targets:";

@@ -20,6 +20,8 @@ class NavigationReport {
   static bool Goto(const std::string& name, const std::function<void()>& step);
   static Json Gather();
   static void WriteText(const Json& navigation, std::ostream& out);
+  // The line of a "--goto": where the flight left the camera, before any learner step.
+  static void WriteGotoText(const Json& went, std::ostream& out);
 };
 
 }  // namespace Quorvanta::App

@@ -27,6 +27,7 @@
 #include "app/TerminalProgress.h"
 #include "app/UnitTestReport.h"
 #include "app/VrReport.h"
+#include "automation/bot/BotHandsEmulator.h"
 #include "automation/recorders/RegressionTestRecorder.h"
 #include "core/launcher/TabletMenu.h"
 #include "core/launcher/TabletMenuWebView.h"
@@ -401,6 +402,35 @@ PlayReport::Json EndByHome(const std::function<void()>& step) {
 }
 }  // namespace
 
+namespace {
+// Frames (three seconds) of play after a bot's end before its report is taken.
+constexpr int kBotSettleFrames = 180;
+
+// Runs the play until the regression recorder has replayed its recording; empty when it
+// did, else why not.
+std::string AwaitRegressionPlayback(const std::function<void()>& step) {
+  using RegressionTest::TestRecorder;
+  const auto recorders = engine::FindObjectsOfType<TestRecorder>(true);
+  TestRecorder* recorder = recorders.empty() ? nullptr : recorders.front();
+  if (recorder == nullptr) return "the regression playback did not start";
+  // Each event takes two seconds of play; a minute more covers the last waits.
+  const int limit = (recorder->eventsToPlay * 2 + 60) * 60;
+  for (int i = 0; i < limit && recorder->playbackState == TestRecorder::PlaybackState::Playing &&
+                  !Loader::unloading() && !interrupted;
+       ++i)
+    step();
+  switch (recorder->playbackState) {
+    case TestRecorder::PlaybackState::Finished:
+      return {};
+    case TestRecorder::PlaybackState::Failed:
+      return "the regression playback failed: " + recorder->playbackError;
+    default:
+      return "the regression playback ended early: " + std::to_string(recorder->eventsPlayed) +
+             " of " + std::to_string(recorder->eventsToPlay) + " events replayed";
+  }
+}
+}  // namespace
+
 int PlayCommand::Play() {
   const bool json = report_ == "json";
   // Progress, dialogs and logs go to standard error when standard output carries JSON.
@@ -422,6 +452,11 @@ int PlayCommand::Play() {
     login_ = (beside / "login.json").string();
 
   std::string error;
+  std::error_code storeError;
+  if (!std::filesystem::is_directory(store_, storeError)) {
+    return fail("the store folder '" + store_ +
+                "' was not found (run from the repository root or give --store)");
+  }
   std::string resourceId = learningResource_;
   if (resourceId.empty()) {
     const auto found = FindLearningResource(store_, scenario_, levelMode_, error);
@@ -450,15 +485,21 @@ int PlayCommand::Play() {
   if (!login) return fail(error);
   // The learner's steps are read before anything starts, so a bad file costs no load.
   std::optional<Json> learnerSteps;
-  if (learner_.empty()) {
-    const std::filesystem::path sample =
-        std::filesystem::path(store_).parent_path() / "default" / "learner.json";
+  // A regression playback replays a recorded learner in place of the default one.
+  if (learner_.empty() && regression_ != "playback" && sceneId == kSampleScene) {
+    // "store/" and "store" name the same folder; its parent holds "default/".
+    std::filesystem::path folder = std::filesystem::path(store_).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    const std::filesystem::path sample = folder.parent_path() / "default" / "learner.json";
     std::error_code ec;
-    if (sceneId == kSampleScene && std::filesystem::is_regular_file(sample, ec)) {
+    if (std::filesystem::is_regular_file(sample, ec)) {
       learnerSteps = Learner::Read(sample, error);
       if (!learnerSteps) return fail(error);
+    } else {
+      std::cerr << "quorvanta: no default learner beside the store ('" << sample.string()
+                << "' was not found): the play runs no learner steps\n";
     }
-  } else if (learner_ != "none") {
+  } else if (!learner_.empty() && learner_ != "none") {
     learnerSteps = Learner::Read(learner_, error);
     if (!learnerSteps) return fail(error);
   }
@@ -581,6 +622,10 @@ int PlayCommand::Play() {
     if (!home->launchedSimulation) return fail("the launcher did not take the page's \"load\"");
   }
 
+  // A fatal load error and a replay without its recording write their rows as the load
+  // ends, so the bot's report counts rows from before the load.
+  BotReport bot;
+  if (botScreenshots_ || botPlay_) bot.Watch();
   TerminalProgress progress(screen, screenIsTerminal);
   int32_t frames = 0;
   const auto loadLimit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -618,6 +663,10 @@ int PlayCommand::Play() {
       finished && alerted() == nullptr && StartSimulation([&lockstep] { lockstep.Step(); });
   if ((botScreenshots_ || botPlay_) && finished) {
     const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(300));
+    // The model goes on after the bot's last input (a burner lights a moment after its
+    // switch is mended): the report shows it once that has settled.
+    for (int i = 0; i < kBotSettleFrames && !interrupted; ++i)
+      lockstep.Step();
     PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
     report["bot"] = bot.Gather(botScreenshots_ ? "screenshots" : "");
     if (json) {
@@ -628,10 +677,20 @@ int PlayCommand::Play() {
     }
     engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
     server.Stop();
-    return code >= 0 ? code : 1;
+    if (code < 0) {
+      std::cerr << "quorvanta: the bot did not end the run within 300 s\n";
+      return 1;
+    }
+    if (code != BotHands::BotHandsEmulator::kExitFinished) {
+      const std::string reason = BotReport::Reason(report["bot"]);
+      std::cerr << "quorvanta: the bot ended with exit code " << code
+                << (reason.empty() ? std::string() : ": " + reason) << "\n";
+    }
+    return code;
   }
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
   bool reached = true;
+  Json gotoReport = nullptr;
   if (finished) {
     // Guided tours start with the scene: tour records, progress and membership.
     UI::ResourceUI::InteractionHelper::StartTours();
@@ -641,6 +700,12 @@ int PlayCommand::Play() {
       reached = vr_ ? VrReport::Goto(goto_, [&lockstep] { lockstep.Step(); })
                     : NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
       if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
+      // Where the flight left the camera, before any learner step moves it on.
+      const Json where = vr_ ? Json::object() : NavigationReport::Gather();
+      gotoReport = {{"target", goto_},
+                    {"reached", reached},
+                    {"current", where.value("current", Json())},
+                    {"position", where.value("position", Json())}};
     }
     if (!open_.empty() && !OpenResourceWindow(open_, [&lockstep] { lockstep.Step(); })) {
       std::cerr << "quorvanta: no resource bar button named '" << open_ << "'\n";
@@ -664,8 +729,15 @@ int PlayCommand::Play() {
     context.frame = [&lockstep] { lockstep.Step(); };
     context.stopped = [] { return interrupted.load() || engine::Application::quitRequested(); };
     context.vr = vr_;
+    // Leaving the scenario by an answer waits until the learner's steps are done.
+    presenter.HoldLeaving(true);
     learnerReport = Learner::Run(*learnerSteps, context);
+    presenter.HoldLeaving(false);
   }
+  // A regression playback runs until it has replayed its recording.
+  std::string regressionFailure;
+  if (finished && regression_ == "playback")
+    regressionFailure = AwaitRegressionPlayback([&lockstep] { lockstep.Step(); });
   const int picturesCode = pictures_.BeforeLeaving([] { return interrupted.load(); });
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
@@ -680,7 +752,14 @@ int PlayCommand::Play() {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
     report["stopped_at"]["before_learner"] = alertBeforeLearner || !finished;
   }
-  if (finished) {
+  if (!gotoReport.is_null()) report["goto"] = gotoReport;
+  if (finished && presenter.PressHeldLeave()) {
+    // The learner answered "Back to the Course Page" (or "End"): the report above was
+    // taken first, and now the scenario is left.
+    report["end"] = {{"left_by", presenter.heldLeaveText()}, {"left", Loader::unloading()}};
+    for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
+      lockstep.Step();
+  } else if (finished) {
     report["end"] = EndByHome([&lockstep] { lockstep.Step(); });
     if (started) report["end"]["started"] = true;
     // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
@@ -699,6 +778,7 @@ int PlayCommand::Play() {
     PlayReport::WriteText(report, std::cout);
     UI::MainUIScene::WriteText(report["screen"], std::cout);
     NavigationReport::WriteText(report["navigation"], std::cout);
+    if (report.contains("goto")) NavigationReport::WriteGotoText(report["goto"], std::cout);
     if (report.contains("vr")) VrReport::WriteText(report["vr"], std::cout);
     UI::ResourceUI::InteractionHelper::WriteTourText(report["tours"], std::cout);
     if (admin_) AuthoringReport::WriteText(report["authoring"], std::cout);
@@ -709,7 +789,39 @@ int PlayCommand::Play() {
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
   server.Stop();
   if (picturesCode != 0) return picturesCode;
-  return finished && reached ? 0 : 1;
+  if (!finished) {
+    const Json stopped = report.value("stopped_at", Json());
+    std::cerr << "quorvanta: the scenario did not finish loading"
+              << (stopped.is_object()
+                      ? " (stopped at the alert \"" + stopped.value("title", std::string()) + "\")"
+                      : std::string())
+              << "\n";
+    return 1;
+  }
+  if (!reached) return 1;
+  // A play whose steps or checks failed ends as a failure, with one line that says why.
+  for (size_t i = 0; i < learnerReport.size(); ++i) {
+    const Json& step = learnerReport[i];
+    if (step.value("ok", false)) continue;
+    std::cerr << "quorvanta: learner step " << (i + 1) << " ("
+              << (step["kind"].is_string() ? step["kind"].get<std::string>() : std::string("?"))
+              << (step["target"].is_string() ? " " + step["target"].get<std::string>()
+                  : step["target"].is_null() ? std::string()
+                                             : " " + step["target"].dump())
+              << ") failed: " << step.value("result", std::string()) << "\n";
+    return 1;
+  }
+  if (unitTests_) {
+    if (const std::string failed = UnitTestReport::FirstFailure(unitTests); !failed.empty()) {
+      std::cerr << "quorvanta: the unit test of " << failed << " FAILED\n";
+      return 1;
+    }
+  }
+  if (!regressionFailure.empty()) {
+    std::cerr << "quorvanta: " << regressionFailure << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace Quorvanta::App

@@ -12,13 +12,28 @@
 #include "engine/ui/text/Text.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
+#include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::App {
 
 namespace {
 using engine::Strings::Trim;
+
+// The completion alert and the end confirmation leave the scenario on their affirmative
+// button.
+bool LeavesTheScenario(const UI::MaterialDialog& dialog) {
+  const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog);
+  if (alert == nullptr) return false;
+  auto* translations = Globalization::GlobalizationController::Instance();
+  const auto translated = [translations](const char* key) {
+    return translations != nullptr ? translations->GetTranslation(key) : std::string(key);
+  };
+  return alert->titleText == translated("Congratulations!") ||
+         alert->titleText == translated("Do you want to End Simulation?");
+}
 
 // The answer names the entry: its number (1-based) or its text, in any case.
 bool Names(const std::string& answer, size_t index, const std::string& text) {
@@ -256,6 +271,15 @@ bool TerminalDialogPresenter::NextAnswer(std::string& answer) {
   return false;
 }
 
+bool TerminalDialogPresenter::PressHeldLeave() {
+  engine::Ref<UI::MaterialDialog> dialog = heldLeave_;
+  heldLeave_.reset();
+  if (!dialog || !dialog->isShown()) return false;
+  out_ << "  pressed: " << heldLeaveText_ << "\n";
+  dialog->AffirmativeButtonClicked();
+  return true;
+}
+
 bool TerminalDialogPresenter::PressButton(UI::MaterialDialog& dialog,
                                           const std::vector<Button>& buttons,
                                           const std::string& answer) {
@@ -270,6 +294,12 @@ bool TerminalDialogPresenter::PressButton(UI::MaterialDialog& dialog,
   if (const auto* prompt = dynamic_cast<const UI::DialogPrompt*>(&dialog);
       prompt && chosen->kind == 0 && !prompt->affirmativeEnabled()) {
     out_ << "  '" << chosen->text << "' is disabled until every field is valid\n";
+    return true;
+  }
+  if (holdLeaving_ && chosen->kind == 0 && LeavesTheScenario(dialog)) {
+    out_ << "  pressed after the learner's steps: " << chosen->text << "\n";
+    heldLeave_ = &dialog;
+    heldLeaveText_ = chosen->text;
     return true;
   }
   out_ << "  pressed: " << chosen->text << "\n";

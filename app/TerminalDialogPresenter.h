@@ -42,6 +42,14 @@ class TerminalDialogPresenter {
   // Applies one answer to the newest dialog still shown, as a driver's answer would be.
   // False, with the reason in `result`, when no dialog shows or nothing on it matches.
   bool AnswerShown(const std::string& answer, std::string& result);
+  // While held, an answer that would leave the scenario (the affirmative button of the
+  // completion alert or of the end confirmation) is kept instead of pressed, so that a
+  // scripted play finishes its steps and its report first.
+  void HoldLeaving(bool hold) { holdLeaving_ = hold; }
+  // Presses the kept leaving answer when its dialog still shows; false when none is kept.
+  bool PressHeldLeave();
+  // The text of the kept leaving button ("" when none).
+  const std::string& heldLeaveText() const { return heldLeaveText_; }
   // The presenter attached to the frames, or null.
   static TerminalDialogPresenter* Attached();
   // Every dialog shown, in order: kind, title, body, buttons or rows, modal, size.
@@ -95,6 +103,9 @@ class TerminalDialogPresenter {
   std::vector<NotificationRecord> notifications_;
   size_t toastsShown_ = 0;
   engine::Connection frameHook_;
+  bool holdLeaving_ = false;
+  engine::Ref<UI::MaterialDialog> heldLeave_;
+  std::string heldLeaveText_;
 };
 
 }  // namespace Quorvanta::App

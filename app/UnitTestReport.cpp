@@ -30,9 +30,21 @@ struct Entry {
   EMSUnitTester::CardFacts facts;
   std::string source;
   std::shared_ptr<EMSUnitTest> test;
+  // A card off the correct path has no right answer: its test says the reading leads to
+  // "Yes", the inverse that it leads to "No"; it passes when exactly one of them holds.
+  std::shared_ptr<EMSUnitTest> inverse;
   // Set when the card's test could not be made; the reason, and the verdict is false.
   std::string refused;
 };
+
+// The position of the answer "Yes" among the card's answers, or -1.
+int32_t YesIndex(const EMSUnitTester::CardFacts& facts) {
+  for (size_t i = 0; i < facts.childAnswers.size(); ++i) {
+    if (Lower(facts.childAnswers[i]).find("yes") != std::string::npos)
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -57,6 +69,9 @@ UnitTestReport::Json UnitTestReport::Run(const std::function<void()>& frame) {
         tester->sceneTests ? tester->sceneTests->GetTestForStep(card->id) : nullptr;
     if (!stored && !e.facts.measured) continue;
     tester->testLog.clear();
+    // Off the correct path: judged against the branch its reading leads to.
+    const bool offPath = e.facts.correctAnswer < 0 && YesIndex(e.facts) >= 0;
+    if (offPath) e.facts.correctAnswer = YesIndex(e.facts);
     if (stored) {
       e.source = "stored";
       const int32_t correct = e.facts.correctAnswer;
@@ -82,6 +97,10 @@ UnitTestReport::Json UnitTestReport::Run(const std::function<void()>& frame) {
                     "converted into a test!";
     }
     if (!e.refused.empty()) e.test = nullptr;
+    if (e.test && offPath) {
+      e.inverse = std::make_shared<EMSUnitTest>(*e.test);
+      e.inverse->Invert();
+    }
     entries.push_back(std::move(e));
   }
 
@@ -93,8 +112,10 @@ UnitTestReport::Json UnitTestReport::Run(const std::function<void()>& frame) {
     return rank(a) < rank(b);
   });
   tester->tests.clear();
-  for (const Entry& e : entries)
+  for (const Entry& e : entries) {
     if (e.test) tester->tests.push_back(e.test);
+    if (e.inverse) tester->tests.push_back(e.inverse);
+  }
   tester->Begin();
   const auto allDone = [tester] {
     for (const auto& test : tester->tests)
@@ -128,9 +149,24 @@ UnitTestReport::Json UnitTestReport::Run(const std::function<void()>& frame) {
     item["step"] = e.card->stepNumber;
     item["question"] = e.facts.question;
     item["source"] = e.source;
-    if (e.test) {
+    const auto logOf = [&logs](size_t index) {
+      return index < logs.size() ? logs[index] : std::string();
+    };
+    if (e.test && e.inverse) {
+      const bool yes = e.test->complete && e.test->successful;
+      const bool no = e.inverse->complete && e.inverse->successful;
+      const int32_t yesIndex = e.facts.correctAnswer;
+      const std::string branch = yes ? e.facts.childAnswers[static_cast<size_t>(yesIndex)] : "No";
+      item["off_path"] = true;
+      item["verdict"] = e.test->complete && e.inverse->complete && yes != no;
+      item["log"] = logOf(run) + logOf(run + 1) +
+                    (yes != no ? "Off the correct path: the reading leads to \"" + branch + "\"\n"
+                               : std::string("Off the correct path: the reading leads to no "
+                                             "branch\n"));
+      run += 2;
+    } else if (e.test) {
       item["verdict"] = e.test->complete && e.test->successful;
-      item["log"] = run < logs.size() ? logs[run] : std::string();
+      item["log"] = logOf(run);
       ++run;
     } else {
       item["verdict"] = false;
@@ -141,12 +177,23 @@ UnitTestReport::Json UnitTestReport::Run(const std::function<void()>& frame) {
   return report;
 }
 
+std::string UnitTestReport::FirstFailure(const Json& report) {
+  if (!report.is_array()) return {};
+  for (const Json& item : report) {
+    if (!item.value("verdict", false))
+      return item.value("card", std::string()) + " (\"" + item.value("question", std::string()) +
+             "\")";
+  }
+  return {};
+}
+
 void UnitTestReport::WriteText(const Json& report, std::ostream& out) {
   if (!report.is_array()) return;
   out << "Unit tests:\n";
   for (const Json& item : report) {
     out << "  " << (item.value("verdict", false) ? "PASSED" : "FAILED") << " "
         << item.value("card", std::string()) << " (" << item.value("source", std::string())
+        << (item.value("off_path", false) ? ", off the path" : "")
         << "): " << item.value("question", std::string()) << "\n";
   }
 }

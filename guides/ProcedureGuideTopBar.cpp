@@ -1,19 +1,23 @@
 #include "guides/ProcedureGuideTopBar.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/SystemModule.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "guides/procedure/ProcedureGuideWindowView.h"
 #include "platform/PlatformSettings.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
 #include "ui/TourService.h"
 #include "ui/localization/GlobalizationController.h"
+#include "ui/shell/WindowManager.h"
 #include "ui/style/StyleColor.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -39,10 +43,34 @@ void Show(engine::Component* control, bool shown) {
   if (control != nullptr) control->sceneObject()->SetActive(shown);
 }
 
+bool Shown(const engine::Component* control) {
+  return control != nullptr && control->sceneObject()->activeSelf();
+}
+
+engine::RectTransform* RectOf(const engine::Component* part) {
+  return part != nullptr ? part->sceneObject()->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+// Anchors the rectangle and sets its offsets from the anchors' corners.
+void Place(engine::RectTransform* rect, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+           engine::Vector2 pivot, engine::Vector2 offsetMin, engine::Vector2 offsetMax) {
+  if (rect == nullptr) return;
+  rect->anchorMin(anchorMin);
+  rect->anchorMax(anchorMax);
+  rect->pivot(pivot);
+  rect->offsetMin(offsetMin);
+  rect->offsetMax(offsetMax);
+}
+
 }  // namespace
 
 void ProcedureGuideTopBar::RemapRefs(const engine::RefRemap& remap) {
   engine::UIBehaviour::RemapRefs(remap);
+  remap(canvasGroup_);
+  remap(toggleButton_);
+  remap(textContainer_);
+  remap(numberContainer_);
+  remap(answerContainer_);
   remap(answerButton1_);
   remap(answerButton2_);
   remap(answerDropdown_);
@@ -51,10 +79,28 @@ void ProcedureGuideTopBar::RemapRefs(const engine::RefRemap& remap) {
 }
 
 void ProcedureGuideTopBar::Draw() {
+  canvasGroup_ = GetComponent<engine::CanvasGroup>();
+  if (!canvasGroup_) canvasGroup_ = sceneObject()->AddComponent<engine::CanvasGroup>();
+  // On the flat screen the bar is docked in the window manager's top band. In VR it stays
+  // where the guide made it, in the middle of the view.
+  if (UI::WindowManager* windows = UI::WindowManager::Instance();
+      windows != nullptr && !engine::Application::isVR())
+    windows->RegisterWindow(this);
   engine::Transform* root = transform();
-  numberText_ = engine::UIFactory::CreateText(root, "Number", "");
-  questionText_ = engine::UIFactory::CreateText(root, "Question", "");
-  engine::SceneObject* answers = engine::UIFactory::CreateUIObject("AnswerButtonContainer", root);
+  toggleButton_ = MakeButton("Toggle", root);
+  // The toggle opens the guide window, which hides the bar while it is open.
+  toggleButton_->onClick.AddListener([] { ProcedureGuideWindowView::Get().Open(); });
+  Show(toggleButton(), !engine::Application::isVR());
+  textContainer_ = engine::UIFactory::CreateUIObject("Text Container", root)
+                       ->GetComponent<engine::RectTransform>();
+  engine::SceneObject* number =
+      engine::UIFactory::CreateUIObject("Number", textContainer_->transform());
+  numberContainer_ = number->GetComponent<engine::RectTransform>();
+  numberText_ = engine::UIFactory::CreateText(number->transform(), "Text", "");
+  questionText_ = engine::UIFactory::CreateText(textContainer_->transform(), "Label", "");
+  engine::SceneObject* answers =
+      engine::UIFactory::CreateUIObject("AnswerButtonContainer", textContainer_->transform());
+  answerContainer_ = answers->GetComponent<engine::RectTransform>();
   answerButton1_ = MakeButton("AnswerButton1", answers->transform());
   answerButton2_ = MakeButton("AnswerButton2", answers->transform());
   QuorvantaDropdown::RegisterTemplate();
@@ -66,6 +112,7 @@ void ProcedureGuideTopBar::Draw() {
     answerDropdown_->Initialize(nullptr, nullptr);
   }
   Reset();
+  isDirty_ = true;
   WindowTransition(true, true);
   UpdateCurrentCard();
 }
@@ -145,6 +192,8 @@ void ProcedureGuideTopBar::UpdateCurrentCard() {
     Show(dropdown, true);
   }
   EnableButtons();
+  // Laid out at once, so that the controls stand at their own places from this frame on.
+  SetLayoutHorizontal();
 }
 
 void ProcedureGuideTopBar::EnableButtons() {
@@ -163,9 +212,13 @@ engine::Routine ProcedureGuideTopBar::EnableAfterWait(uint64_t generation) {
 }
 
 void ProcedureGuideTopBar::WindowTransition(bool visible, bool snap) {
-  (void)snap;
-  isVisible = visible;
-  sceneObject()->SetActive(visible);
+  visible_ = visible;
+  if (UI::WindowManager* windows = UI::WindowManager::Instance();
+      windows != nullptr && !engine::Application::isVR()) {
+    windows->WindowTransition(this, snap);
+  } else {
+    sceneObject()->SetActive(visible);
+  }
   if (visible) {
     // The two guide-bar tours the settings name, in order.
     const auto& settings = WebPlatform::PlatformSettings::current();
@@ -194,6 +247,86 @@ bool ProcedureGuideTopBar::Choose(const std::string& text) {
     }
   }
   return false;
+}
+
+engine::RectTransform* ProcedureGuideTopBar::rectTransform() const {
+  return engine::UIBehaviour::rectTransform();
+}
+
+WindowAlignment ProcedureGuideTopBar::windowAlignment() const {
+  return engine::Application::isVR() ? WindowAlignment::MiddleCenter : WindowAlignment::Top;
+}
+
+float ProcedureGuideTopBar::minWidth() const {
+  return engine::Application::isVR() ? 500.0f : -1.0f;
+}
+
+float ProcedureGuideTopBar::minHeight() const {
+  return engine::Application::isVR() ? 205.0f : kFlatMinHeight;
+}
+
+void ProcedureGuideTopBar::LateUpdate() {
+  if (!isDirty_) return;
+  isDirty_ = false;
+  SetLayoutHorizontal();
+}
+
+void ProcedureGuideTopBar::SetLayoutHorizontal() {
+  using engine::Vector2;
+  const bool vr = engine::Application::isVR();
+  Place(RectOf(toggleButton()), Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f), Vector2(0, 0),
+        Vector2(kToggleWidth, 0));
+  // The bar carries no add-on strip, so the text container keeps its plain margins.
+  Place(textContainer_.get(), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f),
+        vr ? Vector2(8, 8) : Vector2(kToggleWidth, 8), vr ? Vector2(-58, -8) : Vector2(-8, -8));
+  const float numberBottom = vr ? 50.0f : 0.0f;
+  Place(numberContainer_.get(), Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f),
+        Vector2(0, numberBottom), Vector2(kNumberWidth, 0));
+  Place(RectOf(numberText()), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(),
+        Vector2());
+  Place(RectOf(questionText()), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f),
+        vr ? Vector2(40, 55) : Vector2(40, 2),
+        vr ? Vector2(-40, -5) : Vector2(-kQuestionRightInset, -2));
+
+  // The answer controls share the container by their minimum widths.
+  QuorvantaButton* one = Shown(answerButton1()) ? answerButton1() : nullptr;
+  QuorvantaButton* two = Shown(answerButton2()) ? answerButton2() : nullptr;
+  QuorvantaDropdown* list = Shown(answerDropdown()) ? answerDropdown() : nullptr;
+  float width = 0.0f;
+  if (one != nullptr && two != nullptr) {
+    const float m1 = one->minWidth();
+    const float m2 = two->minWidth();
+    width = m1 + 4.0f + m2;
+    const float split = width > 0.0f ? m1 / width : 0.5f;
+    Place(RectOf(one), Vector2(0, 0), Vector2(split, 1), Vector2(0.5f, 0.5f), Vector2(),
+          Vector2(-2, 0));
+    Place(RectOf(two), Vector2(split, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(2, 0),
+          Vector2());
+  } else if (one != nullptr) {
+    width = one->minWidth();
+    Place(RectOf(one), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(), Vector2());
+  } else if (list != nullptr) {
+    width = list->minWidth();
+    Place(RectOf(list), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(), Vector2());
+  }
+  if (vr) {
+    Place(answerContainer_.get(), Vector2(0, 0), Vector2(1, 0), Vector2(0.5f, 0), Vector2(5, 5),
+          Vector2(-5, 45));
+  } else {
+    const float column = std::max(width, kAnswerMinWidth);
+    Place(answerContainer_.get(), Vector2(1, 0), Vector2(1, 1), Vector2(1, 0.5f),
+          Vector2(-kAnswerInset - column, 2), Vector2(-kAnswerInset, -2));
+  }
+  if (vr) {
+    Place(rectTransform(), Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(),
+          Vector2());
+    if (engine::RectTransform* rect = rectTransform()) {
+      rect->sizeDelta(Vector2(minWidth() - 20.0f, minHeight() - 5.0f));
+      rect->anchoredPosition(Vector2(0, 5));
+    }
+  } else {
+    Place(rectTransform(), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(), Vector2());
+  }
 }
 
 }  // namespace Quorvanta::UI::ResourceUI

@@ -1,8 +1,10 @@
 #include "automation/bot/BotHandsEmulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 
 #include "automation/bot/BotHandsErrorLogger.h"
@@ -27,9 +29,12 @@
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
+#include "interaction/ActionObjectController.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/MouseDevice.h"
 #include "navigation/inspection/InspectionTarget.h"
+#include "platform/Attempt.h"
+#include "platform/LearningResource.h"
 #include "resource_ui/ClipboardWindowData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
@@ -154,6 +159,51 @@ bool FinalCardCurrent() {
   auto card = BotHandsState::currentCard();
   return (card != nullptr && card->childrenIDs.empty()) ||
          UI::ResourceUI::ProcedureGuideModel::Get().state().ended;
+}
+
+// A score as the report writes it: up to six significant digits.
+std::string Number(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+std::string Spot(const engine::Vector3& spot) {
+  return "(" + std::to_string(static_cast<int>(spot.x)) + ", " +
+         std::to_string(static_cast<int>(spot.y)) + ")";
+}
+
+// The current card as "card <step> "<question>"", or "no card".
+std::string CardText() {
+  if (BotHandsState::currentCard() == nullptr) return "no card";
+  return "card " + std::to_string(BotHandsState::currStep()) + " \"" + BotHandsState::currPGText() +
+         "\"";
+}
+
+// The control that answers the current card right: "button 2 "No"", "dropdown option 3
+// "..."" or "Finish".
+std::string RightControlText() {
+  auto card = BotHandsState::currentCard();
+  if (card == nullptr) return "none";
+  const std::vector<std::string> answers = card->childAnswers();
+  if (answers.empty()) return "button 1 \"Finish\"";
+  const int32_t right = BotHandsState::CorrectAnswerIndex();
+  if (right < 0 || right >= static_cast<int32_t>(answers.size())) return "none";
+  const std::string kind = answers.size() <= 2 ? "button " : "dropdown option ";
+  return kind + std::to_string(right + 1) + " \"" + answers[static_cast<size_t>(right)] + "\"";
+}
+
+// The score of the attempt the scenario reports: the assessment's, else the learning
+// resource's; -1 when there is none.
+float AttemptScore() {
+  std::shared_ptr<WebPlatform::Attempt> attempt;
+  if (const auto* controller = InteractionSystem::ActionObjectController::Instance())
+    attempt = controller->currentAttempt;
+  if (!attempt) {
+    if (const auto& resource = ActivityContext::currentLearningResource())
+      attempt = resource->attempt;
+  }
+  return attempt ? attempt->score : -1.0f;
 }
 }  // namespace
 
@@ -429,7 +479,7 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
   std::exception_ptr failure;
   try {
     if (!BotHandsRecorder::LoadFile()) {
-      errorMsg = kRecordingMissing;
+      errorMsg = std::string(kRecordingMissing) + ": " + BotHandsRecorder::kFileName;
       BotHandsErrorLogger::LogBuggedScenario(errorMsg);
       engine::Application::Quit(kExitStepError);
       co_return;
@@ -438,6 +488,8 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
     const bool challenge = ActivityContext::isChallengeMode();
     std::string targetKey;
     bool toolActive = false;
+    // The last guide-card click that found no control at its recorded spot.
+    std::string missed;
     const std::vector<BotHandsRecorderEvent> events = BotHandsRecorder::emulationEvents();
     for (const BotHandsRecorderEvent& event : events) {
       if (Ended()) co_return;
@@ -459,6 +511,10 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
           BotHandsState::ReEnableProbeColliders();
           if (challenge) {
             engine::Ref<engine::SceneObject> control(TopBarControlAt(event.clickPtSS1));
+            if (!control) {
+              missed = "on " + CardText() + " no answer control stood at the recorded " +
+                       Spot(event.clickPtSS1) + "; its right answer is " + RightControlText();
+            }
             co_await emulations->ClickUIAt(event.clickPtSS1, control);
           }
           if (assessment) Instruments::ToolManager::CloseActiveTool();
@@ -517,11 +573,21 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
         }
       }
       if (!FinalCardCurrent()) {
-        errorMsg = kPlaybackUnfinished;
-        BotHandsErrorLogger::LogBuggedScenario(errorMsg);
-        engine::Application::Quit(kExitStepError);
-        co_return;
+        errorMsg = std::string(kPlaybackUnfinished) + ": it stopped on " + CardText() +
+                   ", whose right answer is " + RightControlText() +
+                   (missed.empty() ? std::string() : "; " + missed);
+      } else if (const float score = UI::ResourceUI::ProcedureGuideModel::Get().Score();
+                 score < 1.0f) {
+        errorMsg = "The challenge replay scored " + Number(score) + " on the guide" +
+                   (missed.empty() ? std::string() : "; " + missed);
       }
+    } else if (assessment && AttemptScore() <= 0.0f) {
+      errorMsg = "The assessment replay scored " + Number(std::max(AttemptScore(), 0.0f));
+    }
+    if (!errorMsg.empty()) {
+      BotHandsErrorLogger::LogBuggedScenario(errorMsg);
+      engine::Application::Quit(kExitStepError);
+      co_return;
     }
     co_await engine::Wait::EndOfFrame();
     engine::Application::Quit(kExitFinished);

@@ -82,7 +82,9 @@ int32_t& TestRecorder::endStep() {
 }
 
 std::filesystem::path TestRecorder::filePath() {
-  return engine::Host::dataPath() / "RegressionTesting\\regressionTest.json";
+  // A folder of its own under the data folder; a backslash would be part of the file name
+  // on this system.
+  return engine::Host::dataPath() / "RegressionTesting" / "regressionTest.json";
 }
 
 void TestRecorder::BeginRecording() {
@@ -155,13 +157,23 @@ bool TestRecorder::FromJson(const std::string& text, MouseEventContainer& contai
 }
 
 void TestRecorder::Update() {
-  if (!recording || engine::Application::isVR()) return;
-  if (engine::Input::GetMouseButtonDown(0)) {
-    mouseEvents.events.emplace_back(engine::Input::mousePosition(), true);
+  const bool pressed = MouseWrapper::mousePressure() > 0.0f;
+  if (recording && !engine::Application::isVR()) {
+    if (MouseWrapper::playbackTesting()) {
+      // An automated player (a scripted learner) presses through the shared pointer state,
+      // not the input layer: its presses and releases are the state's changes.
+      if (pressed && !wasPressed_)
+        mouseEvents.events.emplace_back(MouseWrapper::mousePosition(), true);
+      if (!pressed && wasPressed_)
+        mouseEvents.events.emplace_back(MouseWrapper::mousePosition(), false);
+    } else {
+      if (engine::Input::GetMouseButtonDown(0))
+        mouseEvents.events.emplace_back(engine::Input::mousePosition(), true);
+      if (engine::Input::GetMouseButtonUp(0))
+        mouseEvents.events.emplace_back(engine::Input::mousePosition(), false);
+    }
   }
-  if (engine::Input::GetMouseButtonUp(0)) {
-    mouseEvents.events.emplace_back(engine::Input::mousePosition(), false);
-  }
+  wasPressed_ = pressed;
 }
 
 bool TestRecorder::Save() {
@@ -179,24 +191,34 @@ bool TestRecorder::Save() {
   return true;
 }
 
+void TestRecorder::FailPlayback(const std::string& reason) {
+  playbackState = PlaybackState::Failed;
+  playbackError = reason;
+  engine::Log::Error(reason);
+}
+
 void TestRecorder::Playback() {
   const std::filesystem::path path = filePath();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    engine::Log::ErrorFormat("The regression recording '{0}' could not be read", path.string());
-    engine::Application::Quit(kExitNotRead);
+    FailPlayback("The regression recording '" + path.string() + "' could not be read");
     return;
   }
   std::stringstream text;
   text << in.rdbuf();
-  if (engine::Application::isVR()) return;
+  if (engine::Application::isVR()) {
+    playbackState = PlaybackState::Finished;
+    return;
+  }
   MouseEventContainer loaded;
   if (!FromJson(text.str(), loaded)) {
-    engine::Log::ErrorFormat("The regression recording '{0}' does not read", path.string());
-    engine::Application::Quit(kExitNotRead);
+    FailPlayback("The regression recording '" + path.string() + "' does not read");
     return;
   }
   mouseEvents = loaded;
+  playbackState = PlaybackState::Playing;
+  eventsPlayed = 0;
+  eventsToPlay = static_cast<int32_t>(loaded.events.size());
   MouseWrapper::playbackTesting() = true;
   StartRoutine(PlaybackMouse(loaded.events), "PlaybackMouse");
 }
@@ -216,10 +238,12 @@ engine::Routine TestRecorder::PlaybackMouse(std::vector<MouseEvents> events) {
     MouseWrapper::mousePressure() = event.down ? 1.0f : 0.0f;
     UIClick(event.position.x, event.position.y, event.down);
     co_await engine::Wait::Seconds(waitTime);
+    ++eventsPlayed;
     if (endStep() > 0 && Automation::CurrentGuideStepNumber() == endStep()) break;
   }
   co_await engine::Wait::Seconds(waitTime);
   MouseWrapper::playbackTesting() = false;
+  playbackState = PlaybackState::Finished;
 }
 
 void TestRecorder::UIClick(float x, float y, bool down) {

@@ -47,7 +47,7 @@ struct VREventContainer {
 };
 
 // The older local input recorder: records the primary-button presses and releases of
-// the pointer into "<data folder>/RegressionTesting\regressionTest.json" and plays such
+// the pointer into "<data folder>/RegressionTesting/regressionTest.json" and plays such
 // a file back through the shared pointer state and the UI under the pointer. A dormant
 // tool: the scenario loader starts it only in a regression mode.
 class TestRecorder : public engine::Behaviour {
@@ -61,9 +61,18 @@ class TestRecorder : public engine::Behaviour {
   static int32_t& endStep();
   static std::filesystem::path filePath();
 
+  // Where a playback stands: not started, replaying, done (all events, or up to the end
+  // step), or refused (no readable recording; the reason in playbackError).
+  enum class PlaybackState { Idle, Playing, Finished, Failed };
+
   bool recording = false;
   MouseEventContainer mouseEvents;
   VREventContainer vrEvents;
+  PlaybackState playbackState = PlaybackState::Idle;
+  std::string playbackError;
+  // Events replayed so far, of the recording's eventsToPlay.
+  int32_t eventsPlayed = 0;
+  int32_t eventsToPlay = 0;
 
   // Starts recording; the file is saved when the scenario is left.
   void BeginRecording();
@@ -71,11 +80,9 @@ class TestRecorder : public engine::Behaviour {
   // events); false, with the reason logged, when it cannot.
   bool Save();
   // Reads the file and starts the playback routine; a missing or unreadable file, or one
-  // that is not a list of pointer events, is logged and nothing is played. With the VR
-  // behaviour on nothing is played either.
-  // A recording that is missing or does not read ends the play with kExitNotRead.
+  // that is not a list of pointer events, is logged, nothing is played and the playback
+  // counts as failed. With the VR behaviour on nothing is played either.
   void Playback();
-  static constexpr int32_t kExitNotRead = 3;
   // Sends a press (pointer down) or a release (pointer up, then click) to the UI objects
   // hit at that screen point, each object and its parent once.
   void UIClick(float x, float y, bool down);
@@ -90,6 +97,11 @@ class TestRecorder : public engine::Behaviour {
 
  private:
   engine::Routine PlaybackMouse(std::vector<MouseEvents> events);
+  // Refuses the playback with a reason, logged.
+  void FailPlayback(const std::string& reason);
+
+  // The shared pointer's pressure seen in the last recorded frame.
+  bool wasPressed_ = false;
 };
 
 }  // namespace Quorvanta::RegressionTest

@@ -19,10 +19,12 @@ using Json = nlohmann::ordered_json;
 
 class LearnerElementStepsTest : public engine::testing::EngineTest {
  protected:
-  // The JSON report of "quorvanta play" on the sample store with these learner steps.
-  Json Play(const std::string& steps, const std::vector<std::string>& extra = {}) {
+  // The JSON report of "quorvanta play" on the sample store with these learner steps; the
+  // play exits 1 when any of them failed.
+  Json Play(const std::string& steps, const std::vector<std::string>& extra = {},
+            int exitCode = 0) {
     const qv::test::PlayOutcome outcome = qv::test::PlaySampleLearner(folder_.path(), steps, extra);
-    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.exitCode, exitCode);
     return Json::parse(outcome.output);
   }
   static const Json* Element(const Json& report, const std::string& id) {
@@ -48,7 +50,8 @@ TEST_F(LearnerElementStepsTest, StepsWaitForTheirControlAndActOnTheJobNotes) {
     {"add_on": "Furnace closet", "button": "teleport"},
     {"add_on": "Furnace closet", "button": "link"},
     {"wait": 2}
-  ])");
+  ])",
+                           {}, 1);
   struct Expected {
     bool ok;
     std::string result;

@@ -205,12 +205,14 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     ASSERT_EQ(exitCode, 0) << text;
     const Json report = Json::parse(text);
     const Json& learner = report["learner"];
-    ASSERT_EQ(learner.size(), 19u) << learner.dump();
-    EXPECT_EQ(learner[0], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
+    ASSERT_EQ(learner.size(), 22u) << learner.dump();
+    EXPECT_EQ(learner[1], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
                                            "ok":true,"result":"Closed -> Open"})"));
     // The gas supply at the valve's inlet port; then the open switch: the supply across
     // it; replaced: no drop left.
     const std::vector<std::pair<std::string, std::string>> expected = {
+        // The guide bar's tours come up first (a tour's step puts the open tool away).
+        {"wait", "waited 2 s"},
         {"click", "Closed -> Open"},
         {"open_tool", "open"},
         {"drag_probe", "on Gas inlet test port (Gas supply)"},
@@ -224,6 +226,9 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
         {"read", "24V"},
         {"click", "Stuck -> Replace"},
         {"wait", "waited 3 s"},
+        // The flight to the control board sent the leads back: they are seated again.
+        {"drag_probe", "on Terminal 1 (T0)"},
+        {"drag_probe", "on Terminal 2 (T1)"},
         {"read", "0V"},
         {"guide", "right, moved on"},
         {"guide", "right, moved on"},
@@ -249,15 +254,17 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     SetUp();
     const std::string plain = Play({"--pointer", pointer}, &exitCode);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_NE(plain.find("Learner:\n  click /Furnace/Door panel: ok, Closed -> Open\n"
-                         "  open_tool Manometer: ok, open\n"),
-              std::string::npos)
+    EXPECT_NE(
+        plain.find(
+            "Learner:\n  wait: ok, waited 2 s\n  click /Furnace/Door panel: ok, Closed -> Open\n"
+            "  open_tool Manometer: ok, open\n"),
+        std::string::npos)
         << plain;
     EXPECT_NE(plain.find("  read Manometer: ok, 7.0\n  close_tool Manometer: ok, closed\n"),
               std::string::npos)
         << plain;
     EXPECT_NE(plain.find("  click /Furnace/Pressure switch link: ok, Stuck -> Replace\n"
-                         "  wait: ok, waited 3 s\n  read Multimeter: ok, 0V\n"),
+                         "  wait: ok, waited 3 s\n"),
               std::string::npos)
         << plain;
   }
@@ -269,8 +276,15 @@ TEST_F(LearnerTest, TheAssessmentScoresTheLearnersFix) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
   const std::string text = Play({"--report", "json", "--level-mode", "assessment"}, &exitCode);
-  ASSERT_EQ(exitCode, 0) << text;
+  // An assessment shows no guide: the default learner's guide steps fail, and so the play
+  // exits 1; every other step acts.
+  ASSERT_EQ(exitCode, 1) << text;
   const Json report = Json::parse(text);
+  for (const Json& step : report["learner"]) {
+    if (step["ok"].get<bool>()) continue;
+    EXPECT_EQ(step["kind"], "guide") << step.dump();
+    EXPECT_EQ(step["result"], "no guide card to answer") << step.dump();
+  }
   const Json& assessment = report["assessment"];
   ASSERT_TRUE(assessment.is_object()) << assessment.dump();
   EXPECT_FLOAT_EQ(assessment["score"].get<float>(), 0.99f);
@@ -280,7 +294,47 @@ TEST_F(LearnerTest, TheAssessmentScoresTheLearnersFix) {
       << assessment.dump();
 }
 
-// A step that finds or changes nothing fails alone; the play's exit code stays the load's.
+// A read says what it expects: it fails when the display differs, and also when a lead of
+// the meter's mode is not on a measurement point, whatever the display shows.
+TEST_F(LearnerTest, AReadFailsWithoutItsLeadsOrWithAnotherReading) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const std::string file = Write("reads.json", R"({"steps": [
+    {"click": "/Furnace/Door panel"},
+    {"open_tool": "Multimeter"},
+    {"read": "Multimeter"},
+    {"drag_probe": {"tool": "Multimeter", "probe": "Black lead",
+                    "to": "/Furnace/Pressure switch link/Terminal 1"}},
+    {"read": "Multimeter", "expect": "0V"},
+    {"drag_probe": {"tool": "Multimeter", "probe": "Red lead",
+                    "to": "/Furnace/Pressure switch link/Terminal 2"}},
+    {"read": "Multimeter", "expect": "120V"},
+    {"read": "Multimeter", "expect": "24V"}
+  ]})");
+  int exitCode = -1;
+  std::string errors;
+  const std::string text = Play({"--report", "json", "--learner", file}, &exitCode, &errors);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(errors.find("quorvanta: learner step 3 (read Multimeter) failed: 0V, the Black lead "
+                        "is not on a measurement point\n"),
+            std::string::npos)
+      << errors;
+  const Json learner = Json::parse(text)["learner"];
+  ASSERT_EQ(learner.size(), 8u) << learner.dump();
+  struct Expected {
+    size_t step;
+    bool ok;
+    const char* result;
+  };
+  for (const Expected& e : {Expected{2, false, "0V, the Black lead is not on a measurement point"},
+                            Expected{4, false, "0V, the Red lead is not on a measurement point"},
+                            Expected{6, false, "24V, expected 120V"}, Expected{7, true, "24V"}}) {
+    SCOPED_TRACE(e.step);
+    EXPECT_EQ(learner[e.step]["ok"].get<bool>(), e.ok);
+    EXPECT_EQ(learner[e.step]["result"], e.result);
+  }
+}
+
+// A step that finds or changes nothing fails alone; the play then ends with 1.
 TEST_F(LearnerTest, StepsThatFindOrChangeNothingFailAlone) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   const std::string file = Write("learner.json", R"({"steps": [
@@ -293,7 +347,7 @@ TEST_F(LearnerTest, StepsThatFindOrChangeNothingFailAlone) {
   ]})");
   int exitCode = -1;
   const std::string text = Play({"--report", "json", "--learner", file}, &exitCode);
-  ASSERT_EQ(exitCode, 0) << text;
+  ASSERT_EQ(exitCode, 1) << text;
   const Json learner = Json::parse(text)["learner"];
   struct Expected {
     bool ok;
@@ -317,14 +371,15 @@ TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
   const Json vr = Json::parse(Play({"--report", "json", "--vr"}, &exitCode));
-  EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(vr["learner"].size(), 19u);
-  EXPECT_EQ(vr["learner"][0]["result"], "skipped: no screen pointer in VR");
-  EXPECT_FALSE(vr["learner"][0]["ok"].get<bool>());
+  // A skipped step is not done: the play ends as a failure.
+  EXPECT_EQ(exitCode, 1);
+  ASSERT_EQ(vr["learner"].size(), 22u);
+  EXPECT_EQ(vr["learner"][1]["result"], "skipped: no screen pointer in VR");
+  EXPECT_FALSE(vr["learner"][1]["ok"].get<bool>());
   // The instrument steps need no pointer: the manometer still reads the gas inlet.
-  EXPECT_EQ(vr["learner"][3]["result"], "7.0");
-  EXPECT_EQ(vr["learner"][10]["result"], "skipped: no screen pointer in VR");
-  EXPECT_TRUE(vr["learner"][11]["ok"].get<bool>());
+  EXPECT_EQ(vr["learner"][4]["result"], "7.0");
+  EXPECT_EQ(vr["learner"][11]["result"], "skipped: no screen pointer in VR");
+  EXPECT_TRUE(vr["learner"][12]["ok"].get<bool>());
 
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--learner", "none"},

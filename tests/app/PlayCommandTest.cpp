@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/PlayCommand.h"
+#include "engine/host/Host.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
@@ -35,7 +36,7 @@ class PlayCommandTest : public engine::testing::EngineTest {
                                                "/scenarios/default/launch.json") {
     const std::string source = QV_SOURCE_DIR;
     arguments.insert(arguments.begin(), {"--store", store, "--launch", launch, "--login",
-                                         source + "/scenarios/default/login.json"});
+                                         source + "/scenarios/default/" + loginFile});
     arguments.insert(arguments.begin(), "play");
     CLI::App app;
     App::PlayCommand play(app);
@@ -47,6 +48,9 @@ class PlayCommandTest : public engine::testing::EngineTest {
     std::cout.rdbuf(original);
     return captured.str();
   }
+
+  // The store user's file beside the sample: the learner, or "author.json" for authoring.
+  std::string loginFile = "login.json";
 };
 
 TEST_F(PlayCommandTest, TheSampleLoadsAndItsAttemptReachesTheHostPage) {
@@ -309,6 +313,235 @@ TEST_F(PlayCommandTest, DamagedRecordsAreRefusedWithAReason) {
   EXPECT_FALSE(std::filesystem::exists(temp / ("quorvanta-play-" + std::to_string(getpid()))));
 }
 
+// A copy of the sample's folders ("store" and "default") to change for one test.
+class SampleCopy {
+ public:
+  SampleCopy() {
+    std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/scenarios", folder_.path() / "scenarios",
+                          std::filesystem::copy_options::recursive);
+  }
+  std::string store() const { return (folder_.path() / "scenarios/store").string(); }
+  std::string launch() const { return (folder_.path() / "scenarios/default/launch.json").string(); }
+  const std::filesystem::path& path() const { return folder_.path(); }
+  // Rewrites the JSON text of the stored document `id` with `change`.
+  void ChangeDocument(const std::string& id, const std::function<void(Json&)>& change) const {
+    const std::filesystem::path file =
+        folder_.path() / "scenarios/store/resource_data" / (id + ".json");
+    Json record = Json::parse(ReadText(file));
+    Json text = Json::parse(record["json_text"].get<std::string>());
+    change(text);
+    record["json_text"] = text.dump();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << record.dump();
+  }
+  // Moves the sample's fault from the pressure switch (node 5) to the igniter (node 6).
+  void FaultTheIgniter() const {
+    const std::filesystem::path file =
+        folder_.path() / "scenarios/store/resource_data/rd-init.json";
+    Json record = Json::parse(ReadText(file));
+    std::string text = record["json_text"].get<std::string>();
+    const size_t at = text.find("\"locale1\":[5]");
+    text.replace(at, std::string("\"locale1\":[5]").size(), "\"locale1\":[6]");
+    record["json_text"] = text;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << record.dump();
+  }
+  // The guide's cards put their right answers second: "Yes" after "No" on the first two
+  // cards and the pressure switch second of the three faults.
+  void RightAnswersSecond() const {
+    ChangeDocument("rd-ui-guide", [](Json& records) {
+      const std::map<std::string, std::vector<std::string>> order = {
+          {"guide-inducer", {"guide-inducer-no", "guide-inducer-yes"}},
+          {"guide-inducer-yes", {"guide-volts-no", "guide-volts-yes"}},
+          {"guide-volts-yes", {"guide-fault-igniter", "guide-fault-switch", "guide-fault-valve"}}};
+      for (Json& record : records) {
+        const auto found = order.find(record["id"].get<std::string>());
+        if (found != order.end()) record["childrenIDs"] = found->second;
+      }
+    });
+  }
+
+ private:
+  static std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  qv::test::TempDir folder_{"qv-sample"};
+};
+
+// The state of each interactable in a report, by path.
+std::map<std::string, std::string> StatesOf(const Json& report) {
+  std::map<std::string, std::string> states;
+  for (const Json& item : report["interactables"])
+    states[item["path"].get<std::string>()] = item["state"].get<std::string>();
+  return states;
+}
+
+// Points the data folder somewhere for one test and puts the old one back.
+class DataFolder {
+ public:
+  DataFolder() : saved_(engine::Host::dataPath()) {}
+  ~DataFolder() { engine::Host::dataPath(saved_); }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
+// Lines the play wrote on standard error that start with the program's name.
+std::vector<std::string> ReasonLines(const std::string& errors) {
+  std::vector<std::string> lines;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("quorvanta: ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// Each way a play can fail ends it with a failure code and one line on standard error that
+// says why; the bot's rows in its failure log show in the report.
+TEST_F(PlayCommandTest, EveryFailureExitsNonZeroWithOneLineThatSaysWhy) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  DataFolder keep;
+  SampleCopy sample;
+  SampleCopy igniter;
+  igniter.FaultTheIgniter();
+  struct Case {
+    const char* name;
+    const SampleCopy* copy;
+    std::vector<std::string> arguments;
+    int code;
+    std::string reason;
+    size_t failureRows;
+  };
+  const std::vector<Case> cases = {
+      {"a read misses the reading it expects",
+       &igniter,
+       {},
+       1,
+       "quorvanta: learner step 11 (read Multimeter) failed: 0V, expected 24V",
+       0},
+      {"a unit test fails",
+       &igniter,
+       {"--learner", "none", "--unit-tests"},
+       1,
+       "quorvanta: the unit test of guide-inducer-yes",
+       0},
+      {"a regression playback has no recording",
+       &sample,
+       {"--regression", "playback"},
+       1,
+       "quorvanta: the regression playback failed: The regression recording",
+       0},
+      {"a bot replay has no recording",
+       &sample,
+       {"--bot", "--level-mode", "challenge"},
+       10,
+       "quorvanta: the bot ended with exit code 10: Bot recording missing or unreadable",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    qv::test::TempDir data("qv-data");
+    engine::Host::dataPath(data.path());
+    qv::test::WorkingDirectory inside(data.path());
+    std::ostringstream errors;
+    std::streambuf* original = std::cerr.rdbuf(errors.rdbuf());
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--report", "json"});
+    int exitCode = -1;
+    const std::string text = Play(arguments, &exitCode, c.copy->store(), c.copy->launch());
+    std::cerr.rdbuf(original);
+    EXPECT_EQ(exitCode, c.code);
+    const std::vector<std::string> lines = ReasonLines(errors.str());
+    ASSERT_EQ(lines.size(), 1u) << errors.str();
+    EXPECT_EQ(lines[0].rfind(c.reason, 0), 0u) << lines[0];
+    const Json report = Json::parse(text);
+    if (report.contains("bot")) {
+      EXPECT_EQ(report["bot"]["failure_rows"].size(), c.failureRows);
+    }
+  }
+}
+
+// The bot meets the repair card's goal, so the sample is mended when it ends (the switch
+// replaced, the flame lit); a guide whose right answers are the second controls replays to
+// its end in both playback modes, and a replay against another guide says where it missed.
+TEST_F(PlayCommandTest, TheBotRepairsTheSampleAndReplaysSecondAnswersToTheEnd) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  DataFolder keep;
+  qv::test::TempDir data("qv-data");
+  engine::Host::dataPath(data.path());
+  const auto bot = [this](const SampleCopy& copy, const char* mode, int* exitCode) {
+    SetUp();
+    engine::Host::dataPath(copy.path());
+    qv::test::WorkingDirectory inside(copy.path());
+    return Json::parse(Play({"--bot", "--level-mode", mode, "--report", "json"}, exitCode,
+                            copy.store(), copy.launch()));
+  };
+  SampleCopy sample;
+  int exitCode = -1;
+  Json report = bot(sample, "training", &exitCode);
+  EXPECT_EQ(exitCode, 99);
+  EXPECT_EQ(StatesOf(report)["/Furnace/Pressure switch link"], "Replace");
+  EXPECT_EQ(StatesOf(report)["/Furnace/Burner box/Flame indicator"], "Lit");
+  const Json& cards = report["guide"]["cards"];
+  ASSERT_EQ(cards.size(), 4u);
+  EXPECT_EQ(cards[1]["goals"], Json::parse(R"([{"action": "pressure-switch-voltage",
+                                                "state": "", "met": true}])"));
+  EXPECT_EQ(cards[3]["goals"], Json::parse(R"([{"action": "pressure-switch",
+                                                "state": "Replace", "met": true}])"));
+
+  SampleCopy second;
+  second.RightAnswersSecond();
+  for (const char* mode : {"training", "challenge", "assessment"}) {
+    SCOPED_TRACE(mode);
+    report = bot(second, mode, &exitCode);
+    EXPECT_EQ(exitCode, 99) << report["bot"].dump();
+    EXPECT_TRUE(report["bot"]["failure_rows"].empty());
+  }
+  // The second guide's recording replayed on the sample presses "No" on the first card.
+  std::filesystem::copy_file(second.path() / "botHandsRecording.json",
+                             sample.path() / "botHandsRecording.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  report = bot(sample, "challenge", &exitCode);
+  EXPECT_EQ(exitCode, 10);
+  const std::string row = report["bot"]["failure_rows"].back().get<std::string>();
+  EXPECT_NE(row.find("card 1 \"Does the inducer motor run?\", whose right answer is button 1 "
+                     "\"Yes\""),
+            std::string::npos)
+      << row;
+}
+
+// A scripted learner's presses are recorded (the file sits in a folder of its own under the
+// data folder), and the recording plays back to its end in place of the default learner.
+TEST_F(PlayCommandTest, ARegressionRecordingOfALearnerPlaysBack) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  DataFolder keep;
+  SampleCopy sample;
+  engine::Host::dataPath(sample.path());
+  const std::filesystem::path learner = sample.path() / "door.json";
+  std::ofstream(learner) << R"({"steps": [{"click": "/Furnace/Door panel"}]})";
+  int exitCode = -1;
+  Play({"--regression", "record", "--learner", learner.string(), "--report", "json"}, &exitCode,
+       sample.store(), sample.launch());
+  EXPECT_EQ(exitCode, 0);
+  const std::filesystem::path file = sample.path() / "RegressionTesting" / "regressionTest.json";
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+  const Json recording = Json::parse(std::ifstream(file));
+  ASSERT_EQ(recording["events"].size(), 2u) << recording.dump();
+  EXPECT_TRUE(recording["events"][0]["down"].get<bool>());
+  EXPECT_FALSE(recording["events"][1]["down"].get<bool>());
+
+  SetUp();
+  engine::Host::dataPath(sample.path());
+  std::ostringstream errors;
+  std::streambuf* original = std::cerr.rdbuf(errors.rdbuf());
+  const Json report = Json::parse(Play({"--regression", "playback", "--report", "json"}, &exitCode,
+                                       sample.store(), sample.launch()));
+  std::cerr.rdbuf(original);
+  EXPECT_EQ(exitCode, 0) << errors.str();
+  EXPECT_TRUE(report["learner"].empty());
+}
+
 TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {
   std::string error;
   EXPECT_FALSE(App::PlayCommand::FindLearningResource(
@@ -325,10 +558,11 @@ TEST_F(PlayCommandTest, ALevelModeWithoutALearningResourceIsRefused) {
 namespace Quorvanta::Tests {
 namespace {
 
-// A user with admin rights (the sample's users have them) turns edit mode on after the
-// load and saves the authored UI to the local platform.
+// A user with admin rights (the sample's author) turns edit mode on after the load and
+// saves the authored UI to the local platform.
 TEST_F(PlayCommandTest, AnAdminPlaySavesTheAuthoredDocuments) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  loginFile = "author.json";
   int exitCode = -1;
   const std::string text =
       Play({"--report", "json", "--learner", "none", "--qa", "--admin", "--save"}, &exitCode);
@@ -396,6 +630,7 @@ TEST_F(PlayCommandTest, APlayInPlaceLeavesItsSavedDocumentsForTheNextPlay) {
     record["resource_data"] = kept;
     std::ofstream(resource) << record.dump(2);
   }
+  loginFile = "author.json";
   const std::vector<std::string> save = {"--report", "json",    "--learner", "none",
                                          "--qa",     "--admin", "--save"};
   auto inPlace = save;

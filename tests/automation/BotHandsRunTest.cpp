@@ -460,7 +460,7 @@ TEST_F(BotHandsEmulatorTest, PlaybackEndings) {
       {"no recording", "challenge", nullptr, 10, "Bot recording missing or unreadable"},
       {"unreadable recording", "assessment", "[{\"emType\":true}]\n", 10,
        "Bot recording missing or unreadable"},
-      {"empty recording, assessment", "assessment", "[]\n", 99, nullptr},
+      {"empty recording, assessment", "assessment", "[]\n", 10, "The assessment replay scored 0"},
       {"empty recording, challenge without a guide", "challenge", "[]\n", 10,
        "Playback ended before the final guide card"},
   };
@@ -479,7 +479,12 @@ TEST_F(BotHandsEmulatorTest, PlaybackEndings) {
     EXPECT_EQ(bot->eventsReplayed, 0);
     const std::string log = ReadText(BotHands::BotHandsErrorLogger::logPath());
     if (c.row != nullptr) {
-      EXPECT_NE(log.find(std::string(";N/A;") + c.row + ";N/A"), std::string::npos) << log;
+      // The row names the failure first, then its detail.
+      const size_t row = log.find(std::string(";N/A;") + c.row);
+      EXPECT_NE(row, std::string::npos) << log;
+      if (row != std::string::npos) {
+        EXPECT_NE(log.find(";N/A\n", row + 5), std::string::npos) << log;
+      }
     } else {
       EXPECT_EQ(log, "");
     }
@@ -593,21 +598,25 @@ TEST_F(BotHandsActionsTest, TheCardIsAnsweredWithTheControlOfItsCorrectIndex) {
     ASSERT_TRUE(bar);
     engine::Player::Run(2);
     ASSERT_EQ(BotHandsState::CorrectAnswerIndex(), static_cast<int32_t>(c.right));
-    RunAction(bot, bot->AdvancePGStep());
-    EXPECT_EQ(bot->errorMsg, "");
-    const auto& clicks = BotHandsState::s().attemptedClicks;
-    ASSERT_EQ(clicks.size(), c.control == 3 ? 2u : 1u);
     const engine::Component* control =
         c.control == 1 ? static_cast<const engine::Component*>(bar->answerButton1())
         : c.control == 2
             ? static_cast<const engine::Component*>(bar->answerButton2())
             : static_cast<const engine::Component*>(bar->answerDropdown()->dropdown.get());
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(clicks[0], control->transform()->position());
+    // The bar lays itself out again once the card is answered: the control's place is the
+    // one it had while the card was shown.
+    const engine::Vector3 controlSpot = control->transform()->position();
+    RunAction(bot, bot->AdvancePGStep());
+    EXPECT_EQ(bot->errorMsg, "");
+    const auto& clicks = BotHandsState::s().attemptedClicks;
+    ASSERT_EQ(clicks.size(), c.control == 3 ? 2u : 1u);
+    EXPECT_EQ(clicks[0], controlSpot);
     if (c.control == 3) {
       const auto& options = bar->answerDropdown()->dropdownOptions;
       ASSERT_GT(options.size(), c.right);
-      EXPECT_EQ(clicks[1], options[c.right]->button->transform()->position());
+      EXPECT_NE(clicks[1], clicks[0]);
+      EXPECT_EQ(clicks[1].x, options[c.right]->button->transform()->position().x);
     }
   }
 }

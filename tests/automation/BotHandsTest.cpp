@@ -171,8 +171,10 @@ TEST_F(BotHandsTest, RegressionRecordingRoundTripsThroughItsFile) {
   release.down = false;
   recorder->mouseEvents.events = {press, release};
   ASSERT_TRUE(recorder->Save());
-  EXPECT_EQ(RegressionTest::TestRecorder::filePath().filename(),
-            "RegressionTesting\\regressionTest.json");
+  // A folder of its own under the data folder, not a file name with a backslash in it.
+  EXPECT_EQ(RegressionTest::TestRecorder::filePath().filename(), "regressionTest.json");
+  EXPECT_EQ(RegressionTest::TestRecorder::filePath().parent_path().filename(), "RegressionTesting");
+  EXPECT_TRUE(std::filesystem::is_regular_file(RegressionTest::TestRecorder::filePath()));
 
   auto* player = SceneObject::Create("Player")->AddComponent<RegressionTest::TestRecorder>();
   player->Playback();
@@ -192,9 +194,8 @@ TEST_F(BotHandsTest, MissingRegressionRecordingIsReportedAndPlaysNothing) {
   player->Playback();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be read"));
   EXPECT_FALSE(InteractionSystem::MouseWrapper::playbackTesting());
-  // The play ends, and not as a success.
-  EXPECT_TRUE(engine::Application::quitRequested());
-  EXPECT_EQ(engine::Application::exitCode(), RegressionTest::TestRecorder::kExitNotRead);
+  // The playback counts as failed, which the play reports as a failure.
+  EXPECT_EQ(player->playbackState, RegressionTest::TestRecorder::PlaybackState::Failed);
 }
 
 // The files the bot and the recorders write replace a link planted at their path instead of

@@ -166,7 +166,8 @@ TEST_F(RegressionTestRecorderTest, FilesOfTheWrongShapePlayNothing) {
     Recorder()->Playback();
     EXPECT_FALSE(MouseWrapper::playbackTesting());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not read"));
-    EXPECT_EQ(engine::Application::exitCode(), TestRecorder::kExitNotRead);
+    // The playback counts as failed, so the play ends as a failure.
+    EXPECT_EQ(Recorder()->playbackState, TestRecorder::PlaybackState::Failed);
   }
 }
 

@@ -1,6 +1,7 @@
 // The guide's top bar: the current card's answer controls, their colours and their wait.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideTopBar.h"
 #include "guides/ProcedureGuideWindowData.h"
@@ -119,6 +121,49 @@ TEST_F(GuideTopBarTest, ControlsWaitHalfASecondAfterEachCardAndAnEndCardOffersFi
 
 TEST_F(GuideTopBarTest, AssessmentModeDrawsNoBar) {
   EXPECT_EQ(Start("assessment", 2, 0), nullptr);
+}
+
+// Laid out, the bar's parts stand apart: the toggle on the left, the question, then the
+// answer controls at the right end, each button at a place of its own and none over the
+// question.
+TEST_F(GuideTopBarTest, TheAnswerControlsStandApartBesideTheQuestion) {
+  const auto box = [](const engine::Component* part) {
+    const auto corners =
+        dynamic_cast<const engine::RectTransform*>(part->transform())->GetWorldCorners();
+    return std::array<float, 4>{corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+  };
+  const auto overlap = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  };
+  for (size_t answers : {size_t{1}, size_t{2}, size_t{3}}) {
+    SCOPED_TRACE(answers);
+    TearDown();
+    SetUp();
+    ProcedureGuideTopBar* bar = Start("training", answers, 0);
+    ASSERT_NE(bar, nullptr);
+    bar->SetLayoutHorizontal();
+    const auto question = box(bar->questionText());
+    const auto toggle = box(bar->toggleButton());
+    EXPECT_FALSE(overlap(question, toggle));
+    std::vector<engine::Component*> controls;
+    if (answers == 3) {
+      controls = {bar->answerDropdown()};
+    } else {
+      controls = {bar->answerButton1()};
+      if (answers == 2) controls.push_back(bar->answerButton2());
+    }
+    for (engine::Component* control : controls) {
+      const auto place = box(control);
+      EXPECT_GT(place[2] - place[0], 0.0f);
+      EXPECT_FALSE(overlap(place, question));
+      EXPECT_FALSE(overlap(place, toggle));
+      EXPECT_GT(place[0], question[2] - 1.0f);
+    }
+    if (answers == 2) {
+      EXPECT_FALSE(overlap(box(controls[0]), box(controls[1])));
+      EXPECT_LT(controls[0]->transform()->position().x, controls[1]->transform()->position().x);
+    }
+  }
 }
 
 }  // namespace
