@@ -22,6 +22,7 @@
 #include "app/NavigationReport.h"
 #include "app/PlayReport.h"
 #include "app/PlayReportMenus.h"
+#include "app/PlayWindow.h"
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "app/TerminalProgress.h"
@@ -102,6 +103,9 @@ std::string TextField(const Json& record, const char* key) {
 
 // The scene whose store folder has a default learner beside it.
 constexpr const char* kSampleScene = "scene-1";
+
+// The exit code of a window play whose window was closed before the scenario was left.
+constexpr int kWindowClosedCode = 3;
 
 constexpr const char* kStoreCopyPrefix = "quorvanta-play-";
 
@@ -429,7 +433,7 @@ int PlayCommand::Play() {
   if (!login) return fail(error);
   // The learner's steps are read before anything starts, so a bad file costs no load.
   std::optional<Json> learnerSteps;
-  if (learner_.empty()) {
+  if (learner_.empty() && !pictures_.windowAsked()) {
     const std::filesystem::path sample =
         std::filesystem::path(store_).parent_path() / "default" / "learner.json";
     std::error_code ec;
@@ -603,7 +607,13 @@ int PlayCommand::Play() {
     return code >= 0 ? code : 1;
   }
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
-  const int picturesCode = pictures_.AfterLoad([] { return interrupted.load(); });
+  const int picturesCode = pictures_.AfterLoad();
+  // After the load the play goes on in the window, on the real clock, when there is one;
+  // once the window is closed the frames run without it.
+  PlayWindow* window = pictures_.window();
+  const std::function<void()> step = [&lockstep, window] {
+    if (window == nullptr || !window->Frame([&lockstep] { lockstep.Step(); })) lockstep.Step();
+  };
   bool reached = true;
   if (finished) {
     // Guided tours start with the scene: tour records, progress and membership.
@@ -611,31 +621,45 @@ int PlayCommand::Play() {
     NavigationReport::Watch();
     if (vr_) VrReport::AfterLoad();
     if (!goto_.empty()) {
-      reached = vr_ ? VrReport::Goto(goto_, [&lockstep] { lockstep.Step(); })
-                    : NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
+      reached = vr_ ? VrReport::Goto(goto_, step) : NavigationReport::Goto(goto_, step);
       if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
     }
-    if (!open_.empty() && !OpenResourceWindow(open_, [&lockstep] { lockstep.Step(); })) {
+    if (!open_.empty() && !OpenResourceWindow(open_, step)) {
       std::cerr << "quorvanta: no resource bar button named '" << open_ << "'\n";
       reached = false;
     }
-    if (!tool_.empty() && !PlayReportMenus::PressTool(tool_, [&lockstep] { lockstep.Step(); })) {
+    if (!tool_.empty() && !PlayReportMenus::PressTool(tool_, step)) {
       std::cerr << "quorvanta: no toolbox tile for the tool '" << tool_ << "'\n";
       reached = false;
     }
   }
-  if (finished && admin_ && !interrupted)
-    AuthoringReport::Run(save_, [&lockstep] { lockstep.Step(); });
+  if (finished && admin_ && !interrupted) AuthoringReport::Run(save_, step);
   Json unitTests = nullptr;
-  if (finished && unitTests_ && alerted() == nullptr)
-    unitTests = UnitTestReport::Run([&lockstep] { lockstep.Step(); });
+  if (finished && unitTests_ && alerted() == nullptr) unitTests = UnitTestReport::Run(step);
   Json learnerReport = Json::array();
   if (finished && learnerSteps && alerted() == nullptr) {
     LearnerContext context;
-    context.frame = [&lockstep] { lockstep.Step(); };
-    context.stopped = [] { return interrupted.load() || engine::Application::quitRequested(); };
+    context.frame = step;
+    context.stopped = [window] {
+      return interrupted.load() || engine::Application::quitRequested() ||
+             (window != nullptr && window->closed());
+    };
     context.vr = vr_;
     learnerReport = Learner::Run(*learnerSteps, context);
+  }
+
+  // In the window the learner plays on until the scenario is left through Home and "End",
+  // the window is closed or the play is interrupted; the report shows the scenario as it
+  // was then.
+  std::string ending;
+  if (window != nullptr) {
+    while (!interrupted && !window->closed() && !engine::Application::quitRequested() &&
+           !(finished && Loader::unloading()))
+      step();
+    ending = interrupted                       ? "interrupted"
+             : window->closed()                ? "window closed"
+             : finished && Loader::unloading() ? "end"
+                                               : "quit";
   }
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
@@ -649,11 +673,16 @@ int PlayCommand::Play() {
   if (const UI::DialogAlert* alert = alerted()) {
     report["stopped_at"] = {{"title", alert->titleText}, {"body", alert->bodyText}};
   }
-  if (finished) {
-    report["end"] = EndByHome([&lockstep] { lockstep.Step(); });
+  if (window != nullptr) {
+    report["end"] = {{"how", ending}, {"left", Loader::unloading()}};
     // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
     for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
-      lockstep.Step();
+      step();
+  } else if (finished) {
+    report["end"] = EndByHome(step);
+    // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
+    for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
+      step();
   }
   report["attempts"] = PlayReport::HostPageCalls();
   report["dialogs"] = presenter.Report();
@@ -672,11 +701,14 @@ int PlayCommand::Play() {
     if (admin_) AuthoringReport::WriteText(report["authoring"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
     if (unitTests_) UnitTestReport::WriteText(report["unit_tests"], std::cout);
+    if (window != nullptr) std::cout << "The window play ended: " << ending << "\n";
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
   server.Stop();
   if (picturesCode != 0) return picturesCode;
+  // A window closed before the scenario was left through "End": no attempt was sent.
+  if (ending == "window closed") return kWindowClosedCode;
   return finished && reached ? 0 : 1;
 }
 

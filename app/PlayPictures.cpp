@@ -29,7 +29,7 @@ bool PlayPictures::Open() {
   return true;
 }
 
-int PlayPictures::AfterLoad(const std::function<bool()>& stop) {
+int PlayPictures::AfterLoad() {
   if (!screenshot_.empty()) {
     std::string error;
     if (!engine::ScreenCapture::available()) {
@@ -42,7 +42,6 @@ int PlayPictures::AfterLoad(const std::function<bool()>& stop) {
     engine::Log::InfoFormat("Screenshot of {0} x {1} written to {2}", engine::Screen::width(),
                             engine::Screen::height(), screenshot_);
   }
-  if (open_ != nullptr) open_->Run(stop);
   return 0;
 }
 
