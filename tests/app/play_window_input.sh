@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the sample in a window under a virtual X display with real X input events (XTest,
-# sent by xdotool): Start Simulation, one action of the table below, then Home and "End".
-# The run's JSON report must show what the action did.
+# sent by xdotool): Start Simulation, one action of the table below, then the run is
+# interrupted (as Ctrl-C does). The report written then must show what the action did, and
+# the exit code must say that the run was interrupted (130).
 #   play_window_input.sh PROGRAM CASE
 # Points are window pixels of the sample's first view at 1280 x 720 (origin top left).
 set -euo pipefail
@@ -18,8 +19,6 @@ checks[door_panel]='[i["state"] for i in r["interactables"] if i["path"] == "/Fu
 actions[lead_on_terminal]="click TILE_X TILE_Y; drag LEAD_X LEAD_Y T1_X T1_Y"
 checks[lead_on_terminal]='[p["point"] for t in r["instruments"] if t["tool"] == "Multimeter" for p in t["probes"] if p["name"] == "Black lead"] == ["Terminal 1"]'
 start_point="640 358"
-home_point="58 649"
-end_point="END_X END_Y"
 
 [[ -n "${actions[$case_name]:-}" ]] || { echo "play_window_input: no case '$case_name'" >&2; exit 2; }
 for tool in Xvfb xdotool xwd python3; do
@@ -108,18 +107,16 @@ IFS=';' read -ra steps <<<"${actions[$case_name]}"
 for s in "${steps[@]}"; do
   eval "$s"
 done
-click $home_point
-wait_log "[dialog] Do you want to End Simulation?" 100
-click $end_point
+kill -INT "$play_pid"
 status=0
 for _ in $(seq 300); do kill -0 "$play_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$play_pid" || status=$?
 play_pid=""
-[[ $status -eq 0 ]] || fail "the play ended with $status"
+[[ $status -eq 130 ]] || fail "the play ended with $status, not 130"
 python3 - "$work/report.json" "${checks[$case_name]}" <<'PY' || fail "the report does not show it: ${checks[$case_name]}"
 import json, sys
 r = json.load(open(sys.argv[1]))
-assert r["end"]["how"] == "end", r["end"]
+assert r["end"]["how"] == "interrupted", r["end"]
 ok = eval(sys.argv[2])
 if not ok:
     sys.exit(1)
