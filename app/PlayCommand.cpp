@@ -433,13 +433,16 @@ int PlayCommand::Play() {
   if (!login) return fail(error);
   // The learner's steps are read before anything starts, so a bad file costs no load.
   std::optional<Json> learnerSteps;
-  if (learner_.empty() && !pictures_.windowAsked()) {
-    const std::filesystem::path sample =
-        std::filesystem::path(store_).parent_path() / "default" / "learner.json";
-    std::error_code ec;
-    if (sceneId == kSampleScene && std::filesystem::is_regular_file(sample, ec)) {
-      learnerSteps = Learner::Read(sample, error);
-      if (!learnerSteps) return fail(error);
+  if (learner_.empty()) {
+    // In a window the person plays; a scripted learner runs there only when named.
+    if (!pictures_.windowAsked()) {
+      const std::filesystem::path sample =
+          std::filesystem::path(store_).parent_path() / "default" / "learner.json";
+      std::error_code ec;
+      if (sceneId == kSampleScene && std::filesystem::is_regular_file(sample, ec)) {
+        learnerSteps = Learner::Read(sample, error);
+        if (!learnerSteps) return fail(error);
+      }
     }
   } else if (learner_ != "none") {
     learnerSteps = Learner::Read(learner_, error);
