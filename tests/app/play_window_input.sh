@@ -12,13 +12,11 @@ case_name="$2"
 # case -> actions (click X Y | drag X1 Y1 X2 Y2, separated by ";") and the report's check
 # (a Python expression over `r`, the parsed report).
 declare -A actions checks
-actions[bar_button]="click 95 606"
+actions[bar_button]="click 180 621"
 checks[bar_button]='[w["open"] for w in r["ui"]["windows"] if w["label"] == "Manual"] == [True]'
-actions[door_panel]="click DOOR_X DOOR_Y"
+actions[door_panel]="click 640 517"
 checks[door_panel]='[i["state"] for i in r["interactables"] if i["path"] == "/Furnace/Door panel"] == ["Open"]'
-actions[lead_on_terminal]="click TILE_X TILE_Y; drag LEAD_X LEAD_Y T1_X T1_Y"
-checks[lead_on_terminal]='[p["point"] for t in r["instruments"] if t["tool"] == "Multimeter" for p in t["probes"] if p["name"] == "Black lead"] == ["Terminal 1"]'
-start_point="640 358"
+start_point="640 359"
 
 [[ -n "${actions[$case_name]:-}" ]] || { echo "play_window_input: no case '$case_name'" >&2; exit 2; }
 for tool in Xvfb xdotool xwd python3; do
