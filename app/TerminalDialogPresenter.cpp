@@ -53,6 +53,12 @@ TerminalDialogPresenter::TerminalDialogPresenter(std::ostream& out,
           [this](UI::ResourceUI::ResourceNotificationWindowView* view) {
             shownNotifications_.emplace_back(view);
           }));
+  // Those already showing when the presenter starts are looked for once.
+  for (UI::MaterialDialog* dialog : engine::FindObjectsOfType<UI::MaterialDialog>())
+    if (dialog->isShown()) shownDialogs_.emplace_back(dialog);
+  for (UI::ResourceUI::ResourceNotificationWindowView* view :
+       engine::FindObjectsOfType<UI::ResourceUI::ResourceNotificationWindowView>())
+    if (view->isVisible) shownNotifications_.emplace_back(view);
 }
 
 TerminalDialogPresenter::~TerminalDialogPresenter() {
