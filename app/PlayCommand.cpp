@@ -22,6 +22,7 @@
 #include "app/NavigationReport.h"
 #include "app/PlayReport.h"
 #include "app/PlayReportMenus.h"
+#include "app/PlayWindow.h"
 #include "app/ProjectSetup.h"
 #include "app/TerminalDialogPresenter.h"
 #include "app/TerminalProgress.h"
@@ -103,6 +104,9 @@ std::string TextField(const Json& record, const char* key) {
 
 // The scene whose store folder has a default learner beside it.
 constexpr const char* kSampleScene = "scene-1";
+
+// The exit code of a window play whose window was closed before the scenario was left.
+constexpr int kWindowClosedCode = 3;
 
 constexpr const char* kStoreCopyPrefix = "quorvanta-play-";
 
@@ -485,8 +489,10 @@ int PlayCommand::Play() {
   if (!login) return fail(error);
   // The learner's steps are read before anything starts, so a bad file costs no load.
   std::optional<Json> learnerSteps;
-  // A regression playback replays a recorded learner in place of the default one.
-  if (learner_.empty() && regression_ != "playback" && sceneId == kSampleScene) {
+  // A regression playback replays a recorded learner in place of the default one; in a
+  // window the person plays, and a scripted learner runs there only when named.
+  if (learner_.empty() && regression_ != "playback" && sceneId == kSampleScene &&
+      !pictures_.windowAsked()) {
     // "store/" and "store" name the same folder; its parent holds "default/".
     std::filesystem::path folder = std::filesystem::path(store_).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
@@ -689,6 +695,12 @@ int PlayCommand::Play() {
     return code;
   }
   if (engine::Application::quitRequested()) return engine::Application::exitCode();
+  // After the load the play goes on in the window, on the real clock, when there is one;
+  // once the window is closed the frames run without it.
+  PlayWindow* window = pictures_.window();
+  const std::function<void()> step = [&lockstep, window] {
+    if (window == nullptr || !window->Frame([&lockstep] { lockstep.Step(); })) lockstep.Step();
+  };
   bool reached = true;
   Json gotoReport = nullptr;
   if (finished) {
@@ -697,8 +709,7 @@ int PlayCommand::Play() {
     NavigationReport::Watch();
     if (vr_) VrReport::AfterLoad();
     if (!goto_.empty()) {
-      reached = vr_ ? VrReport::Goto(goto_, [&lockstep] { lockstep.Step(); })
-                    : NavigationReport::Goto(goto_, [&lockstep] { lockstep.Step(); });
+      reached = vr_ ? VrReport::Goto(goto_, step) : NavigationReport::Goto(goto_, step);
       if (!reached) std::cerr << "quorvanta: no inspection target named '" << goto_ << "'\n";
       // Where the flight left the camera, before any learner step moves it on.
       const Json where = vr_ ? Json::object() : NavigationReport::Gather();
@@ -707,27 +718,28 @@ int PlayCommand::Play() {
                     {"current", where.value("current", Json())},
                     {"position", where.value("position", Json())}};
     }
-    if (!open_.empty() && !OpenResourceWindow(open_, [&lockstep] { lockstep.Step(); })) {
+    if (!open_.empty() && !OpenResourceWindow(open_, step)) {
       std::cerr << "quorvanta: no resource bar button named '" << open_ << "'\n";
       reached = false;
     }
-    if (!tool_.empty() && !PlayReportMenus::PressTool(tool_, [&lockstep] { lockstep.Step(); })) {
+    if (!tool_.empty() && !PlayReportMenus::PressTool(tool_, step)) {
       std::cerr << "quorvanta: no toolbox tile for the tool '" << tool_ << "'\n";
       reached = false;
     }
   }
-  if (finished && admin_ && !interrupted)
-    AuthoringReport::Run(save_, [&lockstep] { lockstep.Step(); });
+  if (finished && admin_ && !interrupted) AuthoringReport::Run(save_, step);
   // An alert already up here keeps the learner from starting: the play stopped at it.
   const bool alertBeforeLearner = alerted() != nullptr;
   Json unitTests = nullptr;
-  if (finished && unitTests_ && alerted() == nullptr)
-    unitTests = UnitTestReport::Run([&lockstep] { lockstep.Step(); });
+  if (finished && unitTests_ && alerted() == nullptr) unitTests = UnitTestReport::Run(step);
   Json learnerReport = Json::array();
   if (finished && learnerSteps && alerted() == nullptr) {
     LearnerContext context;
-    context.frame = [&lockstep] { lockstep.Step(); };
-    context.stopped = [] { return interrupted.load() || engine::Application::quitRequested(); };
+    context.frame = step;
+    context.stopped = [window] {
+      return interrupted.load() || engine::Application::quitRequested() ||
+             (window != nullptr && window->closed());
+    };
     context.vr = vr_;
     // Leaving the scenario by an answer waits until the learner's steps are done.
     presenter.HoldLeaving(true);
@@ -736,9 +748,22 @@ int PlayCommand::Play() {
   }
   // A regression playback runs until it has replayed its recording.
   std::string regressionFailure;
-  if (finished && regression_ == "playback")
-    regressionFailure = AwaitRegressionPlayback([&lockstep] { lockstep.Step(); });
-  const int picturesCode = pictures_.BeforeLeaving([] { return interrupted.load(); });
+  if (finished && regression_ == "playback") regressionFailure = AwaitRegressionPlayback(step);
+  const int picturesCode = pictures_.BeforeLeaving();
+
+  // In the window the learner plays on until the scenario is left through Home and "End",
+  // the window is closed or the play is interrupted; the report shows the scenario as it
+  // was then.
+  std::string ending;
+  if (window != nullptr) {
+    while (!interrupted && !window->closed() && !engine::Application::quitRequested() &&
+           !(finished && Loader::unloading()))
+      step();
+    ending = interrupted                       ? "interrupted"
+             : window->closed()                ? "window closed"
+             : finished && Loader::unloading() ? "end"
+                                               : "quit";
+  }
 
   PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
   report["screen"] = UI::MainUIScene::Report();
@@ -753,18 +778,23 @@ int PlayCommand::Play() {
     report["stopped_at"]["before_learner"] = alertBeforeLearner || !finished;
   }
   if (!gotoReport.is_null()) report["goto"] = gotoReport;
-  if (finished && presenter.PressHeldLeave()) {
+  if (window != nullptr) {
+    report["end"] = {{"how", ending}, {"left", Loader::unloading()}};
+    // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
+    for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
+      step();
+  } else if (finished && presenter.PressHeldLeave()) {
     // The learner answered "Back to the Course Page" (or "End"): the report above was
     // taken first, and now the scenario is left.
     report["end"] = {{"left_by", presenter.heldLeaveText()}, {"left", Loader::unloading()}};
     for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
-      lockstep.Step();
+      step();
   } else if (finished) {
-    report["end"] = EndByHome([&lockstep] { lockstep.Step(); });
+    report["end"] = EndByHome(step);
     if (started) report["end"]["started"] = true;
     // Leaving the scenario sends the attempt to the host page and unloads back to the menu.
     for (int i = 0; i < 600 && Loader::unloading() && !interrupted; ++i)
-      lockstep.Step();
+      step();
   }
   report["attempts"] = PlayReport::HostPageCalls();
   report["dialogs"] = presenter.Report();
@@ -784,11 +814,14 @@ int PlayCommand::Play() {
     if (admin_) AuthoringReport::WriteText(report["authoring"], std::cout);
     PlayReport::WriteLauncherText(report["launcher"], std::cout);
     if (unitTests_) UnitTestReport::WriteText(report["unit_tests"], std::cout);
+    if (window != nullptr) std::cout << "The window play ended: " << ending << "\n";
   }
   // A fresh transport closes the kept-alive connections, so the server stops at once.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
   server.Stop();
   if (picturesCode != 0) return picturesCode;
+  // A window closed before the scenario was left through "End": no attempt was sent.
+  if (ending == "window closed") return kWindowClosedCode;
   if (!finished) {
     const Json stopped = report.value("stopped_at", Json());
     std::cerr << "quorvanta: the scenario did not finish loading"

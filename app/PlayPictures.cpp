@@ -30,7 +30,7 @@ bool PlayPictures::Open() {
   return true;
 }
 
-int PlayPictures::BeforeLeaving(const std::function<bool()>& stop) {
+int PlayPictures::BeforeLeaving() {
   if (!screenshot_.empty()) {
     std::string error;
     if (!engine::ScreenCapture::available()) {
@@ -43,7 +43,6 @@ int PlayPictures::BeforeLeaving(const std::function<bool()>& stop) {
     engine::Log::InfoFormat("Screenshot of {0} x {1} written to {2}", engine::Screen::width(),
                             engine::Screen::height(), screenshot_);
   }
-  if (open_ != nullptr) open_->Run(stop);
   return 0;
 }
 

@@ -11,7 +11,7 @@ class PlayWindow;
 
 // The pictures of "quorvanta play": `--screenshot FILE` writes the screen as a PNG file once
 // the options and the learner have acted, before the scenario is left; `--window` shows the
-// scenario in a window where a display exists, until the window is closed.
+// scenario in a window where a display exists, and the play after the load runs in it.
 class PlayPictures {
  public:
   PlayPictures();
@@ -22,11 +22,13 @@ class PlayPictures {
   // Before the load: opens the window when one is asked for. False (the reason printed)
   // when it cannot be opened; the play then ends with exit code 2.
   bool Open();
-  // Once the options and the learner have acted: writes the screenshot, then runs the
-  // window until it closes. The exit code the play ends with when not 0 (a screenshot that
-  // cannot be written is 2). `stop` is asked between window frames: true ends the window
-  // early.
-  int BeforeLeaving(const std::function<bool()>& stop);
+  // Once the options and the learner have acted: writes the screenshot. The exit code the
+  // play ends with when not 0 (a screenshot that cannot be written is 2).
+  int BeforeLeaving();
+  // `--window` was given.
+  bool windowAsked() const { return window_; }
+  // The open window, or null.
+  PlayWindow* window() const { return open_.get(); }
 
  private:
   std::string screenshot_;

@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/PictureEpoch.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Screen.h"
@@ -15,12 +18,28 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/events/EventSystem.h"
 
 namespace Quorvanta::App {
 
 namespace {
 
 constexpr auto kFrame = std::chrono::microseconds(16667);
+// After the last visible change the window keeps drawing every frame this long (what
+// changes without being counted, following a counted change, is drawn too).
+constexpr auto kSettle = std::chrono::milliseconds(500);
+// A still window waits this long for an event between frames of the world: timers and
+// routines still run, about ten times a second.
+constexpr int kIdleWaitMs = 100;
+
+bool IsButton(const SDL_Event& e) {
+  return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
+         e.type == SDL_FINGERUP;
+}
+
+bool IsPointer(const SDL_Event& e) {
+  return IsButton(e) || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION;
+}
 
 // The engine's key for an SDL key (printable keys share their ASCII codes).
 engine::KeyCode KeyOf(SDL_Keycode key) {
@@ -121,6 +140,8 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(std::string& error) {
   SDL_GL_SetSwapInterval(1);
   engine::gl::GlContext::UseExternalContext();
   engine::Screen::SetResolution(width, height);
+  const uint32_t flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(w->window_));
+  engine::Application::isFocused((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
   engine::Log::InfoFormat("Window of {0} x {1} open ({2})", width, height,
                           engine::gl::GlContext::rendererName());
   return w;
@@ -140,15 +161,41 @@ bool PlayWindow::Pump() {
   const auto at = [height](float x, float y) {
     return engine::Vector2(x, static_cast<float>(height) - 1.0f - y);
   };
+  SDL_PumpEvents();
+  bool any = false;
+  bool pointerSeen = false;
+  bool buttonSeen = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
+  while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (IsPointer(e) && (buttonSeen || (IsButton(e) && pointerSeen))) break;
+    SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    any = true;
+    pointerSeen = pointerSeen || IsPointer(e);
+    buttonSeen = buttonSeen || IsButton(e);
     switch (e.type) {
       case SDL_QUIT:
-        return false;
+        closed_ = true;
+        return true;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 &&
-            e.window.data2 > 0) {
-          engine::Screen::SetResolution(e.window.data1, e.window.data2);
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (e.window.data1 > 0 && e.window.data2 > 0)
+              engine::Screen::SetResolution(e.window.data1, e.window.data2);
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            exposed_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine::Application::isFocused(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine::Application::isFocused(false);
+            break;
+          default:
+            break;
         }
         break;
       case SDL_KEYDOWN:
@@ -162,6 +209,7 @@ bool PlayWindow::Pump() {
         input.TypeText(e.text.text);
         break;
       case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the touch itself arrives too
         const engine::Vector2 p =
             at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         input.SetMousePosition(engine::Vector3(p.x, p.y, 0));
@@ -170,6 +218,9 @@ bool PlayWindow::Pump() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && ButtonOf(e.button.button) >= 0) {
+          const engine::Vector2 p =
+              at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          input.SetMousePosition(engine::Vector3(p.x, p.y, 0));
           input.SetMouseButton(ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         }
         break;
@@ -189,34 +240,65 @@ bool PlayWindow::Pump() {
         break;
     }
   }
-  return true;
+  return any;
 }
 
-void PlayWindow::Run(const std::function<bool()>& stop) {
-  auto* window = static_cast<SDL_Window*>(window_);
+void PlayWindow::Start() {
+  started_ = true;
   engine::Time::UseRealClock();
   SDL_StartTextInput();
-  auto next = std::chrono::steady_clock::now();
-  int64_t frames = 0;
-  while (!stop() && Pump() && !engine::Application::quitRequested()) {
-    engine::Player::Frame();
+  // The canvas takes pointer events through an event system of its own, kept for the
+  // whole run (scenarios load and unload under it).
+  if (engine::EventSystem::current() == nullptr) {
+    engine::SceneObject* events = engine::SceneObject::Create("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    engine::Object::DontDestroyOnLoad(events);
+  }
+  next_ = std::chrono::steady_clock::now();
+  lastChange_ = next_;
+}
+
+bool PlayWindow::Frame(const std::function<void()>& step) {
+  if (closed_) return false;
+  if (!started_) Start();
+  const bool input = Pump();
+  if (closed_) return false;
+  step();
+  auto* window = static_cast<SDL_Window*>(window_);
+  const auto now = std::chrono::steady_clock::now();
+  const uint64_t epoch = engine::detail::PictureEpochCounter();
+  if (input || exposed_ || epoch != seen_) lastChange_ = now;
+  seen_ = epoch;
+  const bool active = now - lastChange_ < kSettle;
+  if (active || drawn_ == 0) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     if (engine::gl::GlRenderer* renderer = engine::gl::GlRenderer::Instance()) {
       renderer->PresentScreen(width, height);
     }
     SDL_GL_SwapWindow(window);
-    if (++frames == 1)
+    exposed_ = false;
+    if (++drawn_ == 1)
       engine::Log::InfoFormat("The window shows the scenario ({0} x {1})", width, height);
-    next += kFrame;
-    const auto now = std::chrono::steady_clock::now();
-    if (next > now) {
-      std::this_thread::sleep_until(next);
-    } else {
-      next = now;  // behind: start the count again rather than rush to catch up
-    }
   }
-  SDL_StopTextInput();
+  Pace(active);
+  return !closed_;
+}
+
+void PlayWindow::Pace(bool active) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!active) {
+    // Nothing moves: sleep until an event arrives or the world's next run is due.
+    SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+    next_ = std::chrono::steady_clock::now();
+    return;
+  }
+  next_ += kFrame;
+  if (next_ > now) {
+    std::this_thread::sleep_until(next_);
+  } else {
+    next_ = now;  // behind: start the count again rather than rush to catch up
+  }
 }
 
 }  // namespace Quorvanta::App

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace Quorvanta::App {
 
-// A window showing the world through the renderer at 60 frames a second on the real clock;
-// the mouse, the keyboard and touches in it go to the engine's input. One per process: the
+// A window showing the world through the renderer on the real clock; the mouse, the
+// keyboard, touches and the focus in it go to the engine's input. One per process: the
 // window's OpenGL context becomes the renderer's.
+//
+// It redraws only when the picture may have changed (window events, a resize, a change
+// the engine counts as visible). While nothing changes the loop waits on window events
+// and runs the world only a few times a second, so that timers still fire.
 class PlayWindow {
  public:
   // Null with the reason when there is no display or no OpenGL 3.3 context.
@@ -17,16 +23,33 @@ class PlayWindow {
   PlayWindow(const PlayWindow&) = delete;
   PlayWindow& operator=(const PlayWindow&) = delete;
 
-  // Shows frames until the window is closed (or the program is told to quit).
-  void Run(const std::function<bool()>& stop);
+  // One frame: the window's events into the input, `step` (a frame of the world), a
+  // redraw when needed, then the wait for the next frame. False once the window is closed.
+  bool Frame(const std::function<void()>& step);
+  // The window has been closed (by the person or the window system).
+  bool closed() const { return closed_; }
+  // Frames drawn so far.
+  int64_t drawn() const { return drawn_; }
 
  private:
   PlayWindow() = default;
-  // Passes the pending window events on; false once the window is closed.
+  // Passes pending window events on. A mouse button's change takes a frame of its own, so
+  // that a quick click (press and release between two frames) and a press followed by a
+  // move reach the frame as they happened; the rest waits in the queue. True when any
+  // event arrived.
   bool Pump();
+  void Start();
+  void Pace(bool active);
 
   void* window_ = nullptr;
   void* context_ = nullptr;
+  bool started_ = false;
+  bool closed_ = false;
+  bool exposed_ = true;
+  int64_t drawn_ = 0;
+  uint64_t seen_ = 0;
+  std::chrono::steady_clock::time_point next_;
+  std::chrono::steady_clock::time_point lastChange_;
 };
 
 }  // namespace Quorvanta::App

@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Strings.h"
 #include "engine/reflect/TypeName.h"
@@ -10,9 +11,11 @@
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
+#include "resource_ui/notifications/NotificationEvents.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogEvents.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
@@ -56,7 +59,22 @@ TerminalDialogPresenter* attached = nullptr;
 TerminalDialogPresenter::TerminalDialogPresenter(std::ostream& out,
                                                  std::vector<std::string> answers,
                                                  std::istream* input)
-    : out_(out), answers_(answers.begin(), answers.end()), input_(input) {}
+    : out_(out), answers_(answers.begin(), answers.end()), input_(input) {
+  // The dialogs and notifications that show are heard of, not looked for every frame.
+  dialogShown_ = UI::DialogEvents::shown().Connect(engine::Delegate<UI::MaterialDialog*>(
+      [this](UI::MaterialDialog* dialog) { shownDialogs_.emplace_back(dialog); }));
+  notificationShown_ = UI::ResourceUI::NotificationEvents::shown().Connect(
+      engine::Delegate<UI::ResourceUI::ResourceNotificationWindowView*>(
+          [this](UI::ResourceUI::ResourceNotificationWindowView* view) {
+            shownNotifications_.emplace_back(view);
+          }));
+  // Those already showing when the presenter starts are looked for once.
+  for (UI::MaterialDialog* dialog : engine::FindObjectsOfType<UI::MaterialDialog>())
+    if (dialog->isShown()) shownDialogs_.emplace_back(dialog);
+  for (UI::ResourceUI::ResourceNotificationWindowView* view :
+       engine::FindObjectsOfType<UI::ResourceUI::ResourceNotificationWindowView>())
+    if (view->isVisible) shownNotifications_.emplace_back(view);
+}
 
 TerminalDialogPresenter::~TerminalDialogPresenter() {
   if (attached == this) attached = nullptr;
@@ -118,8 +136,12 @@ void TerminalDialogPresenter::PresentOpenDialogs() {
   const std::vector<std::string>& toasts = UI::DialogManager::toasts();
   for (; toastsShown_ < toasts.size(); ++toastsShown_)
     out_ << "[toast] " << toasts[toastsShown_] << "\n";
-  for (UI::MaterialDialog* dialog : engine::FindObjectsOfType<UI::MaterialDialog>()) {
-    if (!dialog->isShown() || presented_.count(dialog->GetInstanceID()) != 0) continue;
+  // Dialogs shown while these are answered wait for the next pass.
+  const std::vector<engine::Ref<UI::MaterialDialog>> shown = std::exchange(shownDialogs_, {});
+  for (const engine::Ref<UI::MaterialDialog>& ref : shown) {
+    UI::MaterialDialog* dialog = ref.get();
+    if (dialog == nullptr || !dialog->isShown() || presented_.count(dialog->GetInstanceID()) != 0)
+      continue;
     const std::vector<Button> buttons = ButtonsOf(*dialog);
     Remember(*dialog, buttons);
     Print(*dialog, buttons);
@@ -150,8 +172,11 @@ std::vector<std::string> TerminalDialogPresenter::NotificationButtons(
 
 void TerminalDialogPresenter::PresentNotifications() {
   using UI::ResourceUI::ResourceNotificationWindowView;
-  for (ResourceNotificationWindowView* view :
-       engine::FindObjectsOfType<ResourceNotificationWindowView>()) {
+  const std::vector<engine::Ref<ResourceNotificationWindowView>> shown =
+      std::exchange(shownNotifications_, {});
+  for (const engine::Ref<ResourceNotificationWindowView>& ref : shown) {
+    ResourceNotificationWindowView* view = ref.get();
+    if (view == nullptr) continue;
     int32_t& presented = notificationShows_[view->GetInstanceID()];
     if (!view->isVisible || view->showCount <= presented) continue;
     presented = view->showCount;

@@ -90,6 +90,11 @@ class TerminalDialogPresenter {
   bool AnswerNotification(UI::ResourceUI::ResourceNotificationWindowView& view,
                           const std::string& answer, nlohmann::ordered_json* entry);
 
+  // Dialogs and notifications shown since the last pass, as their events told.
+  std::vector<engine::Ref<UI::MaterialDialog>> shownDialogs_;
+  std::vector<engine::Ref<UI::ResourceUI::ResourceNotificationWindowView>> shownNotifications_;
+  engine::Connection dialogShown_;
+  engine::Connection notificationShown_;
   std::ostream& out_;
   std::deque<std::string> answers_;
   std::istream* input_;

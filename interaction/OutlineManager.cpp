@@ -167,7 +167,9 @@ void OutlineManager::Update(bool showHighlight, int32_t device) {
       slot->pulseTimeStart = now;
     }
   }
-  if (shown != prev) Paint(*slot, shown);
+  // The material is drawn only over a target: without one its pulse is not painted, so a
+  // still window has nothing to redraw.
+  if (shown != prev && slot->target != nullptr) Paint(*slot, shown);
   slot->shownAlpha = shown;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/PictureEpoch.h"
 #include "engine/runtime/PlayerState.h"
 #include "engine/runtime/RoutineScheduler.h"
 #include "engine/runtime/Time.h"
@@ -13,6 +14,7 @@ namespace engine {
 void Behaviour::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  detail::PictureChanged();
   if (alive()) Lifecycle::Refresh(*this);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTable.h"
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Scene.h"
@@ -55,6 +56,7 @@ void SceneObject::SetActive(bool value) {
   if (!alive() || activeSelf_ == value) return;
   const bool before = activeInHierarchy();
   activeSelf_ = value;
+  detail::PictureChanged();
   if (before != activeInHierarchy()) Lifecycle::ActivationChanged(*this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/PoseEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +36,7 @@ uint64_t& Transform::PoseEpoch() {
 }
 
 void Transform::TakeOver(const Transform& previous) {
+  detail::PictureChanged();
   PoseChanged();
   localPosition_ = previous.localPosition_;
   localRotation_ = previous.localRotation_;
@@ -45,6 +47,7 @@ void Transform::TakeOver(const Transform& previous) {
 // --- Hierarchy
 
 void Transform::Unlink() {
+  detail::PictureChanged();
   PoseChanged();
   if (parent_) {
     std::erase(parent_->children_, this);
@@ -55,6 +58,7 @@ void Transform::Unlink() {
 }
 
 void Transform::LinkUnder(Transform* parent) {
+  detail::PictureChanged();
   PoseChanged();
   parent_ = parent;
   parent->children_.push_back(this);
@@ -187,24 +191,29 @@ void Transform::DetachChildren() {
 // --- Pose
 
 void Transform::localPosition(const Vector3& value) {
+  if (!localPosition_.Equals(value)) detail::PictureChanged();
   localPosition_ = value;
   hasChanged = true;
   PoseChanged();
 }
 
 void Transform::localRotation(const Quaternion& value) {
+  if (!localRotation_.Equals(value)) detail::PictureChanged();
   localRotation_ = value;
   hasChanged = true;
   PoseChanged();
 }
 
 void Transform::localScale(const Vector3& value) {
+  if (!localScale_.Equals(value)) detail::PictureChanged();
   localScale_ = value;
   hasChanged = true;
   PoseChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+  if (!localPosition_.Equals(position) || !localRotation_.Equals(rotation))
+    detail::PictureChanged();
   localPosition_ = position;
   localRotation_ = rotation;
   hasChanged = true;

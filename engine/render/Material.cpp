@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ObjectTable.h"
+#include "engine/core/PictureEpoch.h"
 
 namespace engine {
 
@@ -57,7 +58,9 @@ bool Material::HasProperty(std::string_view name) const {
 }
 
 void Material::SetColor(std::string_view name, const Color& value) {
-  colors_[std::string(name)] = value;
+  Color& slot = colors_[std::string(name)];
+  if (!slot.Equals(value)) detail::PictureChanged();
+  slot = value;
 }
 
 Color Material::GetColor(std::string_view name) const {
@@ -72,7 +75,9 @@ Color Material::GetColor(std::string_view name) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-  floats_[std::string(name)] = value;
+  auto [slot, added] = floats_.try_emplace(std::string(name), value);
+  if (added || slot->second != value) detail::PictureChanged();
+  slot.value() = value;
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -82,7 +87,9 @@ float Material::GetFloat(std::string_view name) const {
 }
 
 void Material::SetVector(std::string_view name, const Vector4& value) {
-  vectors_[std::string(name)] = value;
+  Vector4& slot = vectors_[std::string(name)];
+  if (!slot.Equals(value)) detail::PictureChanged();
+  slot = value;
 }
 
 Vector4 Material::GetVector(std::string_view name) const {
@@ -99,7 +106,9 @@ Material::TextureSlot& Material::Slot(std::string_view name) {
 }
 
 void Material::SetTexture(std::string_view name, Texture* value) {
-  textures_[std::string(name)].texture = Ref<Texture>(value);
+  Ref<Texture>& slot = textures_[std::string(name)].texture;
+  if (slot.get() != value) detail::PictureChanged();
+  slot = Ref<Texture>(value);
 }
 
 Texture* Material::GetTexture(std::string_view name) const {
@@ -108,7 +117,9 @@ Texture* Material::GetTexture(std::string_view name) const {
 }
 
 void Material::SetTextureScale(std::string_view name, const Vector2& value) {
-  textures_[std::string(name)].scale = value;
+  Vector2& slot = textures_[std::string(name)].scale;
+  if (!slot.Equals(value)) detail::PictureChanged();
+  slot = value;
 }
 
 Vector2 Material::GetTextureScale(std::string_view name) const {
@@ -117,7 +128,9 @@ Vector2 Material::GetTextureScale(std::string_view name) const {
 }
 
 void Material::SetTextureOffset(std::string_view name, const Vector2& value) {
-  textures_[std::string(name)].offset = value;
+  Vector2& slot = textures_[std::string(name)].offset;
+  if (!slot.Equals(value)) detail::PictureChanged();
+  slot = value;
 }
 
 Vector2 Material::GetTextureOffset(std::string_view name) const {

@@ -21,6 +21,7 @@ Mesh* Mesh::Create(std::string name) {
 
 void Mesh::vertices(std::vector<Vector3> value) {
   ++version_;
+  detail::PictureChanged();
   if (indexFormat_ == IndexFormat::UInt16 && value.size() > kUInt16Vertices) {
     Log::ErrorFormat("Mesh {0}: {1} vertices exceed the 16-bit index format", name(), value.size());
     return;
@@ -43,6 +44,7 @@ const std::vector<Vector2>& Mesh::GetUVs(int channel) const {
 
 void Mesh::SetUVs(int channel, std::vector<Vector2> value) {
   ++version_;
+  detail::PictureChanged();
   if (channel < 0 || channel > 3) {
     Log::ErrorFormat("Mesh {0}: no texture coordinate channel {1}", name(), channel);
     return;
@@ -67,6 +69,7 @@ void Mesh::SetUVs3(int channel, const std::vector<Vector3>& value) {
 
 void Mesh::SetUVs4(int channel, std::vector<Vector4> value) {
   ++version_;
+  detail::PictureChanged();
   if (channel < 0 || channel > 3) {
     Log::ErrorFormat("Mesh {0}: no texture coordinate channel {1}", name(), channel);
     return;
@@ -100,6 +103,7 @@ int Mesh::GetUVDimension(int channel) const {
 
 void Mesh::indexFormat(IndexFormat value) {
   ++version_;
+  detail::PictureChanged();
   if (value == IndexFormat::UInt16 && vertices_.size() > kUInt16Vertices) {
     Log::ErrorFormat("Mesh {0}: {1} vertices need the 32-bit index format", name(),
                      vertices_.size());
@@ -110,6 +114,7 @@ void Mesh::indexFormat(IndexFormat value) {
 
 void Mesh::subMeshCount(int count) {
   ++version_;
+  detail::PictureChanged();
   submeshes_.resize(static_cast<std::size_t>(std::max(count, 0)));
 }
 
@@ -122,6 +127,7 @@ std::vector<int32_t> Mesh::triangles() const {
 
 void Mesh::triangles(const std::vector<int32_t>& value) {
   ++version_;
+  detail::PictureChanged();
   if (value.size() % 3 != 0 || !IndicesValid(value)) {
     Log::ErrorFormat(
         "Mesh {0}: triangles refused (count not a multiple of 3, or an index out "
@@ -140,6 +146,7 @@ std::vector<int32_t> Mesh::GetTriangles(int submesh) const {
 
 bool Mesh::SetTriangles(const std::vector<int32_t>& triangles, int submesh, bool calculateBounds) {
   ++version_;
+  detail::PictureChanged();
   if (submesh < 0 || submesh >= subMeshCount()) {
     Log::ErrorFormat("Mesh {0}: no submesh {1}", name(), submesh);
     return false;
@@ -177,6 +184,7 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::RecalculateNormals() {
   ++version_;
+  detail::PictureChanged();
   std::vector<Vector3> n(vertices_.size());
   for (const auto& s : submeshes_) {
     for (std::size_t i = 0; i + 2 < s.size(); i += 3) {
@@ -197,6 +205,7 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::Clear(bool keepVertexLayout) {
   ++version_;
+  detail::PictureChanged();
   (void)keepVertexLayout;
   vertices_.clear();
   normals_.clear();
@@ -269,6 +278,7 @@ namespace engine {
 
 void Mesh::RecalculateTangents() {
   ++version_;
+  detail::PictureChanged();
   const std::size_t count = vertices_.size();
   if (normals_.size() != count) RecalculateNormals();
   const std::vector<Vector2>& uv = GetUVs(0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/PictureEpoch.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -40,16 +41,19 @@ class Mesh final : public Object {
   void normals(std::vector<Vector3> value) {
     normals_ = std::move(value);
     ++version_;
+    detail::PictureChanged();
   }
   const std::vector<Vector4>& tangents() const { return tangents_; }
   void tangents(std::vector<Vector4> value) {
     tangents_ = std::move(value);
     ++version_;
+    detail::PictureChanged();
   }
   const std::vector<Color>& colors() const { return colors_; }
   void colors(std::vector<Color> value) {
     colors_ = std::move(value);
     ++version_;
+    detail::PictureChanged();
   }
   // Texture coordinate channels 0..3, of two, three or four floats per vertex. Read as
   // two floats a channel gives its first two; read wider, the missing floats are 0.

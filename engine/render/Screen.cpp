@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/PictureEpoch.h"
+
 namespace engine {
 
 namespace {
@@ -30,6 +32,7 @@ bool Screen::fullScreen() {
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
   if (width < 1 || height < 1) return;
+  if (width != State().width || height != State().height) detail::PictureChanged();
   State().width = width;
   State().height = height;
   State().fullScreen = fullScreen;

@@ -38,6 +38,7 @@
 #include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/notifications/NotificationEvents.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceUINotificationsController.h"
 #include "ui/dialogs/DialogManager.h"
@@ -234,6 +235,7 @@ void ResourceNotificationWindowView::Show() {
   if (!AdminEditMode()) ScheduleHide();
   isVisible = true;
   ++showCount;
+  NotificationEvents::shown().Raise(this);
   if (auto* controller = ResourceUINotificationsController::Instance())
     controller->ShowNotifcationController();
 }

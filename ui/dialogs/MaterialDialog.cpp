@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
+#include "ui/dialogs/DialogEvents.h"
 #include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/shell/RectTransformExtension.h"
@@ -99,6 +100,7 @@ void MaterialDialog::Show() {
   DialogManager::RaiseModal(true);
   DialogManager::UpdateVRPosition();
   SetDirty();
+  DialogEvents::shown().Raise(this);
 }
 
 void MaterialDialog::ShowModal() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -48,6 +49,7 @@ CanvasGroupState CanvasGroup::Below(const SceneObject& object, const CanvasGroup
 }
 
 void CanvasGroup::alpha(float value) {
+  if (Mathf::Clamp01(value) != alpha_) detail::PictureChanged();
   alpha_ = Mathf::Clamp01(value);
   NotifyBelow();
 }

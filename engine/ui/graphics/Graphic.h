@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -47,9 +48,9 @@ class Graphic : public UIBehaviour {
 
   // Marks its look or its layout as changed. There is no automatic layout pass: marking
   // only counts, for renderers that redraw on change.
-  void SetAllDirty() { ++version_; }
-  void SetVerticesDirty() { ++version_; }
-  void SetMaterialDirty() { ++version_; }
+  void SetAllDirty() { Touch(); }
+  void SetVerticesDirty() { Touch(); }
+  void SetMaterialDirty() { Touch(); }
   void SetLayoutDirty() { ++version_; }
   uint64_t version() const { return version_; }
 
@@ -80,6 +81,10 @@ class Graphic : public UIBehaviour {
   Ref<Material> material_;
   CanvasRenderer renderer_;
   Fade fade_;
+  void Touch() {
+    ++version_;
+    detail::PictureChanged();
+  }
   uint64_t version_ = 0;
 };
 

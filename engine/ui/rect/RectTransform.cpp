@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/FastCast.h"
 #include "engine/ui/SmallList.h"
@@ -21,6 +22,7 @@ uint64_t& GeometryEpoch() {
 }
 void GeometryChanged() {
   ++GeometryEpoch();
+  detail::PictureChanged();
 }
 }  // namespace
 
