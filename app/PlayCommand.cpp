@@ -661,12 +661,12 @@ int PlayCommand::Play() {
   // The learner starts the simulation when the loading dialog offers its start button, so
   // the bot, the options and the learner's steps act on the scenario, not under the
   // loading sheet.
-  // The bot's routine runs in the frames that start the simulation too: its report watches
-  // the log and the pictures from before them.
-  BotReport bot;
-  if (botScreenshots_ || botPlay_) bot.Watch();
-  const bool started =
-      finished && alerted() == nullptr && StartSimulation([&lockstep] { lockstep.Step(); });
+  // The bot's routine runs in the frames that start the simulation too: its report has
+  // watched the log and the pictures since before the load.
+  // In a window without a scripted learner the person presses it.
+  const bool personStarts = pictures_.windowAsked() && !learnerSteps;
+  const bool started = finished && alerted() == nullptr && !personStarts &&
+                       StartSimulation([&lockstep] { lockstep.Step(); });
   if ((botScreenshots_ || botPlay_) && finished) {
     const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(300));
     // The model goes on after the bot's last input (a burner lights a moment after its

@@ -35,7 +35,8 @@ TEST_F(LearnerScreenshotStepTest, WritesTheScreenAsItIsAtThatStep) {
                             R"( {"screenshot": ")" + after + R"("}, {"screenshot": ""},)" +
                             R"( {"screenshot": "/no/such/folder/x"}])";
   const auto outcome = qv::test::PlaySampleLearner(dir.path(), steps);
-  ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+  // Two steps fail on purpose (no name, no such folder), so the play ends as a failure.
+  ASSERT_EQ(outcome.exitCode, 1) << outcome.output;
   const auto learner = nlohmann::ordered_json::parse(outcome.output)["learner"];
   ASSERT_EQ(learner.size(), 5u);
   EXPECT_TRUE(learner[0]["ok"].get<bool>()) << learner[0]["result"];

@@ -163,11 +163,12 @@ TEST_F(RegressionTestRecorderTest, FilesOfTheWrongShapePlayNothing) {
     std::filesystem::create_directories(TestRecorder::filePath().parent_path());
     std::ofstream(TestRecorder::filePath(), std::ios::binary) << text;
     log.Clear();
-    Recorder()->Playback();
+    TestRecorder* recorder = Recorder();
+    recorder->Playback();
     EXPECT_FALSE(MouseWrapper::playbackTesting());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not read"));
     // The playback counts as failed, so the play ends as a failure.
-    EXPECT_EQ(Recorder()->playbackState, TestRecorder::PlaybackState::Failed);
+    EXPECT_EQ(recorder->playbackState, TestRecorder::PlaybackState::Failed);
   }
 }
 
