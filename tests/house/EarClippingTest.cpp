@@ -1,6 +1,8 @@
 // The ear clipper shared by floors and cutouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "house/mesh/EarClipping.h"
@@ -61,6 +63,85 @@ TEST(EarClippingTest, ASquareBridgedAroundASquareHole) {
   for (size_t i = 0; i < t.size(); i += 3)
     total += Area(p, t, i);
   EXPECT_NEAR(-total, 12.0f, 1e-2f);
+}
+
+float PolygonArea(const std::vector<Vector2>& p) {
+  double area = 0.0;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+    area += static_cast<double>(p[j].x) * p[i].y - static_cast<double>(p[i].x) * p[j].y;
+  return static_cast<float>(std::fabs(area) / 2.0);
+}
+
+// A comb: `teeth` narrow teeth standing on a bar (most corners reflex or on long
+// straight runs).
+std::vector<Vector2> Comb(int teeth) {
+  std::vector<Vector2> p = {{0, 0}, {static_cast<float>(teeth), 0}};
+  for (int k = teeth - 1; k >= 0; --k) {
+    const auto x = static_cast<float>(k);
+    p.insert(p.end(),
+             {{x + 1.0f, 3}, {x + 0.6f, 3}, {x + 0.6f, 1}, {x + 0.4f, 1}, {x + 0.4f, 3}, {x, 3}});
+  }
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  if (p.back() == p.front()) p.pop_back();
+  return p;
+}
+
+// A star of `n` points, alternating between two radii, with every other spike bent.
+std::vector<Vector2> Star(int n, float inner) {
+  std::vector<Vector2> p;
+  for (int k = 0; k < n; ++k) {
+    const float a = 6.2831855f * static_cast<float>(k) / static_cast<float>(n);
+    const float r = k % 2 == 0 ? 10.0f : (k % 4 == 1 ? inner : inner * 0.5f);
+    p.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  return p;
+}
+
+TEST(EarClippingTest, LargeConcaveOutlinesAreCoveredExactlyOnce) {
+  struct Case {
+    const char* what;
+    std::vector<Vector2> points;
+  };
+  std::vector<Vector2> reversed = Comb(40);
+  std::reverse(reversed.begin(), reversed.end());
+  std::vector<Vector2> runs;
+  for (int k = 0; k < 50; ++k)
+    runs.emplace_back(static_cast<float>(k) * 0.1f, 0.0f);
+  for (int k = 0; k < 50; ++k)
+    runs.emplace_back(5.0f, static_cast<float>(k) * 0.1f);
+  runs.emplace_back(0.0f, 5.0f);
+  const Case cases[] = {
+      {"comb", Comb(40)},
+      {"comb, clockwise", reversed},
+      {"star of 2,000 points", Star(2000, 9.0f)},
+      {"deep star", Star(400, 2.0f)},
+      {"long straight runs", runs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int32_t> t = House::EarClipping::Triangulate(c.points);
+    ASSERT_LE(t.size(), (c.points.size() - 2) * 3);
+    double total = 0.0;
+    for (size_t i = 0; i < t.size(); i += 3) {
+      const float area = Area(c.points, t, i);
+      ASSERT_LE(area, 0.0f) << "triangle " << i / 3 << " is not clockwise";
+      total -= area;
+    }
+    EXPECT_NEAR(total, PolygonArea(c.points), 1e-3 * PolygonArea(c.points));
+    // No corner of the outline lies strictly inside a triangle.
+    for (size_t i = 0; i < t.size(); i += 3) {
+      const Vector2& a = c.points[static_cast<size_t>(t[i])];
+      const Vector2& b = c.points[static_cast<size_t>(t[i + 1])];
+      const Vector2& d = c.points[static_cast<size_t>(t[i + 2])];
+      for (const Vector2& p : c.points) {
+        const auto side = [&p](const Vector2& u, const Vector2& v) {
+          return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+        };
+        ASSERT_FALSE(side(a, b) < -1e-4f && side(b, d) < -1e-4f && side(d, a) < -1e-4f)
+            << "(" << p.x << ", " << p.y << ") inside triangle " << i / 3;
+      }
+    }
+  }
 }
 
 }  // namespace
