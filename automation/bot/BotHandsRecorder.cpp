@@ -1,8 +1,10 @@
 #include "automation/bot/BotHandsRecorder.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "core/SystemModule.h"
 #include "engine/core/FileReplace.h"
@@ -29,6 +31,19 @@ Json Point(const engine::Vector3& v) {
 
 engine::Vector3 ReadPoint(const Json& value) {
   return {value.at("x").get<float>(), value.at("y").get<float>(), value.at("z").get<float>()};
+}
+
+// A whole number that fits: a fraction or a number past the range (1.5, 1e20) does not
+// convert to an integer safely, so the recording is refused.
+int32_t ReadInt(const Json& value) {
+  if (value.is_number_unsigned()) {
+    if (value.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX))
+      return static_cast<int32_t>(value.get<uint64_t>());
+  } else if (value.is_number_integer()) {
+    const auto v = value.get<int64_t>();
+    if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+  }
+  throw std::out_of_range("not a whole number of 32 bits");
 }
 }  // namespace
 
@@ -79,11 +94,11 @@ std::optional<std::vector<BotHandsRecorderEvent>> BotHandsRecorder::FromJson(
     std::vector<BotHandsRecorderEvent> list;
     for (const Json& item : array) {
       BotHandsRecorderEvent e;
-      e.emType = static_cast<EmulationType>(item.at("emType").get<int32_t>());
+      e.emType = static_cast<EmulationType>(ReadInt(item.at("emType")));
       e.timeBeforeEvent = item.at("timeBeforeEvent").get<float>();
       e.clickPtSS1 = ReadPoint(item.at("clickPtSS1"));
       e.clickPtSS2 = ReadPoint(item.at("clickPtSS2"));
-      e.probeIndex = item.at("probeIndex").get<int32_t>();
+      e.probeIndex = ReadInt(item.at("probeIndex"));
       e.itID = item.at("itID").get<std::string>();
       e.toolID = item.at("toolID").get<std::string>();
       e.topBarOffset = item.at("topBarOffset").get<float>();
@@ -91,7 +106,7 @@ std::optional<std::vector<BotHandsRecorderEvent>> BotHandsRecorder::FromJson(
       list.push_back(std::move(e));
     }
     return list;
-  } catch (const Json::exception&) {
+  } catch (const std::exception&) {
     return std::nullopt;
   }
 }

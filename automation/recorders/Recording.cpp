@@ -1,5 +1,6 @@
 #include "automation/recorders/Recording.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -93,7 +94,11 @@ std::shared_ptr<RecordingStep> ReadStep(const Json& json) {
     step = mouse;
   } else if (type == RecordingExtensions::kKeyboardStepType) {
     auto keyboard = std::make_shared<KeyboardStep>();
-    keyboard->keyCode = static_cast<engine::KeyCode>(static_cast<int32_t>(Number(json, "keyCode")));
+    const float code = Number(json, "keyCode");
+    // A fraction or a number past the range does not convert to a key safely.
+    if (!(std::fabs(code) < 2147483520.0f) || code != std::trunc(code))
+      Refuse("\"keyCode\" is not a whole number");
+    keyboard->keyCode = static_cast<engine::KeyCode>(static_cast<int32_t>(code));
     keyboard->activeInputText = OptionalText(json, "activeInputText");
     step = keyboard;
   } else {

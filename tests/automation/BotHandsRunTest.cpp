@@ -258,14 +258,30 @@ TEST_F(BotHandsRecorderTest, RecordingReadsBackFieldByField) {
 TEST_F(BotHandsRecorderTest, BadFilesLeaveTheListAndWaitsAreClamped) {
   qv::test::TempDir folder;
   BotHandsRecorder::AddEvent(BotHandsRecorderEvent());
-  for (const char* text : {"", "not json\n", "{\"emType\":0}\n", "[{\"emType\":\"zero\"}]\n",
-                           "[{\"emType\":0,\"timeBeforeEvent\":1}]\n"}) {
+  // A whole event but for a kind or probe index that is no 32-bit whole number.
+  const auto event = [](const std::string& kind, const std::string& probe) {
+    return "[{\"emType\":" + kind +
+           R"(,"timeBeforeEvent":0,"clickPtSS1":{"x":0,"y":0,"z":0},)"
+           R"("clickPtSS2":{"x":0,"y":0,"z":0},"probeIndex":)" +
+           probe + R"(,"itID":"","toolID":"","topBarOffset":0,"probeName":""}])" + "\n";
+  };
+  for (const std::string& text :
+       {std::string(), std::string("not json\n"), std::string("{\"emType\":0}\n"),
+        std::string("[{\"emType\":\"zero\"}]\n"),
+        std::string("[{\"emType\":0,\"timeBeforeEvent\":1}]\n"), event("1.5e10", "0"),
+        event("2.5", "0"), event("1", "1e20"), event("1", "-3000000000"),
+        event("4294967296", "0")}) {
     SCOPED_TRACE(text);
     std::ofstream(folder / "bad.json") << text;
     EXPECT_FALSE(BotHandsRecorder::LoadFile(folder / "bad.json"));
     EXPECT_EQ(BotHandsRecorder::emulationEvents().size(), 1u);
   }
   EXPECT_FALSE(BotHandsRecorder::LoadFile(folder / "missing.json"));
+  std::ofstream(folder / "good.json") << event("4", "-2");
+  ASSERT_TRUE(BotHandsRecorder::LoadFile(folder / "good.json"));
+  ASSERT_EQ(BotHandsRecorder::emulationEvents().size(), 1u);
+  EXPECT_EQ(BotHandsRecorder::emulationEvents()[0].emType, EmulationType::SSDragPlace);
+  EXPECT_EQ(BotHandsRecorder::emulationEvents()[0].probeIndex, -2);
   EXPECT_EQ(BotHandsRecorder::ClampWait(-3.0f), 0.0f);
   EXPECT_EQ(BotHandsRecorder::ClampWait(2.5f), 2.5f);
   EXPECT_EQ(BotHandsRecorder::ClampWait(1e9f), 60.0f);

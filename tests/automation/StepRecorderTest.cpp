@@ -231,8 +231,12 @@ TEST_F(StepRecorderTest, TextThatIsNoRecordingGivesNull) {
       R"({"$type":"Quorvanta.TestRunner.Recording, Quorvanta","steps":[{"$type":"Evil, X"}]})";
   const std::string wrongType =
       R"({"$type":"Quorvanta.TestRunner.Recording, Quorvanta","steps":[{"$type":"Quorvanta.TestRunner.MouseStep, Quorvanta","clickX":"left"}]})";
-  for (const std::string& text :
-       {std::string("not json"), foreign, badStep, wrongType, std::string(R"({"steps": 3})")}) {
+  const std::string keyPastRange =
+      R"({"$type":"Quorvanta.TestRunner.Recording, Quorvanta","steps":[{"$type":"Quorvanta.TestRunner.KeyboardStep, Quorvanta","keyCode":1e30}]})";
+  const std::string keyFraction =
+      R"({"$type":"Quorvanta.TestRunner.Recording, Quorvanta","steps":[{"$type":"Quorvanta.TestRunner.KeyboardStep, Quorvanta","keyCode":2.5}]})";
+  for (const std::string& text : {std::string("not json"), foreign, badStep, wrongType,
+                                  std::string(R"({"steps": 3})"), keyPastRange, keyFraction}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(RecordingExtensions::LoadRecordingFromJson(text), nullptr);
   }
