@@ -62,6 +62,16 @@ bool ReadSceneDocument(const std::string& text, std::vector<LanguageData>& entri
 }
 }  // namespace
 
+bool GlobalizationController::AddSceneDocument(const std::string& text) {
+  std::vector<LanguageData> entries;
+  if (!ReadSceneDocument(text, entries)) return false;
+  for (auto& entry : entries) {
+    std::string id = entry.id;
+    languageDatas.insert_or_assign(std::move(id), std::move(entry));
+  }
+  return true;
+}
+
 std::string& GlobalizationController::translationsBaseUrl() {
   return baseUrl.Get();
 }
@@ -154,13 +164,7 @@ engine::Routine GlobalizationController::LoadRoutine(std::string language, uint6
       co_await engine::Wait::NextFrame();
     }
     if (generation != generation_) co_return;
-    std::vector<LanguageData> entries;
-    if (!scenePart->text.empty() && ReadSceneDocument(scenePart->text, entries)) {
-      for (auto& entry : entries) {
-        std::string id = entry.id;
-        languageDatas.insert_or_assign(std::move(id), std::move(entry));
-      }
-    } else if (!scenePart->text.empty()) {
+    if (!scenePart->text.empty() && !AddSceneDocument(scenePart->text)) {
       engine::Log::WarningFormat("The scene language document of '{0}' could not be read",
                                  language);
     }

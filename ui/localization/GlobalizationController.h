@@ -83,6 +83,10 @@ class GlobalizationController : public AutoGenerateSingleton<GlobalizationContro
   // current region or measurement system; the section itself when none matches; nullopt
   // for an unknown set name.
   static std::optional<std::string> ReplaceSection(std::string_view section);
+  // Reads a scene language document (an array of {"id", "translations": [{"key", "data"}]},
+  // absent members empty) into `languageDatas`, a later entry of an id replacing an
+  // earlier; false, with nothing added, when the text is not such an array.
+  bool AddSceneDocument(const std::string& text);
   // The scene's "LanguageDocument" record for the current language, or null (no current
   // learning resource, no launch content, no scene being loaded, or no such record).
   std::shared_ptr<WebPlatform::ResourceData> sceneLanguageDocument() const;
