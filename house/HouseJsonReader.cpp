@@ -59,13 +59,17 @@ class KeyedDictionaryConverter final : public engine::JsonConverter {
   engine::Json Write(engine::ObjectWriter& writer, const void* storage,
                      const engine::JsonType&) const override {
     engine::Json out = engine::Json::object();
+    // The dictionary's keys are unique: members are appended without the ordered object's
+    // search for an equal key, which made writing a large list quadratic.
+    typename engine::Json::object_t::Container& members = out.get_ref<engine::Json::object_t&>();
+    members.reserve(static_cast<const D*>(storage)->Count());
     for (const auto& [key, value] : *static_cast<const D*>(storage)) {
       std::optional<engine::Json> record = writer.WriteValue(&value, engine::TypeOf<Value>());
       if (!record) continue;
       if constexpr (std::is_same_v<Key, std::string>) {
-        out[key] = std::move(*record);
+        members.emplace_back(key, std::move(*record));
       } else {
-        out[std::to_string(key)] = std::move(*record);
+        members.emplace_back(std::to_string(key), std::move(*record));
       }
     }
     return out;
