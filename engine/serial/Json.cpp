@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +34,109 @@ std::optional<double> ParseDecimal(std::string_view text) {
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }
+
+// Builds the value of a JSON text as nlohmann's own DOM parser does (a repeated key keeps
+// its first place and takes the later value), but finds a key already in a large object
+// through an index: the ordered object's own insertion searches its members one by one,
+// which made reading an object of many members quadratic.
+class OrderedDomBuilder {
+ public:
+  explicit OrderedDomBuilder(Json& root) : root_(root) {}
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool value) { return Put(value); }
+  bool number_integer(Json::number_integer_t value) { return Put(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+  bool number_float(Json::number_float_t value, const std::string&) { return Put(value); }
+  bool string(std::string& value) { return Put(std::move(value)); }
+  bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
+
+  bool start_object(std::size_t) {
+    Json* value = Place(Json::value_t::object);
+    stack_.push_back({value, {}});
+    return true;
+  }
+  bool key(std::string& name) {
+    Level& level = stack_.back();
+    Members& members = level.value->get_ref<Json::object_t&>();
+    if (members.size() >= kIndexFrom && level.index.empty()) {
+      for (std::size_t i = 0; i < members.size(); ++i)
+        level.index.emplace(members[i].first, i);
+    }
+    if (level.index.empty()) {
+      for (auto& member : members) {
+        if (member.first == name) {
+          element_ = &member.second;
+          return true;
+        }
+      }
+    } else if (auto found = level.index.find(name); found != level.index.end()) {
+      element_ = &members[found->second].second;
+      return true;
+    }
+    if (!level.index.empty()) level.index.emplace(name, members.size());
+    members.emplace_back(std::move(name), nullptr);
+    element_ = &members.back().second;
+    return true;
+  }
+  bool end_object() {
+    stack_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    Json* value = Place(Json::value_t::array);
+    stack_.push_back({value, {}});
+    return true;
+  }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    error_ = error.what();
+    return false;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  using Members = Json::object_t::Container;
+  // Objects smaller than this are searched member by member.
+  static constexpr std::size_t kIndexFrom = 16;
+
+  struct Level {
+    Json* value;
+    std::unordered_map<std::string, std::size_t> index;
+  };
+
+  template <class T>
+  bool Put(T&& value) {
+    Place(std::forward<T>(value));
+    return true;
+  }
+  // Where a value goes: the root, the end of the innermost array or the member last named.
+  template <class T>
+  Json* Place(T&& value) {
+    if (stack_.empty()) {
+      root_ = Json(std::forward<T>(value));
+      return &root_;
+    }
+    Json& container = *stack_.back().value;
+    if (container.is_array()) {
+      Json::array_t& items = container.get_ref<Json::array_t&>();
+      items.emplace_back(std::forward<T>(value));
+      return &items.back();
+    }
+    *element_ = Json(std::forward<T>(value));
+    return element_;
+  }
+
+  Json& root_;
+  std::vector<Level> stack_;
+  Json* element_ = nullptr;
+  std::string error_;
+};
 
 }  // namespace
 
@@ -80,7 +187,14 @@ bool ParseJson(std::string_view text, int maxDepth, Json& out, std::string* erro
       out = Json::parse(text.begin(), text.end(), callback, /*allow_exceptions=*/true,
                         /*ignore_comments=*/false);
     } else {
-      out = Json::parse(text.begin(), text.end());
+      Json parsed;
+      OrderedDomBuilder builder(parsed);
+      if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+        if (error) *error = "the text is not valid JSON: " + builder.error();
+        out = Json();
+        return false;
+      }
+      out = std::move(parsed);
     }
     return true;
   } catch (const std::exception& e) {
