@@ -1,6 +1,7 @@
 #include "house/HouseModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/ScenarioStages.h"
@@ -321,8 +322,10 @@ NearestPoint nearestOnLevel(const SegmentSerDict& segments, const engine::Vector
   float bestDistance = maxDistance;
   for (const auto& [id, segment] : segments) {
     if (!OnLevel(*segment, levelName)) continue;
-    const engine::Vector3 point = HouseUtility::ClosestPointOnSegement(
-        segment->getStartCorner()->position, segment->getEndCorner()->position, position);
+    const engine::Vector3& a = segment->getStartCorner()->position;
+    const engine::Vector3& b = segment->getEndCorner()->position;
+    if (HouseUtility::OutsideBox(a, b, position, bestDistance)) continue;
+    const engine::Vector3 point = HouseUtility::ClosestPointOnSegement(a, b, position);
     const float distance = engine::Vector3::Distance(point, position);
     if (distance < bestDistance) {
       bestDistance = distance;
@@ -353,6 +356,9 @@ engine::Vector3 HouseModel::getClosestSnapPoint(const engine::Vector3& position,
 
 std::shared_ptr<Corner> HouseModel::getCornerByPosition(const engine::Vector3& position) {
   for (const auto& [id, corner] : cornerList) {
+    // Farther on one axis than the distance taken, whatever the rounding of the distance.
+    const engine::Vector3 d = corner->position - position;
+    if (std::fabs(d.x) > 0.0101f || std::fabs(d.y) > 0.0101f || std::fabs(d.z) > 0.0101f) continue;
     if (engine::Vector3::Distance(corner->position, position) < 0.01f) return corner;
   }
   return nullptr;

@@ -1,5 +1,6 @@
 #include "house/HouseUtility.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -20,12 +21,14 @@ float Parameter(const engine::Vector3& a, const engine::Vector3& b, const engine
 
 // The first displayed corner whose `distance` is strictly below `threshold` and below
 // every other's.
-template <class Distance>
+// `far(corner, bound)` may skip a corner whose distance cannot be below the bound.
+template <class Distance, class Far>
 std::shared_ptr<Corner> closestDisplayedCorner(CornerSerDict& corners, float threshold,
-                                               Distance distance) {
+                                               Distance distance, Far far) {
   std::shared_ptr<Corner> best;
   float bestDistance = threshold;
   for (const auto& [id, corner] : corners) {
+    if (far(*corner, bestDistance)) continue;
     if (!isDisplayed(*corner)) continue;
     const float d = distance(*corner);
     if (d < bestDistance) {
@@ -37,6 +40,17 @@ std::shared_ptr<Corner> closestDisplayedCorner(CornerSerDict& corners, float thr
 }
 
 }  // namespace
+
+bool OutsideBox(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& point,
+                float distance) {
+  // A little over the distance: the box test must not skip what the rounded distance of
+  // the closest point would still take.
+  const float margin = distance * 1.001f + 1e-6f;
+  const auto gap = [&](float u, float v, float p) {
+    return std::min(u, v) - p > margin || p - std::max(u, v) > margin;
+  };
+  return gap(a.x, b.x, point.x) || gap(a.y, b.y, point.y) || gap(a.z, b.z, point.z);
+}
 
 engine::Vector3 ClosestPointOnSegement(const engine::Vector3& start, const engine::Vector3& End,
                                        const engine::Vector3& point) {
@@ -68,18 +82,24 @@ bool isDisplayed(const Corner& corner) {
 
 std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, float threshold,
                                          const engine::Vector3& point) {
-  return closestDisplayedCorner(corners, threshold, [&](const Corner& corner) {
-    return engine::Vector3::Distance(point, corner.position);
-  });
+  return closestDisplayedCorner(
+      corners, threshold,
+      [&](const Corner& corner) { return engine::Vector3::Distance(point, corner.position); },
+      [&](const Corner& corner, float bound) {
+        return OutsideBox(corner.position, corner.position, point, bound);
+      });
 }
 
 std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, const engine::Ray& ray,
                                          float threshold) {
-  return closestDisplayedCorner(corners, threshold, [&](const Corner& corner) {
-    const engine::Vector3 world = corner.getWorldPosition();
-    return engine::Vector3::Distance(
-        world, ClosestPointOnLine(ray.origin, ray.origin + ray.direction, world));
-  });
+  return closestDisplayedCorner(
+      corners, threshold,
+      [&](const Corner& corner) {
+        const engine::Vector3 world = corner.getWorldPosition();
+        return engine::Vector3::Distance(
+            world, ClosestPointOnLine(ray.origin, ray.origin + ray.direction, world));
+      },
+      [](const Corner&, float) { return false; });
 }
 
 std::shared_ptr<Segment> getClosestSegment(SegmentSerDict& segments, const engine::Ray& ray,

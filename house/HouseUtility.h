@@ -17,6 +17,10 @@ class IModHouseModel;
 // than the threshold.
 namespace HouseUtility {
 
+// True when every point of the box spanned by a and b is farther from `point` than
+// `distance` along some axis (so no point of the segment ab can be nearer).
+bool OutsideBox(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& point,
+                float distance);
 engine::Vector3 ClosestPointOnSegement(const engine::Vector3& start, const engine::Vector3& End,
                                        const engine::Vector3& point);
 engine::Vector3 ClosestPointOnLine(const engine::Vector3& start, const engine::Vector3& End,

@@ -250,9 +250,11 @@ Vector3 ModHsEditProxy::SnapToPointGrid(const Vector3& point, const std::string&
   std::shared_ptr<Corner> xCorner;
   std::shared_ptr<Corner> zCorner;
   for (const auto& [id, corner] : model()->getCornerList()) {
-    if (corner->LevelName != levelName) continue;
     const float dx = std::fabs(point.x - corner->position.x);
     const float dz = std::fabs(point.z - corner->position.z);
+    // Off both lines through the point: such a corner changes nothing below.
+    if (SnapRadius <= 999.0f && !(dx < SnapRadius) && !(dz < SnapRadius)) continue;
+    if (corner->LevelName != levelName) continue;
     const float byX = dx < SnapRadius ? dx : 999.0f;
     const bool fromZ = dz < SnapRadius && dz < byX;
     const float candidate = fromZ ? dz : byX;
