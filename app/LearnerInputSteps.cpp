@@ -4,15 +4,21 @@
 //                                   switched on, a toggle group gets the rows named in
 //                                   the comma-separated text marked "True", a dropdown
 //                                   gets its list opened and the option of that text picked;
-//   {"submit": label}               presses the input's submit button.
+//   {"submit": label}               presses the input's submit button;
+//   {"keyboard": label, "value": text}  in VR, selects the field of that label, which
+//                                   brings up the VR keyboard, presses a key for each
+//                                   character of the text and then its submit key.
 // An input whose window is not drawn yet is opened through its bar button first.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
@@ -25,6 +31,7 @@
 #include "resource_ui/elements/inputs/InputElementToggleView.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
+#include "resource_ui/elements/inputs/VRKeyboard.h"
 
 namespace Quorvanta::App {
 
@@ -151,7 +158,48 @@ LearnerOutcome Submit(const LearnerSteps::Json& argument, const LearnerSteps::Js
   return {true, Outcome(*input)};
 }
 
+// The key of the VR keyboard that types `c` ("Key 1", "Key q"), or the control key.
+engine::SceneObject* KeyboardKey(const VRKeyboard& keyboard, const std::string& name) {
+  for (engine::Button* button : keyboard.sceneObject()->GetComponentsInChildren<engine::Button>())
+    if (button->sceneObject()->name() == name) return button->sceneObject();
+  return nullptr;
+}
+
+LearnerOutcome Keyboard(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                        LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no field"};
+  const std::string label = argument.get<std::string>();
+  const LearnerSteps::Json value = step.value("value", LearnerSteps::Json());
+  if (!value.is_string()) return {false, "the step gives no value"};
+  auto input = FindInput(label);
+  if (!input) return {false, "no input labelled " + label};
+  if (!input->isDrawn()) OpenWindowOf(input, context);
+  auto* field = dynamic_cast<InputElementFieldView*>(input->inputView());
+  if (field == nullptr || !field->inputField)
+    return {false, "the input of " + label + " is no field"};
+  VRKeyboard* keyboard = VRKeyboard::Instance();
+  if (keyboard == nullptr) return {false, "no VR keyboard"};
+  // Selecting the field shows the keyboard below it.
+  engine::BaseEventData select;
+  engine::ExecuteEvents::Execute(field->inputField->sceneObject(), select,
+                                 engine::ExecuteEvents::selectHandler);
+  context.Frames(kSettleFrames);
+  if (keyboard->inputElement() != field) return {false, "the keyboard did not come up"};
+  for (char c : value.get<std::string>()) {
+    engine::SceneObject* key = KeyboardKey(*keyboard, std::string("Key ") + c);
+    if (key == nullptr) return {false, std::string("no key ") + c};
+    LearnerUi::Press(key);
+    context.Frames(1);
+  }
+  engine::SceneObject* enter = KeyboardKey(*keyboard, "Submit");
+  if (enter == nullptr) return {false, "no submit key"};
+  LearnerUi::Press(enter);
+  context.Frames(kSettleFrames);
+  return {true, Outcome(*input) + (keyboard->inputElement() ? "" : ", keyboard closed")};
+}
+
 const LearnerSteps::Registrar input("input", {false, &Input, {}});
+const LearnerSteps::Registrar keyboardStep("keyboard", {false, &Keyboard, {}});
 const LearnerSteps::Registrar submit("submit", {false, &Submit, {}});
 
 }  // namespace

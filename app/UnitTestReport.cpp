@@ -46,6 +46,14 @@ int32_t YesIndex(const EMSUnitTester::CardFacts& facts) {
   return -1;
 }
 
+// A measurement kind outside the electrical ones (voltage, resistance, current,
+// capacitance, DC voltage and current, microamps, diode, frequency): refrigerant
+// pressure, temperature, length.
+bool NonElectrical(int32_t measurement) {
+  constexpr int32_t kElectrical = 1 | 2 | 4 | 8 | 16 | 32 | 256 | 512 | 1024;
+  return (measurement & ~kElectrical) != 0;
+}
+
 }  // namespace
 
 UnitTestReport::Json UnitTestReport::Run(const std::function<void()>& frame) {
@@ -68,6 +76,8 @@ UnitTestReport::Json UnitTestReport::Run(const std::function<void()>& frame) {
     const Electrical::EMSUnitTestDatum* stored =
         tester->sceneTests ? tester->sceneTests->GetTestForStep(card->id) : nullptr;
     if (!stored && !e.facts.measured) continue;
+    // A group of a non-electrical kind (a length, a pressure) is no electrical test.
+    if (!stored && NonElectrical(e.facts.measurement)) continue;
     tester->testLog.clear();
     // Off the correct path: judged against the branch its reading leads to.
     const bool offPath = e.facts.correctAnswer < 0 && YesIndex(e.facts) >= 0;

@@ -5,6 +5,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Find.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "instruments/Tool.h"
 #include "instruments/vr/VrToolbelt.h"
 #include "navigation/VrController.h"
@@ -16,6 +20,7 @@
 #include "navigation/vr/VrRigTemplate.h"
 #include "navigation/vr/VrTeleportPointer.h"
 #include "resource_ui/bar/TeleporterMenu.h"
+#include "resource_ui/elements/inputs/VRKeyboard.h"
 #include "ui/shell/LateParentTo.h"
 #include "ui/shell/MainUIManager.h"
 
@@ -47,6 +52,16 @@ std::string Text(const VrReport::Json& triple) {
 void VrReport::SpawnRig() {
   if (MainUIManager::Instance() == nullptr || VrRigSetup::Instance() != nullptr) return;
   VR::VrRigTemplate::Spawn();
+  // The field inputs' on-screen keyboard, shared by every field of every scenario: it
+  // hangs below the selected field from a world-space canvas of its own.
+  if (UI::ResourceUI::VRKeyboard::Instance() == nullptr) {
+    UI::ResourceUI::VRKeyboard::RegisterTemplate();
+    engine::Canvas* canvas =
+        engine::UIFactory::CreateCanvas("VR keyboard", engine::RenderMode::WorldSpace);
+    engine::Object::DontDestroyOnLoad(canvas->sceneObject());
+    engine::Instantiate(engine::Resources::LoadTemplate(UI::ResourceUI::VRKeyboard::kTemplate),
+                        canvas->transform());
+  }
 }
 
 void VrReport::AfterLoad() {

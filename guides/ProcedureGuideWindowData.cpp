@@ -54,6 +54,16 @@ std::vector<ProcedureGuideWindowData::Card>& ProcedureGuideWindowData::activePat
   return state->activePath;
 }
 
+ProcedureGuideWindowData::Card ProcedureGuideWindowData::currentProcedureGuideCard() {
+  // The guide model makes cards current as the learner answers; the path here is filled
+  // only by callers that drive the registry themselves.
+  if (Card card = std::dynamic_pointer_cast<ProcedureGuideCardElementData>(
+          ProcedureGuideModel::Get().currentCard()))
+    return card;
+  const std::vector<Card>& path = activePath();
+  return path.empty() ? nullptr : path.back();
+}
+
 std::vector<std::string>& ProcedureGuideWindowData::correctAnswerPath() {
   return state->correctAnswerPath;
 }

@@ -48,11 +48,9 @@ class ProcedureGuideWindowData : public ResourceWindowData {
   static std::vector<Card>& procedureGuideCards();
   // The cards made current so far; the last is the current card.
   static std::vector<Card>& activePath();
-  // The last card of the active path, or none when the path is empty.
-  static Card currentProcedureGuideCard() {
-    const std::vector<Card>& path = activePath();
-    return path.empty() ? nullptr : path.back();
-  }
+  // The running guide's current card (the guide model's); without one, the last card of
+  // the active path, or none when that is empty.
+  static Card currentProcedureGuideCard();
   // The card ids from the top of the correct path down to the target card.
   static std::vector<std::string>& correctAnswerPath();
   // Raised each time a card is made current.

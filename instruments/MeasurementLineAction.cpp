@@ -224,7 +224,13 @@ void MeasurementLineAction::ProbeAttached(Probe* probe, bool attached) {
 }
 
 void MeasurementLineAction::ProbePlaced(MeasurementAction* detent) {
-  if (detent == nullptr || detent == this || !detent->activeAction()) return;
+  if (detent == nullptr || detent == this) return;
+  // The tape end coming to rest raises the tool's "ProbesAttached" before this detent hears
+  // of it, and the guide's group finishes on that and deactivates its children: the
+  // expected detent of a finished group still completes the step.
+  const MeasurementGroupAction* group = ChildGroup(sceneObject());
+  const bool expected = group != nullptr && group->isFinished && detent->id == GetCurAnswer();
+  if (!detent->activeAction() && !expected) return;
   if (drawMark) MakeMark(detent);
   probeAttachedToOther_ = detent->probeAttached;
   OnComplete();

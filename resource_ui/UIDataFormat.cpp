@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIDataFormatNotes.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "ui/localization/GlobalizationController.h"
 
@@ -435,7 +436,28 @@ bool FirstTag(const Json& object, std::string& tag, std::string& error) {
   return true;
 }
 
-PropertyDataPtr ReadProperty(const Json& object, const Registry& registry, std::string& error) {
+// Notes for the members of `object` that the read did not keep: a "$type" that is not the
+// first member, and (when `written` is given) any member the written form lacks.
+void NoteIgnored(const Json& object, const Json* written, const std::string& where,
+                 std::vector<std::string>* ignored) {
+  if (!ignored) return;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string& name = it.key();
+    if (name == "$type") {
+      if (it != object.begin())
+        ignored->push_back(where + ": \"$type\" is not the first member; it is ignored");
+      continue;
+    }
+    if (written && !written->contains(name))
+      ignored->push_back(where + " has no field \"" + name + "\"; it is ignored");
+  }
+}
+
+Json PropertyJson(const PropertyData& entry, const Registry& registry);
+
+PropertyDataPtr ReadProperty(const Json& object, const Registry& registry, std::string& error,
+                             const std::string& where = {},
+                             std::vector<std::string>* ignored = nullptr) {
   if (object.is_null()) return nullptr;
   if (!object.is_object()) {
     error = "a property entry that is not an object";
@@ -464,10 +486,16 @@ PropertyDataPtr ReadProperty(const Json& object, const Registry& registry, std::
   }
   if (key) entry->key = *key;
   if (kind && !kind->read(*entry, object, error)) return nullptr;
+  if (ignored) {
+    // A member the kind's writer does not write back was not read into the entry.
+    const Json written = PropertyJson(*entry, registry);
+    NoteIgnored(object, &written, where + ", property \"" + entry->key + "\"", ignored);
+  }
   return entry;
 }
 
-UIDataPtr ReadRecord(const Json& object, const Registry& registry, std::string& error) {
+UIDataPtr ReadRecord(const Json& object, const Registry& registry, std::string& error,
+                     std::vector<std::string>* ignored = nullptr) {
   if (!object.is_object()) {
     error = "a record that is not an object";
     return nullptr;
@@ -503,6 +531,12 @@ UIDataPtr ReadRecord(const Json& object, const Registry& registry, std::string& 
       record->childrenIDs.push_back(child.get<std::string>());
     }
   }
+  const std::string where = "record \"" + record->id + "\"";
+  if (ignored) {
+    const Json known = {
+        {"$type", nullptr}, {"id", nullptr}, {"childrenIDs", nullptr}, {"propertyData", nullptr}};
+    NoteIgnored(object, &known, where, ignored);
+  }
   auto bag = object.find("propertyData");
   if (bag != object.end() && !bag->is_null()) {
     if (!bag->is_array()) {
@@ -510,7 +544,7 @@ UIDataPtr ReadRecord(const Json& object, const Registry& registry, std::string& 
       return nullptr;
     }
     for (const auto& item : *bag) {
-      auto entry = ReadProperty(item, registry, error);
+      auto entry = ReadProperty(item, registry, error, where, ignored);
       if (!error.empty()) return nullptr;
       if (entry) record->propertyData.push_back(std::move(entry));
     }
@@ -598,15 +632,17 @@ std::string UIDataFormat::WriteRecord(const UIData& data) {
   return engine::DumpJson(RecordJson(data, registry));
 }
 
-std::optional<std::vector<UIDataPtr>> UIDataFormat::ReadList(std::string_view json,
-                                                             std::string* error) {
+namespace {
+
+std::optional<std::vector<UIDataPtr>> ReadRecordList(std::string_view json, std::string* error,
+                                                     std::vector<std::string>* ignored) {
   if (json.empty()) {
     SetError(error, "empty text");
     return std::nullopt;
   }
   Json root;
   std::string reason;
-  if (!engine::ParseJson(json, kMaxDepth, root, &reason)) {
+  if (!engine::ParseJson(json, UIDataFormat::kMaxDepth, root, &reason)) {
     SetError(error, "malformed JSON: " + reason);
     return std::nullopt;
   }
@@ -620,7 +656,7 @@ std::optional<std::vector<UIDataPtr>> UIDataFormat::ReadList(std::string_view js
   records.reserve(root.size());
   for (size_t i = 0; i < root.size(); ++i) {
     if (engine::IsTooDeep(root[i])) reason = "nesting too deep";
-    UIDataPtr record = reason.empty() ? ReadRecord(root[i], registry, reason) : nullptr;
+    UIDataPtr record = reason.empty() ? ReadRecord(root[i], registry, reason, ignored) : nullptr;
     if (!record) {
       SetError(error, "record " + std::to_string(i) + ": " + reason);
       return std::nullopt;
@@ -628,6 +664,19 @@ std::optional<std::vector<UIDataPtr>> UIDataFormat::ReadList(std::string_view js
     records.push_back(std::move(record));
   }
   return records;
+}
+
+}  // namespace
+
+std::optional<std::vector<UIDataPtr>> UIDataFormat::ReadList(std::string_view json,
+                                                             std::string* error) {
+  return ReadRecordList(json, error, nullptr);
+}
+
+std::optional<std::vector<UIDataPtr>> UIDataFormatNotes::ReadList(std::string_view json,
+                                                                  std::vector<std::string>& ignored,
+                                                                  std::string* error) {
+  return ReadRecordList(json, error, &ignored);
 }
 
 std::string UIDataFormat::WriteAnswerKey(const std::vector<AnswerKey>& answers) {

@@ -31,6 +31,7 @@
 #include "core/DBug.h"
 #include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
@@ -43,6 +44,7 @@
 #include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIDataFormatNotes.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
@@ -319,7 +321,10 @@ std::string UIRootLoader::ConvertUIDataToJson(const UIData& data) {
 std::optional<std::vector<std::shared_ptr<UIData>>> UIRootLoader::LoadUIDataFromJson(
     std::string_view json, std::string_view documentId) {
   std::string error;
-  auto records = UIDataFormat::ReadList(json, &error);
+  std::vector<std::string> ignored;
+  auto records = UIDataFormatNotes::ReadList(json, ignored, &error);
+  for (const std::string& line : ignored)
+    engine::Log::Warning("UI document \"" + std::string(documentId) + "\": " + line);
   if (!records) {
     DBUG(LogWarning("UI document \"" + std::string(documentId) + "\" not read: " + error));
   }

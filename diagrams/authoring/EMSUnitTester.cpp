@@ -75,6 +75,22 @@ std::optional<float> ParseInvariant(const std::string& text) {
   return value;
 }
 
+// Frames a changed model is given to settle: each frame solves once, and a node that
+// changes state on a solve (a relay's coil) queues the next.
+constexpr int kSettleFrames = 120;
+
+bool SolveQueued() {
+  const SystemController* controller = SystemController::Instance();
+  return controller != nullptr &&
+         (controller->queueUpdateNetworks || controller->queueUpdateElectricalValues);
+}
+
+// Done once the controller has no re-solve queued (or after kSettleFrames frames).
+engine::detail::WaitAwaiter ModelSettled() {
+  auto frames = std::make_shared<int>(0);
+  return engine::Wait::Until([frames] { return !SolveQueued() || ++*frames > kSettleFrames; });
+}
+
 EMSUnitTester::Card CurrentCard() {
   return std::dynamic_pointer_cast<UI::ResourceUI::ProcedureGuideCardElementData>(
       UI::ResourceUI::ProcedureGuideModel::Get().currentCard());
@@ -441,6 +457,12 @@ engine::Routine EMSUnitTester::RunRoutine(std::shared_ptr<Run> run) {
         Log("Skipping a step of unknown type " + std::to_string(static_cast<int32_t>(step.type)));
     }
   }
+  // The arrangements and actions queue a re-solve that runs in a frame's late step: the
+  // assertions read the model once it has followed them.
+  if (SolveQueued()) {
+    auto solved = ModelSettled();
+    co_await solved;
+  }
   const LogOut sink = [this](const std::string& line) { Log(line); };
   std::vector<bool> results;
   for (EMSAssertion& assertion : test.assertions)
@@ -468,6 +490,11 @@ engine::Routine EMSUnitTester::RunRoutine(std::shared_ptr<Run> run) {
     }
   }
   inverse.clear();
+  // The next test of a batch starts from the model as it was, solved.
+  if (SolveQueued()) {
+    auto restored = ModelSettled();
+    co_await restored;
+  }
   test.complete = true;
   if (run->log) run->log(testLog);
   if (run->callback) run->callback(verdict);

@@ -8,6 +8,7 @@
 #include "electrical/SystemController.h"
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/model/Locale.h"
+#include "electrical/model/PhysicalProperty.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
@@ -174,6 +175,34 @@ TEST_F(EMSUnitTesterTest, ARunAppliesWaitsEvaluatesAndUndoes) {
             "Test FAILED!\n"
             "Setting state of Motor back to normal\n");
   EXPECT_EQ(controller->locales[1]->currentState, StateName::normal);
+}
+
+TEST_F(EMSUnitTesterTest, AssertionsReadTheModelOnceItHasSolvedTheActions) {
+  // The supply feeds the motor through a closed switch; opening it takes the motor's
+  // voltage away only once the circuit has solved again.
+  controller->systemDefinition = DefinitionFormat::ReadSystemDefinition(R"({"locales":[
+    {"type":"Source","name":"Supply","propertyValues":[{"name":"pd","value":120,"type":0}]},
+    {"type":"NormallyClosedSwitch","name":"Switch"},
+    {"type":"ElectricalComponent","name":"Motor","propertyValues":[{"name":"resistance","value":10,"type":0}]}],
+    "localeConnections":[{"start":[0,0],"finish":[1,0]},{"start":[1,1],"finish":[2,0]},
+                         {"start":[2,1],"finish":[0,1]}],
+    "groundTerminal":[0,1]})");
+  ASSERT_NE(controller->systemDefinition, nullptr);
+  controller->BuildSystem();
+  engine::Player::RunUntil([this] { return controller->systemReady; }, 60);
+  engine::Player::Run(2);
+  EMSUnitTestDatum datum;
+  datum.actions.emplace_back(std::vector<int32_t>{1}, EMSActionType::setState,
+                             Measurable::potential, StateName::active, 0.0f, 0.0f);
+  datum.assertions.emplace_back(EMSAssertionType::pd, std::vector<int32_t>{2, 0},
+                                std::vector<int32_t>{2, 1}, Measurable::potential,
+                                StateName::normal, ThresholdCondition::equal, 0.0f);
+  auto test = std::make_shared<EMSUnitTest>(datum.ToTest());
+  std::string log;
+  EXPECT_TRUE(RunToEnd(test, true, &log)) << log;
+  // Undone and solved again before the run counts as complete: the motor has its 120 V.
+  EXPECT_FALSE(controller->queueUpdateElectricalValues || controller->queueUpdateNetworks);
+  EXPECT_FLOAT_EQ(controller->locales[2]->GetProperty(Measurable::pd)->GetValue(), 120.0f);
 }
 
 TEST_F(EMSUnitTesterTest, StoredTestsFollowTheCorrectAnswer) {

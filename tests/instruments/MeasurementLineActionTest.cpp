@@ -176,6 +176,29 @@ TEST_F(MeasurementLineActionTest, OnlyTheActiveDetentCompletesTheStepAndLeavesAM
               1e-5f);
 }
 
+TEST_F(MeasurementLineActionTest, TheExpectedDetentOfAFinishedGroupStillCompletesTheStep) {
+  // The guide's group finishes as the tape end comes to rest and deactivates its detents
+  // before the detent hears of the probe.
+  MeasurementLineAction* line = Line(3, 6, 2.0f, true);
+  auto* group = line->sceneObject()->GetComponentInChildren<MeasurementGroupAction>(true);
+  group->childActionIDs[1] = "tape_3.4";
+  int completed = 0;
+  line->OnFinishActions.AddListener(engine::Delegate<>([&completed] { ++completed; }));
+  MeasurementAction* expected = line->detents()[6].get();
+  MeasurementAction* other = line->detents()[5].get();
+  ASSERT_EQ(expected->id, "tape_3.4");
+  ASSERT_FALSE(expected->activeAction());
+
+  line->ProbePlaced(expected);
+  EXPECT_EQ(completed, 0) << "an unfinished group's inactive detent changes nothing";
+  group->isFinished = true;
+  line->ProbePlaced(other);
+  EXPECT_EQ(completed, 0);
+  line->ProbePlaced(expected);
+  EXPECT_EQ(completed, 1);
+  EXPECT_NE(engine::SceneObject::Find("tape_mark"), nullptr);
+}
+
 TEST_F(MeasurementLineActionTest, AFinishedMeasureWritesTheReadingThenPutsTheTapeAway) {
   MeasurementLineAction* line = Line(3, 6);
   line->writeReading = true;

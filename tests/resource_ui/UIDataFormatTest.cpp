@@ -3,11 +3,14 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "core/scenario/ActivityController.h"
+#include "engine/core/Log.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIDataFormatNotes.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 
@@ -135,6 +138,42 @@ TEST_F(UIDataFormatTest, MissingMembersAndUntaggedObjects) {
   ASSERT_EQ((*read)[1]->propertyData.size(), 1u);
   EXPECT_EQ(KindOf((*read)[1]->propertyData[0]), typeid(PropertyData));
   EXPECT_EQ((*read)[1]->propertyData[0]->key, "k");
+}
+
+TEST_F(UIDataFormatTest, MembersTheReadDropsAreNamedOneLineEach) {
+  const std::string text = "[{\"$type\":\"" + Tagged("UIData") +
+                           "\",\"id\":\"r1\",\"colour\":\"red\",\"propertyData\":["
+                           "{\"$type\":\"" +
+                           Tagged("StringPropertyData") +
+                           "\",\"key\":\"label\",\"data\":\"Fan\",\"text\":\"Fan\"},"
+                           "{\"key\":\"plain\",\"data\":5},"
+                           "{\"key\":\"late\",\"$type\":\"" +
+                           Tagged("BoolPropertyData") + "\",\"data\":true}]}]";
+  std::vector<std::string> ignored;
+  auto read = UIDataFormatNotes::ReadList(text, ignored);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(ignored, (std::vector<std::string>{
+                         "record \"r1\" has no field \"colour\"; it is ignored",
+                         "record \"r1\", property \"label\" has no field \"text\"; it is ignored",
+                         "record \"r1\", property \"plain\" has no field \"data\"; it is ignored",
+                         "record \"r1\", property \"late\": \"$type\" is not the first member; "
+                         "it is ignored",
+                         "record \"r1\", property \"late\" has no field \"data\"; it is ignored"}));
+
+  // Everything a writer writes reads back without a note.
+  ignored.clear();
+  ASSERT_TRUE(UIDataFormatNotes::ReadList(UIDataFormat::WriteList({RecordOfEveryKind()}), ignored));
+  EXPECT_TRUE(ignored.empty()) << ignored.front();
+}
+
+TEST_F(UIDataFormatTest, TheLoaderLogsIgnoredMembersWithTheDocument) {
+  engine::LogCapture log;
+  const std::string text = "[{\"id\":\"r1\",\"childrenIds\":[\"c1\"]}]";
+  ASSERT_TRUE(UIRootLoader::LoadUIDataFromJson(text, "rd-ui-guide"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                      "UI document \"rd-ui-guide\": record \"r1\" has no field \"childrenIds\"; "
+                      "it is ignored"),
+            1u);
 }
 
 TEST_F(UIDataFormatTest, BadDocumentsYieldNoList) {
