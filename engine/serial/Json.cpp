@@ -1,8 +1,17 @@
 #include "engine/serial/Json.h"
 
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -55,8 +64,124 @@ bool NestsDeeperThan(std::string_view text, int maxDepth) {
   return false;
 }
 
+namespace {
+
+// Builds the document from the events of the fast parser, as the library's own parser
+// builds it: keys in document order (a repeated key keeps its first place and its last
+// value), integers written with a minus signed, other integers unsigned, the rest double
+// (an integer out of range is left to the library, which reads it as a double).
+// A container at nesting level maxDepth + 1 (the root is level 1) becomes the too-deep
+// marker, its contents skipped.
+class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBuilder> {
+ public:
+  DomBuilder(Json& root, int maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+  bool Null() { return Put(Json(nullptr)); }
+  bool Bool(bool b) { return Put(Json(b)); }
+  // Numbers arrive as their text and are converted here, correctly rounded; a number out
+  // of range is left to the library's parser (false: the text is read again by it).
+  bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
+    const char* end = str + length;
+    if (std::find_if(str, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+      if (*str == '-') {
+        int64_t i = 0;
+        const auto [stop, ec] = std::from_chars(str, end, i);
+        return ec == std::errc() && stop == end && Put(Json(i));
+      }
+      uint64_t u = 0;
+      const auto [stop, ec] = std::from_chars(str, end, u);
+      return ec == std::errc() && stop == end && Put(Json(u));
+    }
+    double d = 0.0;
+    const auto [stop, ec] = std::from_chars(str, end, d);
+    return ec == std::errc() && stop == end && Put(Json(d));
+  }
+  bool String(const char* str, rapidjson::SizeType length, bool) {
+    return !Surrogate(str, length) && Put(Json(std::string(str, length)));
+  }
+  bool Key(const char* str, rapidjson::SizeType length, bool) {
+    if (Surrogate(str, length)) return false;
+    if (skipped_ == 0) key_.assign(str, length);
+    return true;
+  }
+  bool StartObject() { return Open(Json::value_t::object); }
+  bool EndObject(rapidjson::SizeType) { return Close(); }
+  bool StartArray() { return Open(Json::value_t::array); }
+  bool EndArray(rapidjson::SizeType) { return Close(); }
+
+ private:
+  // The place of the next value: the root, the end of the open array, or the open
+  // object's slot for the last key.
+  Json* Slot() {
+    if (stack_.empty()) return &root_;
+    Json& open = *stack_.back();
+    if (open.is_array()) {
+      open.get_ref<Json::array_t&>().emplace_back();
+      return &open.get_ref<Json::array_t&>().back();
+    }
+    return &open.get_ref<Json::object_t&>()[key_];
+  }
+  bool Put(Json&& value) {
+    if (skipped_ == 0) *Slot() = std::move(value);
+    return true;
+  }
+  bool Open(Json::value_t type) {
+    if (skipped_ > 0 || static_cast<int>(stack_.size()) >= maxDepth_) {
+      ++skipped_;
+      return true;
+    }
+    Json* slot = Slot();
+    *slot = Json(type);
+    stack_.push_back(slot);
+    return true;
+  }
+  bool Close() {
+    if (skipped_ > 0) {
+      if (--skipped_ == 0) *Slot() = TooDeepMarker();
+      return true;
+    }
+    stack_.pop_back();
+    return true;
+  }
+
+  // A surrogate code point in the decoded text: the fast parser lets an escaped low
+  // surrogate without its high half through (raw ones it refuses), the library does not.
+  static bool Surrogate(const char* str, size_t length) {
+    const char* end = str + length;
+    for (const char* p = str; (p = static_cast<const char*>(std::memchr(p, 0xED, end - p))); ++p) {
+      if (p + 1 < end && static_cast<unsigned char>(p[1]) >= 0xA0) return true;
+    }
+    return false;
+  }
+
+  Json& root_;
+  int maxDepth_;
+  std::vector<Json*> stack_;
+  std::string key_;
+  // Open containers inside the one cut off for depth (0: none cut off).
+  int skipped_ = 0;
+};
+
+}  // namespace
+
 bool ParseJson(std::string_view text, int maxDepth, Json& out, std::string* error) {
   if (maxDepth < 0) maxDepth = 0;
+  // The fast parser reads every valid text; a text it refuses is read again by the
+  // library's own parser, whose message (and verdict) the readers keep.
+  {
+    Json parsed;
+    DomBuilder builder(parsed, maxDepth);
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag |
+                                rapidjson::kParseIterativeFlag |
+                                rapidjson::kParseNumbersAsStringsFlag;
+    if (reader.Parse<kFlags>(input, builder)) {
+      out = std::move(parsed);
+      return true;
+    }
+  }
   // Callback depth: a container at nesting level n (the root is level 1) starts at depth
   // n - 1; its direct values arrive at depth n.
   auto callback = [maxDepth](int depth, ParseEvent event, Json& parsed) {
