@@ -22,6 +22,14 @@ find_library(KLU_LIBRARY klu REQUIRED)
 add_library(qv_klu INTERFACE)
 target_include_directories(qv_klu SYSTEM INTERFACE ${KLU_INCLUDE_DIR})
 target_link_libraries(qv_klu INTERFACE ${KLU_LIBRARY})
+# The JSON readers' parser: RapidJSON's SAX reader (header-only; Debian's CMake file names
+# no target). Its folder is named only when it is not a default one, so that compile
+# commands stay as they are.
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/reader.h REQUIRED)
+add_library(qv_rapidjson INTERFACE)
+if(NOT RAPIDJSON_INCLUDE_DIR IN_LIST CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+  target_include_directories(qv_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
+endif()
 # The renderer: OpenGL 3.3 core through EGL (Mesa's surfaceless llvmpipe without a GPU),
 # glyphs from FreeType shaped by HarfBuzz, the font file found through fontconfig.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
@@ -34,7 +42,8 @@ target_link_libraries(qv_platform_deps INTERFACE
   nlohmann_json::nlohmann_json CURL::libcurl OpenSSL::Crypto muparser::muparser glm::glm
   PNG::PNG libjpeg-turbo::turbojpeg PkgConfig::SNDFILE PkgConfig::LIBZIP
   tsl::ordered_map utf8cpp ICU::uc ICU::i18n spdlog::spdlog fmt::fmt Threads::Threads
-  OpenGL::OpenGL OpenGL::EGL Freetype::Freetype harfbuzz::harfbuzz Fontconfig::Fontconfig)
+  OpenGL::OpenGL OpenGL::EGL Freetype::Freetype harfbuzz::harfbuzz Fontconfig::Fontconfig
+  qv_rapidjson)
 target_compile_definitions(qv_platform_deps INTERFACE
   OPENSSL_API_COMPAT=30000 OPENSSL_NO_DEPRECATED GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS
   GL_GLEXT_PROTOTYPES)

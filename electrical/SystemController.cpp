@@ -253,6 +253,8 @@ void SystemController::BuildSystem() {
     if (!IsCurrentModel(generation)) return;
   }
   updateNetworks.Raise();
+  RefreshReadings();
+  if (!IsCurrentModel(generation)) return;
   updateElectricalValues.Raise();
   if (!IsCurrentModel(generation) || definition->locales.empty()) return;
   systemReady = true;
@@ -286,6 +288,7 @@ void SystemController::ClearModel() {
   updateElectricalValues.Clear();
   onLocalesBuilt.Clear();
   modelListeners_.clear();
+  readings_.Clear();
   locales.clear();
   allComponents.clear();
   allSources.clear();
@@ -337,8 +340,13 @@ void SystemController::UpdateElectricalPropertiesImmediately() {
   AnalyzeNetwork();
   while (singularMatrix >= 1 && singularMatrix <= maxRuns)
     AnalyzeNetwork();
+  RefreshReadings();
   updateElectricalValues.Raise();
   onUpdateElectrical.Raise();
+}
+
+void SystemController::RefreshReadings() {
+  readings_.Refresh(nodePotentials ? &*nodePotentials : nullptr);
 }
 
 // --- Circuit numbering and solve

@@ -12,6 +12,7 @@
 #include "electrical/network/KluSystem.h"
 #include "electrical/network/NetworkAnalysis.h"
 #include "electrical/network/PathWalker.h"
+#include "electrical/network/ReadingTable.h"
 #include "electrical/network/SparseSystem.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Ref.h"
@@ -58,7 +59,7 @@ class SystemController : public SingletonComponent<SystemController> {
 
   std::shared_ptr<SystemDefinition> systemDefinition;
 
-  // Raised after every values solve; the pd and current properties listen to it.
+  // Raised after every values solve, once the pd and current readings are refreshed.
   engine::Signal<> updateElectricalValues;
   // Raised after every network rebuild and once after a build.
   engine::Signal<> updateNetworks;
@@ -192,6 +193,9 @@ class SystemController : public SingletonComponent<SystemController> {
   // Subscribes a model object to one of this controller's events for the life of the
   // current model: ClearModel ends the subscription, also of an object still alive.
   void AddModelListener(engine::Signal<>& event, engine::Delegate<> listener);
+  // The pd and current readings of the current model, refreshed before every raise of
+  // updateElectricalValues (ClearModel drops them).
+  ReadingTable& readings() { return readings_; }
 
   // --- Re-solve queue
   // While playing, queue a network rebuild / a values solve for the late step; outside
@@ -279,6 +283,9 @@ class SystemController : public SingletonComponent<SystemController> {
   uint64_t modelGeneration_ = 0;
   std::vector<engine::Connection> modelListeners_;
   NetworkAnalysis analysis_;
+  ReadingTable readings_;
+  // Refreshes the readings from the last solve.
+  void RefreshReadings();
   // The reason the last parse failed (empty: none).
   std::string parseError_;
   // Counts runs of the EMSInit stage, so that answers for an earlier run are ignored.

@@ -2,11 +2,16 @@
 // scene objects, each with a transform and components that refer to their object and to
 // other components, written with references, type names and the value converters.
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 #include <tsl/ordered_map.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef QV_HAVE_SIMDJSON
+#include <simdjson.h>
+#endif
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
@@ -218,6 +223,35 @@ void BM_ParseJson(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
 }
 BENCHMARK(BM_ParseJson)->Unit(benchmark::kMillisecond);
+
+// The same text through RapidJSON's and simdjson's own documents: the anchors of the
+// readers' speed.
+void BM_ParseRapidJson(benchmark::State& state) {
+  const std::string& text = SceneText();
+  for (auto _ : state) {
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError()) state.SkipWithError("RapidJSON did not read the text");
+    benchmark::DoNotOptimize(document);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(BM_ParseRapidJson)->Unit(benchmark::kMillisecond);
+
+#ifdef QV_HAVE_SIMDJSON
+void BM_ParseSimdjson(benchmark::State& state) {
+  const simdjson::padded_string text(SceneText());
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element document;
+    if (parser.parse(text).get(document) != simdjson::SUCCESS)
+      state.SkipWithError("simdjson did not read the text");
+    benchmark::DoNotOptimize(document);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(BM_ParseSimdjson)->Unit(benchmark::kMillisecond);
+#endif
 
 // The parse step of the reader alone (document order kept, nesting limited).
 void BM_ParseWithDepthLimit(benchmark::State& state) {

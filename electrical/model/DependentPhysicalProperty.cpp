@@ -91,6 +91,10 @@ void DependentPhysicalProperty::ClearDependencies() {
 bool DependentPhysicalProperty::WouldCloseCycle(const PhysicalProperty& source) const {
   // Walk the sources of `source`; reaching this property means it would feed itself.
   if (&source == this) return true;
+  // A dependent listens to its sources: nothing can depend on a property that nothing
+  // listens to, so no cycle can pass through it. Each terminal's phase follows the one
+  // before it along a circuit: walking that chain on every link made a build quadratic.
+  if (OnValueChanged.empty()) return false;
   // A source that depends on nothing ends the walk at once (the usual case): no scratch.
   const auto* first = dynamic_cast<const DependentPhysicalProperty*>(&source);
   if (first == nullptr || first->dependentOn.empty()) return false;

@@ -15,9 +15,7 @@ namespace Quorvanta::Electrical {
 
 void Pd::Created() {
   if (SystemController* controller = SystemController::Instance()) {
-    auto self = std::static_pointer_cast<Pd>(shared_from_this());
-    controller->AddModelListener(controller->updateElectricalValues,
-                                 engine::Bind(self, &Pd::Refresh));
+    controller->readings().Add(std::static_pointer_cast<Pd>(shared_from_this()));
   }
 }
 
@@ -29,9 +27,7 @@ void Pd::Refresh() {
 
 void Current::Created() {
   if (SystemController* controller = SystemController::Instance()) {
-    auto self = std::static_pointer_cast<Current>(shared_from_this());
-    controller->AddModelListener(controller->updateElectricalValues,
-                                 engine::Bind(self, &Current::Refresh));
+    controller->readings().Add(std::static_pointer_cast<Current>(shared_from_this()));
   }
 }
 

@@ -5,7 +5,7 @@
 namespace Quorvanta::Electrical {
 
 // The pd of a two-terminal component, refreshed from the solved circuit after every values
-// solve (it listens to the controller's updateElectricalValues).
+// solve (the controller's ReadingTable, just before updateElectricalValues).
 class Pd : public PhysicalProperty {
  public:
   using PhysicalProperty::PhysicalProperty;

@@ -6,6 +6,7 @@
 #include "electrical/ElectricalTypes.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/SystemDefinition.h"
+#include "electrical/model/LinkInProgress.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "electrical/model/State.h"
 #include "electrical/network/PathWalker.h"
@@ -164,11 +165,18 @@ std::vector<std::shared_ptr<Locale>> Locale::connections() const {
 }
 
 void Locale::ConnectTo(const std::shared_ptr<Locale>& connection) {
-  if (!connection || connection.get() == this || IsConnectedTo(connection.get())) return;
+  if (!connection || connection.get() == this) return;
+  // The far half of a link the other side has just appended: this side does not hold it.
+  const bool farHalf = LinkInProgress::FarHalf(this, connection.get());
+  if (!farHalf && LinkInProgress::Linked(*this, *connection)) return;
   const std::shared_ptr<Locale> self = shared_from_this();
   connectedTo.push_back(connection);
   NoteWiringChange();
-  connection->ConnectTo(self);
+  if (farHalf) return;
+  {
+    const LinkInProgress link(this, connection.get());
+    connection->ConnectTo(self);
+  }
   // The other side may refuse the link (a terminal takes only terminals and its own
   // parent): then neither side keeps it.
   if (!connection->IsConnectedTo(this)) {

@@ -8,6 +8,7 @@
 #include "electrical/model/DependentPhysicalProperty.h"
 #include "electrical/model/DiagramTheme.h"
 #include "electrical/model/ElectricalProperties.h"
+#include "electrical/model/LinkInProgress.h"
 #include "electrical/model/State.h"
 
 namespace Quorvanta::Electrical {
@@ -71,7 +72,10 @@ std::shared_ptr<DependentPhysicalProperty> Terminal::currentProperty() const {
 }
 
 void Terminal::ConnectTo(const std::shared_ptr<Locale>& connection) {
-  if (!connection || connection.get() == this || IsConnectedTo(connection.get())) return;
+  if (!connection || connection.get() == this) return;
+  // The far half of a link the other side has just appended: this side does not hold it.
+  const bool farHalf = LinkInProgress::FarHalf(this, connection.get());
+  if (!farHalf && LinkInProgress::Linked(*this, *connection)) return;
   const std::shared_ptr<Locale> myParent = parent.lock();
   const bool toParent = connection == myParent;
   auto other = std::dynamic_pointer_cast<Terminal>(connection);
@@ -80,10 +84,12 @@ void Terminal::ConnectTo(const std::shared_ptr<Locale>& connection) {
   connectedTo.push_back(connection);
   NoteWiringChange();
   if (SystemController* controller = ReadyController()) {
-    if (other && !toParent && other->node != node && !other->IsConnectedTo(this)) {
+    if (other && !toParent && other->node != node && !farHalf) {
       controller->MergeNodes(node, other->node);
     }
   }
+  if (farHalf) return;  // the other side holds the link already
+  const LinkInProgress link(this, connection.get());
   connection->ConnectTo(me);
 }
 
@@ -212,6 +218,7 @@ void Terminal::TerminalHasNode(const std::shared_ptr<Terminal>&, int32_t nodeInd
   if (auto* component = dynamic_cast<ITerminals*>(owner.get())) {
     component->TerminalHasNode(self(), nodeIndex);
   }
+  if (node != nodeIndex) ++numberingChanges_;
   node = nodeIndex;
 }
 

@@ -24,6 +24,9 @@ class Terminal : public Locale, public ITerminals {
   std::optional<std::vector<std::weak_ptr<Locale>>> cachedConnections;
   // The circuit node (0 is ground).
   int32_t node = 0;
+  // Counts changes of any terminal's circuit node, so that tables of node numbers know
+  // when to look again.
+  static uint64_t numberingChanges() { return numberingChanges_; }
 
   // A terminal connects only to other terminals and to its own parent.
   void ConnectTo(const std::shared_ptr<Locale>& connection) override;
@@ -64,6 +67,8 @@ class Terminal : public Locale, public ITerminals {
 
  private:
   std::shared_ptr<Terminal> self();
+
+  static inline uint64_t numberingChanges_ = 0;
 };
 
 }  // namespace Quorvanta::Electrical

@@ -1,7 +1,13 @@
 #include "engine/serial/Json.h"
 
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -35,109 +41,6 @@ std::optional<double> ParseDecimal(std::string_view text) {
   return value;
 }
 
-// Builds the value of a JSON text as nlohmann's own DOM parser does (a repeated key keeps
-// its first place and takes the later value), but finds a key already in a large object
-// through an index: the ordered object's own insertion searches its members one by one,
-// which made reading an object of many members quadratic.
-class OrderedDomBuilder {
- public:
-  explicit OrderedDomBuilder(Json& root) : root_(root) {}
-
-  bool null() { return Put(nullptr); }
-  bool boolean(bool value) { return Put(value); }
-  bool number_integer(Json::number_integer_t value) { return Put(value); }
-  bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
-  bool number_float(Json::number_float_t value, const std::string&) { return Put(value); }
-  bool string(std::string& value) { return Put(std::move(value)); }
-  bool binary(Json::binary_t& value) { return Put(Json::binary(std::move(value))); }
-
-  bool start_object(std::size_t) {
-    Json* value = Place(Json::value_t::object);
-    stack_.push_back({value, {}});
-    return true;
-  }
-  bool key(std::string& name) {
-    Level& level = stack_.back();
-    Members& members = level.value->get_ref<Json::object_t&>();
-    if (members.size() >= kIndexFrom && level.index.empty()) {
-      for (std::size_t i = 0; i < members.size(); ++i)
-        level.index.emplace(members[i].first, i);
-    }
-    if (level.index.empty()) {
-      for (auto& member : members) {
-        if (member.first == name) {
-          element_ = &member.second;
-          return true;
-        }
-      }
-    } else if (auto found = level.index.find(name); found != level.index.end()) {
-      element_ = &members[found->second].second;
-      return true;
-    }
-    if (!level.index.empty()) level.index.emplace(name, members.size());
-    members.emplace_back(std::move(name), nullptr);
-    element_ = &members.back().second;
-    return true;
-  }
-  bool end_object() {
-    stack_.pop_back();
-    return true;
-  }
-  bool start_array(std::size_t) {
-    Json* value = Place(Json::value_t::array);
-    stack_.push_back({value, {}});
-    return true;
-  }
-  bool end_array() {
-    stack_.pop_back();
-    return true;
-  }
-  template <class Exception>
-  bool parse_error(std::size_t, const std::string&, const Exception& error) {
-    error_ = error.what();
-    return false;
-  }
-
-  const std::string& error() const { return error_; }
-
- private:
-  using Members = Json::object_t::Container;
-  // Objects smaller than this are searched member by member.
-  static constexpr std::size_t kIndexFrom = 16;
-
-  struct Level {
-    Json* value;
-    std::unordered_map<std::string, std::size_t> index;
-  };
-
-  template <class T>
-  bool Put(T&& value) {
-    Place(std::forward<T>(value));
-    return true;
-  }
-  // Where a value goes: the root, the end of the innermost array or the member last named.
-  template <class T>
-  Json* Place(T&& value) {
-    if (stack_.empty()) {
-      root_ = Json(std::forward<T>(value));
-      return &root_;
-    }
-    Json& container = *stack_.back().value;
-    if (container.is_array()) {
-      Json::array_t& items = container.get_ref<Json::array_t&>();
-      items.emplace_back(std::forward<T>(value));
-      return &items.back();
-    }
-    *element_ = Json(std::forward<T>(value));
-    return element_;
-  }
-
-  Json& root_;
-  std::vector<Level> stack_;
-  Json* element_ = nullptr;
-  std::string error_;
-};
-
 }  // namespace
 
 bool NestsDeeperThan(std::string_view text, int maxDepth) {
@@ -162,8 +65,151 @@ bool NestsDeeperThan(std::string_view text, int maxDepth) {
   return false;
 }
 
+namespace {
+
+// Builds the document from the events of the fast parser, as the library's own parser
+// builds it: keys in document order (a repeated key keeps its first place and its last
+// value), integers written with a minus signed, other integers unsigned, the rest double
+// (an integer out of range is left to the library, which reads it as a double).
+// A container at nesting level maxDepth + 1 (the root is level 1) becomes the too-deep
+// marker, its contents skipped.
+class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBuilder> {
+ public:
+  DomBuilder(Json& root, int maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+  bool Null() { return Put(Json(nullptr)); }
+  bool Bool(bool b) { return Put(Json(b)); }
+  // Numbers arrive as their text and are converted here, correctly rounded; a number out
+  // of range is left to the library's parser (false: the text is read again by it).
+  bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
+    const char* end = str + length;
+    if (std::find_if(str, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+      if (*str == '-') {
+        int64_t i = 0;
+        const auto [stop, ec] = std::from_chars(str, end, i);
+        return ec == std::errc() && stop == end && Put(Json(i));
+      }
+      uint64_t u = 0;
+      const auto [stop, ec] = std::from_chars(str, end, u);
+      return ec == std::errc() && stop == end && Put(Json(u));
+    }
+    double d = 0.0;
+    const auto [stop, ec] = std::from_chars(str, end, d);
+    return ec == std::errc() && stop == end && Put(Json(d));
+  }
+  bool String(const char* str, rapidjson::SizeType length, bool) {
+    return !Surrogate(str, length) && Put(Json(std::string(str, length)));
+  }
+  bool Key(const char* str, rapidjson::SizeType length, bool) {
+    if (Surrogate(str, length)) return false;
+    if (skipped_ == 0) key_.assign(str, length);
+    return true;
+  }
+  bool StartObject() { return Open(Json::value_t::object); }
+  bool EndObject(rapidjson::SizeType) { return Close(); }
+  bool StartArray() { return Open(Json::value_t::array); }
+  bool EndArray(rapidjson::SizeType) { return Close(); }
+
+ private:
+  // The place of the next value: the root, the end of the open array, or the open
+  // object's slot for the last key.
+  Json* Slot() {
+    if (stack_.empty()) return &root_;
+    Json& open = *stack_.back().value;
+    if (open.is_array()) {
+      open.get_ref<Json::array_t&>().emplace_back();
+      return &open.get_ref<Json::array_t&>().back();
+    }
+    return ObjectSlot(stack_.back());
+  }
+  // The open object's member for the last key. A repeated key keeps its first place; a
+  // large object finds it through an index, since the ordered object's own lookup searches
+  // its members one by one, which made reading an object of many members quadratic.
+  Json* ObjectSlot(Level& level) {
+    Members& members = level.value->get_ref<Json::object_t&>();
+    if (level.index.empty() && members.size() >= kIndexFrom) {
+      for (std::size_t i = 0; i < members.size(); ++i)
+        level.index.emplace(members[i].first, i);
+    }
+    if (level.index.empty()) {
+      for (auto& member : members) {
+        if (member.first == key_) return &member.second;
+      }
+    } else if (auto found = level.index.find(key_); found != level.index.end()) {
+      return &members[found->second].second;
+    }
+    if (!level.index.empty()) level.index.emplace(key_, members.size());
+    members.emplace_back(key_, nullptr);
+    return &members.back().second;
+  }
+  bool Put(Json&& value) {
+    if (skipped_ == 0) *Slot() = std::move(value);
+    return true;
+  }
+  bool Open(Json::value_t type) {
+    if (skipped_ > 0 || static_cast<int>(stack_.size()) >= maxDepth_) {
+      ++skipped_;
+      return true;
+    }
+    Json* slot = Slot();
+    *slot = Json(type);
+    stack_.push_back({slot, {}});
+    return true;
+  }
+  bool Close() {
+    if (skipped_ > 0) {
+      if (--skipped_ == 0) *Slot() = TooDeepMarker();
+      return true;
+    }
+    stack_.pop_back();
+    return true;
+  }
+
+  // A surrogate code point in the decoded text: the fast parser lets an escaped low
+  // surrogate without its high half through (raw ones it refuses), the library does not.
+  static bool Surrogate(const char* str, size_t length) {
+    const char* end = str + length;
+    for (const char* p = str; (p = static_cast<const char*>(std::memchr(p, 0xED, end - p))); ++p) {
+      if (p + 1 < end && static_cast<unsigned char>(p[1]) >= 0xA0) return true;
+    }
+    return false;
+  }
+
+  using Members = Json::object_t::Container;
+  static constexpr std::size_t kIndexFrom = 16;
+  struct Level {
+    Json* value;
+    std::unordered_map<std::string, std::size_t> index;
+  };
+
+  Json& root_;
+  int maxDepth_;
+  std::vector<Level> stack_;
+  std::string key_;
+  // Open containers inside the one cut off for depth (0: none cut off).
+  int skipped_ = 0;
+};
+
+}  // namespace
+
 bool ParseJson(std::string_view text, int maxDepth, Json& out, std::string* error) {
   if (maxDepth < 0) maxDepth = 0;
+  // The fast parser reads every valid text; a text it refuses is read again by the
+  // library's own parser, whose message (and verdict) the readers keep.
+  {
+    Json parsed;
+    DomBuilder builder(parsed, maxDepth);
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag |
+                                rapidjson::kParseIterativeFlag |
+                                rapidjson::kParseNumbersAsStringsFlag;
+    if (reader.Parse<kFlags>(input, builder)) {
+      out = std::move(parsed);
+      return true;
+    }
+  }
   // Callback depth: a container at nesting level n (the root is level 1) starts at depth
   // n - 1; its direct values arrive at depth n.
   auto callback = [maxDepth](int depth, ParseEvent event, Json& parsed) {
@@ -187,14 +233,7 @@ bool ParseJson(std::string_view text, int maxDepth, Json& out, std::string* erro
       out = Json::parse(text.begin(), text.end(), callback, /*allow_exceptions=*/true,
                         /*ignore_comments=*/false);
     } else {
-      Json parsed;
-      OrderedDomBuilder builder(parsed);
-      if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
-        if (error) *error = "the text is not valid JSON: " + builder.error();
-        out = Json();
-        return false;
-      }
-      out = std::move(parsed);
+      out = Json::parse(text.begin(), text.end());
     }
     return true;
   } catch (const std::exception& e) {

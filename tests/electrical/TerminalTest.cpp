@@ -97,6 +97,36 @@ TEST_F(TerminalTest, ATerminalWiresOnlyToTerminalsAndItsOwnParent) {
   }
 }
 
+TEST_F(TerminalTest, ABarKeepsEachWireOnceOnBothSidesWhicheverSideMakesIt) {
+  // A hub wired to many terminals: its far side of each new wire is taken without a
+  // search of its list, which must still never keep a wire twice or on one side only.
+  auto hub = Locale::New<Terminal>();
+  const size_t hubLinks = hub->connectedTo.size();
+  std::vector<std::shared_ptr<Terminal>> bar;
+  for (int i = 0; i < 50; ++i) {
+    bar.push_back(Locale::New<Terminal>());
+    if (i % 2 == 0) {
+      hub->ConnectTo(bar.back());
+    } else {
+      bar.back()->ConnectTo(hub);
+    }
+    hub->ConnectTo(bar.back());  // asked again, from either side
+    bar.back()->ConnectTo(hub);
+  }
+  EXPECT_EQ(hub->connectedTo.size(), hubLinks + 50);
+  for (const auto& t : bar) {
+    EXPECT_EQ(std::count_if(t->connectedTo.begin(), t->connectedTo.end(),
+                            [&hub](const std::weak_ptr<Locale>& l) { return l.lock() == hub; }),
+              1);
+  }
+  hub->Disconnect(bar[10]);
+  bar[11]->Disconnect(hub);
+  EXPECT_EQ(hub->connectedTo.size(), hubLinks + 48);
+  EXPECT_FALSE(bar[10]->IsConnectedTo(hub.get()));
+  EXPECT_FALSE(bar[11]->IsConnectedTo(hub.get()));
+  EXPECT_FALSE(hub->IsConnectedTo(bar[11].get()));
+}
+
 TEST_F(TerminalTest, AFaultCutsOnlyWiresToOtherDevicesAndRepairRestoresThem) {
   controller->systemReady = false;  // no node bookkeeping here
   a->t0->ConnectTo(b->t0);

@@ -1,0 +1,177 @@
+#include "electrical/network/ReadingTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <unordered_set>
+
+#include "electrical/SystemCalculator.h"
+#include "electrical/model/ElectricalProperties.h"
+#include "electrical/model/ITerminals.h"
+#include "electrical/model/Locale.h"
+#include "electrical/model/Terminal.h"
+
+namespace Quorvanta::Electrical {
+
+void ReadingTable::Add(const std::shared_ptr<Pd>& pd) {
+  registered_.push_back({pd, false});
+  dirty_ = true;
+}
+
+void ReadingTable::Add(const std::shared_ptr<Current>& current) {
+  registered_.push_back({current, true});
+  dirty_ = true;
+}
+
+void ReadingTable::Clear() {
+  registered_.clear();
+  registered_.shrink_to_fit();
+  pds_.clear();
+  currents_.clear();
+  keep_.clear();
+  queued_.clear();
+  pending_.clear();
+  announced_ = 0;
+  dirty_ = true;
+}
+
+void ReadingTable::Compile() {
+  // Changes of an outer refresh not announced yet are carried over to the new tables.
+  std::unordered_set<const PhysicalProperty*> carried;
+  for (size_t k = announced_; k < pending_.size(); ++k) {
+    const uint32_t i = pending_[k];
+    if (queued_[i] == 0) continue;
+    carried.insert(i < pds_.size() ? pds_[i].property : currents_[i - pds_.size()].property);
+  }
+  std::erase_if(registered_, [](const Registration& r) { return r.property.expired(); });
+  pds_.clear();
+  currents_.clear();
+  keep_.clear();
+  numbering_ = Terminal::numberingChanges();
+  for (const Registration& r : registered_) {
+    if (r.current) continue;
+    const std::shared_ptr<PhysicalProperty> property = r.property.lock();
+    const std::shared_ptr<Locale> owner = property->locale.lock();
+    PdEntry entry{property,
+                  property.get(),
+                  -1,
+                  -1,
+                  owner && owner->isSource(),
+                  typeid(*property) == typeid(Pd)};
+    if (auto* withTerminals = dynamic_cast<ITerminals*>(owner.get())) {
+      const std::vector<std::shared_ptr<Terminal>> terminals = withTerminals->allTerminals();
+      if (terminals.size() >= 2) {
+        entry.a = terminals[0] ? terminals[0]->node : INT32_MIN;
+        entry.b = terminals[1] ? terminals[1]->node : INT32_MIN;
+      }
+    }
+    pds_.push_back(std::move(entry));
+  }
+  for (const Registration& r : registered_) {
+    if (!r.current) continue;
+    const std::shared_ptr<PhysicalProperty> property = r.property.lock();
+    const std::shared_ptr<Locale> owner = property->locale.lock();
+    CurrentEntry entry{property,
+                       property.get(),
+                       nullptr,
+                       nullptr,
+                       !owner || owner->isSource(),
+                       typeid(*property) == typeid(Current)};
+    if (owner) {
+      for (const Measurable kind : {Measurable::pd, Measurable::resistance}) {
+        std::shared_ptr<PhysicalProperty> read = owner->GetProperty(kind);
+        (kind == Measurable::pd ? entry.pd : entry.resistance) = read.get();
+        if (read) keep_.push_back(std::move(read));
+      }
+    }
+    currents_.push_back(std::move(entry));
+  }
+  const size_t count = pds_.size() + currents_.size();
+  queued_.assign(count, 0);
+  pending_.clear();
+  pending_.reserve(count);
+  announced_ = 0;
+  for (size_t i = 0; i < count && !carried.empty(); ++i) {
+    const PhysicalProperty* p =
+        i < pds_.size() ? pds_[i].property : currents_[i - pds_.size()].property;
+    if (carried.count(p) == 0) continue;
+    queued_[i] = 1;
+    pending_.push_back(static_cast<uint32_t>(i));
+  }
+  dirty_ = false;
+}
+
+void ReadingTable::Store(PhysicalProperty& property, float value, uint32_t index, bool plain) {
+  if (!plain) {
+    property.SetValue(value);
+    return;
+  }
+  const float old = property.value;
+  property.value = value;
+  // The move SetValue announces: more than the threshold, or into or out of NaN.
+  if (!(std::fabs(value - old) > PhysicalProperty::kChangeThreshold) &&
+      std::isnan(value) == std::isnan(old))
+    return;
+  if (queued_[index] != 0) return;
+  queued_[index] = 1;
+  pending_.push_back(index);
+}
+
+void ReadingTable::Refresh(const std::vector<float>* potentials) {
+  if (dirty_ || numbering_ != Terminal::numberingChanges()) Compile();
+  // A reading of a kind of its own announces inside the loops; its listener may solve
+  // again, and that refresh stores everything anew: this one then only announces.
+  const uint64_t refresh = ++refreshes_;
+  const float* v = potentials != nullptr ? potentials->data() : nullptr;
+  const auto count = static_cast<int32_t>(v != nullptr ? potentials->size() : 0);
+  const auto at = [v, count](int32_t node) { return node >= 0 && node < count ? v[node] : 0.0f; };
+  const size_t pds = pds_.size();
+  for (size_t i = 0; i < pds && refresh == refreshes_; ++i) {
+    const PdEntry& e = pds_[i];
+    if (e.life.expired()) continue;
+    float value = 0.0f;
+    if (e.source) {
+      value = SystemCalculator::GetPdForComponent(e.property->locale.lock().get());
+    } else if (e.a != -1) {
+      value = std::fabs(at(e.a) - at(e.b));
+    }
+    Store(*e.property, value, static_cast<uint32_t>(i), e.plain);
+  }
+  const size_t currents = currents_.size();
+  for (size_t i = 0; i < currents && refresh == refreshes_; ++i) {
+    const CurrentEntry& e = currents_[i];
+    if (e.life.expired()) continue;
+    float value = 0.0f;
+    if (e.source) {
+      value = SystemCalculator::GetCurrentThroughComponent(e.property->locale.lock().get());
+    } else {
+      const float pd = e.pd != nullptr ? e.pd->GetValue() : 0.0f;
+      const float r = e.resistance != nullptr ? e.resistance->GetValue() : 0.0f;
+      value = pd / std::max(r, SystemCalculator::kMinimumResistance);
+    }
+    Store(*e.property, value, static_cast<uint32_t>(pds + i), e.plain);
+  }
+  Announce();
+}
+
+void ReadingTable::Announce() {
+  // Listeners may start another refresh (which announces what is left of this one) or
+  // drop the model (Clear empties the list): the loop reads the list afresh each time.
+  ++depth_;
+  while (announced_ < pending_.size()) {
+    const uint32_t i = pending_[announced_++];
+    if (queued_[i] == 0) continue;
+    queued_[i] = 0;
+    const bool pd = i < pds_.size();
+    const std::weak_ptr<PhysicalProperty>& life =
+        pd ? pds_[i].life : currents_[i - pds_.size()].life;
+    const std::shared_ptr<PhysicalProperty> property = life.lock();
+    if (property) property->InvokeOnValueChanged(property->value);
+  }
+  if (--depth_ == 0) {
+    pending_.clear();
+    announced_ = 0;
+  }
+}
+
+}  // namespace Quorvanta::Electrical
