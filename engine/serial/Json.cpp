@@ -111,6 +111,13 @@ class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBui
   bool EndArray(rapidjson::SizeType) { return Close(); }
 
  private:
+  using Members = Json::object_t::Container;
+  static constexpr std::size_t kIndexFrom = 16;
+  struct Level {
+    Json* value;
+    std::unordered_map<std::string, std::size_t> index;
+  };
+
   // The place of the next value: the root, the end of the open array, or the open
   // object's slot for the last key.
   Json* Slot() {
@@ -174,13 +181,6 @@ class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBui
     }
     return false;
   }
-
-  using Members = Json::object_t::Container;
-  static constexpr std::size_t kIndexFrom = 16;
-  struct Level {
-    Json* value;
-    std::unordered_map<std::string, std::size_t> index;
-  };
 
   Json& root_;
   int maxDepth_;
