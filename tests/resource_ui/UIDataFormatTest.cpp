@@ -137,6 +137,26 @@ TEST_F(UIDataFormatTest, MissingMembersAndUntaggedObjects) {
   EXPECT_EQ((*read)[1]->propertyData[0]->key, "k");
 }
 
+// An answer dependence made empty, or read without its answers, writes an empty list that
+// reads back as one.
+TEST_F(UIDataFormatTest, AnEmptyAnswerDependenceIsWrittenAsAnEmptyList) {
+  const AnswerDependentPropertyData made;
+  EXPECT_EQ(UIDataFormat::WriteProperty(made)["answers"], engine::Json::array());
+
+  const engine::Json stored = {{"$type", Tagged("AnswerDependentPropertyData")}, {"key", "q1"}};
+  auto read =
+      std::dynamic_pointer_cast<AnswerDependentPropertyData>(UIDataFormat::ReadProperty(stored));
+  ASSERT_NE(read, nullptr);
+  const engine::Json written = UIDataFormat::WriteProperty(*read);
+  EXPECT_EQ(written["answers"], engine::Json::array());
+  auto again =
+      std::dynamic_pointer_cast<AnswerDependentPropertyData>(UIDataFormat::ReadProperty(written));
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->answers, nullptr);
+  EXPECT_TRUE(again->answers->empty());
+  EXPECT_FALSE(again->IsCorrectAnswer(""));
+}
+
 TEST_F(UIDataFormatTest, BadDocumentsYieldNoList) {
   const std::string record = "{\"$type\":\"" + Tagged("UIData") + "\",\"id\":\"a\"}";
   auto property = [](const std::string& kind, const std::string& data) {
