@@ -98,7 +98,7 @@ TEST_F(LearnerEditStepTest, EachKindsMenuOffersItsOwnEntriesAndOneOfThemStores) 
       EXPECT_NE(entries.find(own), std::string::npos) << entries;
     EXPECT_NE(entries.find("| Delete"), std::string::npos) << entries;
   }
-  const Json* separator = Step(learner, "edit", "");
+  const Json* separator = Step(learner, "edit", "Label");
   ASSERT_NE(separator, nullptr);
   EXPECT_EQ((*separator)["result"], "menu: Delete") << "only its header and Delete";
 

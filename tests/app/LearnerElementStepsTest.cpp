@@ -127,5 +127,16 @@ TEST_F(LearnerElementStepsTest, InVrTheOpenStepLooksAtTheWristDisplayFirst) {
   EXPECT_FALSE(wrist["locked"].get<bool>()) << "looked at, not locked";
 }
 
+// A window opened by the option, with no open step before: the add-on step looks at the
+// wrist display by itself.
+TEST_F(LearnerElementStepsTest, InVrAnAddOnStepWithoutAnOpenStepLooksAtTheWristDisplay) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const Json opened = Play(R"([{"add_on": "Furnace closet", "button": "more_info"}])",
+                           {"--vr", "--open", "Job notes"});
+  ASSERT_EQ(opened["learner"].size(), 1u) << opened["learner"].dump();
+  EXPECT_TRUE(opened["learner"][0]["ok"].get<bool>()) << opened["learner"].dump();
+  EXPECT_EQ(opened["learner"][0]["result"], "note shown");
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
