@@ -138,7 +138,7 @@ TEST_F(UIDataFormatTest, MissingMembersAndUntaggedObjects) {
 }
 
 // An answer dependence made empty, or read without its answers, writes an empty list that
-// reads back as one.
+// reads back as one; the one-answer constructor holds just that answer.
 TEST_F(UIDataFormatTest, AnEmptyAnswerDependenceIsWrittenAsAnEmptyList) {
   const AnswerDependentPropertyData made;
   EXPECT_EQ(UIDataFormat::WriteProperty(made)["answers"], engine::Json::array());
@@ -155,6 +155,13 @@ TEST_F(UIDataFormatTest, AnEmptyAnswerDependenceIsWrittenAsAnEmptyList) {
   ASSERT_NE(again->answers, nullptr);
   EXPECT_TRUE(again->answers->empty());
   EXPECT_FALSE(again->IsCorrectAnswer(""));
+
+  const AnswerDependentPropertyData one("q1", "Yes");
+  EXPECT_EQ(one.key, "q1");
+  EXPECT_EQ(one.mode, AnswerDependentPropertyData::Mode::Hidden);
+  EXPECT_TRUE(one.IsCorrectAnswer("Yes"));
+  EXPECT_FALSE(one.IsCorrectAnswer("No"));
+  EXPECT_EQ(UIDataFormat::WriteProperty(one)["answers"], engine::Json::array({"Yes"}));
 }
 
 TEST_F(UIDataFormatTest, BadDocumentsYieldNoList) {
