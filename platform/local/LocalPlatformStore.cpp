@@ -594,7 +594,8 @@ LocalResponse LocalPlatformStore::Speech(const LocalRequest& request) {
   std::error_code ec;
   if (!IsInside(file, root_ / "cdn") || !std::filesystem::is_regular_file(file, ec))
     return Error(404, "the store holds no speech file for this text");
-  return Ok(Json{{"language", *language}, {"md5", *md5}, {"path", "tts/" + *language + "/" + *md5 + ".ogg"}});
+  return Ok(Json{
+      {"language", *language}, {"md5", *md5}, {"path", "tts/" + *language + "/" + *md5 + ".ogg"}});
 }
 
 std::optional<std::filesystem::path> LocalPlatformStore::RecordFile(const std::string& folder,
