@@ -1,7 +1,8 @@
 // {"open": "<window label>"}: opens a resource window through its bar button; in VR the
 // learner first looks at the wrist display that carries the bar.
 // {"add_on": "<element label>", "button": "teleport" | "tool" | "more_info" | "link" |
-// "tour" | "window" | "guide"}: presses that add-on button of a drawn element.
+// "tour" | "window" | "guide"}: presses that add-on button of a drawn element; in VR the
+// learner first looks at the wrist display, where the element's window may be.
 // Both act through UI events and wait until their control is usable.
 #include <string>
 
@@ -111,6 +112,9 @@ LearnerOutcome AddOn(const LearnerSteps::Json& argument, const LearnerSteps::Jso
     return {false, "the step names no add-on button"};
   const std::string label = argument.get<std::string>();
   const std::string name = buttonName->get<std::string>();
+  // The element's window may sit on the wrist display, which takes no input unless it is
+  // looked at: the learner faces it here too, not only when a window is opened.
+  if (context.vr && !LookAtWristDisplay()) return {false, "no wrist display to look at"};
   engine::Button* button = WaitFor(context, [&label, &name] { return AddOnButton(label, name); });
   if (button == nullptr) return {false, "no usable \"" + name + "\" button on this element"};
   auto* view = button->GetComponentInParent<WindowElementView>();

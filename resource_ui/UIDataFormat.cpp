@@ -368,7 +368,12 @@ void RegisterBuiltIns(Registry& registry) {
               object["url"] = e.url ? Json(*e.url) : Json(nullptr);
             }});
   property("AnswerDependentPropertyData", typeid(AnswerDependentPropertyData),
-           {"", [] { return std::make_shared<AnswerDependentPropertyData>(); },
+           {"",
+            [] {
+              return std::make_shared<AnswerDependentPropertyData>(
+                  "", std::make_shared<std::vector<std::string>>(),
+                  AnswerDependentPropertyData::Mode::Hidden);
+            },
             [](PropertyData& entry, const Json& object, std::string& error) {
               auto& e = static_cast<AnswerDependentPropertyData&>(entry);
               int32_t mode = static_cast<int32_t>(e.mode);
@@ -391,8 +396,10 @@ void RegisterBuiltIns(Registry& registry) {
             },
             [](const PropertyData& entry, Json& object) {
               const auto& e = static_cast<const AnswerDependentPropertyData&>(entry);
+              // An entry without answers is written with an empty list, never null.
               object["answers"] =
-                  ArrayJson(e.answers, [](const std::string& s) { return Json(s); });
+                  e.answers ? ArrayJson(e.answers, [](const std::string& s) { return Json(s); })
+                            : Json::array();
               object["mode"] = static_cast<int32_t>(e.mode);
             }});
 }

@@ -497,8 +497,9 @@ engine::Routine BotHandsEmulator::PlaybackScenario() {
         if (!event.itID.empty() && event.itID != targetKey) targetKey = event.itID;
         if (!targetKey.empty()) ViewHandling::TeleporterMenu::TeleportTo(targetKey);
         if (!event.toolID.empty() && !toolActive) Instruments::ToolManager::OpenTool(event.toolID);
+        // Once tested the tool counts as active, opened or not, until a guide-card click.
+        toolActive = true;
       }
-      if (assessment || !event.toolID.empty()) toolActive = toolActive || !event.toolID.empty();
       co_await engine::Wait::Seconds(BotHandsRecorder::ClampWait(event.timeBeforeEvent));
       switch (event.emType) {
         case EmulationType::UIClick: {

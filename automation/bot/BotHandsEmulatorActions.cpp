@@ -20,6 +20,9 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "guides/ProcedureGuideTopBar.h"
@@ -38,11 +41,10 @@
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
 #include "resource_ui/bar/ResourceBarMenuView.h"
 #include "resource_ui/bar/ResourceBarToolboxMenuData.h"
-#include "resource_ui/bar/ToolboxMenu.h"
-#include "resource_ui/bar/ToolboxMenuOption.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
+#include "ui/shell/MainUIManager.h"
 
 namespace Quorvanta::BotHands {
 
@@ -150,16 +152,6 @@ std::vector<ToolboxOption> AuthoredToolboxOptions(
   return options;
 }
 
-std::vector<ToolboxOption> PanelToolboxOptions(engine::Ref<UI::ResourceUI::ToolboxMenu> panel) {
-  std::vector<ToolboxOption> options;
-  if (!panel) return options;
-  for (const auto& option : panel->toolboxMenuOptions) {
-    if (!option || !option->text || !option->button) continue;
-    options.push_back({option->text->text(), option->button->transform()->position(),
-                       engine::Ref<engine::SceneObject>(option->button->sceneObject())});
-  }
-  return options;
-}
 }  // namespace
 
 std::vector<engine::Vector3> BotHandsEmulator::BuildClickPtsList(const engine::Bounds& b) {
@@ -408,23 +400,13 @@ engine::Routine BotHandsEmulator::PerformPlacementDrag(engine::Ref<engine::Scene
 }
 
 engine::Routine BotHandsEmulator::PerformToolboxAction() {
-  engine::Ref<engine::SceneObject> toolbox;
-  ToolboxOptionList listOptions;
-  if (UI::ResourceUI::ResourceBarMenuView* authored = AuthoredToolbox()) {
-    toolbox = engine::Ref<engine::SceneObject>(authored->sceneObject());
-    const engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu(authored);
-    listOptions = [menu] { return AuthoredToolboxOptions(menu); };
-  } else {
-    UI::ResourceUI::ToolboxMenu* panel = nullptr;
-    for (auto* each : engine::FindObjectsOfType<UI::ResourceUI::ToolboxMenu>()) {
-      if (panel == nullptr) panel = each;
-    }
-    if (panel == nullptr) co_return;
-    toolbox = engine::Ref<engine::SceneObject>(panel->sceneObject());
-    const engine::Ref<UI::ResourceUI::ToolboxMenu> held(panel);
-    listOptions = [held] { return PanelToolboxOptions(held); };
-  }
-  co_await ClickToolbox(emulations, toolbox, std::move(listOptions));
+  // Only an authored toolbox menu is opened: without one the step does not advance and
+  // ends with the step timeout, as a toolbox without the named option does.
+  UI::ResourceUI::ResourceBarMenuView* authored = AuthoredToolbox();
+  if (authored == nullptr) co_return;
+  engine::Ref<engine::SceneObject> toolbox(authored->sceneObject());
+  const engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu(authored);
+  co_await ClickToolbox(emulations, toolbox, [menu] { return AuthoredToolboxOptions(menu); });
 }
 
 engine::Routine BotHandsEmulator::AdvanceAONotif() {
@@ -523,13 +505,28 @@ engine::Routine BotHandsEmulator::AdvancePGStep() {
 }
 
 engine::Routine BotHandsEmulator::CloseEditorPlayback() {
-  for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
-    const engine::Transform* parent = button->transform()->parent();
-    if (button->sceneObject()->name() != "Affirmative" || parent == nullptr ||
-        parent->sceneObject()->name() != "Buttons")
-      continue;
-    co_await emulations->ClickUI(button->transform()->position());
-    break;
+  // The dialog's affirmative button below the main UI manager gets the events a pointer
+  // pressing and a submit would give it, each through its hierarchy.
+  engine::SceneObject* target = nullptr;
+  if (MainUIManager* main = MainUIManager::Instance()) {
+    if (engine::Transform* found =
+            main->transform()->Find("Dialog Manager/Dialog/Buttons/Affirmative"))
+      target = found->sceneObject();
+  }
+  if (target != nullptr) {
+    const engine::Vector3 at = target->transform()->position();
+    engine::PointerEventData data(engine::EventSystem::current());
+    data.position = engine::Vector2(at.x, at.y);
+    data.pressPosition = data.position;
+    namespace Events = engine::ExecuteEvents;
+    Events::ExecuteHierarchy<engine::IPointerEnterHandler>(target, data,
+                                                           &Events::pointerEnterHandler);
+    Events::ExecuteHierarchy<engine::IPointerDownHandler>(target, data,
+                                                          &Events::pointerDownHandler);
+    Events::ExecuteHierarchy<engine::ISelectHandler>(target, data, &Events::selectHandler);
+    Events::ExecuteHierarchy<engine::IUpdateSelectedHandler>(target, data,
+                                                             &Events::updateSelectedHandler);
+    Events::ExecuteHierarchy<engine::ISubmitHandler>(target, data, &Events::submitHandler);
   }
   co_await engine::Wait::NextFrame();
 }

@@ -138,6 +138,10 @@ engine::Routine CameraCopier::ErrorSnapshotRoutine(std::filesystem::path path,
   }
 }
 
+void CameraCopier::UpdateSpotsIfNeeded() {
+  if (NeedsUpdate()) UpdateSpots();
+}
+
 bool CameraCopier::NeedsUpdate() const {
   InspectionController* inspection = InspectionController::Instance();
   if (inspection == nullptr) {
@@ -165,7 +169,7 @@ void CameraCopier::UpdateSpots() {
 
 void CameraCopier::HoldAtPos(int32_t index) {
   curIndex = index;
-  if (NeedsUpdate()) UpdateSpots();
+  UpdateSpotsIfNeeded();
   const auto count = static_cast<int32_t>(camSpots.size());
   if (curIndex >= count) {
     curIndex = -1;

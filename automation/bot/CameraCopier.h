@@ -51,6 +51,8 @@ class CameraCopier : public engine::Behaviour {
   bool NeedsUpdate() const;
   // Refills camSpots from the target list and starts again at spot 0.
   void UpdateSpots();
+  // UpdateSpots when NeedsUpdate.
+  void UpdateSpotsIfNeeded();
   // Holds the view of spot `index`; stepping past either end clears the hold once before
   // starting again at the other end.
   void HoldAtPos(int32_t index);

@@ -1,9 +1,11 @@
 #include "automation/recorders/TestRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "automation/recorders/WorldSnapshotHooks.h"
 #include "core/ActivityContext.h"
 #include "core/ScenarioStages.h"
 #include "core/SystemModule.h"
@@ -30,6 +32,7 @@
 #include "platform/Bridge.h"
 #include "platform/LearningResource.h"
 #include "platform/PlatformSettings.h"
+#include "platform/assets/S3TextureLoader.h"
 #include "resource_ui/elements/inputs/InputElementFieldView.h"
 #include "resource_ui/elements/inputs/InputElementView.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
@@ -209,18 +212,38 @@ std::string TestRecorder::GetSceneObjectPath(const engine::Transform* transform)
   return path;
 }
 
+ParameterTargetLookup& parameterTargetLookup() {
+  static ParameterTargetLookup lookup;
+  return lookup;
+}
+
 std::string TestRecorder::GetWorldJson() {
   nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+  std::vector<engine::SceneObject*> parameterTargets;
+  const ParameterTargetLookup& lookup = parameterTargetLookup();
   for (engine::Transform* transform : engine::FindObjectsOfType<engine::Transform>()) {
     engine::SceneObject* object = transform->sceneObject();
     const engine::Vector3 position = transform->position();
     const engine::Vector3 scale = transform->localScale();
     const engine::Quaternion rotation = transform->rotation();
+    std::string materialURL;
     // The world-space label's text, replaced by a UI text on the same object.
     std::string loadedText;
     if (object->activeInHierarchy()) {
+      if (const auto* loader = object->GetComponent<WebPlatform::S3TextureLoader>()) {
+        std::string url;
+        if (loader->texture.serializedMaterial.textures.TryGetValue("_MainTex", url))
+          materialURL = url;
+      }
       if (const auto* label = object->GetComponent<::WorldSpaceText>()) loadedText = label->text;
       if (const auto* text = object->GetComponent<engine::Text>()) loadedText = text->text();
+    }
+    if (lookup) {
+      engine::SceneObject* target = lookup(object);
+      if (target != nullptr && target->GetComponent<::WorldSpaceText>() != nullptr &&
+          std::find(parameterTargets.begin(), parameterTargets.end(), target) ==
+              parameterTargets.end())
+        parameterTargets.push_back(target);
     }
     objects.push_back(
         {{"position",
@@ -231,7 +254,15 @@ std::string TestRecorder::GetWorldJson() {
          {"objectPath", GetSceneObjectPath(transform)},
          {"isActive", object->activeSelf()},
          {"loadedText", loadedText},
-         {"materialURL", ""}});
+         {"materialURL", materialURL}});
+  }
+  // A parameter may have written its target's label: every record of that object reads it.
+  for (engine::SceneObject* target : parameterTargets) {
+    const std::string path = GetSceneObjectPath(target->transform());
+    const std::string text = target->GetComponent<::WorldSpaceText>()->text;
+    for (auto& record : objects) {
+      if (record["objectPath"] == path) record["loadedText"] = text;
+    }
   }
   return objects.dump(2);
 }

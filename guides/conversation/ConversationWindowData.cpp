@@ -11,6 +11,7 @@
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -83,6 +84,13 @@ void ConversationWindowData::UpdateAttempt() {
 
 void ConversationWindowData::SubmitScore() {
   ConversationModel::Get().SubmitScore();
+}
+
+void ConversationWindowData::GetIconImageData(IconCallback callback) const {
+  UIData::GetIconImageData([callback](std::shared_ptr<ImageData> image) {
+    callback(image ? std::move(image)
+                   : FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::LIST_ALT));
+  });
 }
 
 void ConversationWindowData::Reset() {

@@ -47,6 +47,9 @@ class ConversationWindowData : public ResourceWindowData {
   engine::Ref<engine::Canvas> canvas;
   engine::Ref<engine::Texture> customerFace;
 
+  // The record's own icon; without one the list glyph of the solid icon set.
+  void GetIconImageData(IconCallback callback) const override;
+
   float Score() const override;
   float PercentComplete() const override;
   void UpdateAttempt() override;

@@ -4,9 +4,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Plane.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/runtime/Application.h"
+#include "house/Corner.h"
+#include "house/CustomCutout.h"
+#include "house/Floor.h"
 #include "house/HouseJsonReader.h"
 #include "house/HouseModel.h"
 #include "house/Level.h"
@@ -110,6 +114,35 @@ bool AuthoringHost::changeState(const std::string& name) {
 
 void AuthoringHost::HoverMouseOver(const engine::Ray& ray) {
   proxy_->HoverMouseOver(ray);
+  // The floor-editing state leaves the hover to its host while a hole is drawn: the hover
+  // point is where the ray meets the hole's plane.
+  auto* floors = dynamic_cast<ModFloorEditState*>(proxy_->getCurrentState());
+  if (floors == nullptr || !floors->cuttingHole || !floors->currentCutout) return;
+  const CustomCutout& hole = *floors->currentCutout;
+  const engine::Plane plane(hole.planeNormal, hole.centerPoint);
+  float distance = 0.0f;
+  if (plane.Raycast(ray, distance)) floors->currentHoverOver = ray.GetPoint(distance);
+}
+
+bool AuthoringHost::StartHole(bool circle, std::string* error) {
+  const auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  auto* floors = dynamic_cast<ModFloorEditState*>(proxy_->getCurrentState());
+  if (floors == nullptr) return fail("a hole is cut in the state ModFloorEditState");
+  if (floors->selectedFloors.empty() || floors->selectedFloors.front()->cornerIDs.empty())
+    return fail("no floor is selected to cut the hole into");
+  // The hole lies in the plane of the floor it cuts, facing up.
+  const std::shared_ptr<Floor>& floor = floors->selectedFloors.front();
+  std::shared_ptr<Corner> corner;
+  if (!house_->cornerList.TryGetValue(floor->cornerIDs.front(), corner) || !corner)
+    return fail("the selected floor has no corners");
+  auto hole = std::make_shared<CustomCutout>(house_, corner->position, Vector3::up);
+  hole->isCircle = circle;
+  floors->currentCutout = std::move(hole);
+  floors->cuttingHole = true;
+  return true;
 }
 void AuthoringHost::buttonDown(int button, const engine::Ray& ray) {
   proxy_->buttonDown(button, ray);
@@ -170,6 +203,12 @@ bool AuthoringHost::RunScript(const Json& script, std::string* error) {
       buttonDown(button.get<int>(), Down(*p));
       buttonUp(button.get<int>(), Down(*p));
       shift(false);
+    } else if (step.contains("hole")) {
+      const Json& shape = step["hole"];
+      if (!shape.is_string() || (shape != "polygon" && shape != "circle"))
+        return fail(at + "\"hole\" is neither \"polygon\" nor \"circle\"");
+      std::string why;
+      if (!StartHole(shape == "circle", &why)) return fail(at + why);
     } else if (step.contains("space")) {
       space();
     } else if (step.contains("recompile")) {

@@ -44,6 +44,10 @@ class AuthoringHost {
   void space();
   void shift(bool held);
   void recompile();
+  // Starts a hole (a polygon, or a circle) in the first floor selected in the floor-editing
+  // state, in that floor's plane; clicks then draw it and space finishes it. False with the
+  // reason when the state is another or no floor is selected.
+  bool StartHole(bool circle, std::string* error);
   // The host's guide step: the view's, then the current state's guides.
   void GuideStep();
 

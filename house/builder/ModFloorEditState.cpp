@@ -1,8 +1,10 @@
 #include "house/builder/ModFloorEditState.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "house/Corner.h"
 #include "house/CustomCutout.h"
 #include "house/Floor.h"
 #include "house/IModHouseModel.h"
@@ -56,6 +58,25 @@ void ModFloorEditState::finishHole() {
   currentCutout.reset();
 }
 
+namespace {
+
+// The hole's editor guide: its outline so far, closed from the last point to the first;
+// a circle also shows its points.
+void DrawCutoutGuide(CustomCutout& hole, IModHouseView& view, const engine::Color& colour) {
+  const auto outline = [&view, &colour](const std::vector<engine::Vector3>& points) {
+    for (size_t i = 1; i < points.size(); ++i)
+      view.DrawLine(points[i - 1], points[i], colour, true);
+    if (!points.empty()) view.DrawLine(points.front(), points.back(), colour, true);
+  };
+  std::vector<engine::Vector3> corners;
+  for (const auto& corner : hole.getCorners())
+    corners.push_back(corner->position);
+  outline(corners);
+  if (hole.isCircle) outline(hole.MeshPoints);
+}
+
+}  // namespace
+
 void ModFloorEditState::Draw() {
   IModHouseView* view = myProxy->view();
   if (view == nullptr) return;
@@ -63,12 +84,12 @@ void ModFloorEditState::Draw() {
     view->DrawFloorGizmo(*floor, 1.0f, myProxy->colors.Interactable);
   if (!cuttingHole || !currentCutout) return;
   view->DrawPoint(currentHoverOver, 0.17f, myProxy->colors.Highlighted, true);
-  const auto& points = currentCutout->MeshPoints;
-  for (size_t i = 1; i < points.size(); ++i)
-    view->DrawLine(points[i - 1], points[i], myProxy->colors.Highlighted, true);
-  if (!points.empty()) {
-    view->DrawLine(currentHoverOver, points.back(), myProxy->colors.Selected, true);
-    view->DrawLine(points.front(), currentHoverOver, myProxy->colors.Selected, true);
+  DrawCutoutGuide(*currentCutout, *view, myProxy->colors.Highlighted);
+  // The lines the next point would close, from the hover point to both ends.
+  const auto& corners = currentCutout->getCorners();
+  if (!corners.empty()) {
+    view->DrawLine(currentHoverOver, corners.back()->position, myProxy->colors.Selected, true);
+    view->DrawLine(corners.front()->position, currentHoverOver, myProxy->colors.Selected, true);
   }
 }
 

@@ -240,7 +240,10 @@ std::optional<LocalResponse> LocalPlatformStore::RefuseBeforeBody(const LocalReq
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (request.segments.empty()) return std::nullopt;
   const std::string& head = request.segments[0];
-  if (head == "auth" || head == "storage" || IsContentRoot(head)) return std::nullopt;
+  // The gallery and the speech service only read the store.
+  if (head == "auth" || head == "storage" || head == "gallery" || head == "v1" ||
+      IsContentRoot(head))
+    return std::nullopt;
   // Every write needs a session.
   if (request.method != "GET" && !SessionUser(request)) {
     return Error(401, "a valid X-Session-Token is required");
@@ -257,6 +260,8 @@ LocalResponse LocalPlatformStore::Handle(const LocalRequest& request) {
   if (head == "auth") return Auth(request);
   if (IsContentRoot(head)) return Content(request);
   if (head == "storage") return Storage(request);
+  if (head == "gallery") return Gallery(request);
+  if (head == "v1") return Speech(request);
   if (std::optional<LocalResponse> refused = RefuseBeforeBody(request)) return *refused;
   if (head == "member") return Members(request);
   if (head == "app") return Apps(request);
@@ -562,6 +567,35 @@ LocalResponse LocalPlatformStore::Content(const LocalRequest& request) {
   }
   response.file = real;
   return response;
+}
+
+LocalResponse LocalPlatformStore::Gallery(const LocalRequest& request) {
+  const auto& s = request.segments;
+  if (request.method != "GET") return Error(405, "not allowed");
+  if (s.size() != 3 || s[1] != "asset") return Error(404, "not found");
+  // The id is a record key, so the lookup stays in the gallery's folder.
+  std::optional<Json> record = Read("gallery/assets", s[2]);
+  if (!record) return Error(404, "no such asset");
+  return Ok(*record);
+}
+
+LocalResponse LocalPlatformStore::Speech(const LocalRequest& request) {
+  const auto& s = request.segments;
+  if (s.size() != 2 || s[1] != "TTSv2") return Error(404, "not found");
+  if (request.method != "PUT" && request.method != "POST") return Error(405, "not allowed");
+  std::optional<Json> asked = ParseObject(request.body);
+  if (!asked) return Error(400, kNotAnObject);
+  const std::optional<std::string> language = StringField(*asked, "language");
+  const std::optional<std::string> md5 = StringField(*asked, "md5");
+  // Both name a file: only plain record keys, so the answer never looks outside cdn/tts.
+  if (!language || !md5 || !IsValidId(*language) || !IsValidId(*md5))
+    return Error(400, "\"language\" and \"md5\" must be plain names");
+  const std::filesystem::path file = root_ / "cdn" / "tts" / *language / (*md5 + ".ogg");
+  std::error_code ec;
+  if (!IsInside(file, root_ / "cdn") || !std::filesystem::is_regular_file(file, ec))
+    return Error(404, "the store holds no speech file for this text");
+  return Ok(Json{
+      {"language", *language}, {"md5", *md5}, {"path", "tts/" + *language + "/" + *md5 + ".ogg"}});
 }
 
 std::optional<std::filesystem::path> LocalPlatformStore::RecordFile(const std::string& folder,

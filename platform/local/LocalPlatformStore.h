@@ -83,6 +83,13 @@ class LocalPlatformStore {
   LocalResponse Attempts(const LocalRequest& request);
   LocalResponse InteractionHelper(const LocalRequest& request);
   LocalResponse Content(const LocalRequest& request);
+  // The asset gallery: GET "/gallery/asset/<id>" answers the record kept in
+  // "<store>/gallery/assets/<id>.json".
+  LocalResponse Gallery(const LocalRequest& request);
+  // The speech service: PUT "/v1/TTSv2" with {"language", "text", "md5"} answers 200 when
+  // the store holds the spoken file "cdn/tts/<language>/<md5>.ogg" the client fetches next,
+  // else 404 (the store synthesises nothing).
+  LocalResponse Speech(const LocalRequest& request);
 
   // The collection folder's records, optionally those whose text `key` equals `value`; a
   // record whose `key` is not a text is skipped, with a log line.

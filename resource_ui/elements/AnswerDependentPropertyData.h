@@ -29,9 +29,14 @@ class AnswerDependentPropertyData : public PropertyData {
   enum class Mode : int32_t { Hidden = 0, Locked = 1 };
 
   AnswerDependentPropertyData() = default;
+  // Keeps that very list.
   AnswerDependentPropertyData(std::string key_, std::shared_ptr<std::vector<std::string>> answers_,
-                              Mode mode_)
+                              Mode mode_ = Mode::Hidden)
       : PropertyData(std::move(key_)), answers(std::move(answers_)), mode(mode_) {}
+  // A list holding that one answer.
+  AnswerDependentPropertyData(std::string key_, const std::string& answer)
+      : PropertyData(std::move(key_)),
+        answers(std::make_shared<std::vector<std::string>>(1, answer)) {}
   PropertyDataPtr Clone() const override {
     return std::make_shared<AnswerDependentPropertyData>(
         key, answers ? std::make_shared<std::vector<std::string>>(*answers) : nullptr, mode);
@@ -48,7 +53,8 @@ class AnswerDependentPropertyData : public PropertyData {
   // The stored mode, where any value but Locked reads as Hidden.
   Mode EffectiveMode() const;
 
-  std::shared_ptr<std::vector<std::string>> answers;
+  // Empty, never null, for an entry made without answers.
+  std::shared_ptr<std::vector<std::string>> answers = std::make_shared<std::vector<std::string>>();
   Mode mode = Mode::Hidden;
 };
 

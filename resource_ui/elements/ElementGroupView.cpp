@@ -204,7 +204,7 @@ void ResourceElementGroupView::OnAdminEditMode(bool on) {
 OptionDataList ResourceElementGroupView::EditorOptions() {
   OptionDataList list;
   engine::Ref<ResourceElementGroupView> self(this);
-  list.options.push_back(Option(data ? data->label() : std::string()));
+  list.options.push_back(UIViewEditOptions::EditorDropdownHeaderOptionData(*this));
   list.options.push_back(UIViewEditOptions::EditLabelEditorOptionData(*this));
   list.options.push_back(
       UIViewEditOptions::AddChildElementEditorOptionData(engine::Delegate<>([self] {

@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/LabelElementData.h"
@@ -16,6 +17,7 @@
 #include "resource_ui/elements/PlacementEdit.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -113,19 +115,19 @@ OptionDataList LabelElementView::EditorOptions() {
   OptionDataList list = WindowElementView::EditorOptions();
   engine::Ref<LabelElementView> self(this);
   // A list of the four formats: picking one stores it and re-renders.
-  auto setFormat = Option("Set Format", engine::Delegate<>([self] {
-                            if (!self) return;
-                            DialogManager::ShowSimpleList(
-                                {"Heading 1", "Heading 2", "Heading 3", "Normal"},
-                                engine::Delegate<int32_t>([self](int32_t index) {
-                                  constexpr Label::Format kPicked[] = {
-                                      Label::Format::heading1, Label::Format::heading2,
-                                      Label::Format::heading3, Label::Format::normal};
-                                  if (self && self->labelData() && index >= 0 && index < 4)
-                                    self->labelData()->format(kPicked[index]);
-                                }),
-                                "Set Format", nullptr);
-                          }));
+  auto setFormat = std::make_shared<OptionData>(
+      "Set Format", FontAwesomeSolidHelper::GetIcon("bold"), engine::Delegate<>([self] {
+        if (!self) return;
+        DialogManager::ShowSimpleList({"Heading 1", "Heading 2", "Heading 3", "Normal"},
+                                      engine::Delegate<int32_t>([self](int32_t index) {
+                                        constexpr Label::Format kPicked[] = {
+                                            Label::Format::heading1, Label::Format::heading2,
+                                            Label::Format::heading3, Label::Format::normal};
+                                        if (self && self->labelData() && index >= 0 && index < 4)
+                                          self->labelData()->format(kPicked[index]);
+                                      }),
+                                      "Set Format", FontAwesomeSolidHelper::GetIcon("bold"));
+      }));
   const size_t at = std::min<size_t>(3, list.options.size());
   list.options.insert(list.options.begin() + static_cast<std::ptrdiff_t>(at), setFormat);
   return list;
@@ -178,8 +180,9 @@ void LabelElementView::RemapRefs(const engine::RefRemap& remap) {
 // ---- separator
 
 OptionDataList SeparatorElementView::EditorOptions() {
+  // Only the header (the heading form with the kind in small type) and "Delete".
   OptionDataList list;
-  list.options.push_back(Option("Separator"));
+  list.options.push_back(UIViewEditOptions::EditorDropdownHeaderOptionData(*this, "Separator"));
   engine::Ref<SeparatorElementView> self(this);
   list.options.push_back(Option("Delete", engine::Delegate<>([self] {
                                   if (self) self->Delete();

@@ -16,7 +16,9 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "platform/AdminController.h"
+#include "resource_ui/UIDataCopier.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/EditorCardSelectable.h"
@@ -165,16 +167,12 @@ void WindowElementView::OnAdminEditMode(bool on) {
 }
 
 OptionDataList WindowElementView::EditorOptions() {
+  // The view's part first (header, label editor, id), then the add-on editors, then the
+  // rest of the view's part; kinds insert their own entries into this list.
   OptionDataList list;
-  const auto add = [&list](const std::string& text, engine::Delegate<> action = {}) {
-    auto option = std::make_shared<OptionData>();
-    option->text = text;
-    option->onOptionSelected = std::move(action);
-    list.options.push_back(std::move(option));
-  };
-  add(data ? data->label() : std::string());
-  add("Edit Label");
-  add("Show Element ID");
+  list.options.push_back(UIViewEditOptions::EditorDropdownHeaderOptionData(*this));
+  list.options.push_back(UIViewEditOptions::EditLabelEditorOptionData(*this));
+  list.options.push_back(UIViewEditOptions::ShowElementIDEditorOptionData(*this));
   // The add-on editors; each writes its choice to the record at once.
   engine::Ref<WindowElementView> view(this);
   const auto editor = [&list, view](const char* text, auto icon, void (*open)(WindowElementView&)) {
@@ -211,15 +209,17 @@ OptionDataList WindowElementView::EditorOptions() {
                                        dependent->mode = hidden ? Mode::Locked : Mode::Hidden;
                                      })));
   }
-  add("Hide Element");
-  add("Remove All Overrides");
-  add("Cut");
-  add("Copy");
-  add("Duplicate");
-  engine::Ref<WindowElementView> self(this);
-  add("Delete", engine::Delegate<>([self] {
-        if (self) self->Delete();
-      }));
+  list.options.push_back(UIViewEditOptions::HideElementEditorOptionData(*this));
+  list.options.push_back(UIViewEditOptions::RemoveAllOverridesEditorOptionData(*this));
+  list.options.push_back(UIViewEditOptions::CutEditorOptionData(*this));
+  list.options.push_back(UIViewEditOptions::CopyEditorOptionData(*this));
+  if (data) {
+    const UIData& record = *data;
+    if (UIDataCopier::CanPaste(typeid(record)))
+      list.options.push_back(UIViewEditOptions::PasteEditorOptionData(*this));
+  }
+  list.options.push_back(UIViewEditOptions::DuplicateEditorOptionData(*this));
+  list.options.push_back(UIViewEditOptions::DeleteEditorOptionData(*this));
   return list;
 }
 

@@ -38,7 +38,8 @@ TTSAudioLoader* Loader(const std::shared_ptr<UIData>& record) {
 TTSAudioLoader* InitializeAudioPropertyData(const std::shared_ptr<UIData>& record) {
   if (!record) return nullptr;
   auto audio = record->GetPropertyData<AudioPropertyData>();
-  if (!audio || !audio->url || audio->url->empty()) return nullptr;
+  // A record without a clip forgets the one it had, so its next play is not the old clip.
+  if (!audio || !audio->url || audio->url->empty()) return Remember(record, nullptr);
   return Remember(record, TTSController::Instance()->CreateTTSAudioLoader(*audio->url));
 }
 

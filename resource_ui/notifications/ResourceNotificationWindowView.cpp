@@ -38,6 +38,8 @@
 #include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/LabelElementView.h"
+#include "resource_ui/elements/image/ImageElementView.h"
 #include "resource_ui/notifications/NotificationEvents.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceUINotificationsController.h"
@@ -46,6 +48,7 @@
 #include "ui/dialogs/DialogPromptField.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/style/FontAwesomeRegularHelper.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 #include "ui/style/FontIcon.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -119,6 +122,20 @@ std::shared_ptr<UI::OptionData> ResourceNotificationWindowView::AddAsChildElemen
         }
         UIRootLoader::ShowNotification(record, nullptr);
       }));
+}
+
+void ResourceNotificationWindowView::AddChildElement(UIView* parent,
+                                                     engine::Transform* contentParent) {
+  // A notification holds short content: a label in the normal format, a separator, an
+  // image or a note.
+  auto list = std::make_shared<UI::OptionDataList>();
+  list->options = {
+      LabelElementView::AddAsChildElementOption(parent, contentParent, Label::Format::normal),
+      SeparatorElementView::AddAsChildElementOption(parent, contentParent),
+      ImageElementView::AddAsChildElementOption(parent, contentParent),
+      NoteElementView::AddAsChildElementOption(parent, contentParent)};
+  UI::DialogManager::ShowSimpleList(list, {}, "Add Child Element",
+                                    FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::PLUS));
 }
 
 void ResourceNotificationWindowView::SetActionObject() {
@@ -203,6 +220,10 @@ void ResourceNotificationWindowView::OnAdminEditMode(bool adminEditMode) {
   if (adminEditMode && !addChildButton_ && contentParent) {
     addChildButton_ = engine::UIFactory::CreateButton(contentParent.get(), "AddChildElement",
                                                       "Add Element To Window");
+    engine::Ref<ResourceNotificationWindowView> self(this);
+    addChildButton_->onClick.AddListener(this, [self] {
+      if (self) AddChildElement(self.get(), self->contentParent.get());
+    });
   }
   if (addChildButton_) addChildButton_->sceneObject()->SetActive(adminEditMode);
   const bool wasActive = sceneObject()->activeSelf();

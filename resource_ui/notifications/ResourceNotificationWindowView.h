@@ -63,6 +63,9 @@ class ResourceNotificationWindowView : public UIView, public IUIViewGroup {
   // "Add New Notification Window": a new notification under the root record, saved with
   // the root's document, shown without choices.
   static std::shared_ptr<UI::OptionData> AddAsChildElementOption();
+  // The "Add Child Element" list of a notification: label (normal format), separator,
+  // image and note; the add-child button of edit mode opens it.
+  static void AddChildElement(UIView* parent, engine::Transform* contentParent);
   // The "Set Action Object" prompt: binds the notification to an action object by id,
   // typed or picked from the scene's action objects ("None" unbinds it).
   void SetActionObject();

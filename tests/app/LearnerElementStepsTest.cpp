@@ -101,18 +101,22 @@ TEST_F(LearnerElementStepsTest, StepsWaitForTheirControlAndActOnTheJobNotes) {
 }
 
 // In VR the bar is on the wrist display, which ignores input until it is looked at: the
-// step looks at it first, and the window opened there takes the add-on steps that follow.
+// open and add-on steps look at it first, so an add-on step after a teleport (which moves
+// the eyes away) still reaches the window opened there.
 TEST_F(LearnerElementStepsTest, InVrTheOpenStepLooksAtTheWristDisplayFirst) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   const Json report = Play(R"([
     {"open": "Job notes"},
     {"open": "Job notes"},
+    {"add_on": "Furnace closet", "button": "teleport"},
+    {"wait": 2},
     {"add_on": "Furnace closet", "button": "more_info"}
   ])",
                            {"--vr"});
   const Json& learner = report["learner"];
-  ASSERT_EQ(learner.size(), 3u) << learner.dump();
-  const std::vector<std::string> results = {"opened", "already open", "note shown"};
+  ASSERT_EQ(learner.size(), 5u) << learner.dump();
+  const std::vector<std::string> results = {"opened", "already open", "pressed", "waited 2 s",
+                                            "note shown"};
   for (size_t i = 0; i < results.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(learner[i]["ok"].get<bool>());
@@ -121,6 +125,17 @@ TEST_F(LearnerElementStepsTest, InVrTheOpenStepLooksAtTheWristDisplayFirst) {
   const Json& wrist = report["screen"]["wrist_display"];
   EXPECT_TRUE(wrist["facing"].get<bool>()) << wrist.dump();
   EXPECT_FALSE(wrist["locked"].get<bool>()) << "looked at, not locked";
+}
+
+// A window opened by the option, with no open step before: the add-on step looks at the
+// wrist display by itself.
+TEST_F(LearnerElementStepsTest, InVrAnAddOnStepWithoutAnOpenStepLooksAtTheWristDisplay) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const Json opened = Play(R"([{"add_on": "Furnace closet", "button": "more_info"}])",
+                           {"--vr", "--open", "Job notes"});
+  ASSERT_EQ(opened["learner"].size(), 1u) << opened["learner"].dump();
+  EXPECT_TRUE(opened["learner"][0]["ok"].get<bool>()) << opened["learner"].dump();
+  EXPECT_EQ(opened["learner"][0]["result"], "note shown");
 }
 
 }  // namespace

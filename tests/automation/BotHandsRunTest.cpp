@@ -637,10 +637,10 @@ TEST_F(BotHandsActionsTest, TheCardIsAnsweredWithTheControlOfItsCorrectIndex) {
   }
 }
 
-// The toolbox action opens the toolbox, the bar's own panel or, where one is drawn, the
-// authored menu that switches the panel off, and takes up the tool the card names, and no
-// other; a card that names none leaves the toolbox open. No click spot hits anything here
-// (there is no event system), so the clicks must reach the controls themselves.
+// The toolbox action opens the authored toolbox menu and takes up the tool the card names,
+// and no other; a card that names none leaves the toolbox open. The bar's own panel is
+// never used: without an authored menu nothing is clicked. No click spot hits anything
+// here (there is no event system), so the clicks must reach the controls themselves.
 TEST_F(BotHandsActionsTest, TheToolboxActionOpensTheToolboxAndTakesTheNamedTool) {
   struct Case {
     bool authored;  // an authored toolbox menu, else the bar's own panel
@@ -650,8 +650,7 @@ TEST_F(BotHandsActionsTest, TheToolboxActionOpensTheToolboxAndTakesTheNamedTool)
   const Case cases[] = {
       {true, "Open the Toolbox and take the Multimeter", "Multimeter"},
       {true, "Open the Toolbox", nullptr},
-      {false, "Open the Toolbox and take the Multimeter", "Multimeter"},
-      {false, "Open the Toolbox", nullptr},
+      {false, "Open the Toolbox and take the Multimeter", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.authored ? "authored: " : "bar panel: ") + c.question);
@@ -702,6 +701,11 @@ TEST_F(BotHandsActionsTest, TheToolboxActionOpensTheToolboxAndTakesTheNamedTool)
     const Instruments::Tool* active = Instruments::ToolManager::ActiveTool();
     const std::string inUse = active != nullptr ? active->toolName : std::string();
     EXPECT_EQ(inUse, c.taken != nullptr ? c.taken : "");
+    if (!c.authored) {
+      EXPECT_FALSE(isOpen()) << "the bar's panel is left alone";
+      EXPECT_TRUE(BotHandsState::s().attemptedClicks.empty());
+      continue;
+    }
     EXPECT_EQ(isOpen(), c.taken == nullptr) << "a taken option closes the toolbox";
     const Vector3 opener = toolbox->position() + Vector3(50.0f, 0.0f, 0.0f);
     EXPECT_EQ(BotHandsState::s().attemptedClicks, std::vector<Vector3>{opener});

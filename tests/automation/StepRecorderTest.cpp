@@ -15,15 +15,18 @@
 #include "automation/recorders/TestRecorder.h"
 #include "core/scenario/ActivityController.h"
 #include "core/scenario/JsonLoaderObject.h"
+#include "core/scenario/ScenarioParameter.h"
 #include "engine/input/Input.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/text/Text.h"
 #include "instruments/Probe.h"
 #include "platform/ActivityBridge.h"
 #include "platform/LearningResource.h"
 #include "platform/PlatformSettings.h"
+#include "platform/assets/S3TextureLoader.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "resource_ui/elements/inputs/InputElementFieldView.h"
 #include "resource_ui/elements/inputs/TextInputFieldVR.h"
@@ -256,6 +259,34 @@ TEST_F(StepRecorderTest, WorldSnapshotListsActiveObjectsWithPathsAndLabels) {
   EXPECT_EQ((*found)["objectPath"], "Furnace/Panel");
   EXPECT_FLOAT_EQ((*found)["position"]["x"].get<float>(), 1.235f);
   EXPECT_EQ((*found)["loadedText"], "Access panel");
+}
+
+// A texture loader gives its main texture's address; a scenario parameter's target is
+// read through the parameter, so the target's record carries its world-space label even
+// where a UI text on the object would give another text.
+TEST_F(StepRecorderTest, WorldSnapshotGivesTextureAddressesAndParameterTargetLabels) {
+  auto* door = engine::SceneObject::Create("Door");
+  auto* loader = door->AddComponent<WebPlatform::S3TextureLoader>();
+  loader->texture.serializedMaterial.textures.Add("_MainTex", "https://cdn.test/steel.png");
+  auto* display = engine::SceneObject::Create("Display");
+  display->AddComponent<::WorldSpaceText>()->text = "24 V";
+  display->AddComponent<engine::Text>()->text("placeholder");
+  auto* link = engine::SceneObject::Create("Reading link");
+  link->AddComponent<ScenarioParameter>()->targetSceneObject =
+      engine::Ref<engine::SceneObject>(display);
+
+  const auto world = nlohmann::json::parse(TestRecorder::GetWorldJson());
+  auto named = [&world](const std::string& name) {
+    return std::find_if(world.begin(), world.end(),
+                        [&name](const auto& o) { return o["objectName"] == name; });
+  };
+  ASSERT_NE(named("Door"), world.end());
+  EXPECT_EQ((*named("Door"))["materialURL"], "https://cdn.test/steel.png");
+  ASSERT_NE(named("Display"), world.end());
+  EXPECT_EQ((*named("Display"))["loadedText"], "24 V");
+  EXPECT_EQ((*named("Display"))["materialURL"], "");
+  ASSERT_NE(named("Reading link"), world.end());
+  EXPECT_EQ((*named("Reading link"))["loadedText"], "");
 }
 
 TEST_F(StepRecorderTest, UploadKeyFollowsThePlatformVersion) {

@@ -95,10 +95,33 @@ TEST_F(EditingStatesTest, TheXZLockKeepsTheLastStartsHeight) {
 }
 
 TEST_F(EditingStatesTest, ASecondaryClickOrSpaceAbandonsTheWall) {
-  Click({0, 0, 0});
-  Click({2, 0, 0}, 1);
-  Click({4, 0, 0});
-  EXPECT_EQ(house->surfaceList.Count(), 0u);
+  struct Case {
+    const char* name;
+    bool space;  // Space, else a secondary click
+    float x;     // where the case draws, apart from the others
+  };
+  for (const Case c : {Case{"secondary click", false, 0.0f}, Case{"space", true, 20.0f}}) {
+    SCOPED_TRACE(c.name);
+    proxy->changeState(std::make_unique<House::ModPlaceWallState>());
+    const size_t walls = house->surfaceList.Count();
+    Click({c.x, 0, 0});
+    if (c.space)
+      proxy->space();
+    else
+      Click({c.x + 2, 0, 0}, 1);
+    Click({c.x + 4, 0, 0});
+    EXPECT_EQ(house->surfaceList.Count(), walls) << "the started wall is gone";
+    // The next click continues from where drawing began again, not from the abandoned start.
+    Click({c.x + 4, 0, 4});
+    ASSERT_EQ(house->surfaceList.Count(), walls + 1);
+    bool found = false;
+    for (const auto& [id, wall] : house->surfaceList) {
+      const auto corners = wall->getCorners();
+      found = found || (corners[0]->position == Vector3(c.x + 4, 0, 0) &&
+                        corners[1]->position == Vector3(c.x + 4, 0, 4));
+    }
+    EXPECT_TRUE(found) << "the new wall runs from the click after the abandon";
+  }
 }
 
 TEST_F(EditingStatesTest, ThreeFloorPointsAndSpaceMakeAFloorInClickOrder) {

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "app/HouseCommand.h"
+#include "house/CustomCutout.h"
+#include "house/Floor.h"
 #include "house/HouseLimits.h"
 #include "house/HouseModel.h"
 #include "house/builder/AuthoringHost.h"
 #include "house/builder/EditorHouseView.h"
+#include "house/builder/GuideDrawer.h"
+#include "house/builder/ModHsEditProxy.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -70,6 +74,10 @@ TEST_F(HouseBuilderHostTest, BadScriptsNameTheirStep) {
       {R"({"steps":[{"state":"ModPlaceWallState"},{"state":"NoSuchState"}]})", "step 1"},
       {R"({"steps":[{"jump":true}]})", "step 0: unknown step"},
       {R"({"steps":[{"click":[1,2]}]})", "step 0"},
+      {R"({"steps":[{"hole":"polygon"}]})", "step 0: a hole is cut in the state ModFloorEditState"},
+      {R"({"steps":[{"state":"ModFloorEditState"},{"hole":"circle"}]})",
+       "step 1: no floor is selected"},
+      {R"({"steps":[{"state":"ModFloorEditState"},{"hole":"square"}]})", "step 1: \"hole\""},
   };
   for (const Case& c : cases) {
     House::AuthoringHost host;
@@ -95,6 +103,68 @@ int RunHouseCommand(std::vector<std::string> arguments, std::string* errors = nu
   std::cerr.rdbuf(originalErrors);
   if (errors) *errors = capturedErrors.str();
   return code;
+}
+
+// A script selects the room's floor, starts a hole there and draws four corners: while it
+// is drawn the guides show its outline and the lines to the hover point; space finishes it,
+// and the house written out revives with the hole in its floor.
+TEST_F(HouseBuilderHostTest, AScriptCutsAHoleThatTheRevivedHouseKeeps) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/scenarios/house/floor-hole.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  Json script = Json::parse(text.str());
+  Json& steps = script["steps"];
+  ASSERT_EQ(steps[steps.size() - 2], Json({{"space", true}}));
+  // Everything up to the finishing space, then the host's guide step.
+  Json drawing = script;
+  drawing["steps"].erase(drawing["steps"].end() - 2, drawing["steps"].end());
+  House::AuthoringHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open("", &error)) << error;
+  ASSERT_TRUE(host.RunScript(drawing, &error)) << error;
+  host.GuideStep();
+  using Kind = House::RecordingGuideDrawer::Kind;
+  const auto& colours = host.proxy().colors;
+  const auto has = [&host](engine::Vector3 a, engine::Vector3 b, const engine::Color& colour) {
+    for (const auto& guide : host.view().recorded().guides) {
+      if (guide.kind == Kind::Line && guide.colour == colour && guide.points.size() == 2 &&
+          ((guide.points[0] == a && guide.points[1] == b) ||
+           (guide.points[0] == b && guide.points[1] == a)))
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has({1, 0, 1}, {2, 0, 1}, colours.Highlighted)) << "the outline's first side";
+  EXPECT_TRUE(has({1, 0, 1}, {1, 0, 2}, colours.Highlighted)) << "closed back to the start";
+  EXPECT_TRUE(has({1, 0, 2}, {1, 0, 2}, colours.Selected)) << "the hover on the last point";
+
+  host.space();
+  EXPECT_EQ(host.Counts()["cutouts"], 1);
+  const auto written = host.WriteHouseJson(&error);
+  ASSERT_TRUE(written) << error;
+  auto* revived = engine::SceneObject::Create("Revived")->AddComponent<House::HouseModel>();
+  revived->houseJson = *written;
+  revived->OnJsonLoaded();
+  ASSERT_EQ(revived->floorList.Count(), 1u);
+  ASSERT_EQ(revived->CustomCutouts.size(), 1u);
+  const auto& cutouts = revived->floorList.begin()->second->getCutouts();
+  ASSERT_EQ(cutouts.size(), 1u);
+  EXPECT_EQ(cutouts.front()->getCorners().size(), 4u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+
+  // The command runs the whole script and writes the same house.
+  qv::test::TempDir dir;
+  const std::string out = (dir.path() / "hole-house.json").string();
+  ASSERT_EQ(RunHouseCommand(
+                {std::string(QV_SOURCE_DIR) + "/scenarios/house/floor-hole.json", "--out", out}),
+            0);
+  std::ifstream kept(out);
+  std::stringstream keptText;
+  keptText << kept.rdbuf();
+  auto* again = engine::SceneObject::Create("Again")->AddComponent<House::HouseModel>();
+  again->houseJson = keptText.str();
+  again->OnJsonLoaded();
+  EXPECT_EQ(again->CustomCutouts.size(), 1u);
 }
 
 TEST_F(HouseBuilderHostTest, TheCommandWritesTheRoomAndRefusesABadScript) {

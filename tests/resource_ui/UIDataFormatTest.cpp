@@ -176,6 +176,33 @@ TEST_F(UIDataFormatTest, TheLoaderLogsIgnoredMembersWithTheDocument) {
             1u);
 }
 
+// An answer dependence made empty, or read without its answers, writes an empty list that
+// reads back as one; the one-answer constructor holds just that answer.
+TEST_F(UIDataFormatTest, AnEmptyAnswerDependenceIsWrittenAsAnEmptyList) {
+  const AnswerDependentPropertyData made;
+  EXPECT_EQ(UIDataFormat::WriteProperty(made)["answers"], engine::Json::array());
+
+  const engine::Json stored = {{"$type", Tagged("AnswerDependentPropertyData")}, {"key", "q1"}};
+  auto read =
+      std::dynamic_pointer_cast<AnswerDependentPropertyData>(UIDataFormat::ReadProperty(stored));
+  ASSERT_NE(read, nullptr);
+  const engine::Json written = UIDataFormat::WriteProperty(*read);
+  EXPECT_EQ(written["answers"], engine::Json::array());
+  auto again =
+      std::dynamic_pointer_cast<AnswerDependentPropertyData>(UIDataFormat::ReadProperty(written));
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->answers, nullptr);
+  EXPECT_TRUE(again->answers->empty());
+  EXPECT_FALSE(again->IsCorrectAnswer(""));
+
+  const AnswerDependentPropertyData one("q1", "Yes");
+  EXPECT_EQ(one.key, "q1");
+  EXPECT_EQ(one.mode, AnswerDependentPropertyData::Mode::Hidden);
+  EXPECT_TRUE(one.IsCorrectAnswer("Yes"));
+  EXPECT_FALSE(one.IsCorrectAnswer("No"));
+  EXPECT_EQ(UIDataFormat::WriteProperty(one)["answers"], engine::Json::array({"Yes"}));
+}
+
 TEST_F(UIDataFormatTest, BadDocumentsYieldNoList) {
   const std::string record = "{\"$type\":\"" + Tagged("UIData") + "\",\"id\":\"a\"}";
   auto property = [](const std::string& kind, const std::string& data) {

@@ -12,6 +12,8 @@
 #include "guides/conversation/ConversationWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "tests/guides/GuideTreeFixture.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -143,6 +145,24 @@ TEST_F(ConversationModelTest, TheWindowRecordRunsOnTheConversationStateAndResets
   EXPECT_EQ(model().state().window, nullptr);
   EXPECT_TRUE(model().state().cards.empty());
   EXPECT_TRUE(model().state().activePath.empty());
+}
+
+// A conversation window without an icon of its own shows the list glyph, as the guide does.
+TEST_F(ConversationModelTest, AWindowWithoutAnIconShowsTheListGlyph) {
+  UI::ResourceUI::ConversationWindowData window("Customer");
+  std::shared_ptr<UI::ImageData> shown;
+  bool called = false;
+  window.GetIconImageData([&](std::shared_ptr<UI::ImageData> image) {
+    called = true;
+    shown = std::move(image);
+  });
+  ASSERT_TRUE(called) << "no icon address: answered at once";
+  ASSERT_NE(shown, nullptr);
+  const auto expected = UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::LIST_ALT);
+  ASSERT_EQ(shown->imageDataType, UI::ImageDataType::FontIconImageData);
+  ASSERT_TRUE(shown->fontIconImageData && expected->fontIconImageData);
+  EXPECT_EQ(shown->fontIconImageData->glyph->m_Unicode,
+            expected->fontIconImageData->glyph->m_Unicode);
 }
 
 }  // namespace

@@ -126,6 +126,25 @@ TEST_F(GuideCardNarrationTest, TheRecordedClipComesFirstThenSpeechWhenTheWindowA
   }
 }
 
+// A card whose clip was taken away, shown again, narrates nothing: the table keeps no
+// stale loader that the next play would start again.
+TEST_F(GuideCardNarrationTest, ACardWithoutItsClipAnyMoreDoesNotReplayTheOldOne) {
+  engine::Application::isVR(true);
+  window->SetPropertyData(std::make_shared<BoolPropertyData>("allowTTS", false));
+  Start(std::string("inducer.wav"));
+  TTSAudioLoader* clip = Narration::Loader(card);
+  ASSERT_NE(clip, nullptr);
+  engine::Player::RunUntil([clip] { return clip->audioStatus == AudioStatus::HasPlayed; }, 900);
+  ASSERT_EQ(clip->audioStatus, AudioStatus::HasPlayed);
+
+  card->DeletePropertyDataOfType(typeid(AudioPropertyData));
+  card->SetAsActiveCard();
+  EXPECT_EQ(Narration::Loader(card), nullptr);
+  engine::Player::Run(30);
+  EXPECT_EQ(clip->audioStatus, AudioStatus::HasPlayed) << "the old clip is not played again";
+  EXPECT_EQ(TTSController::Instance()->currentPlaying.get(), nullptr);
+}
+
 TEST_F(GuideCardNarrationTest, TheAdminEditModeMakesNoNarration) {
   AdminController::Instance()->adminEditMode(true);
   Start(std::string("inducer.wav"));

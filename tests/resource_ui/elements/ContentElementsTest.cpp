@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/runtime/Player.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -17,6 +18,9 @@
 #include "resource_ui/elements/Note.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/resource_ui/elements/ElementTestSupport.h"
+#include "ui/dialogs/DialogSimpleList.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -138,7 +142,10 @@ TEST_F(ContentElementsTest, ASeparatorIsTenHighWithAHeaderAndDeleteOnly) {
   ASSERT_NE(view, nullptr);
   Layout(view);
   EXPECT_FLOAT_EQ(view->minHeight(), 10.0f);
-  EXPECT_EQ(Texts(view->EditorOptions()), (std::vector<std::string>{"Separator", "Delete"}));
+  const auto texts = Texts(view->EditorOptions());
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind("Separator\n<size=11>", 0), 0u) << "the header form: " << texts[0];
+  EXPECT_EQ(texts[1], "Delete");
   view->EditorOptions().options.back()->onOptionSelected();
   EXPECT_EQ(loader->GetSceneData(record->id), nullptr);
 }
@@ -147,10 +154,46 @@ TEST_F(ContentElementsTest, TheLabelMenuAddsSetFormatAfterTheElementEntries) {
   auto record = Add<LabelElementData>("Work order");
   auto texts = Texts(Drawn(record)->EditorOptions());
   ASSERT_GE(texts.size(), 4u);
-  EXPECT_EQ(texts[0], "Work order");
+  EXPECT_EQ(texts[0].rfind("Work order\n<size=11>", 0), 0u) << texts[0];
   EXPECT_EQ((std::vector<std::string>(texts.begin() + 1, texts.begin() + 4)),
             (std::vector<std::string>{"Edit Label", "Show Element ID", "Set Format"}));
   EXPECT_EQ(texts.back(), "Delete");
+}
+
+// "Set Format" carries the bold icon and opens a list of the four formats under the same
+// icon; a pick stores the format and the label renders in it at once.
+TEST_F(ContentElementsTest, SetFormatStoresThePickedFormatThroughItsList) {
+  auto record = Add<LabelElementData>("Work order");
+  auto* view = dynamic_cast<LabelElementView*>(Drawn(record));
+  ASSERT_NE(view, nullptr);
+  std::shared_ptr<UI::OptionData> entry;
+  for (const auto& option : view->EditorOptions().options)
+    if (option && option->text == "Set Format") entry = option;
+  ASSERT_NE(entry, nullptr);
+  const auto bold = UI::FontAwesomeSolidHelper::GetIcon(UI::FontAwesomeSolidEnum::BOLD);
+  ASSERT_TRUE(entry->imageData && entry->imageData->fontIconImageData);
+  EXPECT_EQ(entry->imageData->fontIconImageData->glyph->m_Unicode,
+            bold->fontIconImageData->glyph->m_Unicode);
+  struct Case {
+    int row;
+    Label::Format format;
+  };
+  for (const Case c : {Case{3, Label::Format::normal}, Case{0, Label::Format::heading1}}) {
+    SCOPED_TRACE(c.row);
+    entry->onOptionSelected();
+    UI::DialogSimpleList* list = nullptr;
+    for (UI::DialogSimpleList* each : engine::FindObjectsOfType<UI::DialogSimpleList>(true))
+      if (!list || each->GetInstanceID() > list->GetInstanceID()) list = each;
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> rows;
+    for (const auto& row : list->options)
+      rows.push_back(row ? row->text() : std::string());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Heading 1", "Heading 2", "Heading 3", "Normal"}));
+    list->OnItemClick(c.row);
+    EXPECT_EQ(record->format(), c.format);
+    ASSERT_NE(view->labelText.get(), nullptr);
+    EXPECT_EQ(view->labelText->format, c.format) << "rendered at once";
+  }
 }
 
 TEST_F(ContentElementsTest, ElementRecordsAreStoredUnderTheirOwnKinds) {

@@ -18,6 +18,8 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "interaction/ActionObject.h"
@@ -26,6 +28,8 @@
 #include "platform/AdminController.h"
 #include "platform/ResourceData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/Label.h"
+#include "resource_ui/elements/LabelElementData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "resource_ui/notifications/ResourceUINotificationsController.h"
@@ -427,6 +431,39 @@ TEST_F(ResourceNotificationWindowViewTest, OpeningANotificationRecordByIdShowsIt
   EXPECT_EQ(twin->notificationView(), nullptr);
   loader->ToggleResourceButtonByID("no-such-record");
   EXPECT_EQ(controller->notifications.size(), 1u);
+}
+
+// In edit mode the notification's add-element button opens its own "Add Child Element"
+// list: a label in the normal format, a separator, an image and a note.
+TEST_F(ResourceNotificationWindowViewTest, TheAddElementButtonOffersShortContentAndAddsIt) {
+  AdminController::Instance()->adminEditMode(true);
+  auto record = std::make_shared<ResourceNotificationWindowData>("Note");
+  loader->sceneData.push_back(record);
+  record->actionObjectID("add-label");
+  controller->ShowResourceUINotification(record, nullptr);
+  ResourceNotificationWindowView* view = record->notificationView();
+  ASSERT_NE(view, nullptr);
+  view->OnAdminEditMode(true);
+  engine::Transform* found = view->contentParent->Find("AddChildElement");
+  ASSERT_NE(found, nullptr);
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(found->sceneObject(), click,
+                                 engine::ExecuteEvents::pointerClickHandler);
+  UI::DialogSimpleList* list = nullptr;
+  for (UI::DialogSimpleList* each : engine::FindObjectsOfType<UI::DialogSimpleList>(true))
+    if (!list || each->GetInstanceID() > list->GetInstanceID()) list = each;
+  ASSERT_NE(list, nullptr) << "the button opens the list";
+  std::vector<std::string> rows;
+  for (const auto& row : list->options)
+    rows.push_back(row ? row->text() : std::string());
+  EXPECT_EQ(rows, (std::vector<std::string>{"Label Element", "Separator", "Image Element",
+                                            "Note Element"}));
+  list->OnItemClick(0);
+  const auto children = record->children();
+  ASSERT_EQ(children.size(), 1u);
+  auto label = std::dynamic_pointer_cast<UI::ResourceUI::LabelElementData>(children.front());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->format(), UI::ResourceUI::Label::Format::normal);
 }
 
 }  // namespace

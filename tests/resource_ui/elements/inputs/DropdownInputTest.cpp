@@ -131,9 +131,29 @@ TEST_F(DropdownInputTest, EditModeShowsTheKeyAndEntriesSetIt) {
   EXPECT_EQ(view->dropdown->text->text(), "Igniter");
   SetEditMode(false);
   EXPECT_EQ(view->dropdown->text->text(), "Pressure switch");
+  // "Set Correct Answer" lists the options and "No Answer"; a pick stores the key and
+  // edit mode shows it, "No Answer" removes it.
+  const auto newestList = [] {
+    UI::DialogSimpleList* last = nullptr;
+    for (UI::DialogSimpleList* list : engine::FindObjectsOfType<UI::DialogSimpleList>(true))
+      if (!last || list->GetInstanceID() > last->GetInstanceID()) last = list;
+    return last;
+  };
   ASSERT_TRUE(RunEntry(view, "Set Correct Answer"));
-  auto lists = engine::FindObjectsOfType<UI::DialogSimpleList>(true);
-  ASSERT_FALSE(lists.empty());
+  UI::DialogSimpleList* list = newestList();
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> rows;
+  for (const auto& row : list->options)
+    rows.push_back(row ? row->text() : std::string());
+  EXPECT_EQ(rows, (std::vector<std::string>{"Igniter", "Pressure switch", "No Answer"}));
+  list->OnItemClick(1);
+  EXPECT_EQ(record->correctAnswer(), "Pressure switch");
+  SetEditMode(true);
+  EXPECT_EQ(view->dropdown->text->text(), "Pressure switch");
+  SetEditMode(false);
+  ASSERT_TRUE(RunEntry(view, "Set Correct Answer"));
+  newestList()->OnItemClick(2);
+  EXPECT_EQ(record->correctAnswer(), "");
   ASSERT_TRUE(RunEntry(view, "Shuffle Answers"));
   EXPECT_TRUE(record->shuffle());
   EXPECT_TRUE(RunEntry(view, "Don't Shuffle Answers"));

@@ -1,0 +1,80 @@
+// {"edit": "<element label>", "kind": "<record kind>" (optional)}: in admin edit mode,
+// presses the edit handle of the drawn view with that label (and record kind), as an
+// author's pointer would; the handle lists the view's edit menu as a list dialog, which the
+// following "answer" steps pick from. The result names the menu's entries after its header.
+// {"record": "<element label>", "kind": ...}: the result is that record as it would be
+// saved now, so a file can check what its edits stored.
+#include <string>
+
+#include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
+#include "engine/core/SceneObject.h"
+#include "resource_ui/EditorWindowElementDropdown.h"
+#include "resource_ui/UIDataFormat.h"
+#include "resource_ui/views/UIView.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using UI::ResourceUI::EditorWindowElementDropdown;
+using UI::ResourceUI::UIView;
+
+// The step's record kind, or empty for any.
+std::string KindOf(const LearnerSteps::Json& step) {
+  const auto kind = step.find("kind");
+  return kind != step.end() && kind->is_string() ? kind->get<std::string>() : std::string();
+}
+
+// The drawn view with that label and kind that passes `keep`.
+template <class Keep>
+UIView* ViewNamed(const std::string& label, const std::string& kind, Keep keep) {
+  return LearnerUi::LabelledView<UIView>(label, [&kind, &keep](UIView* each) {
+    return (kind.empty() || UI::ResourceUI::UIDataFormat::KindName(*each->data) == kind) &&
+           keep(each);
+  });
+}
+
+// The edit handle of the view with that label while it can be pressed.
+EditorWindowElementDropdown* Handle(const std::string& label, const std::string& kind) {
+  UIView* view = ViewNamed(label, kind, [](UIView* each) {
+    return each->editorDropdown && each->editorDropdown->sceneObject()->activeInHierarchy();
+  });
+  return view != nullptr ? view->editorDropdown.get() : nullptr;
+}
+
+LearnerOutcome Edit(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                    LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no element"};
+  const std::string label = argument.get<std::string>();
+  const std::string kind = KindOf(step);
+  EditorWindowElementDropdown* handle =
+      LearnerUi::WaitFor(context, [&label, &kind] { return Handle(label, kind); });
+  if (handle == nullptr) return {false, "no edit handle for this element (is edit mode on?)"};
+  const engine::Ref<EditorWindowElementDropdown> held(handle);
+  LearnerUi::Press(handle->sceneObject());
+  context.Frames(LearnerUi::kSettleFrames);
+  if (!held || held->options.options.empty()) return {false, "the edit menu did not open"};
+  std::string entries;
+  const auto& options = held->options.options;
+  for (size_t i = 1; i < options.size(); ++i) {
+    if (!options[i]) continue;
+    entries += (entries.empty() ? "" : " | ") + options[i]->text;
+  }
+  return {true, "menu: " + entries};
+}
+
+LearnerOutcome Record(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                      LearnerContext&) {
+  if (!argument.is_string()) return {false, "the step names no element"};
+  UIView* view = ViewNamed(argument.get<std::string>(), KindOf(step), [](UIView*) { return true; });
+  if (view == nullptr || !view->data) return {false, "no drawn element with this label"};
+  return {true, UI::ResourceUI::UIDataFormat::WriteRecord(*view->data)};
+}
+
+const LearnerSteps::Registrar edit("edit", {false, &Edit, {}});
+const LearnerSteps::Registrar record("record", {false, &Record, {}});
+
+}  // namespace
+
+}  // namespace Quorvanta::App

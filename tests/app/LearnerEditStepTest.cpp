@@ -1,0 +1,127 @@
+// The author's edit steps on the sample: each element kind's edit handle lists the kind's
+// own menu, and one entry of its own, picked through the list dialog, changes the record.
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/PlayCommand.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/engine/core/EngineTest.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class LearnerEditStepTest : public engine::testing::EngineTest {
+ protected:
+  // "quorvanta play" as the sample's author with edit mode on and the learner file.
+  Json Play(const std::string& learner, int* exitCode) {
+    const std::string source = QV_SOURCE_DIR;
+    std::vector<std::string> line = {"play",
+                                     "--store",
+                                     source + "/scenarios/store",
+                                     "--launch",
+                                     source + "/scenarios/default/launch.json",
+                                     "--login",
+                                     source + "/scenarios/default/author.json",
+                                     "--admin",
+                                     "--learner",
+                                     learner,
+                                     "--report",
+                                     "json"};
+    CLI::App app;
+    App::PlayCommand play(app);
+    std::vector<std::string> reversed(line.rbegin(), line.rend());
+    app.parse(reversed);
+    std::ostringstream captured;
+    std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
+    *exitCode = play.Run();
+    std::cout.rdbuf(original);
+    return Json::parse(captured.str());
+  }
+  // The first step of that kind and target at or after `from`.
+  static const Json* Step(const Json& learner, const std::string& kind, const Json& target,
+                          size_t from = 0) {
+    for (size_t i = from; i < learner.size(); ++i) {
+      if (learner[i]["kind"] == kind && learner[i]["target"] == target) return &learner[i];
+    }
+    return nullptr;
+  }
+  // The stored value of the record's property with that key, from a "record" step.
+  static Json Property(const Json& step, const std::string& key) {
+    const Json record = Json::parse(step["result"].get<std::string>());
+    for (const Json& entry : record["propertyData"]) {
+      if (entry.is_object() && entry.value("key", "") == key) return entry.value("data", Json());
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(LearnerEditStepTest, EachKindsMenuOffersItsOwnEntriesAndOneOfThemStores) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report =
+      Play(std::string(QV_SOURCE_DIR) + "/scenarios/default/edit-menus-learner.json", &exitCode);
+  const Json& learner = report["learner"];
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+
+  // Each kind's own entries are in its menu, between the common ones.
+  struct Menu {
+    const char* label;
+    std::vector<std::string> own;
+  };
+  const Menu menus[] = {
+      {"Work order", {"Set Format", "Set Teleport Location"}},
+      {"Equipment", {"Add Child Element"}},
+      {"What voltage do you read across the pressure switch?",
+       {"Set Content Type", "Set Correct Answer", "Set Action Object"}},
+      {"Which part has failed?", {"Set Answer Options", "Shuffle Answers", "Set Correct Answer"}},
+      {"Is the inducer motor running?", {"Set Correct Answer", "Set Action Object"}},
+      {"Mean voltage", {"Set Expression"}},
+      {"Systems", {"Set Category Page Labels", "Show/Hide Pages"}},
+  };
+  for (const Menu& menu : menus) {
+    SCOPED_TRACE(menu.label);
+    const Json* edit = Step(learner, "edit", menu.label);
+    ASSERT_NE(edit, nullptr);
+    const std::string entries = (*edit)["result"];
+    EXPECT_EQ(entries.rfind("menu: Edit Label | Show Element ID | ", 0), 0u) << entries;
+    for (const std::string& own : menu.own)
+      EXPECT_NE(entries.find(own), std::string::npos) << entries;
+    EXPECT_NE(entries.find("| Delete"), std::string::npos) << entries;
+  }
+  const Json* separator = Step(learner, "edit", "Label");
+  ASSERT_NE(separator, nullptr);
+  EXPECT_EQ((*separator)["result"], "menu: Delete") << "only its header and Delete";
+
+  // What the picked entries stored.
+  const Json* label = Step(learner, "record", "Work order");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(Property(*label, "format"), 0) << "Normal";
+  const Json* field =
+      Step(learner, "record", "What voltage do you read across the pressure switch?");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(Property(*field, "contentType"), 3) << "Decimal";
+  const Json* dropdown = Step(learner, "record", "Which part has failed?");
+  ASSERT_NE(dropdown, nullptr);
+  EXPECT_EQ(Property(*dropdown, "shuffle"), true);
+  const Json* group = Step(learner, "record", "Equipment");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(Json::parse((*group)["result"].get<std::string>())["childrenIDs"].size(), 3u)
+      << "the note added to its two labels";
+  const Json* pages = Step(learner, "record", "Systems");
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(Json::parse((*pages)["result"].get<std::string>())["childrenIDs"].size(), 3u)
+      << "a page added to its two";
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
