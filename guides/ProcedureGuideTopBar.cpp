@@ -284,15 +284,12 @@ void ProcedureGuideTopBar::SetLayoutHorizontal() {
         Vector2(0, numberBottom), Vector2(kNumberWidth, 0));
   Place(RectOf(numberText()), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(),
         Vector2());
-  Place(RectOf(questionText()), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f),
-        vr ? Vector2(40, 55) : Vector2(40, 2),
-        vr ? Vector2(-40, -5) : Vector2(-kQuestionRightInset, -2));
-
   // The answer controls share the container by their minimum widths.
   QuorvantaButton* one = Shown(answerButton1()) ? answerButton1() : nullptr;
   QuorvantaButton* two = Shown(answerButton2()) ? answerButton2() : nullptr;
   QuorvantaDropdown* list = Shown(answerDropdown()) ? answerDropdown() : nullptr;
   float width = 0.0f;
+  float questionRight = kQuestionRightInset;
   if (one != nullptr && two != nullptr) {
     const float m1 = one->minWidth();
     const float m2 = two->minWidth();
@@ -316,7 +313,11 @@ void ProcedureGuideTopBar::SetLayoutHorizontal() {
     const float column = std::max(width, kAnswerMinWidth);
     Place(answerContainer_.get(), Vector2(1, 0), Vector2(1, 1), Vector2(1, 0.5f),
           Vector2(-kAnswerInset - column, 2), Vector2(-kAnswerInset, -2));
+    questionRight = std::max(kQuestionRightInset, kAnswerInset + column + kQuestionGap);
   }
+  // The question ends before the answer column, which long answers widen.
+  Place(RectOf(questionText()), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f),
+        vr ? Vector2(40, 55) : Vector2(40, 2), vr ? Vector2(-40, -5) : Vector2(-questionRight, -2));
   if (vr) {
     Place(rectTransform(), Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(),
           Vector2());

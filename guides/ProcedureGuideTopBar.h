@@ -33,6 +33,8 @@ class ProcedureGuideTopBar : public engine::UIBehaviour, public IWindow {
   static constexpr float kAnswerInset = 40.0f;
   static constexpr float kAnswerMinWidth = 200.0f;
   static constexpr float kQuestionRightInset = 250.0f;
+  // Least space between the question and the answer column.
+  static constexpr float kQuestionGap = 8.0f;
 
   // False from the start of a card's display until its answer controls were enabled or
   // disabled for it.

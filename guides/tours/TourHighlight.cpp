@@ -55,18 +55,21 @@ bool ComputeHighlight(const HighlightTarget& target, const HighlightRoot& root, 
                          (c[0].y + c[1].y + c[2].y + c[3].y) / 4,
                          (c[0].z + c[1].z + c[2].z + c[3].z) / 4};
   engine::Vector2 position{centre.x, centre.y};
-  if (vr) {
-    // The root is a panel in the world: measure the centre along its own axes.
-    const auto& r = root.corners;
-    const engine::Vector3 right = Sub(r[3], r[0]);
-    const engine::Vector3 upAxis = Sub(r[1], r[0]);
-    const float rightLength = Length(right);
-    const float upLength = Length(upAxis);
-    // A root of no size would divide by zero: the highlight stays as it was.
-    if (rightLength == 0 || upLength == 0) return false;
+  // The centre is measured along the root's own axes, in the root's units: a panel in the
+  // world in VR, a scaled canvas on the screen (world units are pixels there, the root's
+  // units are the pixels divided by the canvas's scale).
+  const auto& r = root.corners;
+  const engine::Vector3 right = Sub(r[3], r[0]);
+  const engine::Vector3 upAxis = Sub(r[1], r[0]);
+  const float rightLength = Length(right);
+  const float upLength = Length(upAxis);
+  if (rightLength > 0 && upLength > 0 && root.width > 0 && root.height > 0) {
     const engine::Vector3 offset = Sub(centre, r[0]);
     position.x = std::fabs(Dot(offset, right) / rightLength) / rightLength * root.width;
     position.y = std::fabs(Dot(offset, upAxis) / upLength) / upLength * root.height;
+  } else if (vr) {
+    // A root of no size would divide by zero: the highlight stays as it was.
+    return false;
   }
 
   const float d = std::sqrt(target.width * target.width + target.height * target.height);

@@ -185,11 +185,7 @@ Controller::Scene SceneCalls() {
     return card ? card->actionObject() : nullptr;
   };
   s.findUIElement = [](const std::string& path) -> std::optional<HighlightTarget> {
-    auto* loader = UIRootLoader::Instance();
-    if (!loader) return std::nullopt;
-    // Child lookups only: no step above the root.
-    if (path.find("..") != std::string::npos) return std::nullopt;
-    engine::Transform* found = FindByPath(UIRoot(*loader), path);
+    engine::Transform* found = FindUIElement(path);
     if (!found || !found->sceneObject()->activeInHierarchy()) return std::nullopt;
     auto* rect = dynamic_cast<engine::RectTransform*>(found);
     if (!rect) return std::nullopt;
@@ -220,6 +216,14 @@ Controller::Scene SceneCalls() {
   return s;
 }
 }  // namespace
+
+engine::Transform* FindUIElement(const std::string& path) {
+  auto* loader = UIRootLoader::Instance();
+  if (!loader) return nullptr;
+  // Child lookups only: no step above the root.
+  if (path.find("..") != std::string::npos) return nullptr;
+  return FindByPath(UIRoot(*loader), path);
+}
 
 InteractionHelperSlideView& SlideView() {
   return world->view;

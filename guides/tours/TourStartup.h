@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 
 #include "guides/tours/InteractionHelperSlideView.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
@@ -11,6 +16,9 @@ namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 // records of the tour app, the logged-in user's progress and membership, interface objects
 // found below the UI root.
 void StartTours();
+// The interface object a tour step names by its slash path below the UI root (each part a
+// child's name, a template copy's "(Clone)" allowed), or null.
+engine::Transform* FindUIElement(const std::string& path);
 // The panel the slide steps fill.
 InteractionHelperSlideView& SlideView();
 // What the guide top bar asks for when it shows: its two tours, in order.

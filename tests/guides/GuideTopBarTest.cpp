@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/scenario/ActivityController.h"
@@ -41,11 +42,12 @@ class GuideTopBarTest : public ProcedureGuideFixture {
     InteractionHelperController::queue().clear();
   }
   // A guide whose first card has `answers` choices, the right one at `right`.
-  ProcedureGuideTopBar* Start(const std::string& mode, size_t answers, size_t right) {
+  ProcedureGuideTopBar* Start(const std::string& mode, size_t answers, size_t right,
+                              const std::string& answer = "Answer ") {
     OpenWindow(mode, "Guide");
     first = Add(window, "What is the fault?", "");
     for (size_t i = 0; i < answers; ++i) {
-      Card child = Add(first, "Card " + std::to_string(i), "Answer " + std::to_string(i));
+      Card child = Add(first, "Card " + std::to_string(i), answer + std::to_string(i));
       if (i == right) target = child;
     }
     loader->answers = {{window->id, target->id}};
@@ -135,11 +137,15 @@ TEST_F(GuideTopBarTest, TheAnswerControlsStandApartBesideTheQuestion) {
   const auto overlap = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
     return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
   };
-  for (size_t answers : {size_t{1}, size_t{2}, size_t{3}}) {
-    SCOPED_TRACE(answers);
+  // Short answers, and answers long enough to widen the answer column past its least width.
+  const std::string longAnswer = "Pressure switch stuck open ";
+  for (const auto& [answers, answer] :
+       {std::pair{size_t{1}, std::string("Answer ")}, std::pair{size_t{2}, std::string("Answer ")},
+        std::pair{size_t{3}, std::string("Answer ")}, std::pair{size_t{2}, longAnswer}}) {
+    SCOPED_TRACE(std::to_string(answers) + " x " + answer);
     TearDown();
     SetUp();
-    ProcedureGuideTopBar* bar = Start("training", answers, 0);
+    ProcedureGuideTopBar* bar = Start("training", answers, 0, answer);
     ASSERT_NE(bar, nullptr);
     bar->SetLayoutHorizontal();
     const auto question = box(bar->questionText());

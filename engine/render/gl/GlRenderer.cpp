@@ -448,11 +448,15 @@ bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
     }
     return false;
   }
-  (void)width;
-  (void)height;
   glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
+  // A camera over the whole target clears without a scissor: llvmpipe clears a scissored
+  // rectangle by drawing it, a whole target at once.
+  if (x <= 0 && y <= 0 && x + w >= width && y + h >= height) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+  }
   switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor: {
       const Color c = camera.backgroundColor;

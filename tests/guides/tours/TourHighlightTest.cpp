@@ -79,6 +79,31 @@ TEST_F(TourHighlightTest, InVrTheCentreIsMeasuredAlongTheRootPanel) {
   EXPECT_NEAR(Controller::highlight().layout.position.x, 250, 0.01);
 }
 
+// On the flat screen the canvas may be scaled: its world units are pixels, its own units the
+// pixels divided by the scale. The cut-out's place is given in the root's units.
+TEST_F(TourHighlightTest, OnAScaledCanvasTheCentreIsInTheRootsUnits) {
+  StartController();
+  Controller::scene().root = [] {
+    Tours::HighlightRoot root;
+    root.width = 1097.14f;  // 1920 pixels at a scale of 1.75
+    root.height = 617.14f;
+    root.corners = {engine::Vector3{0, 0, 0}, engine::Vector3{0, 1080, 0},
+                    engine::Vector3{1920, 1080, 0}, engine::Vector3{1920, 0, 0}};
+    return root;
+  };
+  // A 50 x 55 toggle in the top-left corner, 87.5 x 96.25 pixels on the screen.
+  Tours::HighlightTarget t;
+  t.width = 50;
+  t.height = 55;
+  t.corners = {engine::Vector3{0, 983.75f, 0}, engine::Vector3{0, 1080, 0},
+               engine::Vector3{87.5f, 1080, 0}, engine::Vector3{87.5f, 983.75f, 0}};
+  Controller::HighlightUIElement(t);
+  const auto& layout = Controller::highlight().layout;
+  EXPECT_NEAR(layout.position.x, 25, 0.01);
+  EXPECT_NEAR(layout.position.y, 589.64f, 0.01);
+  EXPECT_NEAR(layout.shadePosition.x, 1097.14f / 2 - 25, 0.01);
+}
+
 TEST_F(TourHighlightTest, StencilValuesOfCutoutAndShade) {
   const auto cutout = Tours::CutoutStencil();
   EXPECT_EQ(cutout.comparison, "Always");
