@@ -1,7 +1,11 @@
 #include "resource_ui/EditorWindowElementDropdown.h"
 
 #include "core/SystemModule.h"
+#include "engine/core/RefRemap.h"
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/events/EventData.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIViewEditOptions.h"
@@ -15,15 +19,49 @@ QV_REGISTER_TYPES(EditorWindowElementDropdown) {
       "Quorvanta.UI.ResourceUI.EditorWindowElementDropdown", kSystemModule, registry);
 }
 
+void EditorWindowElementDropdown::Awake() {
+  MaterialDropdown* list = GetComponent<MaterialDropdown>();
+  if (list == nullptr) list = sceneObject()->AddComponent<MaterialDropdown>();
+  dropdown = list;
+  engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) group = sceneObject()->AddComponent<engine::CanvasGroup>();
+  canvasGroup = group;
+}
+
 void EditorWindowElementDropdown::Show() {
   options.options.clear();
   if (!resourceElement) return;
   UIViewEditOptions::EditorOptions(*resourceElement, options);
-  if (auto* dropdown = GetComponent<MaterialDropdown>()) {
-    dropdown->ClearData();
-    dropdown->AddData(options.options);
-    dropdown->Show();
+  MaterialDropdown* list = dropdown.get();
+  if (list == nullptr) list = GetComponent<MaterialDropdown>();
+  if (list != nullptr) {
+    list->ClearData();
+    list->AddData(options.options);
+    list->Show();
   }
+}
+
+void EditorWindowElementDropdown::OnPointerClick(engine::PointerEventData&) {
+  OnClick();
+}
+
+void EditorWindowElementDropdown::OnBeginDrag(engine::PointerEventData&) {
+  OnBeginDrag();
+}
+
+void EditorWindowElementDropdown::OnDrag(engine::PointerEventData& eventData) {
+  OnDrag(eventData.position);
+}
+
+void EditorWindowElementDropdown::OnEndDrag(engine::PointerEventData&) {
+  OnEndDrag();
+}
+
+void EditorWindowElementDropdown::RemapRefs(const engine::RefRemap& remap) {
+  engine::Behaviour::RemapRefs(remap);
+  remap(resourceElement);
+  remap(dropdown);
+  remap(canvasGroup);
 }
 
 void EditorWindowElementDropdown::OnClick() {
@@ -33,6 +71,8 @@ void EditorWindowElementDropdown::OnClick() {
 void EditorWindowElementDropdown::OnBeginDrag() {
   if (!resourceElement) return;
   dragging_ = true;
+  // The handle hides while its element is carried.
+  if (engine::CanvasGroup* group = canvasGroup.get()) group->alpha(0.0f);
   engine::Ref<UIView> view = resourceElement;
   DraggingWindowElement::Ensure()->Show(
       view.get(),
@@ -51,6 +91,7 @@ void EditorWindowElementDropdown::OnDrag(engine::Vector2 position) {
 
 void EditorWindowElementDropdown::OnEndDrag() {
   dragging_ = false;
+  if (engine::CanvasGroup* group = canvasGroup.get()) group->alpha(1.0f);
   if (resourceElement && resourceElement->canvasGroup())
     resourceElement->canvasGroup()->alpha(1.0f);
   if (DraggingWindowElement* drag = DraggingWindowElement::Instance()) drag->Hide();

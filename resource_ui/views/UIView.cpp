@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
@@ -50,6 +51,9 @@ void UIView::SetUpEditorDropdown() {
                         : engine::SceneObject::Create(editorDropdownRoute, transform());
     if (handleObject->GetComponent<engine::RectTransform>() == nullptr)
       handleObject->AddComponent<engine::RectTransform>();
+    // A clear strip the pointer's casts hit, so that the handle takes clicks and drags.
+    if (handleObject->GetComponent<engine::Graphic>() == nullptr)
+      handleObject->AddComponent<engine::Image>()->color(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
     auto* handle = handleObject->GetComponent<EditorWindowElementDropdown>();
     if (handle == nullptr) handle = handleObject->AddComponent<EditorWindowElementDropdown>();
     handle->Initialize(this);

@@ -13,6 +13,10 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "platform/AdminController.h"
 #include "resource_ui/DraggingWindowElement.h"
@@ -25,6 +29,7 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/views/UIView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/controls/MaterialDropdown.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
 
@@ -95,6 +100,34 @@ TEST_F(EditorWindowElementDropdownTest, TheListHasPasteOnlyForAClipboardRecordOf
   auto withPaste = withoutPaste;
   withPaste.insert(withPaste.begin() + 7, "Paste");
   EXPECT_EQ(Texts(*view), withPaste);
+}
+
+// A view's handle in edit mode takes the pointer's events as the event system sends them:
+// a click opens its dropdown with the view's options; while a drag carries the element the
+// handle is hidden, and it shows again when the drag ends.
+TEST_F(EditorWindowElementDropdownTest, TheHandleTakesClicksAndDragsFromTheEventSystem) {
+  engine::Canvas* canvas = engine::UIFactory::CreateCanvas();
+  AdminController::Instance()->SetAdminMode(true);
+  UIView* view = ViewOf(Add("r"), canvas->transform());
+  EditorWindowElementDropdown* handle = view->editorDropdown.get();
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(handle->sceneObject()->activeInHierarchy());
+  ASSERT_NE(handle->dropdown.get(), nullptr) << "the handle carries its dropdown";
+  engine::PointerEventData press;
+  engine::ExecuteEvents::Execute(handle->sceneObject(), press,
+                                 engine::ExecuteEvents::pointerClickHandler);
+  ASSERT_FALSE(handle->options.options.empty());
+  EXPECT_EQ(handle->options.options[1]->text, "Edit Label");
+  EXPECT_TRUE(handle->dropdown->isExpanded());
+
+  engine::ExecuteEvents::Execute(handle->sceneObject(), press,
+                                 engine::ExecuteEvents::beginDragHandler);
+  EXPECT_FLOAT_EQ(handle->canvasGroup->alpha(), 0.0f);
+  ASSERT_NE(DraggingWindowElement::Instance(), nullptr);
+  engine::ExecuteEvents::Execute(handle->sceneObject(), press,
+                                 engine::ExecuteEvents::endDragHandler);
+  EXPECT_FLOAT_EQ(handle->canvasGroup->alpha(), 1.0f);
+  AdminController::Instance()->SetAdminMode(false);
 }
 
 TEST_F(EditorWindowElementDropdownTest, AKindsOwnOptionsStandAfterShowElementID) {
