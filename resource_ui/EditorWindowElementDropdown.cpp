@@ -5,12 +5,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventData.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/controls/MaterialDropdown.h"
+#include "ui/style/StyleManager.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -18,6 +23,35 @@ QV_REGISTER_TYPES(EditorWindowElementDropdown) {
   engine::RegisterClass<EditorWindowElementDropdown>(
       "Quorvanta.UI.ResourceUI.EditorWindowElementDropdown", kSystemModule, registry);
 }
+
+namespace {
+// The first row of the opened list reads as a title: it takes no clicks, its text is
+// small and grey, and its background is a grey line along its bottom edge.
+void StyleTitleRow(MaterialDropdown& list) {
+  if (list.m_ListItems.empty()) return;
+  const DropdownListItem& row = list.m_ListItems.front();
+  const engine::Color grey = StyleManager::GetColor("Grey");
+  if (engine::RectTransform* rect = row.m_RectTransform.get()) {
+    for (engine::Selectable* control : rect->sceneObject()->GetComponents<engine::Selectable>())
+      control->enabled(false);
+    if (engine::Transform* found = rect->transform()->Find("Background Image")) {
+      if (auto* line = dynamic_cast<engine::RectTransform*>(found)) {
+        line->anchorMin(engine::Vector2(0.0f, 0.0f));
+        line->anchorMax(engine::Vector2(1.0f, 0.0f));
+        line->pivot(engine::Vector2(0.5f, 0.0f));
+        line->offsetMin(engine::Vector2(0.0f, 0.0f));
+        line->offsetMax(engine::Vector2(0.0f, 0.0f));
+        line->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Bottom, 0.0f, 1.0f);
+      }
+      if (auto* image = found->sceneObject()->GetComponent<engine::Graphic>()) image->color(grey);
+    }
+  }
+  if (engine::Text* text = row.m_Text.get()) {
+    text->fontSize(15.0f);
+    text->color(grey);
+  }
+}
+}  // namespace
 
 void EditorWindowElementDropdown::Awake() {
   MaterialDropdown* list = GetComponent<MaterialDropdown>();
@@ -38,6 +72,7 @@ void EditorWindowElementDropdown::Show() {
     list->ClearData();
     list->AddData(options.options);
     list->Show();
+    StyleTitleRow(*list);
   }
 }
 

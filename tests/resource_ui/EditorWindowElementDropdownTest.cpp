@@ -15,9 +15,11 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "platform/AdminController.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
@@ -119,6 +121,16 @@ TEST_F(EditorWindowElementDropdownTest, TheHandleTakesClicksAndDragsFromTheEvent
   ASSERT_FALSE(handle->options.options.empty());
   EXPECT_EQ(handle->options.options[1]->text, "Edit Label");
   EXPECT_TRUE(handle->dropdown->isExpanded());
+  // The first row is the title: small, grey and taking no clicks.
+  ASSERT_FALSE(handle->dropdown->m_ListItems.empty());
+  const UI::DropdownListItem& title = handle->dropdown->m_ListItems.front();
+  ASSERT_NE(title.m_Text.get(), nullptr);
+  EXPECT_FLOAT_EQ(title.m_Text->fontSize(), 15.0f);
+  for (const auto* control :
+       title.m_RectTransform->sceneObject()->GetComponents<engine::Selectable>())
+    EXPECT_FALSE(control->enabled());
+  const UI::DropdownListItem& second = handle->dropdown->m_ListItems[1];
+  EXPECT_NE(second.m_Text->fontSize(), 15.0f) << "the other rows keep their look";
 
   engine::ExecuteEvents::Execute(handle->sceneObject(), press,
                                  engine::ExecuteEvents::beginDragHandler);
