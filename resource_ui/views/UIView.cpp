@@ -19,6 +19,7 @@
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/views/IUIViewGroup.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 
@@ -41,6 +42,10 @@ void UIView::Draw(std::shared_ptr<UIData> record) {
   }
   SetHidden();
   SetUpEditorDropdown();
+}
+
+void UIView::OnPointerEnter(engine::PointerEventData&) {
+  UIViewEditOptions::OnPointerEnter(*this);
 }
 
 void UIView::SetUpEditorDropdown() {

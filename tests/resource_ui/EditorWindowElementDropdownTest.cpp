@@ -235,6 +235,32 @@ TEST_F(EditorWindowElementDropdownTest, ADragOverASiblingReordersTheParentsChild
   EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"a", "b", "c"})) << "the drag is over";
 }
 
+// The reorder driven by the pointer's events: a drag begun on the last view's handle and
+// the pointer entering the first view moves it first.
+TEST_F(EditorWindowElementDropdownTest, PointerEventsDragAViewOverASibling) {
+  engine::Canvas* canvas = engine::UIFactory::CreateCanvas();
+  AdminController::Instance()->SetAdminMode(true);
+  auto parent = Add("p");
+  UIView* parentView = ViewOf(parent, canvas->transform());
+  std::vector<UIView*> views;
+  for (const char* id : {"a", "b", "c"})
+    views.push_back(ViewOf(Add(id, parent), parentView->transform()));
+  EditorWindowElementDropdown* handle = views[2]->editorDropdown.get();
+  ASSERT_NE(handle, nullptr);
+  engine::PointerEventData pointer;
+  engine::ExecuteEvents::Execute(handle->sceneObject(), pointer,
+                                 engine::ExecuteEvents::beginDragHandler);
+  engine::ExecuteEvents::Execute(views[0]->sceneObject(), pointer,
+                                 engine::ExecuteEvents::pointerEnterHandler);
+  EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"c", "a", "b"}));
+  engine::ExecuteEvents::Execute(handle->sceneObject(), pointer,
+                                 engine::ExecuteEvents::endDragHandler);
+  engine::ExecuteEvents::Execute(views[1]->sceneObject(), pointer,
+                                 engine::ExecuteEvents::pointerEnterHandler);
+  EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"c", "a", "b"})) << "the drag is over";
+  AdminController::Instance()->SetAdminMode(false);
+}
+
 TEST_F(EditorWindowElementDropdownTest, AHiddenElementIsBackAtHalfAlphaOnceThePictureHasReturned) {
   auto record = Add("r");
   record->hidden(true);
