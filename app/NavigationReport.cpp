@@ -10,8 +10,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Find.h"
 #include "engine/tween/TweenManager.h"
+#include "navigation/inspection/CullingGroup.h"
 #include "navigation/inspection/InspectionController.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "navigation/inspection/SimpleAudioSpatializer.h"
@@ -58,6 +60,29 @@ bool VolumesSettling() {
     if (tweens.HasTweens(sound)) return true;
   }
   return false;
+}
+
+// The objects culling areas hide now, each with the cameras that leave their layer out
+// (skip them) and those that still draw it.
+NavigationReport::Json Culled() {
+  NavigationReport::Json culled = NavigationReport::Json::array();
+  const int32_t layer = ViewHandling::CullingGroup::invisibleLayer;
+  for (const auto* group : engine::FindObjectsOfType<ViewHandling::CullingGroup>()) {
+    for (const auto& object : group->objectsToCull) {
+      if (object.get() == nullptr || object->layer() != layer) continue;
+      NavigationReport::Json skipped = NavigationReport::Json::array();
+      NavigationReport::Json drawn = NavigationReport::Json::array();
+      for (const engine::Camera* camera : engine::Camera::allCameras()) {
+        const bool draws = (camera->cullingMask & (1 << layer)) != 0;
+        (draws ? drawn : skipped).push_back(camera->sceneObject()->name());
+      }
+      culled.push_back({{"object", object->name()},
+                        {"group", group->sceneObject()->name()},
+                        {"skipped_by", skipped},
+                        {"drawn_by", drawn}});
+    }
+  }
+  return culled;
 }
 
 }  // namespace
@@ -115,6 +140,7 @@ NavigationReport::Json NavigationReport::Gather() {
                       {"volume", source != nullptr ? Json(Round(source->volume)) : Json()}});
   }
   navigation["sounds"] = sounds;
+  navigation["culled"] = Culled();
   return navigation;
 }
 
@@ -161,6 +187,19 @@ void NavigationReport::WriteText(const Json& navigation, std::ostream& out) {
       out << volume.get<double>();
     } else {
       out << "none";
+    }
+    out << "\n";
+  }
+  for (const Json& object : navigation.value("culled", Json::array())) {
+    out << "  culled " << object.value("object", "") << " (" << object.value("group", "")
+        << "): skipped by";
+    for (const Json& camera : object.value("skipped_by", Json::array()))
+      out << " " << camera.get<std::string>();
+    const Json drawn = object.value("drawn_by", Json::array());
+    if (!drawn.empty()) {
+      out << "; drawn by";
+      for (const Json& camera : drawn)
+        out << " " << camera.get<std::string>();
     }
     out << "\n";
   }

@@ -48,6 +48,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/Json.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/text/Text.h"
 #include "guides/tours/TourStartup.h"
 #include "interaction/InteractionManager.h"
@@ -56,8 +57,10 @@
 #include "platform/UserBridge.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "platform/local/LocalPlatformStore.h"
+#include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/bar/ResourceBarView.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
@@ -386,6 +389,27 @@ bool StartSimulation(const std::function<void()>& step) {
   return true;
 }
 
+// The bar's Home button clicked as the event system clicks it; the confirmation it opened.
+// Without a bar, or while its buttons take no clicks (the VR wrist display not looked at),
+// the confirmation opens as the button would open it.
+engine::Ref<UI::DialogAlert> PressHome() {
+  std::vector<const UI::DialogAlert*> before;
+  for (const UI::DialogAlert* open : engine::FindObjectsOfType<UI::DialogAlert>(true))
+    before.push_back(open);
+  const UI::ResourceUI::ResourceBarView* bar =
+      UI::ResourceUI::ResourceBar::Instance()->resourceElement.get();
+  engine::Button* home = bar != nullptr ? bar->homeButton.get() : nullptr;
+  if (home != nullptr && home->IsInteractable() && home->sceneObject()->activeInHierarchy()) {
+    engine::PointerEventData click;
+    engine::ExecuteEvents::Execute(home->sceneObject(), click,
+                                   engine::ExecuteEvents::pointerClickHandler);
+    for (UI::DialogAlert* open : engine::FindObjectsOfType<UI::DialogAlert>(true)) {
+      if (std::find(before.begin(), before.end(), open) == before.end()) return open;
+    }
+  }
+  return EndSimulationDialog::ShowReturnToMainUIAlert();
+}
+
 // The learner's end of a loaded scenario: the start button when the loading dialog offers
 // one, then Home. The confirmation takes the play's next answer, else "End".
 PlayReport::Json EndByHome(const std::function<void()>& step) {
@@ -396,7 +420,7 @@ PlayReport::Json EndByHome(const std::function<void()>& step) {
     end["started"] = true;
     step();
   }
-  engine::Ref<UI::DialogAlert> alert = EndSimulationDialog::ShowReturnToMainUIAlert();
+  engine::Ref<UI::DialogAlert> alert = PressHome();
   step();  // the presenter shows it and gives it the next answer
   // No answer left for it: "End", the default.
   if (alert && alert->isShown()) alert->AffirmativeButtonClicked();

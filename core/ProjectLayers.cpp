@@ -17,11 +17,12 @@ struct ProjectLayers {
     engine::Layers::SetProjectLayer(15, "ActionObject");
     // 16 is the VR loading area's layer, kept out of scene lights while a bundle loads.
     engine::Layers::SetProjectLayer(16, "LoadingArea");
+    // Objects a culling area hides: every camera leaves the layer out.
+    engine::Layers::SetProjectLayer(19, "Culled");
     // Walls that silence (20) or dim (21) the sounds behind them.
     engine::Layers::SetProjectLayer(20, "AudioOcclude");
     engine::Layers::SetProjectLayer(21, "AudioAttenuate");
-    // Scene components look the layer up under this spelling as well (19 is the culled
-    // objects' layer).
+    // Scene components look the layer up under this spelling as well.
     engine::Layers::SetProjectLayer(22, "Action Object");
     engine::Layers::SetProjectLayer(24, "ProbeTools");
     // The VR controllers' own layer, and ground the teleport arc never lands on.

@@ -273,6 +273,9 @@ void Tool::ToolDisable() {
   }
   InteractionManager::ToggleFilteredPoints(toolName, false);
   if (sceneObject() != nullptr) sceneObject()->SetActive(false);
+  // A tool put away is no longer the open one: the toolbox tile, the learner and the next
+  // ActivateTool (which would otherwise close the hidden tool) see it closed.
+  ToolManager::ActiveTool(nullptr);
 }
 
 }  // namespace Quorvanta::Instruments

@@ -5,7 +5,15 @@
 #include <string>
 
 #include "core/SystemModule.h"
+#include "engine/core/RefRemap.h"
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIViewEditOptions.h"
@@ -13,6 +21,7 @@
 #include "resource_ui/views/UIView.h"
 #include "ui/controls/MaterialDropdown.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/style/StyleManager.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -37,7 +46,43 @@ void HeaderFirst(UIView& view, OptionDataList& list) {
     ++at;
   }
 }
+
+// The first row of the opened list reads as a title: it takes no clicks, its text is
+// small and grey, and its background is a grey line along its bottom edge.
+void StyleTitleRow(MaterialDropdown& list) {
+  if (list.m_ListItems.empty()) return;
+  const DropdownListItem& row = list.m_ListItems.front();
+  const engine::Color grey = StyleManager::GetColor("Grey");
+  if (engine::RectTransform* rect = row.m_RectTransform.get()) {
+    for (engine::Selectable* control : rect->sceneObject()->GetComponents<engine::Selectable>())
+      control->enabled(false);
+    if (engine::Transform* found = rect->transform()->Find("Background Image")) {
+      if (auto* line = dynamic_cast<engine::RectTransform*>(found)) {
+        line->anchorMin(engine::Vector2(0.0f, 0.0f));
+        line->anchorMax(engine::Vector2(1.0f, 0.0f));
+        line->pivot(engine::Vector2(0.5f, 0.0f));
+        line->offsetMin(engine::Vector2(0.0f, 0.0f));
+        line->offsetMax(engine::Vector2(0.0f, 0.0f));
+        line->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Bottom, 0.0f, 1.0f);
+      }
+      if (auto* image = found->sceneObject()->GetComponent<engine::Graphic>()) image->color(grey);
+    }
+  }
+  if (engine::Text* text = row.m_Text.get()) {
+    text->fontSize(15.0f);
+    text->color(grey);
+  }
+}
 }  // namespace
+
+void EditorWindowElementDropdown::Awake() {
+  MaterialDropdown* list = GetComponent<MaterialDropdown>();
+  if (list == nullptr) list = sceneObject()->AddComponent<MaterialDropdown>();
+  dropdown = list;
+  engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) group = sceneObject()->AddComponent<engine::CanvasGroup>();
+  canvasGroup = group;
+}
 
 void EditorWindowElementDropdown::Show() {
   options.options.clear();
@@ -45,23 +90,45 @@ void EditorWindowElementDropdown::Show() {
   // A window element lists its kind's own menu (the common entries, the add-on editors and
   // the kind's entries); other views the common list with their kind's registered entries.
   UIView& view = *resourceElement;
-  auto* element = dynamic_cast<WindowElementView*>(&view);
-  if (element != nullptr) {
+  if (auto* element = dynamic_cast<WindowElementView*>(&view)) {
     options = element->EditorOptions();
     HeaderFirst(view, options);
-  } else
+  } else {
     UIViewEditOptions::EditorOptions(view, options);
-  if (auto* dropdown = GetComponent<MaterialDropdown>()) {
-    dropdown->ClearData();
-    dropdown->AddData(options.options);
-    dropdown->Show();
+  }
+  MaterialDropdown* list = dropdown.get();
+  if (list == nullptr) list = GetComponent<MaterialDropdown>();
+  if (list == nullptr) {
+    DialogManager::ShowSimpleList(std::make_shared<OptionDataList>(options), {});
     return;
   }
-  DialogManager::ShowSimpleList(std::make_shared<OptionDataList>(options), {});
+  list->ClearData();
+  list->AddData(options.options);
+  list->Show();
+  StyleTitleRow(*list);
 }
 
 void EditorWindowElementDropdown::OnPointerClick(engine::PointerEventData&) {
   OnClick();
+}
+
+void EditorWindowElementDropdown::OnBeginDrag(engine::PointerEventData&) {
+  OnBeginDrag();
+}
+
+void EditorWindowElementDropdown::OnDrag(engine::PointerEventData& eventData) {
+  OnDrag(eventData.position);
+}
+
+void EditorWindowElementDropdown::OnEndDrag(engine::PointerEventData&) {
+  OnEndDrag();
+}
+
+void EditorWindowElementDropdown::RemapRefs(const engine::RefRemap& remap) {
+  engine::Behaviour::RemapRefs(remap);
+  remap(resourceElement);
+  remap(dropdown);
+  remap(canvasGroup);
 }
 
 void EditorWindowElementDropdown::OnClick() {
@@ -71,6 +138,8 @@ void EditorWindowElementDropdown::OnClick() {
 void EditorWindowElementDropdown::OnBeginDrag() {
   if (!resourceElement) return;
   dragging_ = true;
+  // The handle hides while its element is carried.
+  if (engine::CanvasGroup* group = canvasGroup.get()) group->alpha(0.0f);
   engine::Ref<UIView> view = resourceElement;
   DraggingWindowElement::Ensure()->Show(
       view.get(),
@@ -89,6 +158,7 @@ void EditorWindowElementDropdown::OnDrag(engine::Vector2 position) {
 
 void EditorWindowElementDropdown::OnEndDrag() {
   dragging_ = false;
+  if (engine::CanvasGroup* group = canvasGroup.get()) group->alpha(1.0f);
   if (resourceElement && resourceElement->canvasGroup())
     resourceElement->canvasGroup()->alpha(1.0f);
   if (DraggingWindowElement* drag = DraggingWindowElement::Instance()) drag->Hide();

@@ -64,9 +64,15 @@ void ResourceBar::WrapProcedureGuideWindow() {
   button->hidden(true);
   loader->sceneData.push_back(button);
   resourceBarData->AddChild(*button);
+  resourceBarData->DeleteChild(*guide);
+  // A bar assembled from stored bars takes their children, and an old stored bar that held
+  // the window still lists it: a record's parent is the first record listing it, so the
+  // window would keep that bar as parent. It now hangs under the button alone.
+  for (const auto& record : loader->sceneData) {
+    if (record && record != resourceBarData && std::dynamic_pointer_cast<ResourceBarData>(record))
+      record->DeleteChild(*guide);
+  }
   button->AddChild(*guide);
-  auto& ids = resourceBarData->childrenIDs;
-  ids.erase(std::find(ids.begin(), ids.end(), guide->id));
 }
 
 void ResourceBar::Reset() {

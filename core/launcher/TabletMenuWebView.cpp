@@ -312,8 +312,12 @@ void TabletMenuWebView::Load(const engine::WebViewMessage& message) {
 }
 
 engine::Routine TabletMenuWebView::LaunchRoutine(ActivityController::AppDetails record) {
-  for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true))
-    engine::Object::Destroy(camera->sceneObject());
+  // The launcher's own cameras go; a camera of another scene (a VR rig made before the
+  // launch, which outlives every scene) keeps its object, and with it its head and fade.
+  for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true)) {
+    if (camera->sceneObject()->scene().name() == kMenuScene)
+      engine::Object::Destroy(camera->sceneObject());
+  }
   auto opened = OpenMainUI();
   co_await opened;
   launchRecord_ = engine::FieldJson::ToJson(record);

@@ -539,7 +539,8 @@ void JsonLoaderObject::FirstPGCard() {
     DefaultVRPosition();
     if (auto* rig = VrRigSetup::Instance()) {
       if (engine::SceneObject* cameraObject = rig->MyCamera.get()) {
-        if (auto* camera = cameraObject->GetComponent<engine::Camera>()) camera->cullingMask = -1;
+        if (auto* camera = cameraObject->GetComponent<engine::Camera>())
+          camera->cullingMask = engine::Layers::GetMaskExcept({"Culled"});
       }
     }
     if (lightSettings) lightSettings->LoadBackToScene();

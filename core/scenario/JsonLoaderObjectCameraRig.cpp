@@ -158,7 +158,7 @@ void CreateInspector(const engine::Vector3& pos, const engine::Vector3& scale,
   auto* mainCamera = cameraObject->AddComponent<engine::Camera>();
   mainCamera->nearClipPlane = 0.01f;
   mainCamera->farClipPlane = 10000.0f;
-  mainCamera->cullingMask = engine::Layers::GetMaskExcept({"ProbeTools"});
+  mainCamera->cullingMask = engine::Layers::GetMaskExcept({"ProbeTools", "Culled"});
 
   rig->transform()->localPosition(pos);
   rig->transform()->localScale(scale);

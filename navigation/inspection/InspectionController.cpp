@@ -554,7 +554,8 @@ void InspectionController::LateUpdate() {
     ShowCursor(nullptr);
   }
 
-  if (engine::Camera* eye = _myCamera.get()) {
+  engine::Camera* eye = cameraEasingHeld_ ? nullptr : _myCamera.get();
+  if (eye != nullptr) {
     engine::Transform* eyeTransform = eye->transform();
     const Vector3 rest = _inspectorObject.get() != nullptr ? Vector3::zero : _camStartPos;
     eyeTransform->localPosition(Vector3::MoveTowards(eyeTransform->localPosition(), rest,

@@ -108,6 +108,10 @@ class InspectionController : public SingletonComponent<InspectionController>,
   void RegisterTarget(InspectionTarget* target);
   // Applies user input or not; with no target the capsule is switched on again.
   void ToggleOrbitActive(bool active);
+  // While held, the frame step leaves the child camera's local position alone instead of
+  // easing it to its rest: the target editor's camera holds it while it tweens home.
+  void HoldCameraEasing(bool held) { cameraEasingHeld_ = held; }
+  bool cameraEasingHeld() const { return cameraEasingHeld_; }
   // Outside VR and when the camera exists, sets its AllowOrbiter.
   static void ToggleAllowOrbiter(bool allow);
   // After start: Offset = reset ? offset : Offset + offset.
@@ -211,6 +215,7 @@ class InspectionController : public SingletonComponent<InspectionController>,
   engine::Ref<engine::Camera> cam;
   engine::Ref<engine::Vignette> vignette;
   engine::RoutineHandle autoOrbitRoutine_;
+  bool cameraEasingHeld_ = false;
   int32_t positionTween_ = 0;
   int32_t rotationTween_ = 0;
   int32_t recenterTween_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
@@ -118,14 +119,29 @@ bool InspectionTarget::IsInteractable() const {
   });
 }
 
+namespace {
+// A press and its release reach the target through the input device and, a frame apart at
+// most, through the pointer event of the same click.
+constexpr int32_t kOneClickFrames = 2;
+}  // namespace
+
+bool InspectionTarget::TakeChoice() {
+  const int32_t frame = engine::Time::frameCount();
+  const bool taken = frame - chosenFrame_ <= kOneClickFrames;
+  chosenFrame_ = frame;
+  return !taken;
+}
+
 void InspectionTarget::EndInteract(InteractionSystem::InteractionDevice*, int32_t) {
+  if (!TakeChoice()) return;
   if (InspectionController* camera = InspectionController::Instance())
     camera->InspectorObject(this);
 }
 
 void InspectionTarget::OnPointerClick(engine::PointerEventData&) {
   InspectionController* camera = InspectionController::Instance();
-  if (camera != nullptr && camera->AllowOrbiter) camera->InspectorObject(this);
+  if (camera == nullptr || !camera->AllowOrbiter) return;
+  if (TakeChoice()) camera->InspectorObject(this);
 }
 
 InspectionTarget* InspectionTarget::ParentTarget() const {

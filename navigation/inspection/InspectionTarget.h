@@ -104,7 +104,9 @@ class InspectionTarget : public engine::Behaviour,
 
   std::string ObjectGuid() const override { return objectGuid; }
 
-  // A pointer click makes the target the camera's target while orbiting is allowed.
+  // A pointer click makes the target the camera's target while orbiting is allowed. A
+  // click the input device has just taken (its release chose the target) is not taken
+  // again: choosing the current target anew would restart its fly-in.
   void OnPointerClick(engine::PointerEventData& eventData) override;
 
   void RemapRefs(const engine::RefRemap& remap) override;
@@ -118,6 +120,10 @@ class InspectionTarget : public engine::Behaviour,
   SnapPoints snapPoints;
   std::shared_ptr<InteractionSystem::InteractionConfiguration> config;
   std::vector<engine::Ref<engine::Collider>> allColliders;
+  // Notes a choice of the target in this frame; false when the same click already chose it.
+  bool TakeChoice();
+  // The frame in which the input device or a pointer click last chose the target.
+  int32_t chosenFrame_ = -1000;
   bool warnedView_ = false;
   mutable bool warnedCycle_ = false;
 };

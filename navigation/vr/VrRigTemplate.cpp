@@ -64,7 +64,7 @@ void BuildRig(SceneObject& root) {
   SceneObject* head = Child(root, "Main Camera");
   head->tag("MainCamera");
   head->transform()->localPosition(Vector3(0.0f, 1.6f, 0.0f));
-  head->AddComponent<engine::Camera>();
+  head->AddComponent<engine::Camera>()->cullingMask = engine::Layers::GetMaskExcept({"Culled"});
   head->AddComponent<engine::AudioListener>();
   head->layer(engine::Layers::NameToLayer("VR"));
   head->AddComponent<engine::BoxCollider>()->size = Vector3(0.2f, 0.2f, 0.2f);

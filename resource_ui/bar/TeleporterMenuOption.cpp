@@ -42,7 +42,7 @@ T* Part(const engine::SceneObject& root, const char* path) {
 // Every layer but the controllers', the zoom culling's and the interface's.
 int32_t PictureMask() {
   int32_t mask = -1;
-  for (const char* name : {"VrController", "ZoomCulling", "UI"}) {
+  for (const char* name : {"VrController", "ZoomCulling", "UI", "Culled"}) {
     const int32_t layer = engine::Layers::NameToLayer(name);
     if (layer >= 0) mask &= ~(1 << layer);
   }

@@ -138,6 +138,8 @@ bool InspectorTargetEditCamera::Open() {
     engine::Log::Warning("Inspection target editing refused: the user is not a logged-in admin");
     return false;
   }
+  // Reopened while flying home: the camera lands first, so that its rest is the rig's.
+  engine::TweenManager::Instance().End(homeTween_, true);
   inspectionTargets.clear();
   if (UIRootLoader* loader = UIRootLoader::Instance()) {
     for (const auto& stored : loader->inspectionTargetAdminDatas) {
@@ -199,8 +201,11 @@ void InspectorTargetEditCamera::Close() {
     transform()->SetParent(rig, true);
     rig->sceneObject()->SetActive(true);
   }
-  // Back to the rig's view over a second.
+  // Back to the rig's view over a second; the rig's own easing of its camera waits
+  // until the tween has ended, or the tween's end would not hold.
   engine::Ref<engine::Transform> camera(transform());
+  engine::Ref<InspectionController> rigCamera(inspectionController.get());
+  if (rigCamera) rigCamera->HoldCameraEasing(true);
   engine::TweenSpec<engine::Vector3> home;
   home.fromCurrent = [camera] { return camera ? camera->localPosition() : engine::Vector3(); };
   home.to = origPos_;
@@ -209,8 +214,11 @@ void InspectorTargetEditCamera::Close() {
   home.onUpdate = [camera](engine::Vector3 value) {
     if (camera) camera->localPosition(value);
   };
+  home.onComplete = [rigCamera] {
+    if (rigCamera) rigCamera->HoldCameraEasing(false);
+  };
   home.owner = this;
-  tweens.Start(home);
+  homeTween_ = tweens.Start(home);
   engine::TweenSpec<engine::Quaternion> level;
   level.fromCurrent = [camera] {
     return camera ? camera->localRotation() : engine::Quaternion::identity;

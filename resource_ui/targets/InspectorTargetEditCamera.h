@@ -124,6 +124,7 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   bool buttonAdded_ = false;
   int32_t centerTween_ = -1;
   int32_t turnTween_ = -1;
+  int32_t homeTween_ = -1;
 };
 
 }  // namespace Quorvanta::ViewHandling

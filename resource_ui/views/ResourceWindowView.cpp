@@ -18,6 +18,7 @@
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Toggle.h"
@@ -33,6 +34,7 @@
 #include "resource_ui/bar/VRLockButton.h"
 #include "resource_ui/views/ResourceWindowData.h"
 #include "ui/shell/MainUIManager.h"
+#include "ui/shell/WindowBlocker.h"
 #include "ui/shell/WindowManager.h"
 #include "ui/style/FontIcon.h"
 #include "ui/style/ImageData.h"
@@ -124,6 +126,18 @@ void ResourceWindowView::RegisterTemplate() {
     engine::SceneObject* loading = CreateUIObject("LoadingScreen", root.transform());
     loading->AddComponent<engine::CanvasGroup>();
     CreateImage(loading->transform(), "Progress")->type = engine::Image::Type::Filled;
+    // The veil an open dropdown lays over the window: a click on it closes the list.
+    engine::Image* veil = CreateImage(root.transform(), "Blocker");
+    veil->color(engine::Color(0.0f, 0.0f, 0.0f, 0.2f));
+    auto* veilRect = static_cast<RectTransform*>(veil->transform());
+    veilRect->anchorMin({0, 0});
+    veilRect->anchorMax({1, 1});
+    veilRect->sizeDelta({0, 0});
+    auto* veilGroup = veil->sceneObject()->AddComponent<engine::CanvasGroup>();
+    veilGroup->alpha(0.0f);
+    veilGroup->blocksRaycasts(false);
+    veilGroup->interactable(false);
+    veil->sceneObject()->AddComponent<WindowBlocker>();
   });
 }
 

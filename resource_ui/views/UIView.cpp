@@ -12,12 +12,14 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "platform/AdminController.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/views/IUIViewGroup.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
 
@@ -42,6 +44,10 @@ void UIView::Draw(std::shared_ptr<UIData> record) {
   SetUpEditorDropdown();
 }
 
+void UIView::OnPointerEnter(engine::PointerEventData&) {
+  UIViewEditOptions::OnPointerEnter(*this);
+}
+
 void UIView::SetUpEditorDropdown() {
   if (!editorDropdown) {
     engine::Transform* slot = transform()->Find(editorDropdownRoute);
@@ -50,6 +56,9 @@ void UIView::SetUpEditorDropdown() {
                         : engine::SceneObject::Create(editorDropdownRoute, transform());
     if (handleObject->GetComponent<engine::RectTransform>() == nullptr)
       handleObject->AddComponent<engine::RectTransform>();
+    // A clear strip the pointer's casts hit, so that the handle takes clicks and drags.
+    if (handleObject->GetComponent<engine::Graphic>() == nullptr)
+      handleObject->AddComponent<engine::Image>()->color(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
     auto* handle = handleObject->GetComponent<EditorWindowElementDropdown>();
     if (handle == nullptr) handle = handleObject->AddComponent<EditorWindowElementDropdown>();
     handle->Initialize(this);

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/events/EventHandlers.h"
 #include "ui/controls/QuorvantaButton.h"
 
 namespace engine {
@@ -23,9 +24,13 @@ class UIData;
 // The view of one drawn record of the authored UI: the base of every view kind. It binds
 // to its record and the loader's registry of drawn views, applies the record's hidden
 // state, and takes part in the loader's once-a-frame layout pass while marked dirty.
-class UIView : public engine::UIBehaviour {
+class UIView : public engine::UIBehaviour, public engine::IPointerEnterHandler {
  public:
   QV_CLONEABLE(UIView)
+
+  // While an edit handle drags a sibling of this view, the pointer entering this view moves
+  // the dragged element to its place.
+  void OnPointerEnter(engine::PointerEventData& eventData) override;
 
   // The record this view shows; set by Draw.
   std::shared_ptr<UIData> data;

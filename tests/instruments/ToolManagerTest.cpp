@@ -36,6 +36,23 @@ TEST_F(ToolManagerTest, DisablingAToolThatIsNotOpenDoesNothing) {
   EXPECT_TRUE(other->sceneObject()->activeSelf());
 }
 
+// A tool that puts itself away (the multimeter dialled to Off, the tape after its line
+// step) is closed: the manager holds no open tool, and opening it again shows it rather
+// than closing the hidden tool.
+TEST_F(ToolManagerTest, AToolPutAwayByItselfIsClosedAndOpensAgain) {
+  auto* meter = engine::SceneObject::Create("Multimeter")->AddComponent<Tool>();
+  meter->toolName = "Multimeter";
+  ToolManager::RegisterTool(meter);
+  ToolManager::OpenTool("Multimeter");
+  ASSERT_EQ(ToolManager::ActiveTool(), meter);
+  meter->ToolDisable();
+  EXPECT_EQ(ToolManager::ActiveTool(), nullptr);
+  EXPECT_FALSE(meter->sceneObject()->activeSelf());
+  ToolManager::OpenTool("Multimeter");
+  EXPECT_EQ(ToolManager::ActiveTool(), meter);
+  EXPECT_TRUE(meter->sceneObject()->activeSelf());
+}
+
 TEST_F(ToolManagerTest, ResetForgetsTheOpenToolAndTheRegistry) {
   auto* meter = engine::SceneObject::Create("Multimeter")->AddComponent<Tool>();
   ToolManager::tools().emplace_back(meter);

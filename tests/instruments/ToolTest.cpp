@@ -77,15 +77,17 @@ TEST_F(ToolTest, TheFirstOfTwoToolsOfOneNameWins) {
   EXPECT_EQ(ToolManager::tools().size(), 2u) << "registering twice keeps one entry";
 }
 
-TEST_F(ToolTest, AnUnknownNameDisablesTheOpenToolButKeepsItActive) {
+// An unknown name puts the open tool away, and the tool is closed with it: opening it
+// again shows it (it once stayed the "open" tool while hidden, and the next open closed it).
+TEST_F(ToolTest, AnUnknownNamePutsTheOpenToolAwayAndItOpensAgain) {
   Tool* meter = Make("Multimeter");
   ToolManager::OpenTool("Multimeter");
   ToolManager::OpenTool("Nothing");
-  EXPECT_EQ(ToolManager::ActiveTool(), meter);
+  EXPECT_EQ(ToolManager::ActiveTool(), nullptr);
   EXPECT_FALSE(meter->sceneObject()->activeSelf());
   ToolManager::OpenTool("Multimeter");
-  EXPECT_EQ(ToolManager::ActiveTool(), nullptr) << "the same tool again only closes it";
-  EXPECT_FALSE(meter->sceneObject()->activeSelf());
+  EXPECT_EQ(ToolManager::ActiveTool(), meter);
+  EXPECT_TRUE(meter->sceneObject()->activeSelf());
 }
 
 TEST_F(ToolTest, AThrowingToolActiveListenerDoesNotStopTheOpen) {

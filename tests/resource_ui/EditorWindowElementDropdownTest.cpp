@@ -13,7 +13,13 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "platform/AdminController.h"
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
@@ -25,6 +31,7 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/views/UIView.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/controls/MaterialDropdown.h"
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogPromptField.h"
 
@@ -95,6 +102,44 @@ TEST_F(EditorWindowElementDropdownTest, TheListHasPasteOnlyForAClipboardRecordOf
   auto withPaste = withoutPaste;
   withPaste.insert(withPaste.begin() + 7, "Paste");
   EXPECT_EQ(Texts(*view), withPaste);
+}
+
+// A view's handle in edit mode takes the pointer's events as the event system sends them:
+// a click opens its dropdown with the view's options; while a drag carries the element the
+// handle is hidden, and it shows again when the drag ends.
+TEST_F(EditorWindowElementDropdownTest, TheHandleTakesClicksAndDragsFromTheEventSystem) {
+  engine::Canvas* canvas = engine::UIFactory::CreateCanvas();
+  AdminController::Instance()->SetAdminMode(true);
+  UIView* view = ViewOf(Add("r"), canvas->transform());
+  EditorWindowElementDropdown* handle = view->editorDropdown.get();
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(handle->sceneObject()->activeInHierarchy());
+  ASSERT_NE(handle->dropdown.get(), nullptr) << "the handle carries its dropdown";
+  engine::PointerEventData press;
+  engine::ExecuteEvents::Execute(handle->sceneObject(), press,
+                                 engine::ExecuteEvents::pointerClickHandler);
+  ASSERT_FALSE(handle->options.options.empty());
+  EXPECT_EQ(handle->options.options[1]->text, "Edit Label");
+  EXPECT_TRUE(handle->dropdown->isExpanded());
+  // The first row is the title: small, grey and taking no clicks.
+  ASSERT_FALSE(handle->dropdown->m_ListItems.empty());
+  const UI::DropdownListItem& title = handle->dropdown->m_ListItems.front();
+  ASSERT_NE(title.m_Text.get(), nullptr);
+  EXPECT_FLOAT_EQ(title.m_Text->fontSize(), 15.0f);
+  for (const auto* control :
+       title.m_RectTransform->sceneObject()->GetComponents<engine::Selectable>())
+    EXPECT_FALSE(control->enabled());
+  const UI::DropdownListItem& second = handle->dropdown->m_ListItems[1];
+  EXPECT_NE(second.m_Text->fontSize(), 15.0f) << "the other rows keep their look";
+
+  engine::ExecuteEvents::Execute(handle->sceneObject(), press,
+                                 engine::ExecuteEvents::beginDragHandler);
+  EXPECT_FLOAT_EQ(handle->canvasGroup->alpha(), 0.0f);
+  ASSERT_NE(DraggingWindowElement::Instance(), nullptr);
+  engine::ExecuteEvents::Execute(handle->sceneObject(), press,
+                                 engine::ExecuteEvents::endDragHandler);
+  EXPECT_FLOAT_EQ(handle->canvasGroup->alpha(), 1.0f);
+  AdminController::Instance()->SetAdminMode(false);
 }
 
 TEST_F(EditorWindowElementDropdownTest, AKindsOwnOptionsStandAfterShowElementID) {
@@ -188,6 +233,32 @@ TEST_F(EditorWindowElementDropdownTest, ADragOverASiblingReordersTheParentsChild
   handle->OnEndDrag();
   UIViewEditOptions::OnPointerEnter(*views[0]);
   EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"a", "b", "c"})) << "the drag is over";
+}
+
+// The reorder driven by the pointer's events: a drag begun on the last view's handle and
+// the pointer entering the first view moves it first.
+TEST_F(EditorWindowElementDropdownTest, PointerEventsDragAViewOverASibling) {
+  engine::Canvas* canvas = engine::UIFactory::CreateCanvas();
+  AdminController::Instance()->SetAdminMode(true);
+  auto parent = Add("p");
+  UIView* parentView = ViewOf(parent, canvas->transform());
+  std::vector<UIView*> views;
+  for (const char* id : {"a", "b", "c"})
+    views.push_back(ViewOf(Add(id, parent), parentView->transform()));
+  EditorWindowElementDropdown* handle = views[2]->editorDropdown.get();
+  ASSERT_NE(handle, nullptr);
+  engine::PointerEventData pointer;
+  engine::ExecuteEvents::Execute(handle->sceneObject(), pointer,
+                                 engine::ExecuteEvents::beginDragHandler);
+  engine::ExecuteEvents::Execute(views[0]->sceneObject(), pointer,
+                                 engine::ExecuteEvents::pointerEnterHandler);
+  EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"c", "a", "b"}));
+  engine::ExecuteEvents::Execute(handle->sceneObject(), pointer,
+                                 engine::ExecuteEvents::endDragHandler);
+  engine::ExecuteEvents::Execute(views[1]->sceneObject(), pointer,
+                                 engine::ExecuteEvents::pointerEnterHandler);
+  EXPECT_EQ(parent->childrenIDs, (std::vector<std::string>{"c", "a", "b"})) << "the drag is over";
+  AdminController::Instance()->SetAdminMode(false);
 }
 
 TEST_F(EditorWindowElementDropdownTest, AHiddenElementIsBackAtHalfAlphaOnceThePictureHasReturned) {

@@ -158,6 +158,23 @@ TEST_F(ResourceBarViewTest, AGuideWindowOnTheBarEndsUnderAHiddenButton) {
       << "hidden outside admin edit mode";
 }
 
+// An old stored bar with the guide window among its children: the bar the loader assembles
+// from it wraps the window, which then answers the button, not the stored bar, as parent.
+TEST_F(ResourceBarViewTest, AGuideWindowOfAnOldStoredBarAnswersItsButtonAsParent) {
+  auto stored = std::make_shared<ResourceBarData>("Stored bar");
+  auto guide = std::make_shared<UI::ResourceUI::ProcedureGuideWindowData>("Guide");
+  stored->childrenIDs.push_back(guide->id);
+  loader->sceneData = {stored, guide};
+  ASSERT_EQ(guide->parent(), stored);
+  const auto assembled = loader->AssembleResourceBar();
+  ASSERT_NE(assembled, nullptr);
+  const auto wrapper = guide->parent();
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(wrapper->UIData::label(), "Procedure Guide");
+  EXPECT_EQ(assembled->childrenIDs, std::vector<std::string>{wrapper->id});
+  EXPECT_TRUE(stored->childrenIDs.empty());
+}
+
 // The emulation bot finds the bar record and a button's switch by their member names.
 TEST_F(ResourceBarViewTest, TheBotReadsTheBarRecordAndTheSwitchesByName) {
   auto manual = Add<ResourceBarButtonData>("Manual");

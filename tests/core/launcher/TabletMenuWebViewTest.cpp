@@ -11,6 +11,7 @@
 #include "engine/host/DeviceStatus.h"
 #include "engine/host/HeadlessWebView.h"
 #include "engine/host/Host.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -310,6 +311,26 @@ TEST_F(TabletMenuWebViewLaunchTest, LoadBuildsTheRecordLoadsTheMainUIAndUnloadsT
     EXPECT_FALSE(home->messages()[1].accepted) << "the second load";
     engine::Object::DestroyImmediate(home->sceneObject());
   }
+}
+
+// The launch puts the launcher's own camera away; a rig's camera kept across scene loads
+// (a VR rig made before the launch) keeps its object.
+TEST_F(TabletMenuWebViewLaunchTest, TheLaunchDestroysTheMenusCameraNotAKeptRigs) {
+  engine::SceneObject* menuCamera = engine::SceneObject::Create("Menu camera");
+  menuCamera->AddComponent<engine::Camera>();
+  engine::SceneObject* rig = engine::SceneObject::Create("Rig");
+  engine::SceneObject* head = engine::SceneObject::Create("Main Camera", rig->transform());
+  head->AddComponent<engine::Camera>();
+  engine::Object::DontDestroyOnLoad(rig);
+  const engine::Ref<engine::SceneObject> menuRef(menuCamera);
+  const engine::Ref<engine::SceneObject> headRef(head);
+  TabletMenuWebView* home = StartedHome();
+  ASSERT_TRUE(Send("fennowick://load/?appId=app-1&learningResourceId=lr-7"));
+  RunLaunch(home);
+  engine::Player::Frame();
+  EXPECT_FALSE(menuRef) << "the launcher's camera";
+  ASSERT_TRUE(headRef) << "the rig's head";
+  EXPECT_NE(headRef->GetComponent<engine::Camera>(), nullptr);
 }
 
 TEST_F(TabletMenuWebViewTest, AFrameTargetWithOnlyAPathRedirectsTheLaterPageCalls) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/serial/FieldJson.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/PhysicsRaycaster.h"
@@ -181,6 +183,40 @@ TEST_F(InspectionTargetTest, APointerClickOnTheCollidersReachesTheTarget) {
     engine::Player::Run(1);
   }
   EXPECT_EQ(camera->InspectorObject(), target);
+}
+
+// A mouse click on a target reaches it twice, through the mouse device's release and
+// through the pointer event of the click: the target is chosen once and its fly-in is not
+// started again (a restart would replace the flight's tweens).
+TEST_F(InspectionTargetTest, AMouseClickChoosesTheTargetOnceThroughTheDeviceAndTheEvent) {
+  camera->RecenterOnClick = true;
+  target->TransitionTime = 1.0f;
+  engine::Camera* eye =
+      rig->transform()->GetChild(0)->sceneObject()->GetComponent<engine::Camera>();
+  eye->sceneObject()->AddComponent<engine::PhysicsRaycaster>();
+  engine::UIFactory::CreateEventSystem();
+  InteractionSystem::InteractionManager::pointerIsTouch() = false;
+  SceneObject::Create("Manager")->AddComponent<InteractionSystem::InteractionManager>();
+  Json::JsonLoaderObject::finishedLoading() = true;
+  engine::Player::Run(60);
+  // Tween ids run in sequence: one fly-in starts the two after this marker, a restarted
+  // fly-in ends them and starts two more.
+  engine::TweenSpec<float> marker;
+  marker.to = 1.0f;
+  marker.duration = 100.0f;
+  marker.onUpdate = [](float) {};
+  const int32_t first = engine::TweenManager::Instance().Start(std::move(marker));
+  const Vector3 at = eye->WorldToScreenPoint(target->transform()->position());
+  engine::Input::state().SetMousePosition(Vector3(at.x, at.y, 0.0f));
+  engine::Player::Run(2);
+  engine::Input::state().SetMouseButton(0, true);
+  engine::Player::Run(1);
+  engine::Input::state().SetMouseButton(0, false);
+  engine::Player::Run(4);
+  ASSERT_EQ(camera->InspectorObject(), target);
+  std::vector<int32_t> running = engine::TweenManager::Instance().ActiveIds();
+  std::sort(running.begin(), running.end());
+  EXPECT_EQ(running, (std::vector<int32_t>{first, first + 1, first + 2}));
 }
 
 }  // namespace

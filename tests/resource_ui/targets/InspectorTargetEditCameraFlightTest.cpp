@@ -91,10 +91,17 @@ TEST_F(InspectorTargetEditCameraFlightTest, TheCameraLeavesTheRigWhileOpenAndFli
   tool->Close();
   EXPECT_EQ(tool->transform()->parent(), rig->transform());
   EXPECT_TRUE(rig->activeSelf());
-  Player::Run(20);
-  // The tween ends at the old place; the rig's own eye easing (0.25 a frame here) follows it.
-  ExpectNear(tool->transform()->localPosition(), Vector3(0, 0, -2), 0.26f);
+  // The rig's own easing of its camera (0.25 a frame here, towards the rig's origin) waits
+  // for the flight: the tween alone places the camera until its last step.
+  Player::Run(10);
+  EXPECT_TRUE(rig->GetComponent<ViewHandling::InspectionController>()->cameraEasingHeld());
+  EXPECT_LT(tool->transform()->localPosition().z, -2.0f) << "on its way from 4 behind";
+  Player::Run(9);
+  ExpectNear(tool->transform()->localPosition(), Vector3(0, 0, -2), 1e-3f, "the flight's end");
   ExpectNear(tool->transform()->localEulerAngles(), Vector3());
+  Player::Run(2);
+  EXPECT_FALSE(rig->GetComponent<ViewHandling::InspectionController>()->cameraEasingHeld())
+      << "the rig eases its camera again once home";
 }
 
 TEST_F(InspectorTargetEditCameraFlightTest, KeysFlyTheWorkingObjectFasterWithShift) {

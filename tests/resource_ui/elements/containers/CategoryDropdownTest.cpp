@@ -43,11 +43,6 @@ class CategoryDropdownTest : public InputTest {
     auto* windowView = window->windowView();
     windowView->rectTransform()->sizeDelta({400.0f, height});
     windowView->ToggleWindow(true);
-    // The veil the open list puts over the window.
-    engine::SceneObject* veil =
-        engine::UIFactory::CreateUIObject("Blocker", windowView->transform());
-    veil->AddComponent<engine::CanvasGroup>();
-    veil->AddComponent<UI::WindowBlocker>();
     for (const auto& page : pages)
       page->Initialize();
     record->Draw(windowView->contentParent.get(), true);

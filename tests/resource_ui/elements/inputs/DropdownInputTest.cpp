@@ -19,9 +19,11 @@
 #include "resource_ui/elements/inputs/InputElementDropdownView.h"
 #include "resource_ui/elements/inputs/InputElementFieldData.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
+#include "resource_ui/views/ResourceWindowView.h"
 #include "tests/resource_ui/elements/inputs/InputTestSupport.h"
 #include "ui/dialogs/DialogCheckboxList.h"
 #include "ui/dialogs/DialogSimpleList.h"
+#include "ui/shell/WindowBlocker.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -122,6 +124,39 @@ TEST_F(DropdownInputTest, ListFollowsTheFocus) {
   engine::Player::Run(60);
   EXPECT_FALSE(view->hasFocus());
   EXPECT_FALSE(view->dropdown->popupContent->sceneObject()->activeSelf());
+}
+
+// In a resource window drawn from its template, an open list lays the window's veil over
+// the window; a click on the veil closes the list and lifts the veil.
+TEST_F(DropdownInputTest, AnOpenListVeilsItsWindowAndAClickOnTheVeilClosesIt) {
+  window->Draw(canvas->transform(), true);
+  auto* windowView =
+      dynamic_cast<UI::ResourceUI::ResourceWindowView*>(window->resourceElement.get());
+  ASSERT_NE(windowView, nullptr);
+  auto* veil = windowView->sceneObject()->GetComponentInChildren<UI::WindowBlocker>(true);
+  ASSERT_NE(veil, nullptr) << "the window's template carries its blocker";
+  record = Add<InputElementDropdownData>("Which part has failed?");
+  Key({{record->id, "Gas valve"}});
+  record->Initialize();
+  record->Draw(windowView->contentParent.get(), true);
+  auto* view = static_cast<InputElementDropdownView*>(record->resourceElement.get());
+  ASSERT_TRUE(RunEntry(view, "Set Answer Options"));
+  AnswerPrompt("Igniter,Gas valve");
+  engine::Player::Run(2);
+  EXPECT_FALSE(veil->interactable());
+
+  view->dropdown->dropdown->onClick.Invoke();
+  engine::Player::Run(30);
+  EXPECT_TRUE(view->dropdown->popupContent->sceneObject()->activeSelf());
+  EXPECT_TRUE(veil->interactable()) << "the veil is up";
+
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(veil->sceneObject(), click,
+                                 engine::ExecuteEvents::pointerClickHandler);
+  engine::Player::Run(60);
+  EXPECT_FALSE(view->hasFocus());
+  EXPECT_FALSE(view->dropdown->popupContent->sceneObject()->activeSelf());
+  EXPECT_FALSE(veil->interactable());
 }
 
 TEST_F(DropdownInputTest, EditModeShowsTheKeyAndEntriesSetIt) {
