@@ -1,6 +1,6 @@
 // {"edit": "<element label>", "kind": "<record kind>" (optional)}: in admin edit mode,
 // presses the edit handle of the drawn view with that label (and record kind), as an
-// author's pointer would; the handle lists the view's edit menu as a list dialog, which the
+// author's pointer would; the handle opens the view's edit menu in its list, which the
 // following "answer" steps pick from. The result names the menu's entries after its header.
 // {"record": "<element label>", "kind": ...}: the result is that record as it would be
 // saved now, so a file can check what its edits stored.
