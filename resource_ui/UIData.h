@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ class UIData : public std::enable_shared_from_this<UIData> {
   virtual void Initialize();
   virtual void AddChild(const UIData& child);
   virtual void DeleteChild(const UIData& child);
+  // Counts the child-list changes made through AddChild and DeleteChild; the loader's id
+  // index is rebuilt when it moved.
+  static uint64_t& treeEdits();
   // Inserts at `index` when it names a child position, else appends.
   void AddChild(const UIData& child, int index);
 

@@ -362,8 +362,14 @@ std::shared_ptr<EMSUnitTestCollection> EMSUnitTestCollection::Read(const std::st
     if (error) *error = why;
     return nullptr;
   };
-  const engine::Json doc = engine::Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("the text is not a JSON object");
+  // Records nest a few levels; a deeper text is refused before it is parsed, so neither the
+  // parse nor a copy of the document recurses without bound.
+  if (engine::NestsDeeperThan(text, kMaxDepth))
+    return fail("the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
+  engine::Json doc;
+  std::string reason;
+  if (!engine::ParseJson(text, kMaxDepth, doc, &reason) || !doc.is_object())
+    return fail("the text is not a JSON object");
   auto collection = std::make_shared<EMSUnitTestCollection>();
   const auto tests = doc.find("tests");
   if (tests == doc.end()) return collection;

@@ -1,0 +1,106 @@
+// The record tree of the authored UI as a play loads, walks and lays it out, on a copy of the
+// sample store whose documents hold loops of child ids, long chains and wide records.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/engine/core/EngineTest.h"
+#include "tests/support/StoreCopy.h"
+#include "tests/support/TempDir.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Hangs a chain of `length` copies of record `like` below record `below` of document `id`.
+void Chain(const qv::test::StoreCopy& store, const std::string& id, const std::string& below,
+           const std::string& like, size_t length) {
+  store.ChangeRecords(id, [&](Json& records) {
+    const Json model = qv::test::RecordOf(records, like);
+    std::string parent = below;
+    for (size_t i = 0; i < length; ++i) {
+      Json link = model;
+      link["id"] = "chain-" + std::to_string(i);
+      link["childrenIDs"] = Json::array();
+      qv::test::RecordOf(records, parent)["childrenIDs"] = Json::array({link["id"]});
+      parent = link["id"].get<std::string>();
+      records.push_back(std::move(link));
+    }
+  });
+}
+
+void AddChild(const qv::test::StoreCopy& store, const std::string& id, const std::string& record,
+              const std::string& child) {
+  store.ChangeRecords(id, [&](Json& records) {
+    qv::test::RecordOf(records, record)["childrenIDs"].push_back(child);
+  });
+}
+
+struct TreeCase {
+  const char* name;
+  std::function<void(const qv::test::StoreCopy&)> change;
+  const char* learner;  // a learner file of scenarios/default, or "none"
+  const char* logged;   // a warning the load logs, or null
+};
+
+class UIRecordTreeTest : public engine::testing::EngineTest {};
+
+TEST_F(UIRecordTreeTest, LoopsAreRefusedAndLongChainsLoad) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const TreeCase cases[] = {
+      {"a window listing itself",
+       [](const auto& store) {
+         AddChild(store, "rd-ui-conversation", "ui-convo-homeowner", "ui-convo-homeowner");
+       },
+       "conversation-learner.json",
+       "UI record \"ui-convo-homeowner\" lists itself as a child; the link is refused"},
+      {"a card listing its window",
+       [](const auto& store) {
+         AddChild(store, "rd-ui-conversation", "convo-hello", "ui-convo-homeowner");
+       },
+       "conversation-learner.json",
+       "UI record \"convo-hello\" lists its ancestor \"ui-convo-homeowner\" as a child"},
+      {"a field listing the page above it",
+       [](const auto& store) {
+         AddChild(store, "rd-ui-pages", "ui-pages-supply", "ui-pages-electrical");
+       },
+       "pages-learner.json",
+       "UI record \"ui-pages-supply\" lists its ancestor \"ui-pages-electrical\" as a child"},
+      {"a guide of 10,000 cards in a chain",
+       [](const auto& store) {
+         Chain(store, "rd-ui-guide", "guide-inducer-no", "guide-inducer-no", 10000);
+       },
+       "none", nullptr},
+      {"a menu chain of 100,000 records",
+       [](const auto& store) {
+         Chain(store, "rd-ui-menus", "ui-menu-meter", "ui-menu-meter", 100000);
+       },
+       "none", nullptr},
+  };
+  for (const TreeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();  // a fresh engine per play, as a new process would have
+    qv::test::TempDir dir("qv-tree");
+    qv::test::StoreCopy store(dir.path());
+    c.change(store);
+    const std::string learner =
+        c.learner == std::string("none")
+            ? "none"
+            : std::string(QV_SOURCE_DIR) + "/scenarios/default/" + c.learner;
+    const qv::test::PlayOutcome play =
+        qv::test::PlayStore(store, "login", {"--report", "json", "--learner", learner});
+    EXPECT_EQ(play.exitCode, 0) << play.output.substr(0, 2000);
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.logged));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
