@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -316,7 +317,10 @@ bool ReadFloat(const engine::Json& o, const char* key, float& value) {
   const auto it = o.find(key);
   if (it == o.end()) return true;
   if (!it->is_number()) return false;
-  value = it->get<float>();
+  // A number past a float's range does not convert (the conversion is undefined).
+  const double number = it->get<double>();
+  if (std::fabs(number) > std::numeric_limits<float>::max()) return false;
+  value = static_cast<float>(number);
   return true;
 }
 
