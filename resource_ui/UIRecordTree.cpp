@@ -70,6 +70,8 @@ size_t UIRecordTree::RefuseCycles(const std::vector<std::shared_ptr<UIData>>& re
     if (record && listed.count(record->id) == 0) walk(record.get());
   for (const auto& record : records)
     if (record) walk(record.get());
+  // Child lists changed: lookups must not answer from an index of the lists as they were.
+  if (refused > 0) ++UIData::treeEdits();
   return refused;
 }
 
