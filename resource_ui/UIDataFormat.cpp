@@ -409,7 +409,10 @@ bool IsUnknownOwnKind(const std::string& tag, const Registry& registry) {
 Json PropertyJson(const PropertyData& entry, const Registry& registry) {
   if (const auto* kept = dynamic_cast<const UnknownPropertyData*>(&entry)) {
     Json out = kept->stored;
-    if (out.is_object() && out.value("key", std::string()) != entry.key) out["key"] = entry.key;
+    // The key is written anew only when an edit changed it.
+    auto key = out.find("key");
+    const std::string readKey = key != out.end() && key->is_string() ? key->get<std::string>() : "";
+    if (readKey != entry.key) out["key"] = entry.key;
     return out;
   }
   Json out = Json::object();
