@@ -223,8 +223,11 @@ bool UIData::isHidden() const {
   std::vector<UIDataPtr> chain;
   std::unordered_set<const UIData*> seen{this};
   size_t steps = UpwardSteps();
-  for (UIDataPtr at = up; at && steps-- > 0 && seen.insert(at.get()).second; at = at->parent())
+  for (UIDataPtr at = up; at && steps-- > 0 && seen.insert(at.get()).second; at = at->parent()) {
     chain.push_back(at);
+    // A state a layout pass already knows ends the climb.
+    if (parentScopes > 0 && hiddenMemo.count(at.get()) != 0) break;
+  }
   std::unordered_map<const UIData*, bool> states;
   struct Scope {
     explicit Scope(std::unordered_map<const UIData*, bool>* states) { chainHidden = states; }
