@@ -57,7 +57,9 @@ std::vector<UIDataPtr> FinishingOrder(const UIData& top) {
     }
     UIDataPtr child = level.children[level.next++];
     if (!child || !seen.insert(child.get()).second) continue;
-    std::vector<UIDataPtr> below = child->children();
+    // A record that initialises its own subtree is finished without its children.
+    std::vector<UIDataPtr> below;
+    if (!child->InitializesOwnSubtree()) below = child->children();
     stack.push_back({std::move(below), 0, std::move(child)});
   }
   return order;
@@ -249,8 +251,23 @@ bool UIData::isHiddenInPass() const {
 }
 
 void UIData::Initialize() {
-  // The walk below calls this record's own Initialize: its children are done already.
-  if (initializing == this) return;
+  // The walk below calls this record's own Initialize: its children are done already,
+  // unless it initialises its own subtree.
+  if (initializing == this && !InitializesOwnSubtree()) return;
+  // Records that initialise their own subtree nest walks; a document nesting them without
+  // end stops here.
+  static thread_local int nested = 0;
+  constexpr int kMaxNested = 32;
+  if (nested >= kMaxNested) {
+    engine::Log::Warning("UI record \"" + id +
+                         "\" lies below more than 32 guides; its subtree "
+                         "is not initialised");
+    return;
+  }
+  ++nested;
+  struct Leave {
+    ~Leave() { --nested; }
+  } leave;
   // Children before their parents, as a recursive walk would finish them, but on an
   // explicit stack: a chain of any length initialises without deep recursion.
   const UIData* outer = initializing;
