@@ -96,8 +96,6 @@ size_t UpwardSteps() {
 // The parent lookups remembered while a ParentLookupScope lives.
 thread_local int parentScopes = 0;
 thread_local std::unordered_map<const UIData*, std::weak_ptr<UIData>> parentMemo;
-// The first record of each id, built on first use while a scope lives.
-thread_local std::unordered_map<std::string, std::weak_ptr<UIData>> idIndex;
 // The hidden state of each record asked while a scope lives.
 thread_local std::unordered_map<const UIData*, bool> hiddenMemo;
 // The resolved children of each record asked while a scope lives. Map nodes stay in place
@@ -119,13 +117,9 @@ UIRootLoader* ScopeLoader() {
 }
 
 UIDataPtr IndexedSceneData(const UIRootLoader& loader, const std::string& id) {
-  if (idIndex.empty()) {
-    for (const auto& record : loader.sceneData) {
-      if (record) idIndex.emplace(record->id, record);
-    }
-  }
-  auto found = idIndex.find(id);
-  return found == idIndex.end() ? nullptr : found->second.lock();
+  // The loader keeps its id index between passes; a copy built per pass cost a walk of the
+  // whole list every pass.
+  return loader.GetSceneData(id);
 }
 
 }  // namespace
@@ -137,7 +131,6 @@ UIData::ParentLookupScope::ParentLookupScope() {
 UIData::ParentLookupScope::~ParentLookupScope() {
   if (--parentScopes == 0) {
     parentMemo.clear();
-    idIndex.clear();
     hiddenMemo.clear();
     childrenMemo.clear();
     scopeLoader.reset();

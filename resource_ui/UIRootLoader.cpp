@@ -92,13 +92,9 @@ std::vector<UIView*>& RebuildList() {
   return list;
 }
 
-// Record lookups by id for the length of one layout pass, in which the tree does not
-// change: each view's steps ask for children and parents many times, and the plain
-// lookups walk the whole record list. First records win, as in the plain lookups.
+// One layout pass. Its record lookups go through the loader's id index, which the pass
+// keeps valid as it does not change the tree.
 struct PassIndex {
-  const UIRootLoader* owner = nullptr;
-  std::unordered_map<std::string, std::shared_ptr<UIData>> records;
-  std::unordered_map<std::string, std::shared_ptr<UIData>> parents;
   // The views of the pass not destroyed so far.
   std::unordered_set<UIView*> alive;
 };
@@ -226,15 +222,6 @@ void UIRootLoader::LayoutPass() {
   const UIData::ParentLookupScope parents;
   PassIndex index;
   index.alive.insert(RebuildList().begin(), RebuildList().end());
-  if (UIRootLoader* loader = Instance()) {
-    index.owner = loader;
-    for (const auto& record : loader->sceneData) {
-      if (!record) continue;
-      index.records.emplace(record->id, record);
-      for (const auto& child : record->childrenIDs)
-        index.parents.emplace(child, record);
-    }
-  }
   // Ends the index with the pass, also when a step lets an exception through.
   struct Scope {
     explicit Scope(PassIndex* index) { passIndex = index; }
@@ -304,10 +291,6 @@ UIRootLoader::RecordIndex& UIRootLoader::FreshIndex() const {
 }
 
 std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const {
-  if (passIndex != nullptr && passIndex->owner == this) {
-    auto found = passIndex->records.find(id);
-    return found != passIndex->records.end() ? found->second : nullptr;
-  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     RecordIndex& index = FreshIndex();
     auto found = index.records.find(id);
@@ -320,10 +303,6 @@ std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const 
 }
 
 std::shared_ptr<UIData> UIRootLoader::GetDataParent(const std::string& id) const {
-  if (passIndex != nullptr && passIndex->owner == this) {
-    auto found = passIndex->parents.find(id);
-    return found != passIndex->parents.end() ? found->second : nullptr;
-  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     RecordIndex& index = FreshIndex();
     auto found = index.parents.find(id);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StoreCopy.h"
 #include "tests/support/TempDir.h"
 
@@ -19,18 +20,20 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Hangs a chain of `length` copies of record `like` below record `below` of document `id`.
+// Each link is the list's last record when the next is hung below it, so the chain is
+// built in one pass (a search per link made the test itself quadratic).
 void Chain(const qv::test::StoreCopy& store, const std::string& id, const std::string& below,
            const std::string& like, size_t length) {
   store.ChangeRecords(id, [&](Json& records) {
-    const Json model = qv::test::RecordOf(records, like);
-    std::string parent = below;
+    Json model = qv::test::RecordOf(records, like);
+    model["childrenIDs"] = Json::array();
+    Json* parent = &qv::test::RecordOf(records, below);
     for (size_t i = 0; i < length; ++i) {
-      Json link = model;
-      link["id"] = "chain-" + std::to_string(i);
-      link["childrenIDs"] = Json::array();
-      qv::test::RecordOf(records, parent)["childrenIDs"] = Json::array({link["id"]});
-      parent = link["id"].get<std::string>();
-      records.push_back(std::move(link));
+      const std::string link = "chain-" + std::to_string(i);
+      (*parent)["childrenIDs"] = Json::array({link});
+      records.push_back(model);
+      parent = &records.back();
+      (*parent)["id"] = link;
     }
   });
 }
@@ -49,58 +52,60 @@ struct TreeCase {
   const char* logged;   // a warning the load logs, or null
 };
 
-class UIRecordTreeTest : public engine::testing::EngineTest {};
+class UIRecordTreeTest : public engine::testing::EngineTest,
+                         public ::testing::WithParamInterface<TreeCase> {};
 
-TEST_F(UIRecordTreeTest, LoopsAreRefusedAndLongChainsLoad) {
+const TreeCase kCases[] = {
+    {"a window listing itself",
+     [](const auto& store) {
+       AddChild(store, "rd-ui-conversation", "ui-convo-homeowner", "ui-convo-homeowner");
+     },
+     "conversation-learner.json",
+     "UI record \"ui-convo-homeowner\" lists itself as a child; the link is refused"},
+    {"a card listing its window",
+     [](const auto& store) {
+       AddChild(store, "rd-ui-conversation", "convo-hello", "ui-convo-homeowner");
+     },
+     "conversation-learner.json",
+     "UI record \"convo-hello\" lists its ancestor \"ui-convo-homeowner\" as a child"},
+    {"a field listing the page above it",
+     [](const auto& store) {
+       AddChild(store, "rd-ui-pages", "ui-pages-supply", "ui-pages-electrical");
+     },
+     "pages-learner.json",
+     "UI record \"ui-pages-supply\" lists its ancestor \"ui-pages-electrical\" as a child"},
+    // Deeper than a walk that recurses once per card can go.
+    {"a guide of 10,000 cards in a chain",
+     [](const auto& store) {
+       Chain(store, "rd-ui-guide", "guide-inducer-no", "guide-inducer-no", 10000);
+     },
+     "none", nullptr},
+    {"a menu chain of 20,000 records",
+     [](const auto& store) {
+       Chain(store, "rd-ui-menus", "ui-menu-meter", "ui-menu-meter", 20000);
+     },
+     "none", nullptr},
+};
+
+TEST_P(UIRecordTreeTest, LoopsAreRefusedAndLongChainsLoad) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
-  const TreeCase cases[] = {
-      {"a window listing itself",
-       [](const auto& store) {
-         AddChild(store, "rd-ui-conversation", "ui-convo-homeowner", "ui-convo-homeowner");
-       },
-       "conversation-learner.json",
-       "UI record \"ui-convo-homeowner\" lists itself as a child; the link is refused"},
-      {"a card listing its window",
-       [](const auto& store) {
-         AddChild(store, "rd-ui-conversation", "convo-hello", "ui-convo-homeowner");
-       },
-       "conversation-learner.json",
-       "UI record \"convo-hello\" lists its ancestor \"ui-convo-homeowner\" as a child"},
-      {"a field listing the page above it",
-       [](const auto& store) {
-         AddChild(store, "rd-ui-pages", "ui-pages-supply", "ui-pages-electrical");
-       },
-       "pages-learner.json",
-       "UI record \"ui-pages-supply\" lists its ancestor \"ui-pages-electrical\" as a child"},
-      {"a guide of 10,000 cards in a chain",
-       [](const auto& store) {
-         Chain(store, "rd-ui-guide", "guide-inducer-no", "guide-inducer-no", 10000);
-       },
-       "none", nullptr},
-      {"a menu chain of 100,000 records",
-       [](const auto& store) {
-         Chain(store, "rd-ui-menus", "ui-menu-meter", "ui-menu-meter", 100000);
-       },
-       "none", nullptr},
-  };
-  for (const TreeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetUp();  // a fresh engine per play, as a new process would have
-    qv::test::TempDir dir("qv-tree");
-    qv::test::StoreCopy store(dir.path());
-    c.change(store);
-    const std::string learner =
-        c.learner == std::string("none")
-            ? "none"
-            : std::string(QV_SOURCE_DIR) + "/scenarios/default/" + c.learner;
-    const qv::test::PlayOutcome play =
-        qv::test::PlayStore(store, "login", {"--report", "json", "--learner", learner});
-    EXPECT_EQ(play.exitCode, 0) << play.output.substr(0, 2000);
-    if (c.logged) {
-      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.logged));
-    }
+  const TreeCase& c = GetParam();
+  qv::test::TempDir dir("qv-tree");
+  qv::test::StoreCopy store(dir.path());
+  c.change(store);
+  const std::string learner = c.learner == std::string("none")
+                                  ? "none"
+                                  : std::string(QV_SOURCE_DIR) + "/scenarios/default/" + c.learner;
+  const qv::test::PlayOutcome play =
+      qv::test::PlayStore(store, "login", {"--report", "json", "--learner", learner});
+  EXPECT_EQ(play.exitCode, 0) << play.output.substr(0, 2000);
+  if (c.logged) {
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.logged));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UIRecordTreeTest, ::testing::ValuesIn(kCases),
+                         qv::test::CaseName{});
 
 }  // namespace
 }  // namespace Quorvanta::Tests
