@@ -85,6 +85,12 @@ const TreeCase kCases[] = {
        Chain(store, "rd-ui-menus", "ui-menu-meter", "ui-menu-meter", 20000);
      },
      "none", nullptr},
+    // Each window of the chain once searched its whole subtree for questions.
+    {"a clipboard chain of 20,000 windows",
+     [](const auto& store) {
+       Chain(store, "rd-ui-clipboard", "ui-clipboard", "ui-clipboard", 20000);
+     },
+     "none", nullptr},
 };
 
 TEST_P(UIRecordTreeTest, LoopsAreRefusedAndLongChainsLoad) {
