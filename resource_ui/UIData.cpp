@@ -13,6 +13,7 @@
 #include "platform/assets/AssetBridge.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIRecordTree.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/IAssessable.h"
@@ -130,6 +131,7 @@ UIData::ParentLookupScope::ParentLookupScope() {
 
 UIData::ParentLookupScope::~ParentLookupScope() {
   if (--parentScopes == 0) {
+    ++UIRecordTree::scopesEnded();
     parentMemo.clear();
     hiddenMemo.clear();
     childrenMemo.clear();

@@ -9,6 +9,11 @@
 
 namespace Quorvanta::UI::ResourceUI {
 
+uint64_t& UIRecordTree::scopesEnded() {
+  static uint64_t ended = 0;
+  return ended;
+}
+
 size_t UIRecordTree::RefuseCycles(const std::vector<std::shared_ptr<UIData>>& records) {
   // The first record of an id is the one lookups find.
   std::unordered_map<std::string, UIData*> byId;

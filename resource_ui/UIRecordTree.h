@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@ class UIRecordTree {
   // line naming both ids; the rest of the tree is kept. The walk keeps its own stack, so a
   // chain of any length is checked. Returns the number of links refused.
   static size_t RefuseCycles(const std::vector<std::shared_ptr<UIData>>& records);
+  // Counts the ends of the outermost record lookup scopes (layout passes): parent searches
+  // that found nothing are remembered until the next one ends.
+  static uint64_t& scopesEnded();
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

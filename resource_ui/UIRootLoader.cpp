@@ -263,6 +263,10 @@ struct UIRootLoader::RecordIndex {
   bool built = false;
   std::unordered_map<std::string, std::weak_ptr<UIData>> records;
   std::unordered_map<std::string, std::pair<std::weak_ptr<UIData>, size_t>> parents;
+  // Ids a search of the lists found listed nowhere, as of `missesAt` scope ends: a record
+  // asked for its parent again and again (each climb ends at a top record) searches once.
+  std::unordered_set<std::string> misses;
+  uint64_t missesAt = 0;
 
   bool Matches(const std::vector<std::shared_ptr<UIData>>& list) const {
     return built && size == list.size() && storage == list.data() && edits == UIData::treeEdits();
@@ -270,6 +274,7 @@ struct UIRootLoader::RecordIndex {
   void Build(const std::vector<std::shared_ptr<UIData>>& list) {
     records.clear();
     parents.clear();
+    misses.clear();
     records.reserve(list.size());
     for (const auto& record : list) {
       if (!record) continue;
@@ -306,7 +311,26 @@ std::shared_ptr<UIData> UIRootLoader::GetDataParent(const std::string& id) const
   for (int attempt = 0; attempt < 2; ++attempt) {
     RecordIndex& index = FreshIndex();
     auto found = index.parents.find(id);
-    if (found == index.parents.end()) return nullptr;
+    if (found == index.parents.end()) {
+      // An id no list held when the index was built: a list written directly since
+      // (not through AddChild) may hold it now, so the list is searched, and a parent found
+      // that way has the index rebuilt for the next lookups. A search that found nothing
+      // holds until a lookup scope ends.
+      if (index.missesAt != UIRecordTree::scopesEnded()) {
+        index.misses.clear();
+        index.missesAt = UIRecordTree::scopesEnded();
+      }
+      if (index.misses.count(id) != 0) return nullptr;
+      for (const auto& record : sceneData) {
+        if (record && std::find(record->childrenIDs.begin(), record->childrenIDs.end(), id) !=
+                          record->childrenIDs.end()) {
+          index.built = false;
+          return record;
+        }
+      }
+      index.misses.insert(id);
+      return nullptr;
+    }
     auto record = found->second.first.lock();
     const size_t at = found->second.second;
     if (record && at < record->childrenIDs.size() && record->childrenIDs[at] == id) return record;

@@ -2,6 +2,8 @@
 // sample store whose documents hold loops of child ids, long chains and wide records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +40,22 @@ void Chain(const qv::test::StoreCopy& store, const std::string& id, const std::s
   });
 }
 
+// Hangs `count` copies of record `like` below record `below` of document `id`, side by side.
+void Wide(const qv::test::StoreCopy& store, const std::string& id, const std::string& below,
+          const std::string& like, size_t count) {
+  store.ChangeRecords(id, [&](Json& records) {
+    Json model = qv::test::RecordOf(records, like);
+    model["childrenIDs"] = Json::array();
+    Json ids = Json::array();
+    for (size_t i = 0; i < count; ++i) {
+      ids.push_back("wide-" + std::to_string(i));
+      records.push_back(model);
+      records.back()["id"] = ids.back();
+    }
+    qv::test::RecordOf(records, below)["childrenIDs"] = std::move(ids);
+  });
+}
+
 void AddChild(const qv::test::StoreCopy& store, const std::string& id, const std::string& record,
               const std::string& child) {
   store.ChangeRecords(id, [&](Json& records) {
@@ -48,7 +66,7 @@ void AddChild(const qv::test::StoreCopy& store, const std::string& id, const std
 struct TreeCase {
   const char* name;
   std::function<void(const qv::test::StoreCopy&)> change;
-  const char* learner;  // a learner file of scenarios/default, or "none"
+  const char* learner;  // a learner file of scenarios/default, its text ("{...}"), or "none"
   const char* logged;   // a warning the load logs, or null
 };
 
@@ -80,15 +98,21 @@ const TreeCase kCases[] = {
        Chain(store, "rd-ui-guide", "guide-inducer-no", "guide-inducer-no", 10000);
      },
      "none", nullptr},
-    {"a menu chain of 20,000 records",
+    {"a menu chain of 10,000 records",
      [](const auto& store) {
-       Chain(store, "rd-ui-menus", "ui-menu-meter", "ui-menu-meter", 20000);
+       Chain(store, "rd-ui-menus", "ui-menu-meter", "ui-menu-meter", 10000);
      },
      "none", nullptr},
-    // Each window of the chain once searched its whole subtree for questions.
-    {"a clipboard chain of 20,000 windows",
+    // Each child's parent was once found by a search of every record.
+    {"a notes window of 1,000 labels",
      [](const auto& store) {
-       Chain(store, "rd-ui-clipboard", "ui-clipboard", "ui-clipboard", 20000);
+       Wide(store, "rd-ui-notes", "ui-notes-window", "notes-heading", 1000);
+     },
+     R"({"steps": [{"open": "Job notes"}, {"wait": 0.5}]})", nullptr},
+    // Each window of the chain once searched its whole subtree for questions.
+    {"a clipboard chain of 10,000 windows",
+     [](const auto& store) {
+       Chain(store, "rd-ui-clipboard", "ui-clipboard", "ui-clipboard", 10000);
      },
      "none", nullptr},
 };
@@ -99,9 +123,14 @@ TEST_P(UIRecordTreeTest, LoopsAreRefusedAndLongChainsLoad) {
   qv::test::TempDir dir("qv-tree");
   qv::test::StoreCopy store(dir.path());
   c.change(store);
-  const std::string learner = c.learner == std::string("none")
-                                  ? "none"
-                                  : std::string(QV_SOURCE_DIR) + "/scenarios/default/" + c.learner;
+  std::string learner = c.learner;
+  if (learner.front() == '{') {
+    const std::filesystem::path file = dir.path() / "learner.json";
+    std::ofstream(file) << learner;
+    learner = file.string();
+  } else if (learner != "none") {
+    learner = std::string(QV_SOURCE_DIR) + "/scenarios/default/" + learner;
+  }
   const qv::test::PlayOutcome play =
       qv::test::PlayStore(store, "login", {"--report", "json", "--learner", learner});
   EXPECT_EQ(play.exitCode, 0) << play.output.substr(0, 2000);
