@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/net/CurlTransport.h"
+#include "engine/net/HttpClient.h"
 #include "tests/support/SamplePlay.h"
 
 namespace qv::test {
@@ -66,6 +69,8 @@ inline PlayOutcome PlayStore(const StoreCopy& store, const std::string& user,
                                    "--login",
                                    source + "/scenarios/default/" + user + ".json"};
   line.insert(line.end(), arguments.begin(), arguments.end());
+  // An earlier test of the same process may have left a scripted transport in place.
+  engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
   CLI::App app;
   Quorvanta::App::PlayCommand play(app);
   std::vector<std::string> reversed(line.rbegin(), line.rend());
