@@ -11,14 +11,14 @@ namespace Quorvanta::App {
 
 using UI::ResourceUI::UIRootLoader;
 
-void AuthoringReport::Run(bool save, const std::function<void()>& step) {
+bool AuthoringReport::Run(bool save, const std::function<void()>& step) {
   UIRootLoader::SetEditMode(true);
   // The editor bar's buttons are added a frame after the switch.
   for (int i = 0; i < 3; ++i)
     step();
   UIRootLoader* loader = UIRootLoader::Instance();
-  if (!save || loader == nullptr) return;
-  loader->Save();
+  if (!save) return true;
+  if (loader == nullptr || !loader->Save()) return false;
   // The saves have reported once no new outcome came for a while.
   size_t seen = 0;
   int quiet = 0;
@@ -31,6 +31,9 @@ void AuthoringReport::Run(bool save, const std::function<void()>& step) {
       ++quiet;
     }
   }
+  for (const auto& outcome : loader->saves)
+    if (outcome.result != "created" && outcome.result != "updated") return false;
+  return true;
 }
 
 AuthoringReport::Json AuthoringReport::Gather() {

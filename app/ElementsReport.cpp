@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ContainersReport.h"
 #include "app/ImageElementReport.h"
@@ -24,11 +26,8 @@ namespace {
 using UI::ResourceUI::UIData;
 using UI::ResourceUI::WindowElementView;
 
-// Depth first from `record`; `depth` counts the element ancestors. A record met twice (a
-// loop of child ids) is not walked again.
-void Walk(const std::shared_ptr<UIData>& record, int depth, std::set<const UIData*>& seen,
-          ElementsReport::Json& list) {
-  if (!record || !seen.insert(record.get()).second) return;
+// Adds `record` to the list when it is an element or a listed container; true when it was.
+bool Describe(const std::shared_ptr<UIData>& record, int depth, ElementsReport::Json& list) {
   auto* view = dynamic_cast<WindowElementView*>(record->resourceElement.get());
   const bool listed = view != nullptr || ContainersReport::Listed(*record);
   if (listed) {
@@ -54,8 +53,23 @@ void Walk(const std::shared_ptr<UIData>& record, int depth, std::set<const UIDat
     if (auto image = ImageElementReport::Image(*record); !image.is_null())
       list.back()["image"] = std::move(image);
   }
-  for (const auto& child : record->children())
-    Walk(child, listed ? depth + 1 : depth, seen, list);
+  return listed;
+}
+
+// Depth first from `record`, on a stack of its own (a chain of any length); `depth` counts
+// the element ancestors. A record met twice (a loop of child ids) is not walked again.
+void Walk(const std::shared_ptr<UIData>& top, std::set<const UIData*>& seen,
+          ElementsReport::Json& list) {
+  std::vector<std::pair<std::shared_ptr<UIData>, int>> stack{{top, 0}};
+  while (!stack.empty()) {
+    auto [record, depth] = std::move(stack.back());
+    stack.pop_back();
+    if (!record || !seen.insert(record.get()).second) continue;
+    const int below = Describe(record, depth, list) ? depth + 1 : depth;
+    const std::vector<std::shared_ptr<UIData>> children = record->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      stack.emplace_back(*child, below);
+  }
 }
 
 }  // namespace
@@ -67,7 +81,7 @@ ElementsReport::Json ElementsReport::Elements() {
   std::set<const UIData*> seen;
   // Records no other record lists as a child start the tree, in load order.
   for (const auto& record : loader->sceneData) {
-    if (record && !record->parent()) Walk(record, 0, seen, list);
+    if (record && !record->parent()) Walk(record, seen, list);
   }
   return list;
 }

@@ -751,7 +751,9 @@ int PlayCommand::Play() {
       reached = false;
     }
   }
-  if (finished && admin_ && !interrupted) AuthoringReport::Run(save_, step);
+  // An asked-for save that was refused, kept a document or failed ends the play with 1.
+  bool saved = true;
+  if (finished && admin_ && !interrupted) saved = AuthoringReport::Run(save_, step);
   // An alert already up here keeps the learner from starting: the play stopped at it.
   const bool alertBeforeLearner = alerted() != nullptr;
   Json unitTests = nullptr;
@@ -873,6 +875,10 @@ int PlayCommand::Play() {
       std::cerr << "quorvanta: the unit test of " << failed << " FAILED\n";
       return 1;
     }
+  }
+  if (!saved) {
+    std::cerr << "quorvanta: the save was refused, kept a document or failed\n";
+    return 1;
   }
   if (!regressionFailure.empty()) {
     std::cerr << "quorvanta: " << regressionFailure << "\n";

@@ -27,6 +27,7 @@ class ProcedureGuideWindowData : public ResourceWindowData {
 
   // The load-time start through the guide model (nothing in assessment mode).
   void Initialize() override;
+  bool InitializesOwnSubtree() const override { return true; }
   // An element's start towards `answerId`: its end tells `onPGCompleted` instead of the
   // learning resource. False when refused because another guide runs.
   bool Initialize(const std::string& answerId,

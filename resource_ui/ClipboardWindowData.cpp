@@ -21,6 +21,10 @@ ClipboardWindowView* ClipboardWindowData::clipboardView() const {
 
 void ClipboardWindowData::Initialize() {
   ResourceWindowData::Initialize();
+  // A window inside another window leaves the report to the outer one, which counts the
+  // same questions: a chain of nested windows otherwise searched its whole subtree at each
+  // level.
+  if (resourceWindow() != nullptr) return;
   // A window without scored questions has nothing to report yet; sending its empty attempt
   // here would replace the one the scenario's other assessment already sent.
   if (!GetChildAssesables(true).empty()) UpdateAttempt();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Guid.h"
@@ -12,6 +13,7 @@
 #include "platform/assets/AssetBridge.h"
 #include "resource_ui/IUIDataGroup.h"
 #include "resource_ui/PropertyDataKinds.h"
+#include "resource_ui/UIRecordTree.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "resource_ui/elements/IAssessable.h"
@@ -25,37 +27,76 @@ namespace Ext = PropertyDataExtensions;
 
 namespace {
 
-// Walks down or up the tree no deeper than the loader has records: a document whose
-// child ids form a cycle then ends the walk instead of recursing without end.
-class DepthGuard {
- public:
-  DepthGuard() { ++depth; }
-  ~DepthGuard() { --depth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-  static bool TooDeep() {
-    UIRootLoader* loader = UIRootLoader::Instance();
-    const size_t limit = loader ? loader->sceneData.size() + 1 : 1;
-    const bool tooDeep = static_cast<size_t>(depth) > limit;
-    if (tooDeep) limitReached = true;
-    return tooDeep;
-  }
-  // Set whenever a walk is cut short; a result computed meanwhile depends on where the walk
-  // began and is not remembered.
-  static thread_local bool limitReached;
+// The record whose Initialize the walk in UIData::Initialize is calling: its own call of
+// the base Initialize then has nothing to do, as the walk initialised its children before.
+thread_local const UIData* initializing = nullptr;
 
- private:
-  static thread_local int depth;
+// The hidden states of a chain of ancestors while UIData::isHidden works them out from the
+// top down, so that no call asks more than one level up.
+thread_local std::unordered_map<const UIData*, bool>* chainHidden = nullptr;
+
+// One level of an explicit-stack walk: the children of a record and the next to visit.
+struct WalkLevel {
+  std::vector<UIDataPtr> children;
+  size_t next = 0;
+  UIDataPtr record;
 };
 
-thread_local int DepthGuard::depth = 0;
-thread_local bool DepthGuard::limitReached = false;
+// The records below `top`, each once, every record after its children and siblings in
+// order: the order in which a recursive walk finishes them. A loop of ids is walked once.
+std::vector<UIDataPtr> FinishingOrder(const UIData& top) {
+  std::vector<UIDataPtr> order;
+  std::unordered_set<const UIData*> seen{&top};
+  std::vector<WalkLevel> stack;
+  stack.push_back({top.children(), 0, nullptr});
+  while (!stack.empty()) {
+    WalkLevel& level = stack.back();
+    if (level.next >= level.children.size()) {
+      if (level.record) order.push_back(level.record);
+      stack.pop_back();
+      continue;
+    }
+    UIDataPtr child = level.children[level.next++];
+    if (!child || !seen.insert(child.get()).second) continue;
+    // A record that initialises its own subtree is finished without its children.
+    std::vector<UIDataPtr> below;
+    if (!child->InitializesOwnSubtree()) below = child->children();
+    stack.push_back({std::move(below), 0, std::move(child)});
+  }
+  return order;
+}
+
+// Depth first from the children of `top` in order, each record once; `visit` returns true
+// to stop, and the record it stopped at is returned.
+template <class Visit>
+UIDataPtr FindBelow(const UIData& top, Visit visit) {
+  std::unordered_set<const UIData*> seen{&top};
+  std::vector<WalkLevel> stack;
+  stack.push_back({top.children(), 0, nullptr});
+  while (!stack.empty()) {
+    WalkLevel& level = stack.back();
+    if (level.next >= level.children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    UIDataPtr child = level.children[level.next++];
+    if (!child || !seen.insert(child.get()).second) continue;
+    if (visit(child)) return child;
+    std::vector<UIDataPtr> below = child->children();
+    stack.push_back({std::move(below), 0, nullptr});
+  }
+  return nullptr;
+}
+
+// How many steps an upward walk may take: a loop of parents ends it.
+size_t UpwardSteps() {
+  UIRootLoader* loader = UIRootLoader::Instance();
+  return loader ? loader->sceneData.size() + 1 : 1;
+}
 
 // The parent lookups remembered while a ParentLookupScope lives.
 thread_local int parentScopes = 0;
 thread_local std::unordered_map<const UIData*, std::weak_ptr<UIData>> parentMemo;
-// The first record of each id, built on first use while a scope lives.
-thread_local std::unordered_map<std::string, std::weak_ptr<UIData>> idIndex;
 // The hidden state of each record asked while a scope lives.
 thread_local std::unordered_map<const UIData*, bool> hiddenMemo;
 // The resolved children of each record asked while a scope lives. Map nodes stay in place
@@ -77,13 +118,9 @@ UIRootLoader* ScopeLoader() {
 }
 
 UIDataPtr IndexedSceneData(const UIRootLoader& loader, const std::string& id) {
-  if (idIndex.empty()) {
-    for (const auto& record : loader.sceneData) {
-      if (record) idIndex.emplace(record->id, record);
-    }
-  }
-  auto found = idIndex.find(id);
-  return found == idIndex.end() ? nullptr : found->second.lock();
+  // The loader keeps its id index between passes; a copy built per pass cost a walk of the
+  // whole list every pass.
+  return loader.GetSceneData(id);
 }
 
 }  // namespace
@@ -94,8 +131,8 @@ UIData::ParentLookupScope::ParentLookupScope() {
 
 UIData::ParentLookupScope::~ParentLookupScope() {
   if (--parentScopes == 0) {
+    ++UIRecordTree::scopesEnded();
     parentMemo.clear();
-    idIndex.clear();
     hiddenMemo.clear();
     childrenMemo.clear();
     scopeLoader.reset();
@@ -128,11 +165,9 @@ void UIData::Draw(engine::Transform* parent, bool immediate) {
 }
 
 UIDataPtr UIData::resourceWindow() const {
-  std::vector<const UIData*> seen{this};
-  for (UIDataPtr up = parent(); up; up = up->parent()) {
-    if (std::find(seen.begin(), seen.end(), up.get()) != seen.end()) break;
+  size_t steps = UpwardSteps();
+  for (UIDataPtr up = parent(); up && steps-- > 0; up = up->parent()) {
     if (std::dynamic_pointer_cast<ResourceWindowData>(up)) return up;
-    seen.push_back(up.get());
   }
   return nullptr;
 }
@@ -173,32 +208,81 @@ void UIData::hidden(bool value) {
 }
 
 bool UIData::isHidden() const {
-  DepthGuard guard;
-  if (DepthGuard::TooDeep()) return hidden();
   auto up = parent();
-  if (up && up->isHiddenInPass()) return true;
-  return hidden();
+  if (!up) return hidden();
+  if (chainHidden != nullptr) {
+    // Worked out from the top down: the parent's state is known (a loop counts as shown).
+    auto known = chainHidden->find(up.get());
+    return (known != chainHidden->end() && known->second) || hidden();
+  }
+  // The ancestors, nearest first, then their states from the top down, each asking only
+  // its own parent.
+  std::vector<UIDataPtr> chain;
+  std::unordered_set<const UIData*> seen{this};
+  size_t steps = UpwardSteps();
+  for (UIDataPtr at = up; at && steps-- > 0 && seen.insert(at.get()).second; at = at->parent()) {
+    chain.push_back(at);
+    // A state a layout pass already knows ends the climb.
+    if (parentScopes > 0 && hiddenMemo.count(at.get()) != 0) break;
+  }
+  std::unordered_map<const UIData*, bool> states;
+  struct Scope {
+    explicit Scope(std::unordered_map<const UIData*, bool>* states) { chainHidden = states; }
+    ~Scope() { chainHidden = nullptr; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+  } scope(&states);
+  for (auto at = chain.rbegin(); at != chain.rend(); ++at)
+    states[at->get()] = (*at)->isHiddenInPass();
+  return states[up.get()] || hidden();
 }
 
 bool UIData::isHiddenInPass() const {
   if (parentScopes == 0) return isHidden();
   if (auto known = hiddenMemo.find(this); known != hiddenMemo.end()) return known->second;
-  const bool limitBefore = DepthGuard::limitReached;
-  DepthGuard::limitReached = false;
   const bool value = isHidden();
-  if (!DepthGuard::limitReached) hiddenMemo.emplace(this, value);
-  DepthGuard::limitReached = DepthGuard::limitReached || limitBefore;
+  hiddenMemo.emplace(this, value);
   return value;
 }
 
 void UIData::Initialize() {
-  DepthGuard guard;
-  if (DepthGuard::TooDeep()) return;
-  for (const auto& child : children())
-    child->Initialize();
+  // The walk below calls this record's own Initialize: its children are done already,
+  // unless it initialises its own subtree.
+  if (initializing == this && !InitializesOwnSubtree()) return;
+  // Records that initialise their own subtree nest walks; a document nesting them without
+  // end stops here.
+  static thread_local int nested = 0;
+  constexpr int kMaxNested = 32;
+  if (nested >= kMaxNested) {
+    engine::Log::Warning("UI record \"" + id +
+                         "\" lies below more than 32 guides; its subtree "
+                         "is not initialised");
+    return;
+  }
+  ++nested;
+  struct Leave {
+    ~Leave() { --nested; }
+  } leave;
+  // Children before their parents, as a recursive walk would finish them, but on an
+  // explicit stack: a chain of any length initialises without deep recursion.
+  const UIData* outer = initializing;
+  struct Restore {
+    const UIData* value;
+    ~Restore() { initializing = value; }
+  } restore{outer};
+  for (const auto& record : FinishingOrder(*this)) {
+    initializing = record.get();
+    record->Initialize();
+  }
+}
+
+uint64_t& UIData::treeEdits() {
+  static uint64_t edits = 0;
+  return edits;
 }
 
 void UIData::AddChild(const UIData& child) {
+  ++treeEdits();
   childrenIDs.push_back(child.id);
   ClearChildAssessables();
   // A child that moved here must not answer its old parent.
@@ -206,6 +290,7 @@ void UIData::AddChild(const UIData& child) {
 }
 
 void UIData::DeleteChild(const UIData& child) {
+  ++treeEdits();
   ClearChildAssessables();
   child.cachedParent.reset();
   auto it = std::find(childrenIDs.begin(), childrenIDs.end(), child.id);
@@ -214,6 +299,7 @@ void UIData::DeleteChild(const UIData& child) {
 
 void UIData::AddChild(const UIData& child, int index) {
   if (index >= 0 && index < static_cast<int>(childrenIDs.size())) {
+    ++treeEdits();
     childrenIDs.insert(childrenIDs.begin() + index, child.id);
     ClearChildAssessables();
     child.cachedParent.reset();
@@ -274,17 +360,27 @@ const std::vector<UIDataPtr>* UIData::childrenInScope() const {
 }
 
 std::vector<UIDataPtr> UIData::GetChildren(bool recursive) const {
-  DepthGuard guard;
+  std::vector<UIDataPtr> direct = children();
+  if (!recursive) return direct;
+  // Each child's descendants, then the direct children, at every level; a record's
+  // descendants are taken once (a loop of ids ends).
   std::vector<UIDataPtr> result;
-  if (DepthGuard::TooDeep()) return result;
-  auto direct = children();
-  if (recursive) {
-    for (const auto& child : direct) {
-      auto below = child->GetChildren(true);
-      result.insert(result.end(), below.begin(), below.end());
+  std::unordered_set<const UIData*> expanded{this};
+  std::vector<WalkLevel> stack;
+  stack.push_back({std::move(direct), 0, nullptr});
+  while (!stack.empty()) {
+    WalkLevel& level = stack.back();
+    if (level.next < level.children.size()) {
+      const UIDataPtr& child = level.children[level.next++];
+      if (child && expanded.insert(child.get()).second) {
+        std::vector<UIDataPtr> below = child->children();
+        stack.push_back({std::move(below), 0, nullptr});
+      }
+      continue;
     }
+    result.insert(result.end(), level.children.begin(), level.children.end());
+    stack.pop_back();
   }
-  result.insert(result.end(), direct.begin(), direct.end());
   return result;
 }
 
@@ -314,21 +410,16 @@ IUIDataGroup* UIData::uiDataGroup() const {
 }
 
 UIDataPtr UIData::FindDescendentById(const std::string& searchId) const {
-  DepthGuard guard;
-  if (DepthGuard::TooDeep()) return nullptr;
-  for (const auto& child : children()) {
-    if (child->id == searchId) return child;
-    if (auto hit = child->FindDescendentById(searchId)) return hit;
-  }
-  return nullptr;
+  return FindBelow(*this, [&searchId](const UIDataPtr& at) { return at->id == searchId; });
 }
 
 int UIData::GetDescendantCountOfType(std::type_index kind) const {
-  DepthGuard guard;
-  if (DepthGuard::TooDeep()) return 0;
   int count = std::type_index(typeid(*this)) == kind ? 1 : 0;
-  for (const auto& child : children())
-    count += child->GetDescendantCountOfType(kind);
+  FindBelow(*this, [&count, kind](const UIDataPtr& at) {
+    const UIData& record = *at;
+    if (std::type_index(typeid(record)) == kind) ++count;
+    return false;
+  });
   return count;
 }
 
@@ -434,13 +525,9 @@ void UIData::OnAnswerDependentElementUpdated(const std::string& answerId,
 namespace UIDataExtensions {
 
 UIDataPtr FindChildByID(const UIDataPtr& data, const std::string& id) {
-  DepthGuard guard;
-  if (!data || DepthGuard::TooDeep()) return nullptr;
+  if (!data) return nullptr;
   if (data->id == id) return data;
-  for (const auto& child : data->children()) {
-    if (auto hit = FindChildByID(child, id)) return hit;
-  }
-  return nullptr;
+  return FindBelow(*data, [&id](const UIDataPtr& at) { return at->id == id; });
 }
 
 std::vector<std::string>& FindPathToObject(const UIData* parent, const UIDataPtr& objectToFind,

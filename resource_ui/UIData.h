@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,8 +65,15 @@ class UIData : public std::enable_shared_from_this<UIData> {
   bool isDrawn() const { return resourceElement.get() != nullptr; }
   // Initialises every child, so the whole subtree.
   virtual void Initialize();
+  // True for kinds whose Initialize decides whether and when their subtree is initialised
+  // (a guide that does not run in this mode leaves its cards alone): a walk from above
+  // leaves their subtree to them.
+  virtual bool InitializesOwnSubtree() const { return false; }
   virtual void AddChild(const UIData& child);
   virtual void DeleteChild(const UIData& child);
+  // Counts the child-list changes made through AddChild and DeleteChild; the loader's id
+  // index is rebuilt when it moved.
+  static uint64_t& treeEdits();
   // Inserts at `index` when it names a child position, else appends.
   void AddChild(const UIData& child, int index);
 

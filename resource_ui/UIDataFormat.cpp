@@ -25,6 +25,7 @@
 
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIDataFormatNotes.h"
+#include "resource_ui/UnknownUIData.h"
 #include "resource_ui/elements/AnswerDependentPropertyData.h"
 #include "ui/localization/GlobalizationController.h"
 
@@ -406,7 +407,22 @@ void RegisterBuiltIns(Registry& registry) {
 
 // ---- documents
 
+// A tag of this system's own namespace that names no kind of this build: the object is kept
+// as read. Any other unknown tag refuses the document.
+bool IsUnknownOwnKind(const std::string& tag, const Registry& registry) {
+  return tag.rfind("Quorvanta.", 0) == 0 && registry.recordsByTag.count(tag) == 0 &&
+         registry.propertiesByTag.count(tag) == 0;
+}
+
 Json PropertyJson(const PropertyData& entry, const Registry& registry) {
+  if (const auto* kept = dynamic_cast<const UnknownPropertyData*>(&entry)) {
+    Json out = kept->stored;
+    // The key is written anew only when an edit changed it.
+    auto key = out.find("key");
+    const std::string readKey = key != out.end() && key->is_string() ? key->get<std::string>() : "";
+    if (readKey != entry.key) out["key"] = entry.key;
+    return out;
+  }
   Json out = Json::object();
   auto tag = registry.propertyTags.find(typeid(entry));
   out["$type"] =
@@ -417,17 +433,32 @@ Json PropertyJson(const PropertyData& entry, const Registry& registry) {
   return out;
 }
 
+Json BagJson(const PropertyBag& bag, const Registry& registry) {
+  Json out = Json::array();
+  for (const auto& entry : bag) {
+    out.push_back(entry ? PropertyJson(*entry, registry) : Json(nullptr));
+  }
+  return out;
+}
+
+// The stored object of a kept record, with only the members an edit changed written anew.
+Json KeptRecordJson(const UnknownUIData& data, const Registry& registry) {
+  Json out = data.stored;
+  if (data.id != data.readId) out["id"] = data.id;
+  if (data.childrenIDs != data.readChildren) out["childrenIDs"] = data.childrenIDs;
+  if (data.propertyData != data.readBag) out["propertyData"] = BagJson(data.propertyData, registry);
+  return out;
+}
+
 Json RecordJson(const UIData& data, const Registry& registry) {
+  if (const auto* kept = dynamic_cast<const UnknownUIData*>(&data))
+    return KeptRecordJson(*kept, registry);
   Json out = Json::object();
   auto tag = registry.recordTags.find(typeid(data));
   out["$type"] = tag != registry.recordTags.end() ? tag->second : UIDataFormat::Tag("UIData");
   out["id"] = data.id;
   out["childrenIDs"] = data.childrenIDs;
-  Json bag = Json::array();
-  for (const auto& entry : data.propertyData) {
-    bag.push_back(entry ? PropertyJson(*entry, registry) : Json(nullptr));
-  }
-  out["propertyData"] = std::move(bag);
+  out["propertyData"] = BagJson(data.propertyData, registry);
   return out;
 }
 
@@ -478,6 +509,10 @@ PropertyDataPtr ReadProperty(const Json& object, const Registry& registry, std::
     entry = std::make_shared<PropertyData>();
   } else if (tag == UIDataFormat::Tag("PropertyData")) {
     entry = std::make_shared<PropertyData>();
+  } else if (IsUnknownOwnKind(tag, registry)) {
+    auto kept = std::make_shared<UnknownPropertyData>();
+    kept->stored = object;
+    entry = std::move(kept);
   } else {
     auto it = registry.propertiesByTag.find(tag);
     if (it == registry.propertiesByTag.end()) {
@@ -510,8 +545,13 @@ UIDataPtr ReadRecord(const Json& object, const Registry& registry, std::string& 
   std::string tag;
   if (!FirstTag(object, tag, error)) return nullptr;
   UIDataPtr record;
+  std::shared_ptr<UnknownUIData> kept;
   if (tag.empty()) {
     record = std::make_shared<UIData>();
+  } else if (IsUnknownOwnKind(tag, registry)) {
+    kept = std::make_shared<UnknownUIData>();
+    kept->stored = object;
+    record = kept;
   } else {
     auto it = registry.recordsByTag.find(tag);
     if (it == registry.recordsByTag.end()) {
@@ -555,6 +595,11 @@ UIDataPtr ReadRecord(const Json& object, const Registry& registry, std::string& 
       if (!error.empty()) return nullptr;
       if (entry) record->propertyData.push_back(std::move(entry));
     }
+  }
+  if (kept) {
+    kept->readId = kept->id;
+    kept->readChildren = kept->childrenIDs;
+    kept->readBag = kept->propertyData;
   }
   return record;
 }

@@ -41,8 +41,9 @@ struct InspectionTargetAdminData {
 
 // The stored text of the authored UI documents: a JSON array of records, every object
 // tagged "$type": "Quorvanta.UI.ResourceUI.<Class>, Assembly-CSharp" as its first member.
-// Only kinds registered here are read, each where its base is expected (records or
-// properties); any other tag drops the whole document.
+// Registered kinds are read where their base is expected (records or properties). A tag of
+// this system's namespace that names no kind of this build is kept as read (UnknownUIData,
+// UnknownPropertyData) and written back unchanged; any other tag drops the whole document.
 class UIDataFormat {
  public:
   // Nesting deeper than this is refused while parsing.

@@ -45,6 +45,7 @@
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIDataFormatNotes.h"
+#include "resource_ui/UIRecordTree.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
@@ -92,21 +93,19 @@ std::vector<UIView*>& RebuildList() {
   return list;
 }
 
-// Record lookups by id for the length of one layout pass, in which the tree does not
-// change: each view's steps ask for children and parents many times, and the plain
-// lookups walk the whole record list. First records win, as in the plain lookups.
+// One layout pass. Its record lookups go through the loader's id index, which the pass
+// keeps valid as it does not change the tree.
 struct PassIndex {
-  const UIRootLoader* owner = nullptr;
-  std::unordered_map<std::string, std::shared_ptr<UIData>> records;
-  std::unordered_map<std::string, std::shared_ptr<UIData>> parents;
   // The views of the pass not destroyed so far.
   std::unordered_set<UIView*> alive;
 };
 PassIndex* passIndex = nullptr;
 
 // Hands `onText` the document's text once: on a failed fetch the empty text, so that a
-// document that cannot be fetched counts as none and the load goes on.
-void FetchText(const std::shared_ptr<WebPlatform::ResourceData>& document,
+// document that cannot be fetched counts as none and the load goes on; the loader then
+// keeps it from being saved over.
+void FetchText(engine::Ref<UIRootLoader> loader,
+               const std::shared_ptr<WebPlatform::ResourceData>& document,
                std::function<void(std::string)> onText) {
   auto handled = std::make_shared<bool>(false);
   auto once = [handled, onText](std::string text) {
@@ -117,9 +116,9 @@ void FetchText(const std::shared_ptr<WebPlatform::ResourceData>& document,
   const std::string id = document->id;
   WebPlatform::ResourceDataExtensions::GetJsonData(
       document, [once](std::string text) { once(std::move(text)); }, {},
-      [once, id](std::string error) {
+      [once, id, loader](std::string error) {
         if (error.empty()) return;
-        DBUG(LogWarning("UI document \"" + id + "\" not fetched: " + error));
+        if (loader) loader->MarkUnread(id, "not fetched: " + error);
         once({});
       });
 }
@@ -224,15 +223,6 @@ void UIRootLoader::LayoutPass() {
   const UIData::ParentLookupScope parents;
   PassIndex index;
   index.alive.insert(RebuildList().begin(), RebuildList().end());
-  if (UIRootLoader* loader = Instance()) {
-    index.owner = loader;
-    for (const auto& record : loader->sceneData) {
-      if (!record) continue;
-      index.records.emplace(record->id, record);
-      for (const auto& child : record->childrenIDs)
-        index.parents.emplace(child, record);
-    }
-  }
   // Ends the index with the pass, also when a step lets an exception through.
   struct Scope {
     explicit Scope(PassIndex* index) { passIndex = index; }
@@ -263,27 +253,89 @@ void UIRootLoader::LayoutPass() {
   if (WindowManager* windows = WindowManager::Instance()) windows->SetLayout(false);
 }
 
-std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const {
-  if (passIndex != nullptr && passIndex->owner == this) {
-    auto found = passIndex->records.find(id);
-    return found != passIndex->records.end() ? found->second : nullptr;
+// The first record of each id and the first record listing each id (with the place of the
+// id in its list), as of one state of the list: its size and storage, and the count of
+// child-list edits. A hit is checked against the record before it is answered, so a record
+// renamed or a child moved by hand is found afresh.
+struct UIRootLoader::RecordIndex {
+  size_t size = 0;
+  const void* storage = nullptr;
+  uint64_t edits = 0;
+  bool built = false;
+  std::unordered_map<std::string, std::weak_ptr<UIData>> records;
+  std::unordered_map<std::string, std::pair<std::weak_ptr<UIData>, size_t>> parents;
+  // Ids a search of the lists found listed nowhere, as of `missesAt` scope ends: a record
+  // asked for its parent again and again (each climb ends at a top record) searches once.
+  std::unordered_set<std::string> misses;
+  uint64_t missesAt = 0;
+
+  bool Matches(const std::vector<std::shared_ptr<UIData>>& list) const {
+    return built && size == list.size() && storage == list.data() && edits == UIData::treeEdits();
   }
-  for (const auto& record : sceneData) {
+  void Build(const std::vector<std::shared_ptr<UIData>>& list) {
+    records.clear();
+    parents.clear();
+    misses.clear();
+    records.reserve(list.size());
+    for (const auto& record : list) {
+      if (!record) continue;
+      records.emplace(record->id, record);
+      for (size_t i = 0; i < record->childrenIDs.size(); ++i)
+        parents.emplace(record->childrenIDs[i], std::make_pair(std::weak_ptr<UIData>(record), i));
+    }
+    size = list.size();
+    storage = list.data();
+    edits = UIData::treeEdits();
+    built = true;
+  }
+};
+
+UIRootLoader::RecordIndex& UIRootLoader::FreshIndex() const {
+  if (!recordIndex_) recordIndex_ = std::make_shared<RecordIndex>();
+  if (!recordIndex_->Matches(sceneData)) recordIndex_->Build(sceneData);
+  return *recordIndex_;
+}
+
+std::shared_ptr<UIData> UIRootLoader::GetSceneData(const std::string& id) const {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RecordIndex& index = FreshIndex();
+    auto found = index.records.find(id);
+    if (found == index.records.end()) return nullptr;
+    auto record = found->second.lock();
     if (record && record->id == id) return record;
+    index.built = false;
   }
   return nullptr;
 }
 
 std::shared_ptr<UIData> UIRootLoader::GetDataParent(const std::string& id) const {
-  if (passIndex != nullptr && passIndex->owner == this) {
-    auto found = passIndex->parents.find(id);
-    return found != passIndex->parents.end() ? found->second : nullptr;
-  }
-  for (const auto& record : sceneData) {
-    if (record && std::find(record->childrenIDs.begin(), record->childrenIDs.end(), id) !=
-                      record->childrenIDs.end()) {
-      return record;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RecordIndex& index = FreshIndex();
+    auto found = index.parents.find(id);
+    if (found == index.parents.end()) {
+      // An id no list held when the index was built: a list written directly since
+      // (not through AddChild) may hold it now, so the list is searched, and a parent found
+      // that way has the index rebuilt for the next lookups. A search that found nothing
+      // holds until a lookup scope ends.
+      if (index.missesAt != UIRecordTree::scopesEnded()) {
+        index.misses.clear();
+        index.missesAt = UIRecordTree::scopesEnded();
+      }
+      if (index.misses.count(id) != 0) return nullptr;
+      for (const auto& record : sceneData) {
+        if (record && std::find(record->childrenIDs.begin(), record->childrenIDs.end(), id) !=
+                          record->childrenIDs.end()) {
+          index.built = false;
+          return record;
+        }
+      }
+      index.misses.insert(id);
+      return nullptr;
     }
+    auto record = found->second.first.lock();
+    const size_t at = found->second.second;
+    if (record && at < record->childrenIDs.size() && record->childrenIDs[at] == id) return record;
+    index.built = false;
   }
   return nullptr;
 }
@@ -374,13 +426,24 @@ std::shared_ptr<ResourceBarData> UIRootLoader::AssembleResourceBar() {
   return bar;
 }
 
-void UIRootLoader::MergeOverrideUIData(std::string_view json, std::string_view documentId) {
+bool UIRootLoader::MergeOverrideUIData(std::string_view json, std::string_view documentId) {
   auto records = LoadUIDataFromJson(json, documentId);
-  if (!records) return;
+  if (!records) return false;
   for (const auto& record : *records) {
     if (!record) continue;
     if (auto known = GetSceneData(record->id)) known->overridePropertyData = record->propertyData;
   }
+  return true;
+}
+
+void UIRootLoader::MarkUnread(const std::string& documentId, const std::string& reason) {
+  if (unreadDocuments.insert(documentId).second)
+    engine::Log::Warning("UI document \"" + documentId + "\" " + reason +
+                         "; a save keeps it as stored");
+}
+
+bool UIRootLoader::IsUnread(const std::string& documentId) const {
+  return unreadDocuments.count(documentId) != 0;
 }
 
 engine::Routine UIRootLoader::LoadAuthoringData(
@@ -390,11 +453,15 @@ engine::Routine UIRootLoader::LoadAuthoringData(
   // A missing, empty or unreadable text leaves a list as it is.
   if (actionObjects) {
     auto handled = std::make_shared<bool>(false);
-    FetchText(actionObjects, [self, handled](std::string text) {
+    const std::string id = actionObjects->id;
+    FetchText(self, actionObjects, [self, handled, id](std::string text) {
       *handled = true;
       if (!self || text.empty()) return;
-      if (auto read = UIDataFormat::ReadActionObjectAdminData(text))
+      std::string error;
+      if (auto read = UIDataFormat::ReadActionObjectAdminData(text, &error))
         self->actionObjectAdminDatas = std::move(*read);
+      else
+        self->MarkUnread(id, "did not read: " + error);
     });
     while (!*handled) {
       co_await engine::Wait::NextFrame();
@@ -402,11 +469,15 @@ engine::Routine UIRootLoader::LoadAuthoringData(
   }
   if (targets) {
     auto handled = std::make_shared<bool>(false);
-    FetchText(targets, [self, handled](std::string text) {
+    const std::string id = targets->id;
+    FetchText(self, targets, [self, handled, id](std::string text) {
       *handled = true;
       if (!self || text.empty()) return;
-      if (auto read = UIDataFormat::ReadInspectionTargetAdminData(text))
+      std::string error;
+      if (auto read = UIDataFormat::ReadInspectionTargetAdminData(text, &error))
         self->inspectionTargetAdminDatas = std::move(*read);
+      else
+        self->MarkUnread(id, "did not read: " + error);
     });
     while (!*handled) {
       co_await engine::Wait::NextFrame();
@@ -425,6 +496,7 @@ void UIRootLoader::IsInteractable(bool interactable) {
 void UIRootLoader::OnLevelLoad() {
   init = false;
   sceneData.clear();
+  unreadDocuments.clear();
   StartRoutine(InitializeUI(), "InitializeUI");
   Globalization::GlobalizationController::Instance()->LoadGlobalization();
 }
@@ -457,30 +529,36 @@ engine::Routine UIRootLoader::InitializeUI() {
       }
       countDown();
     };
+    const std::string id = document ? document->id : "";
+    // A text that does not read keeps its document from being saved over.
+    auto parsed = [keep, self, id](ParsedRecords records) {
+      if (!records && self) self->MarkUnread(id, "did not read");
+      keep(std::move(records));
+    };
     WebPlatform::ResourceDataExtensions::GetJsonData(
         document,
-        [keep, counted, document](std::string text) {
+        [keep, parsed, counted, id](std::string text) {
           if (*counted || text.empty()) {
             keep(std::nullopt);
             return;
           }
-          const std::string id = document ? document->id : "";
           // VR builds parse on a worker so that the headset keeps its frame rate; the
           // records come back to the main thread in a later frame.
           if (engine::Application::isVR()) {
             engine::Workers::Run<ParsedRecords>(
-                [text = std::move(text), id] { return LoadUIDataFromJson(text, id); }, keep,
-                [keep](std::string error) {
+                [text = std::move(text), id] { return LoadUIDataFromJson(text, id); }, parsed,
+                [parsed](std::string error) {
                   DBUG(LogWarning("UI document not parsed: " + error));
-                  keep(std::nullopt);
+                  parsed(std::nullopt);
                 });
             return;
           }
-          keep(LoadUIDataFromJson(text, id));
+          parsed(LoadUIDataFromJson(text, id));
         },
         {},
-        [](std::string error) {
+        [self, id](std::string error) {
           if (error.empty()) return;
+          if (self) self->MarkUnread(id, "not fetched: " + error);
           ScenarioStages::HandleFatalError(kSceneDocumentError);
         });
   }
@@ -490,6 +568,8 @@ engine::Routine UIRootLoader::InitializeUI() {
   for (auto& records : *read) {
     sceneData.insert(sceneData.end(), records.begin(), records.end());
   }
+  // A record listing itself or an ancestor would send every walk of the tree round a loop.
+  UIRecordTree::RefuseCycles(sceneData);
 
   const std::shared_ptr<WebPlatform::LearningResource> resource =
       ActivityContext::currentLearningResource();
@@ -503,9 +583,10 @@ engine::Routine UIRootLoader::InitializeUI() {
   overrideUIDataLoaded = false;
   if (const auto& document = overrides) {
     const std::string id = document->id;
-    FetchText(document, [self, id](std::string text) {
+    FetchText(self, document, [self, id](std::string text) {
       if (!self) return;
-      if (!text.empty()) self->MergeOverrideUIData(text, id);
+      if (!text.empty() && !self->MergeOverrideUIData(text, id))
+        self->MarkUnread(id, "did not read");
       self->overrideUIDataLoaded = true;
     });
   } else {
@@ -519,14 +600,14 @@ engine::Routine UIRootLoader::InitializeUI() {
   if (const auto& document = answerKey) {
     auto handled = std::make_shared<bool>(false);
     const std::string id = document->id;
-    FetchText(document, [self, handled, id](std::string text) {
+    FetchText(self, document, [self, handled, id](std::string text) {
       *handled = true;
       if (!self || text.empty()) return;
       std::string error;
       if (auto read = UIDataFormat::ReadAnswerKey(text, &error)) {
         self->answers = std::move(*read);
       } else {
-        DBUG(LogWarning("Answer key \"" + id + "\" not read: " + error));
+        self->MarkUnread(id, "did not read: " + error);
       }
     });
     while (!*handled) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -165,8 +166,15 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   static std::optional<std::vector<std::shared_ptr<UIData>>> LoadUIDataFromJson(
       std::string_view json, std::string_view documentId = {});
   // Reads an override document into the override bags of the records with the same ids;
-  // records of no known id are dropped, and of one id twice the later wins.
-  void MergeOverrideUIData(std::string_view json, std::string_view documentId = {});
+  // records of no known id are dropped, and of one id twice the later wins. False (nothing
+  // merged) when the text does not read.
+  bool MergeOverrideUIData(std::string_view json, std::string_view documentId = {});
+  // The ids of the documents of this load whose text could not be fetched or did not read:
+  // a save keeps them as stored instead of writing what was read (nothing) over them.
+  std::set<std::string> unreadDocuments;
+  // Remembers the document as unread, with a log line giving the reason.
+  void MarkUnread(const std::string& documentId, const std::string& reason);
+  bool IsUnread(const std::string& documentId) const;
   // A fresh bar record holding the stored buttons, each once, handed to the resource bar.
   std::shared_ptr<ResourceBarData> AssembleResourceBar();
   // Initialises every record tree once after the load: each top record (one that is no
@@ -191,13 +199,19 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
   void SaveDataToOverride(bool toOverride) { saveDataToOverride = toOverride; }
   void SetCurrentEditingUIDataResourceDataParent(engine::Delegate<> onItemClick);
   std::shared_ptr<WebPlatform::ResourceData> GetCurrentEditingUIDataResourceDataParent();
-  void Save();
+  // Saves the five documents; false when the save is refused (not an admin, or the
+  // production version). A document that did not read is kept (see KeepUnread).
+  bool Save();
   void SaveSceneUIData();
   void SaveOverrideUIData();
   void SaveAnswerKey();
   void SaveActionObjectAdminData();
   void SaveInspectionTargetAdminData();
-  // One finished document request of a save: "created", "updated" or "failed".
+  // The result of a save that leaves a document as stored because it did not read.
+  static constexpr const char* kKeptUnread = "kept: did not read";
+  // For a document that did not read: logs, adds the "kept" outcome and answers true.
+  bool KeepUnread(const WebPlatform::ResourceData& document);
+  // One finished document request of a save: "created", "updated", "failed" or kKeptUnread.
   struct SaveOutcome {
     std::string document;
     std::string type;
@@ -211,6 +225,11 @@ class UIRootLoader : public SingletonComponent<UIRootLoader> {
  private:
   std::shared_ptr<SaveState> saveState_;
   std::shared_ptr<WebPlatform::ResourceData> editingDocument_;
+  // Records and parents by id, rebuilt when the list or a child list changed (see
+  // GetSceneData).
+  struct RecordIndex;
+  mutable std::shared_ptr<RecordIndex> recordIndex_;
+  RecordIndex& FreshIndex() const;
   engine::Routine InitializeUI();
   engine::Routine LoadAuthoringData(std::shared_ptr<WebPlatform::ResourceData> actionObjects,
                                     std::shared_ptr<WebPlatform::ResourceData> targets);

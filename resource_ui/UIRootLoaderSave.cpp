@@ -285,10 +285,10 @@ void RunNextLink(const std::shared_ptr<UIRootLoader::SaveState>& state) {
 
 }  // namespace
 
-void UIRootLoader::Save() {
+bool UIRootLoader::Save() {
   if (!UserMayEdit()) {
     engine::Log::Warning("Save refused: the user is not a logged-in admin");
-    return;
+    return false;
   }
   if (ActivityBridge::productAppVersion() != -1) {
     DialogManager::ShowAlert(
@@ -297,13 +297,22 @@ void UIRootLoader::Save() {
         "-1.",
         "You are about to overwrite staging with production!",
         FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::HAND_PAPER));
-    return;
+    return false;
   }
   SaveSceneUIData();
   SaveOverrideUIData();
   SaveAnswerKey();
   SaveActionObjectAdminData();
   SaveInspectionTargetAdminData();
+  return true;
+}
+
+bool UIRootLoader::KeepUnread(const WebPlatform::ResourceData& document) {
+  if (!IsUnread(document.id)) return false;
+  engine::Log::Warning("Save of " + document.resource_type + " document \"" + document.id +
+                       "\" refused: it did not read, so it is kept as stored");
+  saves.push_back({document.id, document.resource_type, kKeptUnread});
+  return true;
 }
 
 namespace {
@@ -445,9 +454,14 @@ void UIRootLoader::SaveSceneUIData() {
   engine::Delegate<> retry = [self] {
     if (self) self->SaveSceneUIData();
   };
-  for (const auto& document : documents)
+  bool sent = false;
+  for (const auto& document : documents) {
+    if (KeepUnread(*document)) continue;
     UpdateDocument(self, state, document, ConvertUIDataListToJson(sceneData, document), dialog,
                    retry, retrySave, LinkKind::SceneVersion);
+    sent = true;
+  }
+  if (!sent && dialog) dialog->Hide();
 }
 
 void UIRootLoader::SaveOverrideUIData() {
@@ -459,6 +473,9 @@ void UIRootLoader::SaveOverrideUIData() {
   if (overrides.empty()) return;
   auto resource = ActivityContext::currentLearningResource();
   if (!resource) return;
+  if (auto document = FirstOf(resource->GetResourceDataOfType("UIData"));
+      document && KeepUnread(*document))
+    return;
   engine::Ref<UIRootLoader> self(this);
   auto state = saveStateShared();
   Dialog dialog = ShowProgress("Saving Scenario Data...");
@@ -481,6 +498,9 @@ void UIRootLoader::SaveOverrideUIData() {
 void UIRootLoader::SaveAnswerKey() {
   auto resource = ActivityContext::currentLearningResource();
   if (!resource) return;
+  if (auto document = FirstOf(resource->GetResourceDataOfType("AnswerKey"));
+      document && KeepUnread(*document))
+    return;
   engine::Ref<UIRootLoader> self(this);
   auto state = saveStateShared();
   Dialog dialog = ShowProgress("Saving Answer Key...");
@@ -504,6 +524,9 @@ void SaveAdminDocument(UIRootLoader* loader, const std::string& dialogText, cons
                        std::string text, bool listEmpty, engine::Delegate<> retry) {
   auto scene = CurrentScene();
   if (!scene) return;
+  if (auto document = FirstOf(scene->GetResourceDataOfType(type));
+      document && loader->KeepUnread(*document))
+    return;
   engine::Ref<UIRootLoader> self(loader);
   auto state = loader->saveStateShared();
   Dialog dialog = ShowProgress(dialogText);

@@ -71,6 +71,7 @@ TabletMenuWebView* TabletMenuWebView::Instance() {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   TabletMenuWebView* cached = instance_.get();
   if (cached != nullptr && cached->alive()) return cached;
+  if (live_.load() == 0) return nullptr;
   cached = engine::FindObjectOfType<TabletMenuWebView>(true);
   instance_ = cached;
   return cached;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,8 +51,15 @@ class TabletMenuWebView : public engine::Behaviour, public WebPlatform::HostPage
     std::string note;  // why it was refused, or what it did
   };
 
+  TabletMenuWebView() { ++live_; }
+  ~TabletMenuWebView() override { --live_; }
+  TabletMenuWebView(const TabletMenuWebView&) = delete;
+  TabletMenuWebView& operator=(const TabletMenuWebView&) = delete;
+
   // The launcher web view of the process: found among the loaded scene objects on first
-  // use and remembered (under a process-wide lock). Null without one.
+  // use and remembered (under a process-wide lock). Null without one, at once: callers ask
+  // once per answer of a guide, and a search of the whole scene each time made a long
+  // guide slow to walk.
   static TabletMenuWebView* Instance();
 
   // The launcher settings, read from the text resource on first use; null when the
@@ -119,6 +127,8 @@ class TabletMenuWebView : public engine::Behaviour, public WebPlatform::HostPage
   void Load(const engine::WebViewMessage& message);
 
   static inline engine::Ref<TabletMenuWebView> instance_;
+  // How many exist, in scenes or not.
+  static inline std::atomic<int> live_{0};
   static inline std::recursive_mutex lock_;
 
   std::unique_ptr<engine::IWebView> webView_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -316,7 +317,10 @@ bool ReadFloat(const engine::Json& o, const char* key, float& value) {
   const auto it = o.find(key);
   if (it == o.end()) return true;
   if (!it->is_number()) return false;
-  value = it->get<float>();
+  // A number past a float's range does not convert (the conversion is undefined).
+  const double number = it->get<double>();
+  if (std::fabs(number) > std::numeric_limits<float>::max()) return false;
+  value = static_cast<float>(number);
   return true;
 }
 
@@ -362,8 +366,14 @@ std::shared_ptr<EMSUnitTestCollection> EMSUnitTestCollection::Read(const std::st
     if (error) *error = why;
     return nullptr;
   };
-  const engine::Json doc = engine::Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("the text is not a JSON object");
+  // Records nest a few levels; a deeper text is refused before it is parsed, so neither the
+  // parse nor a copy of the document recurses without bound.
+  if (engine::NestsDeeperThan(text, kMaxDepth))
+    return fail("the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
+  engine::Json doc;
+  std::string reason;
+  if (!engine::ParseJson(text, kMaxDepth, doc, &reason) || !doc.is_object())
+    return fail("the text is not a JSON object");
   auto collection = std::make_shared<EMSUnitTestCollection>();
   const auto tests = doc.find("tests");
   if (tests == doc.end()) return collection;

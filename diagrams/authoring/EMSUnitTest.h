@@ -153,6 +153,9 @@ bool operator==(const EMSUnitTestDatum::EMSAssertionDatum& a,
 
 // The stored tests of a scene (its "EMSUnitTests" document).
 struct EMSUnitTestCollection {
+  // Texts nesting deeper than this are refused.
+  static constexpr int kMaxDepth = 128;
+
   std::vector<EMSUnitTestDatum> tests;
 
   // The first test of that card id, or null.

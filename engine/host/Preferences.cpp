@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/serial/Json.h"
 
 namespace engine {
 
@@ -92,7 +93,11 @@ void Preferences::Reload() {
   std::stringstream buffer;
   buffer << in.rdbuf();
   in.close();
-  Json parsed = Json::parse(buffer.str(), nullptr, false);
+  const std::string text = buffer.str();
+  // A file nesting deeper than any preferences do is set aside unparsed: reading or writing
+  // it back would recurse once per level.
+  Json parsed =
+      NestsDeeperThan(text, kMaxDepth) ? Json(nullptr) : Json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     Log::WarningFormat(
         "Preferences file {0} is unreadable; it was set aside and the preferences "

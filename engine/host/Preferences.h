@@ -14,6 +14,9 @@ namespace engine {
 // aside as "<file>.corrupt" and the preferences start empty.
 class Preferences {
  public:
+  // A file nesting deeper than this is unreadable.
+  static constexpr int kMaxDepth = 128;
+
   explicit Preferences(std::filesystem::path file);
 
   const std::filesystem::path& file() const { return file_; }

@@ -25,6 +25,7 @@ class ConversationWindowData : public ResourceWindowData {
   // The load-time start (not in assessment mode): the cards register, the target is
   // searched and the first attempt is sent.
   void Initialize() override;
+  bool InitializesOwnSubtree() const override { return true; }
   // A caller's start: the given target, or the load-time search when it is empty; the
   // callback is told the score and the end card's id instead of the learning resource.
   void Initialize(std::function<void(float, const std::string&)> onCompleted,

@@ -1,6 +1,9 @@
 #include "guides/procedure/ProcedureGuideCardElementView.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/ActivityContext.h"
 #include "engine/core/SceneObject.h"
@@ -159,8 +162,22 @@ void ProcedureGuideCardElementView::HighlightCorrect(bool includeChildren) {
   selectableColors.disabledColor = engine::Color(0, 0, 0, 0);
   if (auto* selectable = selectable_.get()) selectable->colors(selectableColors);
   if (!includeChildren || procedureGuideWindow == nullptr) return;
-  for (const auto& childId : data->childrenIDs) {
-    if (auto* child = procedureGuideWindow->ViewOfId(childId)) child->HighlightCorrect(true);
+  // The cards below, each once, on a stack of its own: a guide may be a long chain.
+  std::vector<ProcedureGuideCardElementView*> stack;
+  std::unordered_set<const ProcedureGuideCardElementView*> seen{this};
+  const auto below = [this, &stack, &seen](const ProcedureGuideCardElementView& card) {
+    for (const auto& childId : card.data->childrenIDs) {
+      auto* child = procedureGuideWindow->ViewOfId(childId);
+      if (child != nullptr && child->data != nullptr && seen.insert(child).second)
+        stack.push_back(child);
+    }
+  };
+  below(*this);
+  while (!stack.empty()) {
+    ProcedureGuideCardElementView* card = stack.back();
+    stack.pop_back();
+    card->HighlightCorrect(false);
+    below(*card);
   }
 }
 
@@ -247,6 +264,24 @@ float ProcedureGuideCardElementView::MeasureText(const std::string& text, float 
 
 void ProcedureGuideCardElementView::ViewOnlyCurrentScenario(bool viewOnlyCurrentScenario) {
   if (data == nullptr || procedureGuideWindow == nullptr) return;
+  // This card, then the cards below it, each once, on a stack of its own.
+  std::vector<ProcedureGuideCardElementView*> stack{this};
+  std::unordered_set<const ProcedureGuideCardElementView*> seen{this};
+  while (!stack.empty()) {
+    ProcedureGuideCardElementView* card = stack.back();
+    stack.pop_back();
+    card->ViewOnlyThisCard(viewOnlyCurrentScenario);
+    const std::vector<std::string> ids = card->data->childrenIDs;
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+      auto* child = procedureGuideWindow->ViewOfId(*id);
+      if (child != nullptr && child->data != nullptr && child->procedureGuideWindow != nullptr &&
+          seen.insert(child).second)
+        stack.push_back(child);
+    }
+  }
+}
+
+void ProcedureGuideCardElementView::ViewOnlyThisCard(bool viewOnlyCurrentScenario) {
   const bool onPath = data->isCorrectPath();
   if (!onPath) {
     shown = !viewOnlyCurrentScenario;
@@ -255,10 +290,6 @@ void ProcedureGuideCardElementView::ViewOnlyCurrentScenario(bool viewOnlyCurrent
     parentChildBranch->shown = true;
   }
   if (viewOnlyCurrentScenario && onPath) procedureGuideWindow->DrawChildren(*data);
-  for (const auto& childId : data->childrenIDs) {
-    if (auto* child = procedureGuideWindow->ViewOfId(childId))
-      child->ViewOnlyCurrentScenario(viewOnlyCurrentScenario);
-  }
   if (addChildBranch)
     addChildBranch->shown = !viewOnlyCurrentScenario || (onPath && data->childrenIDs.empty());
   if (parentChildBranch) parentChildBranch->ViewAddChildToParentButton(!viewOnlyCurrentScenario);

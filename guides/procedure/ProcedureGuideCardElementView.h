@@ -79,6 +79,8 @@ class ProcedureGuideCardElementView {
   static float MeasureText(const std::string& text, float width);
   // Current-scenario filter of the editor: only the correct path stays in sight.
   void ViewOnlyCurrentScenario(bool viewOnlyCurrentScenario);
+  // The filter's part for this card alone.
+  void ViewOnlyThisCard(bool viewOnlyCurrentScenario);
   // Step back: the card hides.
   void Traverse();
 

@@ -1,6 +1,7 @@
 #include "resource_ui/elements/ElementGroupView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
@@ -169,10 +170,21 @@ void HorizontalGroupView::CalculateLayoutInputVertical() {
 
 void HorizontalGroupView::SetLayoutVertical() {
   // The children are placed inside first; one marked for this pass places itself later in
-  // it, with the same result.
-  const auto& marked = UIRootLoader::toRebuild();
-  for (UIView* child : children()) {
-    if (std::find(marked.begin(), marked.end(), child) == marked.end()) child->SetLayoutVertical();
+  // it, with the same result. Groups nested deeper than kMaxNesting (or met again inside
+  // themselves) leave their children to the pass instead of recursing further.
+  static thread_local std::vector<const HorizontalGroupView*> placing;
+  const bool nested = placing.size() < kMaxNesting &&
+                      std::find(placing.begin(), placing.end(), this) == placing.end();
+  if (nested) {
+    placing.push_back(this);
+    struct Done {
+      ~Done() { placing.pop_back(); }
+    } done;
+    const auto& marked = UIRootLoader::toRebuild();
+    for (UIView* child : children()) {
+      if (std::find(marked.begin(), marked.end(), child) == marked.end())
+        child->SetLayoutVertical();
+    }
   }
   WindowElementView::SetLayoutVertical();
   for (UIView* child : activeChildren())

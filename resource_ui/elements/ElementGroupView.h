@@ -21,6 +21,8 @@ class HorizontalGroupView : public WindowElementView, public IUIViewGroup {
   QV_CLONEABLE(HorizontalGroupView)
 
   static constexpr const char* kHorizontalContent = "Horizontal Content";
+  // How many groups inside groups place their children in one call.
+  static constexpr size_t kMaxNesting = 64;
 
   engine::Ref<engine::RectTransform> horizontalContent;
   float horizontalSpacing = 2.0f;

@@ -1,6 +1,7 @@
 #include "resource_ui/elements/Label.h"
 
 #include "core/SystemModule.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Strings.h"
@@ -72,7 +73,15 @@ void Label::Initialize(const std::string& text, Format value) {
 }
 
 void Label::SetText() {
-  if (label_) label_->text(GetFormatOpeningTag(format) + labelText + "</style>");
+  if (!label_) return;
+  if (labelText.size() > kMaxTextBytes) {
+    engine::Log::Warning("Label \"" + sceneObject()->name() + "\": a text of " +
+                         std::to_string(labelText.size()) + " bytes is over the limit of " +
+                         std::to_string(kMaxTextBytes) + "; it is not shown");
+    label_->text("");
+    return;
+  }
+  label_->text(GetFormatOpeningTag(format) + labelText + "</style>");
 }
 
 void Label::SetText(const std::string& text) {

@@ -39,6 +39,10 @@ class Label : public engine::UIBehaviour,
 
   enum class Format : int32_t { normal = 0, heading1 = 1, heading2 = 2, heading3 = 3 };
 
+  // A text longer than this (in bytes) is refused: laying it out costs a few hundred bytes
+  // of memory per character.
+  static constexpr size_t kMaxTextBytes = 64 * 1024;
+
   // "H1" to "H3" for the headings, "Normal" for normal and any other value.
   static std::string StyleName(Format format);
   // `<style="Name">`.
@@ -50,7 +54,8 @@ class Label : public engine::UIBehaviour,
   // Binds the text on this object, sets wrapping and overflow for the edit mode, stores
   // the text and format and renders.
   void Initialize(const std::string& text, Format format);
-  // Renders `labelText` in `format`: any hover marker goes with the old text.
+  // Renders `labelText` in `format`: any hover marker goes with the old text. A text over
+  // kMaxTextBytes is not shown (the label stays empty), with a log line.
   void SetText();
   void SetText(const std::string& text);
   void SetFormat(Format value);

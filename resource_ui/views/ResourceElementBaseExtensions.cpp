@@ -13,34 +13,70 @@
 namespace Quorvanta::UI::ResourceUI::ResourceElementBaseExtensions {
 
 namespace {
-void DeleteOnce(const std::shared_ptr<UIData>& data, std::set<const UIData*>& deleted,
+// Deletes the record and everything below it, each once, on a stack of its own (a chain of
+// any length): a record's view goes and it leaves its parent before its children are
+// deleted, and it leaves the loader's list after them.
+void DeleteOnce(const std::shared_ptr<UIData>& top, std::set<const UIData*>& deleted,
                 UIRootLoader* loader) {
-  if (!deleted.insert(data.get()).second) {
-    static bool logged = false;
-    if (!logged) {
-      logged = true;
-      DBUG(LogWarning("UI record \"" + data->id + "\" is its own descendant; the delete stops"));
+  struct Level {
+    std::shared_ptr<UIData> record;
+    std::vector<std::shared_ptr<UIData>> children;
+    size_t next = 0;
+  };
+  std::vector<Level> stack;
+  const auto enter = [&stack, &deleted](const std::shared_ptr<UIData>& data) {
+    if (!deleted.insert(data.get()).second) {
+      static bool logged = false;
+      if (!logged) {
+        logged = true;
+        DBUG(LogWarning("UI record \"" + data->id + "\" is its own descendant; the delete stops"));
+      }
+      return;
     }
-    return;
+    if (UIView* view = data->resourceElement.get()) engine::Object::Destroy(view->sceneObject());
+    std::vector<std::shared_ptr<UIData>> children = data->children();
+    if (auto parent = data->parent()) parent->DeleteChild(*data);
+    stack.push_back({data, std::move(children), 0});
+  };
+  enter(top);
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next < level.children.size()) {
+      std::shared_ptr<UIData> child = level.children[level.next++];
+      if (child) enter(child);
+      continue;
+    }
+    if (loader != nullptr) std::erase(loader->sceneData, level.record);
+    stack.pop_back();
   }
-  if (UIView* view = data->resourceElement.get()) engine::Object::Destroy(view->sceneObject());
-  const std::vector<std::shared_ptr<UIData>> children = data->children();
-  if (auto parent = data->parent()) parent->DeleteChild(*data);
-  for (const auto& child : children) {
-    if (child) DeleteOnce(child, deleted, loader);
-  }
-  if (loader != nullptr) std::erase(loader->sceneData, data);
 }
-// The active children, then child by child each one's own; a loop is walked once.
-void CollectActive(const UIView* view, std::set<const UIView*>& seen, std::vector<UIView*>& out) {
-  if (view == nullptr) return;
-  std::vector<UIView*> fresh;
-  for (UIView* child : view->activeChildren()) {
-    if (seen.insert(child).second) fresh.push_back(child);
+// The active children, then child by child each one's own; a loop is walked once. The walk
+// keeps its own stack.
+void CollectActive(const UIView* top, std::set<const UIView*>& seen, std::vector<UIView*>& out) {
+  struct Level {
+    std::vector<UIView*> fresh;
+    size_t next = 0;
+  };
+  std::vector<Level> stack;
+  const auto enter = [&stack, &seen, &out](const UIView* view) {
+    if (view == nullptr) return;
+    std::vector<UIView*> fresh;
+    for (UIView* child : view->activeChildren()) {
+      if (seen.insert(child).second) fresh.push_back(child);
+    }
+    out.insert(out.end(), fresh.begin(), fresh.end());
+    stack.push_back({std::move(fresh), 0});
+  };
+  enter(top);
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next >= level.fresh.size()) {
+      stack.pop_back();
+      continue;
+    }
+    UIView* child = level.fresh[level.next++];
+    enter(child);
   }
-  out.insert(out.end(), fresh.begin(), fresh.end());
-  for (UIView* child : fresh)
-    CollectActive(child, seen, out);
 }
 }  // namespace
 

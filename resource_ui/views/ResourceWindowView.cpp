@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "core/ActivityContext.h"
 #include "core/SystemModule.h"
@@ -368,6 +369,14 @@ void ResourceWindowView::SetLayoutHorizontal() {
 }
 
 void ResourceWindowView::CalculateLayoutInputVertical() {
+  // A window met again inside its own measure (records edited into a loop) keeps the
+  // height it has instead of measuring itself without end.
+  static thread_local std::unordered_set<const ResourceWindowView*> measuring;
+  if (!measuring.insert(this).second) return;
+  struct Done {
+    const ResourceWindowView* view;
+    ~Done() { measuring.erase(view); }
+  } done{this};
   float height = 60.0f;
   for (UIView* child : activeChildren()) {
     child->CalculateLayoutInputVertical();

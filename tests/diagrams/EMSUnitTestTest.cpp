@@ -178,3 +178,41 @@ TEST(EMSUnitTestStoreTest, StoredTestsRoundTripAndConvert) {
 
 }  // namespace
 }  // namespace Quorvanta::Electrical::testing
+
+namespace Quorvanta::Electrical::testing {
+namespace {
+
+// Nested `levels` deep as objects or arrays inside an action's unknown member.
+std::string Nested(size_t levels, bool objects) {
+  std::string text = R"({"tests":[{"stepID":"card-1","actions":[{"locale":[1],"deep":)";
+  for (size_t i = 0; i < levels; ++i)
+    text += objects ? R"({"a":)" : "[";
+  text += "1";
+  text += std::string(levels, objects ? '}' : ']');
+  return text + "}],\"assertions\":[]}]}";
+}
+
+TEST(EMSUnitTestStoreTest, DeepTextsAreRefusedWithAMessage) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool reads;
+  } cases[] = {
+      {"objects 100,000 deep", Nested(100000, true), false},
+      {"arrays 100,000 deep", Nested(100000, false), false},
+      {"just past the limit", Nested(EMSUnitTestCollection::kMaxDepth, true), false},
+      // The document, the tests, a test, the actions and an action take five levels.
+      {"within the limit", Nested(EMSUnitTestCollection::kMaxDepth - 5, true), true},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto read = EMSUnitTestCollection::Read(c.text, &error);
+    EXPECT_EQ(read != nullptr, c.reads) << c.name << ": " << error;
+    if (!c.reads) {
+      EXPECT_NE(error.find("deeper than 128"), std::string::npos) << c.name << error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Quorvanta::Electrical::testing

@@ -216,8 +216,6 @@ TEST_F(UIDataFormatTest, BadDocumentsYieldNoList) {
       {"malformed", "[{\"id\":"},
       {"root object", record},
       {"record not an object", "[" + record + ",5]"},
-      {"unknown property kind", property("GaugeNeedlePropertyData", "1")},
-      {"unknown record kind", "[{\"$type\":\"" + Tagged("WireGaugeChartData") + "\"}]"},
       {"property tag where a record is expected",
        "[{\"$type\":\"" + Tagged("IntPropertyData") + "\"}]"},
       {"record tag where a property is expected", property("UIData", "1")},
@@ -235,6 +233,31 @@ TEST_F(UIDataFormatTest, BadDocumentsYieldNoList) {
     EXPECT_FALSE(error.empty()) << name;
     EXPECT_FALSE(UIRootLoader::LoadUIDataFromJson(text, "doc-1")) << name;
   }
+}
+
+// A kind of this system that this build does not know is kept as read, so that a save
+// writes it back unchanged; an edit of a kept record rewrites only what it changed.
+TEST_F(UIDataFormatTest, UnknownKindsAreKeptAndWrittenBackAsRead) {
+  const std::string chart = "{\"$type\":\"" + Tagged("WireGaugeChartData") +
+                            "\",\"id\":\"c\",\"axes\":{\"x\":[1,2]},\"childrenIDs\":[\"a\"]}";
+  const std::string needle = "{\"$type\":\"" + Tagged("GaugeNeedlePropertyData") +
+                             "\",\"key\":\"n\",\"data\":{\"turns\":3}}";
+  const std::string plain = "{\"$type\":\"" + Tagged("UIData") +
+                            "\",\"id\":\"a\",\"childrenIDs\":[],\"propertyData\":[" + needle + "]}";
+  const std::string text = "[" + chart + "," + plain + "]";
+  auto read = UIDataFormat::ReadList(text);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[0]->id, "c");
+  EXPECT_EQ((*read)[0]->childrenIDs, (std::vector<std::string>{"a"}));
+  ASSERT_EQ((*read)[1]->propertyData.size(), 1u);
+  EXPECT_EQ((*read)[1]->propertyData[0]->key, "n");
+  EXPECT_EQ(UIDataFormat::WriteList(*read), text);
+  (*read)[0]->childrenIDs.push_back("b");
+  EXPECT_EQ(UIDataFormat::WriteList(*read),
+            "[{\"$type\":\"" + Tagged("WireGaugeChartData") +
+                "\",\"id\":\"c\",\"axes\":{\"x\":[1,2]},\"childrenIDs\":[\"a\",\"b\"]}," + plain +
+                "]");
 }
 
 TEST_F(UIDataFormatTest, RegionSectionIsShownButItsStoredTextIsWrittenBack) {

@@ -89,6 +89,36 @@ TEST_F(UIDataTest, TreeNavigation) {
   EXPECT_EQ(a->childrenIDs[0], "B");
 }
 
+// Parents and records are looked up through an index of the loader's list; it follows moves
+// through AddChild and DeleteChild, records added or removed, and reorders made by hand.
+TEST_F(UIDataTest, LookupsFollowTheTreeAsItChanges) {
+  auto first = Add("P1", {"C", "E"});
+  auto second = Add("P2");
+  auto child = Add("C");
+  Add("E");
+  EXPECT_EQ(loader->GetDataParent("C"), first);
+  EXPECT_EQ(loader->GetSceneData("C"), child);
+  first->DeleteChild(*child);
+  second->AddChild(*child);
+  EXPECT_EQ(loader->GetDataParent("C"), second) << "moved through AddChild";
+  first->childrenIDs = {"E", "X"};
+  EXPECT_EQ(loader->GetDataParent("E"), first) << "the id moved within its list";
+  auto late = Add("L", {"E"});
+  EXPECT_EQ(loader->GetDataParent("E"), first) << "the first record listing it stays the parent";
+  loader->sceneData.erase(loader->sceneData.begin());
+  EXPECT_EQ(loader->GetDataParent("E"), late) << "its parent left the list";
+  EXPECT_EQ(loader->GetSceneData("P1"), nullptr);
+  // A wide record: every child finds it.
+  std::vector<std::string> ids;
+  for (int i = 0; i < 3000; ++i)
+    ids.push_back("w" + std::to_string(i));
+  auto wide = Add("W", ids);
+  for (const auto& id : ids)
+    Add(id);
+  for (const auto& id : ids)
+    ASSERT_EQ(loader->GetSceneData(id)->parent(), wide) << id;
+}
+
 TEST_F(UIDataTest, ChildIdsFormingACycleEndTheWalks) {
   auto a = Add("A", {"B"});
   auto b = Add("B", {"A"});

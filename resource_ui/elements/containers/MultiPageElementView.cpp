@@ -1,5 +1,8 @@
 #include "resource_ui/elements/containers/MultiPageElementView.h"
 
+#include <memory>
+#include <vector>
+
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -163,7 +166,10 @@ void MultiPageElementView::SelectPage(int page) {
     pageContentTween = tweens.Start(std::move(fade));
   }
   if (!data) return;
-  for (const auto& assessable : data->GetChildAssesables(true)) {
+  // A copy: a page change may redraw inputs, and a child added or removed meanwhile drops
+  // the record's list of assessables.
+  const std::vector<std::shared_ptr<IAssessable>> assessables = data->GetChildAssesables(true);
+  for (const auto& assessable : assessables) {
     if (auto* input = dynamic_cast<InputElementData*>(assessable.get())) input->ChangePage();
   }
 }

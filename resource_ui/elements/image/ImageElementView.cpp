@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/SystemModule.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -162,7 +163,10 @@ void ImageElementView::LoadImage(TextureCallback onFinished, ProgressCallback on
       engine::Delegate<engine::Texture2D*>(
           [current, self, address, onFinished](engine::Texture2D* texture) {
             if (!current()) return;  // the view is gone or its address changed
-            if (texture == nullptr) return;
+            if (texture == nullptr) {
+              self->NotShown(address, "it does not decode");
+              return;
+            }
             self->Arrived(texture, address);
             if (onFinished) onFinished(texture);
           }),
@@ -174,7 +178,15 @@ void ImageElementView::LoadImage(TextureCallback onFinished, ProgressCallback on
         }
         if (onProgress) onProgress(progress, done);
       }),
-      WebPlatform::ErrorCallback([](std::string) {}), false);
+      WebPlatform::ErrorCallback([current, self, address](std::string error) {
+        if (!error.empty() && current()) self->NotShown(address, error);
+      }),
+      false);
+}
+
+void ImageElementView::NotShown(const std::string& address, const std::string& reason) const {
+  engine::Log::Warning("UI image \"" + (data ? data->id : std::string()) + "\" at \"" + address +
+                       "\" is not shown: " + reason);
 }
 
 void ImageElementView::Arrived(engine::Texture2D* texture, const std::string& /*address*/) {

@@ -103,6 +103,8 @@ class ImageElementView : public WindowElementView, public IOverlayContainer {
 
  private:
   void Arrived(engine::Texture2D* texture, const std::string& address);
+  // Logs that the picture at the address is not shown, and why (refused, not decoded).
+  void NotShown(const std::string& address, const std::string& reason) const;
 
   std::unique_ptr<OverlayContainer> container_;
   // The address of the latest load; older arrivals are dropped.

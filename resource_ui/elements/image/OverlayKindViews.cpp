@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/SystemModule.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -235,9 +236,17 @@ void SpriteOverlayElementView::LoadImage() {
       address, engine::Delegate<engine::Texture2D*>([self, address](engine::Texture2D* texture) {
         // Dropped once the view is gone or its address changed.
         if (!self || self->loadingAddress_ != address || !self->image) return;
-        if (texture != nullptr) self->image->texture(texture);
+        if (texture != nullptr) {
+          self->image->texture(texture);
+        } else {
+          engine::Log::Warning("UI image at \"" + address + "\" is not shown: it does not decode");
+        }
       }),
-      WebPlatform::ProgressCallback(), WebPlatform::ErrorCallback([](std::string) {}), false);
+      WebPlatform::ProgressCallback(), WebPlatform::ErrorCallback([address](std::string error) {
+        if (!error.empty())
+          engine::Log::Warning("UI image at \"" + address + "\" is not shown: " + error);
+      }),
+      false);
 }
 
 void SpriteOverlayElementView::RotateImage() {

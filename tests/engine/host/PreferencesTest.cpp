@@ -130,6 +130,39 @@ TEST_F(PreferencesTest, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(Preferences(file_).GetString("fresh"), "yes");
 }
 
+// Files nesting deeper than preferences do are set aside like any unreadable file; the
+// store starts empty and takes new values (a write once recursed once per level).
+std::string Repeat(const std::string& part, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i)
+    text += part;
+  return text;
+}
+
+TEST_F(PreferencesTest, ADeeplyNestedFileIsSetAside) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"objects", Repeat("{\"a\":", 100001) + "1" + std::string(100001, '}')},
+      {"arrays", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"just past the limit", "{\"a\":" + std::string(Preferences::kMaxDepth, '[') +
+                                  std::string(Preferences::kMaxDepth, ']') + "}"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(file_.parent_path());
+    std::ofstream(file_) << c.text;
+    LogCapture log;
+    Preferences p(file_);
+    EXPECT_FALSE(p.HasKey("a")) << c.name;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "set aside"), 1u) << c.name;
+    EXPECT_TRUE(fs::exists(file_.string() + ".corrupt")) << c.name;
+    EXPECT_TRUE(p.SetString("fresh", "yes")) << c.name;
+    EXPECT_EQ(Preferences(file_).GetString("fresh"), "yes") << c.name;
+  }
+}
+
 TEST_F(PreferencesTest, AFailedWriteIsReportedAndKeepsTheValueInMemory) {
   // The folder of the file is a plain file, so nothing can be written below it.
   fs::create_directories(dir_);

@@ -145,5 +145,29 @@ TEST_F(RichTextLabelTest, EditModeTruncatesAndUnwrapsTheText) {
   EXPECT_EQ(label->label()->overflowMode, engine::TextOverflowMode::Overflow);
 }
 
+// A text over the limit is refused with a log line and the label stays empty; texts up to
+// the limit are shown (a 50 MB label once took gigabytes and ended in bad_alloc).
+TEST_F(RichTextLabelTest, TextsOverTheLimitAreRefused) {
+  const struct {
+    const char* name;
+    size_t bytes;
+    bool shown;
+  } cases[] = {
+      {"at the limit", Label::kMaxTextBytes, true},
+      {"one byte over", Label::kMaxTextBytes + 1, false},
+      {"2 MB", 2u << 20, false},
+  };
+  for (const auto& c : cases) {
+    log.Clear();
+    label->Initialize(std::string(c.bytes, 'x'), Label::Format::normal);
+    const std::string& shown = label->label()->text();
+    EXPECT_EQ(shown.find(std::string(c.bytes, 'x')) != std::string::npos, c.shown) << c.name;
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "over the limit"), !c.shown) << c.name;
+    if (!c.shown) {
+      EXPECT_TRUE(shown.empty()) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
