@@ -126,14 +126,22 @@ Json Interactables() {
         entry["state"] = interaction->CurrentStateName;
       entry["at"] = nullptr;
       const auto* points = interactable->DeviceSnapPoints();
-      if (camera != nullptr && points != nullptr) {
-        for (const auto& point : *points) {
+      entry["points"] = points != nullptr ? points->size() : 0;
+      // Without a snap point the device finds the object by its colliders only: its
+      // position stands in.
+      std::vector<engine::Ref<engine::Transform>> places;
+      if (points != nullptr) places.assign(points->begin(), points->end());
+      if (places.empty()) places.emplace_back(object->transform());
+      if (camera != nullptr) {
+        for (const auto& point : places) {
           if (!point) continue;
           const engine::Vector3 screen = camera->WorldToScreenPoint(point->position());
           if (screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
               screen.x < static_cast<float>(engine::Screen::width()) &&
               screen.y < static_cast<float>(engine::Screen::height()))
             entry["at"] = WindowPoint(screen.x, screen.y);
+          else
+            entry["off_screen"] = {{"x", screen.x}, {"y", screen.y}, {"depth", screen.z}};
           break;
         }
       }

@@ -102,12 +102,16 @@ rest() {
 }
 # A click on a control of the screen, by label or name.
 click_control() {
+  press_control "$1"
+  rest
+}
+# The same without waiting afterwards (a click that ends the play closes the window).
+press_control() {
   local at
   at=$(where control "$1") || fail "no control to click: $1"
   move $at
   settle
   xdotool click 1
-  rest
 }
 # A click on an interactable of the scene: the pointer rests on its snap point until the
 # pointer device has snapped to it, then the button goes down and up.
