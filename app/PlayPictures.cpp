@@ -19,7 +19,7 @@ void PlayPictures::AddOptions(CLI::App& play) {
   play.add_flag("--window", window_, "Show the scenario in a window (needs a display)");
   play.add_option("--window-map", windowMap_,
                   "With --window: write the screen places of the window's controls and the "
-                  "scene's interactables (JSON) to this file each time the window rests");
+                  "scene's interactables (JSON) to this file while the window plays");
 }
 
 PlayPictures::~PlayPictures() = default;
