@@ -11,10 +11,12 @@
 #include <string>
 
 #include "app/LearnerSteps.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Player.h"
 #include "interaction/MouseWrapper.h"
 #include "tests/support/SamplePlay.h"
@@ -67,14 +69,20 @@ const LearnerSteps::Registrar frames("bench_frame_update", {false, &Frames, {}})
 void BM_SampleFrameUpdate(benchmark::State& state) {
   running = &state;
   measured = false;
+  // Each play starts in a fresh world (the previous play's platform client is gone).
+  engine::Engine::Reset();
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("qv-bench-frame-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  qv::test::PlaySampleLearner(
+  const qv::test::PlayOutcome outcome = qv::test::PlaySampleLearner(
       folder, R"([{"wait": 2}, {"bench_frame_update": )" + std::to_string(state.range(0)) + "}]");
   std::filesystem::remove_all(folder);
   running = nullptr;
-  if (!measured) state.SkipWithError("the play did not reach the learner's step");
+  if (!measured) {
+    engine::Log::Error("The play ended with " + std::to_string(outcome.exitCode) + ":\n" +
+                       outcome.output.substr(0, 3000));
+    state.SkipWithError("the play did not reach the learner's step");
+  }
 }
 
 }  // namespace
@@ -84,4 +92,6 @@ BENCHMARK(BM_SampleFrameUpdate)
     ->Arg(16000)
     ->Arg(64000)
     ->ArgName("extra_objects")
+    // One play per size: the frames run inside it, so the count is fixed.
+    ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
