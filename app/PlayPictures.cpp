@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "app/PlayWindow.h"
+#include "app/WindowMap.h"
+#include "engine/core/FileReplace.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -15,6 +17,9 @@ void PlayPictures::AddOptions(CLI::App& play) {
   play.add_option("--screenshot", screenshot_,
                   "Write the screen as a PNG file once the options and the learner have acted");
   play.add_flag("--window", window_, "Show the scenario in a window (needs a display)");
+  play.add_option("--window-map", windowMap_,
+                  "With --window: write the screen places of the window's controls and the "
+                  "scene's interactables (JSON) to this file while the window plays");
 }
 
 PlayPictures::~PlayPictures() = default;
@@ -26,6 +31,17 @@ bool PlayPictures::Open() {
   if (open_ == nullptr) {
     std::cerr << "quorvanta: no window: " << error << "\n";
     return false;
+  }
+  if (!windowMap_.empty()) {
+    open_->Watch([file = windowMap_, serial = 0](bool still) mutable {
+      nlohmann::ordered_json map;
+      map["serial"] = ++serial;
+      map["still"] = still;
+      map.update(WindowMap::Gather());
+      std::string error;
+      if (!engine::FileReplace::Write(file, map.dump(1) + "\n", &error))
+        engine::Log::WarningFormat("The window map is not written: {0}", error);
+    });
   }
   return true;
 }

@@ -11,7 +11,9 @@ class PlayWindow;
 
 // The pictures of "quorvanta play": `--screenshot FILE` writes the screen as a PNG file once
 // the options and the learner have acted, before the scenario is left; `--window` shows the
-// scenario in a window where a display exists, and the play after the load runs in it.
+// scenario in a window where a display exists, and the play after the load runs in it;
+// `--window-map FILE` writes where its controls and interactables are each time it rests
+// and four times a second while it draws.
 class PlayPictures {
  public:
   PlayPictures();
@@ -32,6 +34,7 @@ class PlayPictures {
 
  private:
   std::string screenshot_;
+  std::string windowMap_;
   bool window_ = false;
   std::unique_ptr<PlayWindow> open_;
 };

@@ -31,6 +31,8 @@ constexpr auto kSettle = std::chrono::milliseconds(500);
 // A still window waits this long for an event between frames of the world: timers and
 // routines still run, about ten times a second.
 constexpr int kIdleWaitMs = 100;
+// How often a watcher hears of a window that keeps drawing.
+constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
 
 bool IsButton(const SDL_Event& e) {
   return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
@@ -281,6 +283,13 @@ bool PlayWindow::Frame(const std::function<void()>& step) {
     if (++drawn_ == 1)
       engine::Log::InfoFormat("The window shows the scenario ({0} x {1})", width, height);
   }
+  if (watch_ && wasActive_ && !active) {
+    watch_(true);
+  } else if (watch_ && active && now - lastWatch_ >= kWatchPeriod) {
+    watch_(false);
+    lastWatch_ = now;
+  }
+  wasActive_ = active;
   Pace(active);
   return !closed_;
 }

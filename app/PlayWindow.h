@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Quorvanta::App {
 
@@ -30,6 +31,9 @@ class PlayWindow {
   bool closed() const { return closed_; }
   // Frames drawn so far.
   int64_t drawn() const { return drawn_; }
+  // Called with true each time the window comes to rest (it stops drawing after a
+  // change), and with false every quarter of a second while it draws.
+  void Watch(std::function<void(bool still)> call) { watch_ = std::move(call); }
 
  private:
   PlayWindow() = default;
@@ -46,6 +50,9 @@ class PlayWindow {
   bool started_ = false;
   bool closed_ = false;
   bool exposed_ = true;
+  bool wasActive_ = true;
+  std::function<void(bool)> watch_;
+  std::chrono::steady_clock::time_point lastWatch_;
   int64_t drawn_ = 0;
   uint64_t seen_ = 0;
   std::chrono::steady_clock::time_point next_;
