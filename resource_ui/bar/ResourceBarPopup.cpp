@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
@@ -51,6 +52,10 @@ void Raise(engine::SceneObject* popup) {
   if (canvas == nullptr) canvas = popup->AddComponent<engine::Canvas>();
   canvas->overrideSorting(true);
   canvas->sortingOrder(kSortingOrder);
+  // A canvas sorted on its own is cast on its own: without a raycaster of its own no
+  // pointer reaches the pop-up's tiles.
+  if (popup->GetComponent<engine::GraphicRaycaster>() == nullptr)
+    popup->AddComponent<engine::GraphicRaycaster>();
 }
 
 void Animate(const Motion& motion, std::vector<int32_t>& tweens, bool withAlpha) {
