@@ -19,6 +19,9 @@ codes[bar_button]=130
 actions[door_panel]='click_object "/Furnace/Door panel"'
 checks[door_panel]='[i["state"] for i in r["interactables"] if i["path"] == "/Furnace/Door panel"] == ["Open"] and r["end"]["how"] == "interrupted"'
 codes[door_panel]=130
+actions[toolbox_tile]='click_control Tools; click_control Multimeter'
+checks[toolbox_tile]='[t["open"] for t in r["instruments"] if t["tool"] == "Multimeter"] == [True] and r["end"]["how"] == "interrupted"'
+codes[toolbox_tile]=130
 actions[home_end]='click_control Home; press_control End'
 checks[home_end]='r["end"]["how"] == "end" and r["end"]["left"]'
 codes[home_end]=0

@@ -82,6 +82,8 @@ else:
         for c in m["controls"]:
             if c["width"] >= m["width"] and c["height"] >= m["height"]:
                 continue  # a full-screen sheet
+            if not c["reachable"]:
+                continue  # covered, or not a cast target (a window's veil at rest)
             if abs(x - c["at"]["x"]) * 2 <= c["width"] + 40 and abs(y - c["at"]["y"]) * 2 <= c["height"] + 40:
                 return False
         return all((x - i["at"]["x"]) ** 2 + (y - i["at"]["y"]) ** 2 > 150 ** 2
