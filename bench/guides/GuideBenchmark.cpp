@@ -25,13 +25,13 @@ namespace {
 constexpr int kCards = 2000;
 constexpr int kDepth = 8;
 
-// A fresh world with a guide of 2,000 cards whose deepest card is the target.
+// A fresh world with a guide of `count` cards whose deepest card is the target.
 struct Guide {
   UIRootLoader* loader = nullptr;
   std::shared_ptr<ProcedureGuideWindowData> window;
   std::vector<std::shared_ptr<ProcedureGuideCardElementData>> cards;
 
-  Guide() {
+  explicit Guide(int count = kCards) {
     engine::Engine::Reset();
     engine::Time::UseVirtualClock(1.0 / 60.0);
     engine::Canvas* canvas = engine::UIFactory::CreateCanvas();
@@ -50,7 +50,7 @@ struct Guide {
     std::vector<std::shared_ptr<UIData>> parents;
     uint32_t seed = 12345;
     size_t deepest = 0;
-    for (int i = 0; i < kCards; ++i) {
+    for (int i = 0; i < count; ++i) {
       auto card = std::make_shared<ProcedureGuideCardElementData>("Card");
       card->id = "card-" + std::to_string(i);
       card->answer("Answer " + std::to_string(i));
@@ -91,7 +91,7 @@ BENCHMARK(BM_GuideStartWithTargetSearch)->Unit(benchmark::kMillisecond);
 
 void BM_GuideAnswerWithAttempt(benchmark::State& state) {
   engine::LogCapture quiet;
-  Guide guide;
+  Guide guide(static_cast<int>(state.range(0)));
   guide.window->Initialize();
   auto card = std::dynamic_pointer_cast<ProcedureGuideCardElementData>(
       ProcedureGuideModel::Get().currentCard());
@@ -106,7 +106,12 @@ void BM_GuideAnswerWithAttempt(benchmark::State& state) {
     quiet.Clear();
   }
 }
-BENCHMARK(BM_GuideAnswerWithAttempt)->Unit(benchmark::kMicrosecond);
+// The cost of an answer does not grow with the guide.
+BENCHMARK(BM_GuideAnswerWithAttempt)
+    ->Arg(100)
+    ->Arg(1600)
+    ->Arg(kCards)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Quorvanta::UI::ResourceUI

@@ -119,8 +119,7 @@ bool GuideCardElementData::isActiveCard() const {
 }
 
 bool GuideCardElementData::isCorrectPath() const {
-  const auto& path = guideModel().state().correctAnswerPath;
-  return std::find(path.begin(), path.end(), id) != path.end();
+  return guideModel().OnCorrectPath(id);
 }
 
 bool GuideCardElementData::waitForAudioToComplete() const {
@@ -137,6 +136,7 @@ void GuideCardElementData::InitializeAnswerAttempts() {
   const UIRootLoader* loader = UIRootLoader::Instance();
   if (loader == nullptr) return;
   answerAttempts = AnswerAttemptKeying::Build(id, loader->answers, false);
+  guideModel().NoteAnswer(*this);
 }
 
 InteractionSystem::AnswerAttempt& GuideCardElementData::GetAnswerAttempt(
@@ -290,6 +290,8 @@ void GuideCardElementData::Answered(int index) {
 }
 
 void GuideCardElementData::Record(const std::string& text, std::optional<bool> status) {
+  // Told first: the window's attempt below already counts.
+  guideModel().NoteAnswer(*this);
   if (tellsAnswerDependents()) {
     InputElementData::Answered(text, status);
     return;

@@ -86,8 +86,8 @@ UIDataPtr GuideModel::currentCard() {
 void GuideModel::MakeCurrent(const UIDataPtr& card) {
   if (card == nullptr) return;
   GuideState& s = state();
-  if (std::find(s.activePath.begin(), s.activePath.end(), card) == s.activePath.end()) {
-    s.activePath.push_back(card);
+  if (s.activeIndex.Find(s.activePath, card.get()) == s.activePath.size()) {
+    s.activeIndex.PushBack(s.activePath, card);
   }
   if (onCurrentCardShown) onCurrentCardShown();
   if (IGuideCard* guideCard = AsCard(card)) guideCard->SetAsActiveCard();
@@ -98,6 +98,7 @@ void GuideModel::RegisterCard(const UIDataPtr& card) {
   GuideState& s = state();
   if (card == nullptr || !s.registered.insert(card.get()).second) return;
   s.cards.push_back(card);
+  s.tally.Invalidate();
 }
 
 bool GuideModel::RunsInCurrentMode() const {
@@ -258,11 +259,20 @@ int GuideModel::CorrectAnswerIndex(const UIData& card) const {
     if (window != nullptr && window->windowView() != nullptr) return 0;
   }
   const std::vector<std::string>& path = const_cast<GuideModel*>(this)->state().correctAnswerPath;
-  auto at = std::find(path.begin(), path.end(), card.id);
-  if (at == path.end() || at + 1 == path.end()) return -1;
-  auto child = std::find(card.childrenIDs.begin(), card.childrenIDs.end(), *(at + 1));
+  const size_t at = const_cast<GuideModel*>(this)->state().correctIndex.Find(path, card.id);
+  if (at + 1 >= path.size()) return -1;
+  auto child = std::find(card.childrenIDs.begin(), card.childrenIDs.end(), path[at + 1]);
   if (child == card.childrenIDs.end()) return -1;
   return static_cast<int>(child - card.childrenIDs.begin());
+}
+
+bool GuideModel::OnCorrectPath(const std::string& id) const {
+  GuideState& s = const_cast<GuideModel*>(this)->state();
+  return s.correctIndex.Find(s.correctAnswerPath, id) < s.correctAnswerPath.size();
+}
+
+void GuideModel::NoteAnswer(const IAssessable& card) {
+  state().tally.Touch(&card);
 }
 
 void GuideModel::NextCard() {
@@ -322,13 +332,13 @@ void GuideModel::End(const UIDataPtr& card) {
   after.activePath.clear();
   after.correctAnswerPath.clear();
   after.onCardLoaded.Clear();
+  after.tally.Invalidate();
   ++after.run;
 }
 
 void GuideModel::TraverseToCard(const UIDataPtr& card) {
   GuideState& s = state();
-  if (card == nullptr ||
-      std::find(s.activePath.begin(), s.activePath.end(), card) == s.activePath.end()) {
+  if (card == nullptr || s.activeIndex.Find(s.activePath, card.get()) == s.activePath.size()) {
     engine::Log::Warning(std::string("A ") + rules_.kind +
                          " can only rewind to a card it has already shown");
     return;
@@ -337,21 +347,13 @@ void GuideModel::TraverseToCard(const UIDataPtr& card) {
     UIDataPtr last = s.activePath.back();
     if (IGuideCard* guideCard = AsCard(last)) guideCard->Traverse();
     if (last == card) break;
-    s.activePath.pop_back();
+    s.activeIndex.PopBack(s.activePath);
   }
   MakeCurrent(card);
 }
 
 std::pair<int, int> GuideModel::CountStatuses() {
-  int right = 0;
-  int answered = 0;
-  for (const auto& assessable : state().window->GetChildAssesables(true)) {
-    const std::vector<InteractionSystem::AnswerAttempt> attempts = assessable->AnswerAttempts();
-    if (attempts.empty() || !attempts.front().answerStatus.has_value()) continue;
-    ++answered;
-    if (*attempts.front().answerStatus) ++right;
-  }
-  return {right, answered};
+  return state().tally.Counts(*state().window);
 }
 
 float GuideModel::Score() {
@@ -394,6 +396,7 @@ void GuideModel::Reset() {
   s.activePath.clear();
   s.correctAnswerPath.clear();
   s.onCardLoaded.Clear();
+  s.tally.Invalidate();
   s.addOnMode = false;
   s.onCompleted = nullptr;
   s.ended = false;

@@ -9,6 +9,8 @@
 
 #include "engine/core/Signal.h"
 #include "engine/runtime/PerWorld.h"
+#include "guides/procedure/GuidePathIndex.h"
+#include "guides/procedure/GuideStatusTally.h"
 #include "resource_ui/UIData.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -35,6 +37,10 @@ struct GuideState {
   // Counts starts and resets, so that a fault-parameter reply meant for an earlier run
   // can tell that it is late.
   uint64_t run = 0;
+  // Lookups into the two paths, and the window's answer counts kept between answers.
+  GuidePathIndex<UIDataPtr> activeIndex;
+  GuidePathIndex<std::string> correctIndex;
+  GuideStatusTally tally;
 };
 
 // Where the guide and the conversation differ.
@@ -101,6 +107,10 @@ class GuideModel {
   // The index among the children of `card` of the child on the correct path; -1 for the
   // target and for cards off the path.
   int CorrectAnswerIndex(const UIData& card) const;
+  // Whether the id is on the correct path.
+  bool OnCorrectPath(const std::string& id) const;
+  // The card's recorded answer may have changed: the counts read it again.
+  void NoteAnswer(const IAssessable& card);
 
   // Shares of the correct path answered right the first time, and answered at all.
   float Score();
