@@ -22,6 +22,11 @@ codes[door_panel]=130
 actions[toolbox_tile]='click_control Tools; click_control Multimeter'
 checks[toolbox_tile]='[t["open"] for t in r["instruments"] if t["tool"] == "Multimeter"] == [True] and r["end"]["how"] == "interrupted"'
 codes[toolbox_tile]=130
+actions[lead_drag]='click_object "/Furnace/Door panel"; click_control Tools; click_control Multimeter
+  drag_object "/Inspector/Camera/Multimeter/Black lead" "/Furnace/Pressure switch link/Terminal 1"
+  drag_object "/Inspector/Camera/Multimeter/Red lead" "/Furnace/Pressure switch link/Terminal 2"'
+checks[lead_drag]='[(t["display"], [(p["name"], p["state"], p["point"]) for p in t["probes"][:2]]) for t in r["instruments"] if t["tool"] == "Multimeter"] == [("24V", [("Black lead", "Attached", "Terminal 1"), ("Red lead", "Attached", "Terminal 2")])] and r["end"]["how"] == "interrupted"'
+codes[lead_drag]=130
 actions[home_end]='click_control Home; press_control End'
 checks[home_end]='r["end"]["how"] == "end" and r["end"]["left"]'
 codes[home_end]=0

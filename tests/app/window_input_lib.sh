@@ -135,7 +135,8 @@ drag_object() {
   move $x1 $y1
   wait_map "'$1' in m['pointer']['snapped'] and m['pointer']['state'] == 'snapped'"
   xdotool mousedown 1
-  wait_map "m['pointer']['holding'] == '$1'"
+  # A grabbed probe leaves its tool for the pointer's hand: its path changes, its name stays.
+  wait_map "(m['pointer']['holding'] or '').rsplit('/', 1)[-1] == '${1##*/}'"
   to=$(where object "$2") || fail "not on the screen: $2"
   read -r x2 y2 <<<"$to"
   for i in 1 2 3 4 5 6 7 8; do
