@@ -406,7 +406,10 @@ engine::Routine BotHandsEmulator::PerformToolboxAction() {
   if (authored == nullptr) co_return;
   engine::Ref<engine::SceneObject> toolbox(authored->sceneObject());
   const engine::Ref<UI::ResourceUI::ResourceBarMenuView> menu(authored);
-  co_await ClickToolbox(emulations, toolbox, [menu] { return AuthoredToolboxOptions(menu); });
+  // The option list is bound to a named local: a lambda written inside a co_await
+  // expression can be destroyed twice by g++ 12 (see docs/coding-notes.md).
+  ToolboxOptionList listOptions = [menu] { return AuthoredToolboxOptions(menu); };
+  co_await ClickToolbox(emulations, toolbox, std::move(listOptions));
 }
 
 engine::Routine BotHandsEmulator::AdvanceAONotif() {

@@ -9,9 +9,9 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
-#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "ui/shell/MainUIManager.h"
 
