@@ -1,17 +1,14 @@
 // The author's edit steps on the sample: each element kind's edit handle lists the kind's
-// own menu, and one entry of its own, picked through the list dialog, changes the record.
+// own menu, and one entry of its own, picked from the handle's list, changes the record.
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
-#include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/PlayCommand.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/SamplePlay.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -35,15 +32,9 @@ class LearnerEditStepTest : public engine::testing::EngineTest {
                                      learner,
                                      "--report",
                                      "json"};
-    CLI::App app;
-    App::PlayCommand play(app);
-    std::vector<std::string> reversed(line.rbegin(), line.rend());
-    app.parse(reversed);
-    std::ostringstream captured;
-    std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
-    *exitCode = play.Run();
-    std::cout.rdbuf(original);
-    return Json::parse(captured.str());
+    const qv::test::PlayOutcome outcome = qv::test::RunPlay(line);
+    *exitCode = outcome.exitCode;
+    return Json::parse(outcome.output);
   }
   // The first step of that kind and target at or after `from`.
   static const Json* Step(const Json& learner, const std::string& kind, const Json& target,

@@ -17,6 +17,21 @@ struct PlayOutcome {
   std::string output;  // what the command wrote to standard output
 };
 
+// Runs a "quorvanta play" command line as a user types it and captures what it prints.
+inline PlayOutcome RunPlay(const std::vector<std::string>& line) {
+  CLI::App app;
+  Quorvanta::App::PlayCommand play(app);
+  std::vector<std::string> reversed(line.rbegin(), line.rend());
+  app.parse(reversed);
+  std::ostringstream captured;
+  std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
+  PlayOutcome outcome;
+  outcome.exitCode = play.Run();
+  std::cout.rdbuf(original);
+  outcome.output = captured.str();
+  return outcome;
+}
+
 // Runs "quorvanta play" on the sample store, launch and login with `arguments` after them, as
 // a user types it, and captures what it prints.
 inline PlayOutcome PlaySample(const std::vector<std::string>& arguments) {
@@ -29,17 +44,7 @@ inline PlayOutcome PlaySample(const std::vector<std::string>& arguments) {
                                    "--login",
                                    source + "/scenarios/default/login.json"};
   line.insert(line.end(), arguments.begin(), arguments.end());
-  CLI::App app;
-  Quorvanta::App::PlayCommand play(app);
-  std::vector<std::string> reversed(line.rbegin(), line.rend());
-  app.parse(reversed);
-  std::ostringstream captured;
-  std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
-  PlayOutcome outcome;
-  outcome.exitCode = play.Run();
-  std::cout.rdbuf(original);
-  outcome.output = captured.str();
-  return outcome;
+  return RunPlay(line);
 }
 
 // Plays the sample with a scripted learner whose steps are `steps` (a JSON array), written

@@ -71,17 +71,7 @@ inline PlayOutcome PlayStore(const StoreCopy& store, const std::string& user,
   line.insert(line.end(), arguments.begin(), arguments.end());
   // An earlier test of the same process may have left a scripted transport in place.
   engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
-  CLI::App app;
-  Quorvanta::App::PlayCommand play(app);
-  std::vector<std::string> reversed(line.rbegin(), line.rend());
-  app.parse(reversed);
-  std::ostringstream captured;
-  std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
-  PlayOutcome outcome;
-  outcome.exitCode = play.Run();
-  std::cout.rdbuf(original);
-  outcome.output = captured.str();
-  return outcome;
+  return RunPlay(line);
 }
 
 }  // namespace qv::test
