@@ -38,6 +38,17 @@ std::vector<engine::Renderer*> RenderersUnder(const engine::SceneObject& object)
   return object.GetComponentsInChildren<engine::Renderer>(false);
 }
 
+// Whether some renderer under the object has a shape: a mesh renderer counts once its
+// filter holds a mesh (objects dressed from a bundle get theirs after the scene loads).
+bool HasShape(const engine::SceneObject& object) {
+  for (engine::Renderer* renderer : RenderersUnder(object)) {
+    if (!dynamic_cast<engine::MeshRenderer*>(renderer)) return true;
+    const auto* filter = renderer->sceneObject()->GetComponent<engine::MeshFilter>();
+    if (filter != nullptr && filter->sharedMesh() != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 float ShaderGlow::Strength(float distance, float clipDistance, float maxDistance, float clipGlow,
@@ -224,6 +235,9 @@ void ShaderGlow::FollowWire() {
 }
 
 void ShaderGlow::lightOn() {
+  // A copy made before the object has a shape would stay empty for good: the glow waits
+  // (an always-on glow tries again in the next late step).
+  if (!wireChild && !isWire && !HasShape(*sceneObject())) return;
   if (!labelToDisplay.empty() && labelMode == GlowLabelMode::whenGlowIsOn) showLabel = true;
   if (!wireChild) MakeChildCopy();
   if (engine::SceneObject* copy = wireChild.get()) copy->SetActive(true);

@@ -68,12 +68,13 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTextureST;
+uniform vec4 uExtrude;  // the glow shell: the mesh scaled by 1 + xyz * w
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = uModel * vec4(aPosition * (vec3(1.0) + uExtrude.xyz * uExtrude.w), 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uTextureST.xy + uTextureST.zw;
@@ -87,7 +88,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;          // 0 unlit, 1 lit, 2 error
+uniform int uMode;          // 0 unlit, 1 lit, 2 error, 3 flat colour (the glow)
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uCutoff;      // < 0: no alpha test
@@ -100,6 +101,7 @@ uniform int uPremultiply;
 out vec4 fragColor;
 void main() {
   if (uMode == 2) { fragColor = vec4(1.0, 0.0, 1.0, 1.0); return; }
+  if (uMode == 3) { fragColor = uColor; return; }
   vec4 albedo = uColor * texture(uTexture, vUv) * vColor;
 #ifdef ALPHA_TEST
   if (albedo.a < uCutoff) discard;

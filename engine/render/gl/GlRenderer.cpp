@@ -23,6 +23,7 @@
 #include "engine/render/WillRenderObject.h"
 #include "engine/render/gl/CanvasDrawer.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlEffects.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/canvas/Canvas.h"
 
@@ -87,10 +88,40 @@ struct Look {
   bool colorWrite = true;
   bool premultiply = false;
   int queue = 2000;
+  // The glow shell: the mesh scaled about its origin by 1 + xyz * w, its depth pushed back
+  // a little so that the object wins where they coincide (a flat panel) and only the rim
+  // beyond it shows.
+  Vector4 extrude = Vector4(0, 0, 0, 0);
+  bool behind = false;
 };
 
 bool StartsWith(const std::string& s, std::string_view prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The glow shaders: a shell around the object, grown by "_Outline" (each axis corrected by
+// "_ScaleTrick"), in "_GlowColor" at "_Opacity", added to what lies behind it. The visible
+// variant shows through other geometry.
+Look GlowLookOf(const Material& material, const std::string& name) {
+  Look look;
+  look.mode = 3;
+  const Color glow =
+      material.HasProperty("_GlowColor") ? material.GetColor("_GlowColor") : Color(1, 0, 0, 1);
+  const float opacity = material.HasProperty("_Opacity") ? material.GetFloat("_Opacity") : 1.0f;
+  // Three quarters at full opacity, so that a shell in front of its object leaves it legible.
+  look.color = Color(glow.r, glow.g, glow.b, std::clamp(glow.a * opacity, 0.0f, 1.0f) * 0.75f);
+  const Vector4 trick =
+      material.HasProperty("_ScaleTrick") ? material.GetVector("_ScaleTrick") : Vector4(1, 1, 1, 1);
+  const float outline = material.HasProperty("_Outline") ? material.GetFloat("_Outline") : 0.0f;
+  look.extrude = Vector4(trick.x, trick.y, trick.z, outline);
+  look.blend = true;
+  look.src = GL_SRC_ALPHA;
+  look.dst = GL_ONE;
+  look.zwrite = false;
+  look.behind = true;
+  look.depthTest = name != "Halvex/GlowVisible";
+  look.queue = std::max(material.renderQueue(), kOpaqueQueueLimit + 1);
+  return look;
 }
 
 Look LookOf(const Material* material, bool alphaBlendByDefault) {
@@ -105,6 +136,7 @@ Look LookOf(const Material* material, bool alphaBlendByDefault) {
     look.draw = false;
     return look;
   }
+  if (StartsWith(name, "Halvex/Glow")) return GlowLookOf(*material, name);
   // The standard shaders and their variants ("Vertex Color Standard") are lit.
   look.mode = name.find("Standard") != std::string::npos ? 1 : 0;
   if (material->HasProperty("_Color")) {
@@ -317,6 +349,11 @@ bool GlRenderer::Init() {
     return false;
   }
   canvas_ = std::make_unique<CanvasDrawer>(device_);
+  effects_ = std::make_unique<GlEffects>(device_);
+  if (!effects_->Init(error)) {
+    Log::ErrorFormat("No OpenGL renderer: the effect shaders do not build: {0}", error);
+    return false;
+  }
   return true;
 }
 
@@ -479,6 +516,18 @@ bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
   }
   glDisable(GL_SCISSOR_TEST);
   DrawRenderers(camera, viewProjection);
+  // The camera's image effects work on its picture before its canvases go on top.
+  camera.RunImageEffects();
+  if (!camera.imageEffectSteps().steps().empty()) {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    GlView view;
+    view.framebuffer = static_cast<GLuint>(framebuffer);
+    view.x = x, view.y = y, view.width = w, view.height = h;
+    view.viewProjection = viewProjection;
+    view.own = camera.targetTexture.get();
+    effects_->Run(camera.imageEffectSteps(), view);
+  }
   DrawCanvasesOf(camera, viewProjection,
                  Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                       static_cast<float>(h)));
@@ -616,7 +665,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   // The frame's uniforms go to each program once, when it is first used.
   struct Bound {
     const GlProgram* program = nullptr;
-    GLint model, normal, mode, color, st, cutoff, premultiply;
+    GLint model, normal, mode, color, st, cutoff, premultiply, extrude;
   };
   Bound bound[2];
   const Bound* current = nullptr;
@@ -639,7 +688,8 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
            program.Uniform("uColor"),
            program.Uniform("uTextureST"),
            program.Uniform("uCutoff"),
-           program.Uniform("uPremultiply")};
+           program.Uniform("uPremultiply"),
+           program.Uniform("uExtrude")};
     } else if (current != &b) {
       b.program->Use();
     }
@@ -650,6 +700,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
+  glPolygonOffset(1.0f, 8.0f);
   glActiveTexture(GL_TEXTURE0);
   for (const DrawItem& item : items) {
     const Look& look = item.look;
@@ -663,6 +714,12 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
     glUniform4f(u.st, look.textureST.x, look.textureST.y, look.textureST.z, look.textureST.w);
     glUniform1f(u.cutoff, look.cutoff);
     glUniform1i(u.premultiply, look.premultiply ? 1 : 0);
+    glUniform4f(u.extrude, look.extrude.x, look.extrude.y, look.extrude.z, look.extrude.w);
+    if (look.behind) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     glBindTexture(GL_TEXTURE_2D, device_.resources.Texture(look.texture));
     if (look.blend) {
       glEnable(GL_BLEND);
@@ -688,6 +745,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& viewProjection) {

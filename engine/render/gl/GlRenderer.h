@@ -16,6 +16,7 @@ class Canvas;
 namespace engine::gl {
 
 class CanvasDrawer;
+class GlEffects;
 
 // Pictures larger than this on a side are refused, as the image codecs refuse them.
 constexpr int kMaxPictureSide = 16384;
@@ -73,6 +74,7 @@ class GlRenderer {
 
   GlDevice device_;
   std::unique_ptr<CanvasDrawer> canvas_;
+  std::unique_ptr<GlEffects> effects_;
   GlTarget screen_;
   GlTarget cameraTarget_;
   FrameStats stats_;
