@@ -24,8 +24,8 @@ std::vector<Ref<Camera>>& EnabledCameras() {
 }
 
 // Set by the renderer; outlives world resets.
-std::function<void(Camera&)>& RenderHook() {
-  static std::function<void(Camera&)> hook;
+std::function<bool(Camera&)>& RenderHook() {
+  static std::function<bool(Camera&)> hook;
   return hook;
 }
 
@@ -217,8 +217,9 @@ void Camera::OnDisable() {
 void Camera::Render() {
   ++renderCount_;
   WillRenderObject::Notify(*this);
-  if (auto& hook = RenderHook()) hook(*this);
-  RunImageEffects();
+  // A renderer that drew the camera ran its image effects on the picture itself.
+  const auto& hook = RenderHook();
+  if (!hook || !hook(*this)) RunImageEffects();
 }
 
 void Camera::RunImageEffects() {
@@ -245,7 +246,7 @@ void Camera::RunImageEffects() {
   }
 }
 
-void Camera::SetRenderHook(std::function<void(Camera&)> hook) {
+void Camera::SetRenderHook(std::function<bool(Camera&)> hook) {
   RenderHook() = std::move(hook);
 }
 

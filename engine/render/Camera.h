@@ -109,7 +109,8 @@ class Camera final : public Behaviour {
   void RunImageEffects();
   const CommandBuffer& imageEffectSteps() const { return imageEffectSteps_; }
   // The renderer that draws a camera's view; set by the renderer module.
-  static void SetRenderHook(std::function<void(Camera&)> hook);
+  // The hook answers whether it drew the camera, its image effects included.
+  static void SetRenderHook(std::function<bool(Camera&)> hook);
 
   // Takes every setting of `other` (not its pose).
   void CopyFrom(const Camera& other);

@@ -372,17 +372,19 @@ void GlRenderer::EndFrame() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::RenderCamera(Camera& camera) {
+bool GlRenderer::RenderCamera(Camera& camera) {
   BeginFrame();
+  bool drawn = false;
   if (camera.targetTexture.get() != nullptr) {
-    RenderIntoTarget(camera);
+    drawn = RenderIntoTarget(camera);
   } else if (screen_.Bind(std::max(Screen::width(), 1), std::max(Screen::height(), 1))) {
-    DrawCamera(camera, screen_.width(), screen_.height());
+    drawn = DrawCamera(camera, screen_.width(), screen_.height());
   }
   EndFrame();
+  return drawn;
 }
 
-void GlRenderer::RenderIntoTarget(Camera& camera) {
+bool GlRenderer::RenderIntoTarget(Camera& camera) {
   RenderTexture* target = camera.targetTexture.get();
   const int w = target->width();
   const int h = target->height();
@@ -391,16 +393,18 @@ void GlRenderer::RenderIntoTarget(Camera& camera) {
       Log::ErrorFormat("The render texture '{0}' of {1} x {2} is not drawn into", target->name(), w,
                        h);
     }
-    return;
+    return false;
   }
-  if (!cameraTarget_.Bind(w, h)) return;
+  if (!cameraTarget_.Bind(w, h)) return false;
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 0);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (DrawCamera(camera, w, h)) ++stats_.cameras;
+  const bool drawn = DrawCamera(camera, w, h);
+  if (drawn) ++stats_.cameras;
   target->SetContents(cameraTarget_.Read());
+  return drawn;
 }
 
 void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
@@ -701,6 +705,9 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glPolygonOffset(1.0f, 8.0f);
+  // Meshes wind their front faces clockwise; the glow shell shows its far side only.
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
   glActiveTexture(GL_TEXTURE0);
   for (const DrawItem& item : items) {
     const Look& look = item.look;
@@ -717,8 +724,10 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
     glUniform4f(u.extrude, look.extrude.x, look.extrude.y, look.extrude.z, look.extrude.w);
     if (look.behind) {
       glEnable(GL_POLYGON_OFFSET_FILL);
+      glEnable(GL_CULL_FACE);
     } else {
       glDisable(GL_POLYGON_OFFSET_FILL);
+      glDisable(GL_CULL_FACE);
     }
     glBindTexture(GL_TEXTURE_2D, device_.resources.Texture(look.texture));
     if (look.blend) {
@@ -746,6 +755,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& viewProjection) {
@@ -798,7 +808,8 @@ namespace {
 // Camera::Render draws through this renderer.
 const bool kCameraHook = [] {
   Camera::SetRenderHook([](Camera& camera) {
-    if (GlRenderer* renderer = GlRenderer::Instance()) renderer->RenderCamera(camera);
+    GlRenderer* renderer = GlRenderer::Instance();
+    return renderer != nullptr && renderer->RenderCamera(camera);
   });
   return true;
 }();

@@ -37,8 +37,9 @@ class GlRenderer {
   // The renderer; null (the reason logged once) when there is no OpenGL.
   static GlRenderer* Instance();
 
-  // Draws the camera into its target texture, or into the screen picture.
-  void RenderCamera(Camera& camera);
+  // Draws the camera into its target texture, or into the screen picture, and runs its
+  // image effects on the picture; false when it drew nothing.
+  bool RenderCamera(Camera& camera);
   // The whole screen at that size: cameras by depth (those with a target texture into
   // their textures first), then the overlay canvases. Rows from the top, opaque.
   Raster RenderScreen(int width, int height);
@@ -58,8 +59,9 @@ class GlRenderer {
   bool Init();
   // Draws every camera and overlay canvas into the framebuffer of that size.
   void DrawScreen(int width, int height, GLuint framebuffer);
-  // Draws a camera into its target texture and stores the picture there.
-  void RenderIntoTarget(Camera& camera);
+  // Draws a camera into its target texture and stores the picture there; false when it
+  // drew nothing.
+  bool RenderIntoTarget(Camera& camera);
   // Draws one camera into the bound framebuffer of that size; false when it draws
   // nothing (a zero viewport or a broken pose).
   bool DrawCamera(Camera& camera, int width, int height);

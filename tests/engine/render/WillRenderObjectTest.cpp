@@ -44,7 +44,8 @@ class WillRenderObjectTest : public testing::EngineTest {
   void TearDown() override {
     // Back to the renderer's own hook, in case a test replaced it.
     Camera::SetRenderHook([](Camera& camera) {
-      if (gl::GlRenderer* renderer = gl::GlRenderer::Instance()) renderer->RenderCamera(camera);
+      gl::GlRenderer* renderer = gl::GlRenderer::Instance();
+      return renderer != nullptr && renderer->RenderCamera(camera);
     });
     Screen::Reset();
     EngineTest::TearDown();
@@ -97,7 +98,10 @@ TEST_F(WillRenderObjectTest, OnlyObjectsTheCameraDrawsAreCalled) {
 TEST_F(WillRenderObjectTest, TheCallComesBeforeTheRendererDraws) {
   RenderWatcher* watcher = Watched("Watched");
   std::vector<int> seenByRenderer;
-  Camera::SetRenderHook([&](Camera&) { seenByRenderer.push_back(watcher->calls); });
+  Camera::SetRenderHook([&](Camera&) {
+    seenByRenderer.push_back(watcher->calls);
+    return false;
+  });
   Camera* camera = MakeCamera("Camera");
   camera->Render();
   camera->Render();
