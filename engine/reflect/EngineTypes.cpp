@@ -312,15 +312,36 @@ void RegisterParticles(Registry& registry) {
   RegisterStruct<PS::EmissionModule>("engine.ParticleSystem+EmissionModule", kModule, registry)
       .Field("enabled", &PS::EmissionModule::enabled)
       .Field("rateOverTime", &PS::EmissionModule::rateOverTime);
+  RegisterStruct<PS::ShapeModule>("engine.ParticleSystem+ShapeModule", kModule, registry)
+      .Field("enabled", &PS::ShapeModule::enabled)
+      .Field("angle", &PS::ShapeModule::angle)
+      .Field("radius", &PS::ShapeModule::radius);
+  RegisterStruct<PS::ColorOverLifetimeModule>("engine.ParticleSystem+ColorOverLifetimeModule",
+                                              kModule, registry)
+      .Field("enabled", &PS::ColorOverLifetimeModule::enabled)
+      .Field("start", &PS::ColorOverLifetimeModule::start)
+      .Field("end", &PS::ColorOverLifetimeModule::end);
+  RegisterStruct<PS::SizeOverLifetimeModule>("engine.ParticleSystem+SizeOverLifetimeModule",
+                                             kModule, registry)
+      .Field("enabled", &PS::SizeOverLifetimeModule::enabled)
+      .Field("start", &PS::SizeOverLifetimeModule::start)
+      .Field("end", &PS::SizeOverLifetimeModule::end);
   // The modules are views of the particle system: read-only members that readers fill
   // member by member, in place.
   RegisterClass<PS>("engine.ParticleSystem", kModule, registry)
       .Base<Behaviour>()
       .Field("main", static_cast<const PS::MainModule PS::*>(&PS::main))
       .Field("emission", static_cast<const PS::EmissionModule PS::*>(&PS::emission))
+      .Field("shape", static_cast<const PS::ShapeModule PS::*>(&PS::shape))
+      .Field("colorOverLifetime",
+             static_cast<const PS::ColorOverLifetimeModule PS::*>(&PS::colorOverLifetime))
+      .Field("sizeOverLifetime",
+             static_cast<const PS::SizeOverLifetimeModule PS::*>(&PS::sizeOverLifetime))
+      .Field("randomSeed", &PS::randomSeed)
       .Method("Play", &PS::Play)
       .Method("Stop", &PS::Stop)
-      .Method("Pause", &PS::Pause);
+      .Method("Pause", &PS::Pause)
+      .Method("Clear", &PS::Clear);
   RegisterClass<ParticleSystemRenderer>("engine.ParticleSystemRenderer", kModule, registry)
       .Base<Renderer>();
 }

@@ -1,18 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 enum class ParticleSystemSimulationSpace { Local = 0, World = 1, Custom = 2 };
 
-// A particle effect as data and a play state on the engine clock; no particles are
-// simulated. It plays from Start when playOnAwake is set; a non-looping system stops
-// by itself once its duration has passed.
+// A particle effect on the engine clock. While it plays it emits particles at its rate
+// from its shape (a cone about the object's forward axis), moves them by their velocity
+// and gravity, and drops each at the end of its lifetime; colour and size may follow the
+// lifetime. It plays from Start when playOnAwake is set; a non-looping system stops
+// emitting once its duration has passed, and the particles it made live out their
+// lifetimes. Random draws come from the system's own seed, so runs repeat.
 class ParticleSystem final : public Behaviour {
  public:
   QV_CLONEABLE(ParticleSystem)
@@ -35,34 +41,88 @@ class ParticleSystem final : public Behaviour {
     bool enabled = true;
     float rateOverTime = 10.0f;
   };
+  // Particles start on a disc of `radius` and fly within `angle` degrees of the axis.
+  struct ShapeModule {
+    bool enabled = true;
+    float angle = 25.0f;
+    float radius = 1.0f;
+  };
+  // The start colour times the blend from `start` to `end` over the lifetime.
+  struct ColorOverLifetimeModule {
+    bool enabled = false;
+    Color start = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Color end = Color(1.0f, 1.0f, 1.0f, 0.0f);
+  };
+  // The start size times the blend from `start` to `end` over the lifetime.
+  struct SizeOverLifetimeModule {
+    bool enabled = false;
+    float start = 1.0f;
+    float end = 1.0f;
+  };
+  struct Particle {
+    Vector3 position;  // in the simulation space
+    Vector3 velocity;
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    float size = 1.0f;
+    Color color;
+  };
 
   MainModule main;
   EmissionModule emission;
+  ShapeModule shape;
+  ColorOverLifetimeModule colorOverLifetime;
+  SizeOverLifetimeModule sizeOverLifetime;
+  uint32_t randomSeed = 0;
 
   void Play();
+  // Stops emitting; the living particles live out their lifetimes.
   void Stop();
   void Pause();
-  void Clear() {}
+  // Removes every particle.
+  void Clear();
+  // Emits that many particles now (up to maxParticles in all).
+  void Emit(int count);
   bool isPlaying() const { return playing_; }
   bool isPaused() const { return paused_; }
   bool isStopped() const { return !playing_ && !paused_; }
+  bool isEmitting() const { return playing_ && emission.enabled; }
   // Seconds into the current cycle.
   float time() const { return time_; }
-  int particleCount() const { return 0; }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  // A particle's colour, size and world position now.
+  Color ColorOf(const Particle& particle) const;
+  float SizeOf(const Particle& particle) const;
+  Vector3 WorldPosition(const Particle& particle) const;
+  // World bounds of the living particles with their sizes; empty at the object without.
+  Bounds ParticleBounds() const;
 
   void Start() override;
   void Update() override;
 
  private:
+  // Ages and moves the particles by dt seconds, dropping those whose lifetime is over.
+  void Simulate(float dt);
+  float Random01();
+
   bool playing_ = false;
   bool paused_ = false;
   float time_ = 0.0f;
+  float owed_ = 0.0f;  // emissions owed by the rate, not yet whole
+  bool seeded_ = false;
+  uint32_t random_ = 0;
+  std::vector<Particle> particles_;
 };
 
-// The renderer of a particle system: its materials.
+// The renderer of a particle system: its particles as quads facing the camera, with its
+// material (a soft white disc in the particles' colours without one).
 class ParticleSystemRenderer final : public Renderer {
  public:
   QV_CLONEABLE(ParticleSystemRenderer)
+
+  Bounds bounds() const override;
 };
 
 }  // namespace engine

@@ -15,11 +15,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/WillRenderObject.h"
 #include "engine/render/gl/CanvasDrawer.h"
 #include "engine/render/gl/GlContext.h"
@@ -277,6 +279,48 @@ std::vector<GlVertex> LineTriangles(const LineRenderer& r, const Vector3& eye) {
              MakeVertex(a + side * w0, Vector2(u0, 1), c0));
   }
   return out;
+}
+
+// The living particles as quads facing the camera, in their colours and sizes.
+std::vector<GlVertex> ParticleTriangles(const ParticleSystemRenderer& r, const Camera& camera) {
+  std::vector<GlVertex> out;
+  const auto* system = r.sceneObject()->GetComponent<ParticleSystem>();
+  if (system == nullptr) return out;
+  const Vector3 right = camera.transform()->right();
+  const Vector3 up = camera.transform()->up();
+  out.reserve(system->particles().size() * 6);
+  for (const ParticleSystem::Particle& p : system->particles()) {
+    const Vector3 c = system->WorldPosition(p);
+    const float half = system->SizeOf(p) * 0.5f;
+    const Color color = system->ColorOf(p);
+    const Vector3 x = right * half, y = up * half;
+    PushQuad(out, MakeVertex(c - x - y, Vector2(0, 0), color),
+             MakeVertex(c + x - y, Vector2(1, 0), color),
+             MakeVertex(c + x + y, Vector2(1, 1), color),
+             MakeVertex(c - x + y, Vector2(0, 1), color));
+  }
+  return out;
+}
+
+// A white disc whose alpha falls off to its rim: the particles' shape without a texture.
+const Texture* SoftDisc() {
+  static Ref<Texture2D> disc;
+  if (!disc) {
+    constexpr int kSize = 32;
+    Texture2D* texture = Texture2D::Create(kSize, kSize, false);
+    texture->name("Soft Particle");
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+        const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+        const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        texture->SetPixel(x, y, Color(1, 1, 1, t * t * (3.0f - 2.0f * t)));
+      }
+    }
+    texture->Apply();
+    disc = texture;
+  }
+  return disc.get();
 }
 
 // Whether the box lies wholly beyond one clip plane of `clip`: outside the view.
@@ -585,6 +629,25 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
       }
       item.look.texture = sprite->sprite()->texture();
       item.look.textureST = Vector4(1, 1, 0, 0);
+      if (item.look.draw) add(std::move(item), *renderer);
+      continue;
+    } else if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(renderer)) {
+      DrawItem item;
+      item.triangles = ParticleTriangles(*particles, camera);
+      if (item.triangles.empty()) continue;
+      if (particles->sharedMaterial() != nullptr) {
+        item.look = LookOf(particles->sharedMaterial(), true);
+        // Particles are not lit here.
+        if (item.look.mode == 1) item.look.mode = 0;
+      } else {
+        // Without a material particles blend as the default particle material does.
+        item.look.blend = true;
+        item.look.src = GL_SRC_ALPHA;
+        item.look.dst = GL_ONE_MINUS_SRC_ALPHA;
+        item.look.zwrite = false;
+        item.look.queue = 3000;
+      }
+      if (item.look.texture == nullptr) item.look.texture = SoftDisc();
       if (item.look.draw) add(std::move(item), *renderer);
       continue;
     } else if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
