@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/LearnerSteps.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -27,15 +33,50 @@ engine::ParticleSystem* Flame() {
   return o != nullptr ? o->GetComponent<engine::ParticleSystem>() : nullptr;
 }
 
-// A learner step of these tests: the flame burns (argument true) or is out (false).
+// The flame's pixels in a small picture from a camera half a metre in front of it, looking
+// at it: bright and red above blue. Written to $QV_TEST_PICTURES/flame.png when set.
+int FlamePixels(const engine::ParticleSystem& flame) {
+  engine::SceneObject* eye = engine::SceneObject::Create("Flame camera");
+  const engine::Vector3 at = flame.transform()->position() + engine::Vector3(0, 0.1f, 0);
+  eye->transform()->position(at + engine::Vector3(0, 0, 0.5f));
+  eye->transform()->LookAt(at);
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = engine::Color(0, 0, 0, 1);
+  camera->nearClipPlane = 0.05f;
+  camera->cullingMask = 1 << flame.sceneObject()->layer();
+  camera->targetTexture = engine::RenderTexture::Create(160, 120);
+  camera->Render();
+  const engine::Raster picture = camera->targetTexture->contents();
+  if (const char* folder = std::getenv("QV_TEST_PICTURES")) {
+    const auto png = engine::ImageCodec::EncodePng(picture);
+    std::ofstream(std::string(folder) + "/flame.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  engine::Object::DestroyImmediate(eye);
+  int lit = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* p = picture.at(x, y);
+      lit += p[0] > 80 && p[0] > p[2] + 40;
+    }
+  }
+  return lit;
+}
+
+// A learner step of these tests: the flame burns (argument true) or is out (false), in its
+// state and in a picture of it.
 App::LearnerOutcome CheckFlame(const App::LearnerSteps::Json& argument,
                                const App::LearnerSteps::Json&, App::LearnerContext&) {
   engine::ParticleSystem* flame = Flame();
   if (flame == nullptr) return {false, "no burner flame"};
-  const bool burning = flame->isPlaying() && flame->particleCount() > 0;
+  const int pixels = FlamePixels(*flame);
+  const bool burning = flame->isPlaying() && flame->particleCount() > 0 && pixels > 100;
+  const bool out = !flame->isPlaying() && flame->particleCount() == 0 && pixels == 0;
   const std::string state = "playing " + std::to_string(flame->isPlaying()) + ", " +
-                            std::to_string(flame->particleCount()) + " particles";
-  return {burning == argument.get<bool>(), state};
+                            std::to_string(flame->particleCount()) + " particles, " +
+                            std::to_string(pixels) + " flame pixels";
+  return {argument.get<bool>() ? burning : out, state};
 }
 const App::LearnerSteps::Registrar checkFlame("check_flame", {false, &CheckFlame, {}});
 
