@@ -122,7 +122,8 @@ bool Play(House::AuthoringHost& host, const Json& ops, Digest& digest, std::stri
     } else if (op.contains("delete")) {
       auto a = SegmentAt(house, At(op["delete"]), "Level 1");
       if (!a || a->getSurfaceConnections().empty()) return (*error = "no wall to delete", false);
-      house.DeleteSurface(a->getSurfaceConnections().front());
+      const std::shared_ptr<House::Surface> wall = a->getSurfaceConnections().front();
+      house.DeleteSurface(wall);
     } else if (op.contains("reverse")) {
       auto a = SegmentAt(house, At(op["reverse"]), "Level 1");
       if (!a) return (*error = "no segment to reverse", false);
