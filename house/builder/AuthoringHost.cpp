@@ -1,6 +1,7 @@
 #include "house/builder/AuthoringHost.h"
 
 #include <map>
+#include <sstream>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -170,7 +171,15 @@ bool AuthoringHost::Drag(const Vector3& from, const Vector3& to, std::string* er
   buttonDown(0, Down(from));
   if (!handles_->dragging()) {
     buttonUp(0, Down(from));
-    if (error) *error = "no handle at " + std::to_string(from.x) + ", " + std::to_string(from.z);
+    if (error) {
+      std::ostringstream why;
+      why << "no handle at " << from.x << ", " << from.z << " (handles at:";
+      for (const auto& handle : handles_->handles())
+        why << " [" << handle.position.x << ", " << handle.position.y << ", " << handle.position.z
+            << "]";
+      why << (handles_->handles().empty() ? " none)" : ")");
+      *error = why.str();
+    }
     return false;
   }
   // The pointer goes there in a few moves, as a hand would.
@@ -193,6 +202,14 @@ void AuthoringHost::recompile() {
 void AuthoringHost::GuideStep() {
   view_->OnGuideStep();
   proxy_->getCurrentState()->Draw();
+  // The finished holes of the floors being edited show their outlines.
+  if (auto* floors = dynamic_cast<ModFloorEditState*>(proxy_->getCurrentState())) {
+    for (const auto& floor : floors->selectedFloors) {
+      for (const auto& hole : floor->getCutouts()) {
+        if (hole) ModFloorEditState::DrawCutoutGuide(*hole, *view_, proxy_->colors.Selected);
+      }
+    }
+  }
   handles_->Gather();
   handles_->Draw();
 }
