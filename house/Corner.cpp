@@ -55,6 +55,7 @@ std::vector<Corner*> Corner::setLocalPosition(const engine::Vector3& newPosition
   if (std::find(list.begin(), list.end(), this) == list.end()) {
     position = newPosition;
     list.push_back(this);
+    if (IModHouseModel* model = myModel.get()) model->cornerMoved(*this);
   }
   for (int32_t id : std::vector<int32_t>(BoundConnections)) {
     if (id == 0) continue;

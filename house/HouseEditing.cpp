@@ -56,6 +56,7 @@ bool HouseModel::SetCornerPosition(int32_t id, const Vector3& position) {
     return false;
   }
   corner->position = position;
+  cornerMoved(*corner);
   return true;
 }
 
@@ -76,7 +77,9 @@ void HouseModel::AddCutout(const std::shared_ptr<WallItem>& item) {
 
 std::shared_ptr<Segment> HouseModel::AddSegment(Corner& start, Corner& end,
                                                 const std::string& levelName) {
-  for (const auto& [id, segment] : segmentList) {
+  std::vector<std::shared_ptr<Segment>> from;
+  index_.segmentsFrom(segmentList, cornerList, start.UID, from);
+  for (const auto& segment : from) {
     if (segment->start == start.UID && segment->end == end.UID) return segment;
   }
   const int32_t id = getNextID();
@@ -97,8 +100,14 @@ bool HouseModel::AddSurface(const std::shared_ptr<Surface>& surface) {
   surface->myModel = engine::Ref<IModHouseModel>(this);
   const std::shared_ptr<Segment>& top = surface->getTopSegment();
   const std::shared_ptr<Segment>& bottom = surface->getBottomSegment();
-  for (const auto& [id, other] : surfaceList) {
+  // Only walls that list the segment as their bottom (top) can stand on (under) it.
+  std::vector<std::shared_ptr<Surface>> walls;
+  index_.wallsOn(surfaceList, top->UID, 1, walls);
+  for (const auto& other : walls) {
     if (other->getBottomSegment() == top) top->addSurface(surface->UID);
+  }
+  index_.wallsOn(surfaceList, bottom->UID, 2, walls);
+  for (const auto& other : walls) {
     if (other->getTopSegment() == bottom) bottom->addSurface(surface->UID);
   }
   surfaceList.Add(surface->UID, surface);
@@ -146,7 +155,10 @@ void HouseModel::DeleteFloor(const std::shared_ptr<Floor>& floor) {
   }
 }
 
-void HouseModel::DeleteSurface(const std::shared_ptr<Surface>& surface) {
+void HouseModel::DeleteSurface(const std::shared_ptr<Surface>& given) {
+  // Held here: the caller's pointer may be an entry of a list the deletion empties (a
+  // segment's walls), which would free the wall half-way.
+  const std::shared_ptr<Surface> surface = given;
   const std::vector<std::shared_ptr<Segment>> edges = surface->getEdges();
   for (const auto& edge : edges)
     edge->removeSurface(surface->UID);
@@ -219,10 +231,12 @@ std::shared_ptr<Segment> HouseModel::SplitSurface(Segment& segment, const Vector
     top->end = u->UID;
     top->tempEnd.reset();
     u->addSegment(top->UID);
+    segmentChanged(*top);
     bottom->getEndCorner()->removeSegment(bottom->UID);
     bottom->end = b->UID;
     bottom->tempEnd.reset();
     b->addSegment(bottom->UID);
+    segmentChanged(*bottom);
 
     std::shared_ptr<Segment> top2 = AddSegment(*u, *rightTop, top->LevelName);
     std::shared_ptr<Segment> bottom2 = AddSegment(*b, *rightBottom, bottom->LevelName);
@@ -326,6 +340,7 @@ void HouseModel::removeAllUnused() {
 
 void HouseModel::clearEverything() {
   releaseCaches();
+  index_.clear();
   myWallItems.clear();
   cornerList = {};
   segmentList = {};

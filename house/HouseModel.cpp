@@ -78,6 +78,7 @@ bool HouseModel::ReviveFromJson(std::string_view text, std::string* error) {
   std::shared_ptr<serializationHolder> holder = HouseJsonReader::Read(text, error);
   if (!holder) return false;
   releaseCaches();
+  index_.clear();
   cornerList = std::move(holder->cornerList);
   floorList = std::move(holder->floorList);
   propertyList = std::move(holder->propertyList);
@@ -309,6 +310,13 @@ bool OnLevel(const Segment& segment, const std::string& levelName) {
   return levelName.empty() || segment.LevelName == levelName;
 }
 
+const std::shared_ptr<Segment>& Record(const std::pair<int32_t, std::shared_ptr<Segment>>& e) {
+  return e.second;
+}
+const std::shared_ptr<Segment>& Record(const std::shared_ptr<Segment>& segment) {
+  return segment;
+}
+
 struct NearestPoint {
   std::shared_ptr<Segment> segment;
   engine::Vector3 point;
@@ -316,11 +324,13 @@ struct NearestPoint {
 
 // The first segment on the level whose closest point to `position` is strictly nearer
 // than `maxDistance`, with that point; no segment when none is.
-NearestPoint nearestOnLevel(const SegmentSerDict& segments, const engine::Vector3& position,
+template <class Segments>
+NearestPoint nearestOnLevel(const Segments& segments, const engine::Vector3& position,
                             const std::string& levelName, float maxDistance) {
   NearestPoint best;
   float bestDistance = maxDistance;
-  for (const auto& [id, segment] : segments) {
+  for (const auto& entry : segments) {
+    const std::shared_ptr<Segment>& segment = Record(entry);
     if (!OnLevel(*segment, levelName)) continue;
     const engine::Vector3& a = segment->getStartCorner()->position;
     const engine::Vector3& b = segment->getEndCorner()->position;
@@ -335,16 +345,28 @@ NearestPoint nearestOnLevel(const SegmentSerDict& segments, const engine::Vector
   return best;
 }
 
+// How far from a point a record can lie and still not be skipped by OutsideBox at
+// `distance`.
+float BoxReach(float distance) {
+  return distance * 1.001f + 1e-6f;
+}
+
 }  // namespace
 
 std::shared_ptr<Corner> HouseModel::getClosestCorner(const engine::Vector3& position,
                                                      float threshold, const std::string&) {
+  std::vector<std::shared_ptr<Corner>> near;
+  if (index_.cornersNear(cornerList, position, BoxReach(threshold), near))
+    return HouseUtility::getClosestCorner(near, threshold, position);
   return HouseUtility::getClosestCorner(cornerList, threshold, position);
 }
 
 std::shared_ptr<Segment> HouseModel::getClosestSegment(const engine::Vector3& position,
                                                        float threshold,
                                                        const std::string& levelName) {
+  std::vector<std::shared_ptr<Segment>> near;
+  if (index_.segmentsNear(segmentList, cornerList, position, BoxReach(threshold), near))
+    return nearestOnLevel(near, position, levelName, threshold).segment;
   return nearestOnLevel(segmentList, position, levelName, threshold).segment;
 }
 
@@ -355,13 +377,41 @@ engine::Vector3 HouseModel::getClosestSnapPoint(const engine::Vector3& position,
 }
 
 std::shared_ptr<Corner> HouseModel::getCornerByPosition(const engine::Vector3& position) {
+  // Farther on one axis than the distance taken, whatever the rounding of the distance.
+  constexpr float kReach = 0.0101f;
+  const auto at = [&position](const Corner& corner) {
+    const engine::Vector3 d = corner.position - position;
+    if (std::fabs(d.x) > kReach || std::fabs(d.y) > kReach || std::fabs(d.z) > kReach) return false;
+    return engine::Vector3::Distance(corner.position, position) < 0.01f;
+  };
+  std::vector<std::shared_ptr<Corner>> near;
+  if (index_.cornersNear(cornerList, position, kReach, near)) {
+    for (const auto& corner : near) {
+      if (at(*corner)) return corner;
+    }
+    return nullptr;
+  }
   for (const auto& [id, corner] : cornerList) {
-    // Farther on one axis than the distance taken, whatever the rounding of the distance.
-    const engine::Vector3 d = corner->position - position;
-    if (std::fabs(d.x) > 0.0101f || std::fabs(d.y) > 0.0101f || std::fabs(d.z) > 0.0101f) continue;
-    if (engine::Vector3::Distance(corner->position, position) < 0.01f) return corner;
+    if (at(*corner)) return corner;
   }
   return nullptr;
+}
+
+void HouseModel::cornerMoved(const Corner& corner) {
+  index_.cornerMoved(cornerList, segmentList, corner);
+}
+
+void HouseModel::segmentChanged(const Segment& segment) {
+  index_.segmentChanged(segmentList, cornerList, segment);
+}
+
+void HouseModel::surfaceChanged(const Surface& surface) {
+  index_.surfaceChanged(surfaceList, surface);
+}
+
+bool HouseModel::cornersInLine(const engine::Vector3& point, float reach,
+                               std::vector<std::shared_ptr<Corner>>& out) {
+  return index_.cornersInLine(cornerList, point, reach, out);
 }
 
 }  // namespace Quorvanta::House

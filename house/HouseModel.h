@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "house/HouseDictionaries.h"
+#include "house/HouseSpatialIndex.h"
 #include "house/IModHouseModel.h"
 #include "platform/assets/S3Texture.h"
 
@@ -103,6 +104,11 @@ class HouseModel : public IModHouseModel {
   void DeleteCutout(const std::shared_ptr<CustomCutout>& cutout) override;
   std::shared_ptr<Segment> SplitSurface(Segment& segment, const engine::Vector3& position) override;
   void clearEverything() override;
+  void cornerMoved(const Corner& corner) override;
+  void segmentChanged(const Segment& segment) override;
+  void surfaceChanged(const Surface& surface) override;
+  bool cornersInLine(const engine::Vector3& point, float reach,
+                     std::vector<std::shared_ptr<Corner>>& out) override;
   // Joins two wall edges into A at `mergePoint` (0 at A, 1 at B), with the stacks above
   // and below them.
   void MergeSegments(const std::shared_ptr<Segment>& a, const std::shared_ptr<Segment>& b,
@@ -155,6 +161,8 @@ class HouseModel : public IModHouseModel {
   void releaseCaches();
 
   engine::Ref<engine::Mesh> drawn_;
+  // The builder's lookups by place; follows the lists (see HouseSpatialIndex).
+  HouseSpatialIndex index_;
 };
 
 }  // namespace Quorvanta::House

@@ -22,12 +22,20 @@ float Parameter(const engine::Vector3& a, const engine::Vector3& b, const engine
 // The first displayed corner whose `distance` is strictly below `threshold` and below
 // every other's.
 // `far(corner, bound)` may skip a corner whose distance cannot be below the bound.
-template <class Distance, class Far>
-std::shared_ptr<Corner> closestDisplayedCorner(CornerSerDict& corners, float threshold,
+const std::shared_ptr<Corner>& Record(const std::pair<int32_t, std::shared_ptr<Corner>>& e) {
+  return e.second;
+}
+const std::shared_ptr<Corner>& Record(const std::shared_ptr<Corner>& corner) {
+  return corner;
+}
+
+template <class Corners, class Distance, class Far>
+std::shared_ptr<Corner> closestDisplayedCorner(const Corners& corners, float threshold,
                                                Distance distance, Far far) {
   std::shared_ptr<Corner> best;
   float bestDistance = threshold;
-  for (const auto& [id, corner] : corners) {
+  for (const auto& entry : corners) {
+    const std::shared_ptr<Corner>& corner = Record(entry);
     if (far(*corner, bestDistance)) continue;
     if (!isDisplayed(*corner)) continue;
     const float d = distance(*corner);
@@ -78,6 +86,16 @@ float inverseLerp(const engine::Vector3& start, const engine::Vector3& end,
 bool isDisplayed(const Corner& corner) {
   std::shared_ptr<Level> level = corner.getLevel();
   return level && level->displayGizmos;
+}
+
+std::shared_ptr<Corner> getClosestCorner(const std::vector<std::shared_ptr<Corner>>& corners,
+                                         float threshold, const engine::Vector3& point) {
+  return closestDisplayedCorner(
+      corners, threshold,
+      [&](const Corner& corner) { return engine::Vector3::Distance(point, corner.position); },
+      [&](const Corner& corner, float bound) {
+        return OutsideBox(corner.position, corner.position, point, bound);
+      });
 }
 
 std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, float threshold,

@@ -33,6 +33,9 @@ float inverseLerp(const engine::Vector3& start, const engine::Vector3& end,
 // The displayed corner nearest to the point (local positions).
 std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, float threshold,
                                          const engine::Vector3& point);
+// The same among the given corners, taken in their order.
+std::shared_ptr<Corner> getClosestCorner(const std::vector<std::shared_ptr<Corner>>& corners,
+                                         float threshold, const engine::Vector3& point);
 // The displayed corner nearest to the ray's line (world positions).
 std::shared_ptr<Corner> getClosestCorner(CornerSerDict& corners, const engine::Ray& ray,
                                          float threshold);

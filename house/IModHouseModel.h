@@ -57,6 +57,16 @@ class IModHouseModel : public engine::Behaviour {
   virtual std::shared_ptr<Segment> SplitSurface(Segment& segment,
                                                 const engine::Vector3& position) = 0;
   virtual void clearEverything() = 0;
+  // Told when a record changes where it lies or what it joins, so that lookups by place
+  // find it there; a model without such lookups ignores them.
+  virtual void cornerMoved(const Corner&) {}
+  virtual void segmentChanged(const Segment&) {}
+  virtual void surfaceChanged(const Surface&) {}
+  // The corners whose x lies within `reach` of the point's x, or whose z of its z, in
+  // list order; false when the model has no such lookup (the caller scans the list).
+  virtual bool cornersInLine(const engine::Vector3&, float, std::vector<std::shared_ptr<Corner>>&) {
+    return false;
+  }
   virtual bool AddFloor(const std::shared_ptr<Floor>& floor) = 0;
   virtual void AddCustomCutout(const std::shared_ptr<CustomCutout>& cutout) = 0;
   virtual void AddStairCase(const std::shared_ptr<StairCase>& stair) = 0;

@@ -102,6 +102,7 @@ void Segment::replaceCorner(Corner& toReplace, const std::shared_ptr<Corner>& ne
       newCorner->addSegment(segment->UID);
   }
   resetCorners();
+  if (IModHouseModel* model = myModel.get()) model->segmentChanged(*this);
 }
 
 void Segment::BindPoints() {
@@ -112,6 +113,7 @@ void Segment::BindPoints() {
 void Segment::reverseDirection() {
   std::swap(start, end);
   resetCorners();
+  if (IModHouseModel* model = myModel.get()) model->segmentChanged(*this);
 }
 
 std::shared_ptr<Level> Segment::getLevel() const {
@@ -123,7 +125,9 @@ void Segment::ResetToLevelHeight() {
   std::shared_ptr<Level> level = getLevel();
   if (!level) return;
   getStartCorner()->position.y = level->heightOffGround;
+  myModel->cornerMoved(*getStartCorner());
   getEndCorner()->position.y = level->heightOffGround;
+  myModel->cornerMoved(*getEndCorner());
 }
 
 namespace {

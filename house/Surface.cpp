@@ -42,6 +42,7 @@ void Surface::addEdge(int32_t id) {
   edges.push_back(id);
   myModel->getSegmentByID(id)->addSurface(UID);
   tempEdges.clear();
+  myModel->surfaceChanged(*this);
 }
 
 void Surface::addEdge(const Segment& segment) {
@@ -53,6 +54,7 @@ void Surface::removeSegment(int32_t id) {
   if (found != edges.end()) edges.erase(found);
   myModel->getSegmentByID(id)->removeSurface(UID);
   tempEdges.clear();
+  myModel->surfaceChanged(*this);
 }
 
 void Surface::removeSegment(const Segment& segment) {
@@ -223,6 +225,7 @@ void Surface::replaceSegment(Segment& old, const std::shared_ptr<Segment>& repla
   }
   resetEdges();
   old.removeSurface(UID);
+  myModel->surfaceChanged(*this);
 }
 
 }  // namespace Quorvanta::House

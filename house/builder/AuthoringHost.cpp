@@ -1,6 +1,7 @@
 #include "house/builder/AuthoringHost.h"
 
 #include <map>
+#include <sstream>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +15,7 @@
 #include "house/HouseJsonReader.h"
 #include "house/HouseModel.h"
 #include "house/Level.h"
+#include "house/builder/BuilderHandles.h"
 #include "house/builder/EditRailingState.h"
 #include "house/builder/EditRoofState.h"
 #include "house/builder/EditStairState.h"
@@ -61,6 +63,7 @@ AuthoringHost::AuthoringHost() : wasPlaying_(engine::Application::isPlaying()) {
 }
 
 AuthoringHost::~AuthoringHost() {
+  if (proxy_ != nullptr) proxy_->handles = nullptr;
   if (object_ != nullptr) engine::Object::DestroyImmediate(object_);
   engine::Application::isPlaying(wasPlaying_);
 }
@@ -83,7 +86,10 @@ bool AuthoringHost::Open(std::string_view houseJson, std::string* error) {
   house_->houseJson = text;
   proxy_ = object_->GetComponent<ModHsEditProxy>();
   view_ = object_->GetComponent<EditorHouseView>();
-  return proxy_ != nullptr && view_ != nullptr;
+  if (proxy_ == nullptr || view_ == nullptr) return false;
+  handles_ = std::make_unique<BuilderHandles>(*proxy_);
+  proxy_->handles = handles_.get();
+  return true;
 }
 
 void AuthoringHost::EnterEditMode() {
@@ -113,6 +119,8 @@ bool AuthoringHost::changeState(const std::string& name) {
 }
 
 void AuthoringHost::HoverMouseOver(const engine::Ray& ray) {
+  handles_->Gather();
+  if (handles_->Move(ray)) return;
   proxy_->HoverMouseOver(ray);
   // The floor-editing state leaves the hover to its host while a hole is drawn: the hover
   // point is where the ray meets the hole's plane.
@@ -145,10 +153,40 @@ bool AuthoringHost::StartHole(bool circle, std::string* error) {
   return true;
 }
 void AuthoringHost::buttonDown(int button, const engine::Ray& ray) {
+  handles_->Gather();
+  if (handles_->Press(button, ray)) return;
   proxy_->buttonDown(button, ray);
 }
 void AuthoringHost::buttonUp(int button, const engine::Ray& ray) {
+  if (handles_->Release(button)) {
+    house_->RedrawMesh();
+    proxy_->UpdateView();
+    return;
+  }
   proxy_->buttonUp(button, ray);
+}
+
+bool AuthoringHost::Drag(const Vector3& from, const Vector3& to, std::string* error) {
+  HoverMouseOver(Down(from));
+  buttonDown(0, Down(from));
+  if (!handles_->dragging()) {
+    buttonUp(0, Down(from));
+    if (error) {
+      std::ostringstream why;
+      why << "no handle at " << from.x << ", " << from.z << " (handles at:";
+      for (const auto& handle : handles_->handles())
+        why << " [" << handle.position.x << ", " << handle.position.y << ", " << handle.position.z
+            << "]";
+      why << (handles_->handles().empty() ? " none)" : ")");
+      *error = why.str();
+    }
+    return false;
+  }
+  // The pointer goes there in a few moves, as a hand would.
+  for (int i = 1; i <= 4; ++i)
+    HoverMouseOver(Down(from + (to - from) * (static_cast<float>(i) / 4.0f)));
+  buttonUp(0, Down(to));
+  return true;
 }
 void AuthoringHost::space() {
   proxy_->space();
@@ -164,6 +202,16 @@ void AuthoringHost::recompile() {
 void AuthoringHost::GuideStep() {
   view_->OnGuideStep();
   proxy_->getCurrentState()->Draw();
+  // The finished holes of the floors being edited show their outlines.
+  if (auto* floors = dynamic_cast<ModFloorEditState*>(proxy_->getCurrentState())) {
+    for (const auto& floor : floors->selectedFloors) {
+      for (const auto& hole : floor->getCutouts()) {
+        if (hole) ModFloorEditState::DrawCutoutGuide(*hole, *view_, proxy_->colors.Selected);
+      }
+    }
+  }
+  handles_->Gather();
+  handles_->Draw();
 }
 
 bool AuthoringHost::RunScript(const Json& script, std::string* error) {
@@ -209,6 +257,27 @@ bool AuthoringHost::RunScript(const Json& script, std::string* error) {
         return fail(at + "\"hole\" is neither \"polygon\" nor \"circle\"");
       std::string why;
       if (!StartHole(shape == "circle", &why)) return fail(at + why);
+    } else if (step.contains("drag")) {
+      const auto from = Point(step["drag"]);
+      const auto to = Point(step.value("to", Json()));
+      if (!from || !to) return fail(at + "\"drag\" and \"to\" are not [x, y, z]");
+      std::string why;
+      if (!Drag(*from, *to, &why)) return fail(at + why);
+    } else if (step.contains("set")) {
+      const Json& label = step["set"];
+      const Json value = step.value("value", Json());
+      if (!label.is_string() || !value.is_number())
+        return fail(at + "\"set\" needs a field name and a number \"value\"");
+      std::string why;
+      if (!handles_->SetValue(label.get<std::string>(), value.get<float>(), &why))
+        return fail(at + why);
+    } else if (step.contains("press")) {
+      if (!step["press"].is_string()) return fail(at + "\"press\" is not a button name");
+      std::string why;
+      if (!handles_->Press(step["press"].get<std::string>(), &why)) return fail(at + why);
+      house_->RedrawMesh();
+    } else if (step.contains("draw")) {
+      GuideStep();
     } else if (step.contains("space")) {
       space();
     } else if (step.contains("recompile")) {

@@ -14,13 +14,15 @@ class SceneObject;
 
 namespace Quorvanta::House {
 
+class BuilderHandles;
 class EditorHouseView;
 class HouseModel;
 class ModHsEditProxy;
 
-// A stand-in for the authoring host: a house open for editing (no scenario running) with
-// the builder attached, and the host's input forwarded to it. Real handles and inspector
-// panels are not offered; they are recorded no-ops of the states.
+// The authoring host: a house open for editing (no scenario running) with the builder
+// attached, the host's pointer and keys forwarded to it, and the handles and inspector
+// controls the states ask for (BuilderHandles). A press on a handle drags it instead of
+// reaching the state.
 class AuthoringHost {
  public:
   using Json = nlohmann::ordered_json;
@@ -48,8 +50,11 @@ class AuthoringHost {
   // state, in that floor's plane; clicks then draw it and space finishes it. False with the
   // reason when the state is another or no floor is selected.
   bool StartHole(bool circle, std::string* error);
-  // The host's guide step: the view's, then the current state's guides.
+  // The host's guide step: the view's, then the current state's guides and the handles.
   void GuideStep();
+  // Drags the handle under `from` (seen from above) to the point above `to`; false with
+  // the reason when no handle is there.
+  bool Drag(const engine::Vector3& from, const engine::Vector3& to, std::string* error);
 
   // Runs a script {"level": name, "steps": [...]}; false with the step index in `error`.
   bool RunScript(const Json& script, std::string* error);
@@ -60,6 +65,7 @@ class AuthoringHost {
   HouseModel& house() { return *house_; }
   ModHsEditProxy& proxy() { return *proxy_; }
   EditorHouseView& view() { return *view_; }
+  BuilderHandles& handles() { return *handles_; }
 
  private:
   engine::SceneObject* object_ = nullptr;
@@ -67,6 +73,7 @@ class AuthoringHost {
   ModHsEditProxy* proxy_ = nullptr;
   EditorHouseView* view_ = nullptr;
   bool wasPlaying_ = false;
+  std::unique_ptr<BuilderHandles> handles_;
 };
 
 }  // namespace Quorvanta::House

@@ -44,16 +44,20 @@ class IModState {
   void setProxy(ModHsEditProxy* proxy) { myProxy = proxy; }
   // The ray passes within twice the snap radius of the point.
   bool SelectPoint(const engine::Vector3& target, const engine::Ray& ray) const;
-  // The host's handles and inspector controls; nothing here.
-  bool HighLightPoint(const engine::Vector3&, const engine::Ray&) const { return false; }
+  // The host's handles and inspector controls (BuilderHandles); without a host they
+  // answer false and do nothing.
+  bool HighLightPoint(const engine::Vector3& target, const engine::Ray& ray) const;
   bool PositionClamp(float, float, float, float, float) const { return false; }
-  void DragPointCallback(const std::function<void(const engine::Vector3&)>&,
-                         const engine::Vector3&) {}
-  void DragPointCallback(const std::function<void(const engine::Vector3&)>&, const engine::Vector3&,
-                         const engine::Quaternion&) {}
+  void DragPointCallback(const std::function<void(const engine::Vector3&)>& onDrag,
+                         const engine::Vector3& at);
+  void DragPointCallback(const std::function<void(const engine::Vector3&)>& onDrag,
+                         const engine::Vector3& at, const engine::Quaternion& rotation);
   void DragPoint(const engine::Vector3&) {}
-  void FloatDragger(float&, const engine::Vector3&, const engine::Vector3&, float) {}
-  void changeValue(float&, const std::string&, float, float) {}
+  // A handle at position + direction x value; dragging it sets the value along the
+  // direction, not below the minimum.
+  void FloatDragger(float& value, const engine::Vector3& position, const engine::Vector3& direction,
+                    float minimum);
+  void changeValue(float& value, const std::string& label, float minimum, float maximum);
 };
 
 // The idle state: it takes no input and draws nothing.

@@ -58,11 +58,8 @@ void ModFloorEditState::finishHole() {
   currentCutout.reset();
 }
 
-namespace {
-
-// The hole's editor guide: its outline so far, closed from the last point to the first;
-// a circle also shows its points.
-void DrawCutoutGuide(CustomCutout& hole, IModHouseView& view, const engine::Color& colour) {
+void ModFloorEditState::DrawCutoutGuide(CustomCutout& hole, IModHouseView& view,
+                                        const engine::Color& colour) {
   const auto outline = [&view, &colour](const std::vector<engine::Vector3>& points) {
     for (size_t i = 1; i < points.size(); ++i)
       view.DrawLine(points[i - 1], points[i], colour, true);
@@ -74,8 +71,6 @@ void DrawCutoutGuide(CustomCutout& hole, IModHouseView& view, const engine::Colo
   outline(corners);
   if (hole.isCircle) outline(hole.MeshPoints);
 }
-
-}  // namespace
 
 void ModFloorEditState::Draw() {
   IModHouseView* view = myProxy->view();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "house/builder/IModState.h"
 
@@ -10,6 +11,7 @@ namespace Quorvanta::House {
 
 class Corner;
 class CustomCutout;
+class IModHouseView;
 class Floor;
 class Segment;
 
@@ -37,6 +39,9 @@ class ModFloorEditState : public IModState {
 
   // Finishes the hole; with more than two corners it goes to the first selected floor.
   // Without a selected floor nothing changes and the hole is dropped with a log line.
+  // A hole's editor guide: its outline so far, closed from the last point to the first;
+  // a circle also shows its points.
+  static void DrawCutoutGuide(CustomCutout& hole, IModHouseView& view, const engine::Color& colour);
   void finishHole();
 };
 

@@ -249,7 +249,14 @@ Vector3 ModHsEditProxy::SnapToPointGrid(const Vector3& point, const std::string&
   Vector3 result = point;
   std::shared_ptr<Corner> xCorner;
   std::shared_ptr<Corner> zCorner;
-  for (const auto& [id, corner] : model()->getCornerList()) {
+  // The corners on the two lines through the point, in list order (else all of them).
+  std::vector<std::shared_ptr<Corner>> inLine;
+  const bool indexed = SnapRadius <= 999.0f && model()->cornersInLine(point, SnapRadius, inLine);
+  if (!indexed) {
+    for (const auto& [id, corner] : model()->getCornerList())
+      inLine.push_back(corner);
+  }
+  for (const auto& corner : inLine) {
     const float dx = std::fabs(point.x - corner->position.x);
     const float dz = std::fabs(point.z - corner->position.z);
     // Off both lines through the point: such a corner changes nothing below.

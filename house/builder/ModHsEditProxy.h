@@ -34,6 +34,8 @@ struct selectionColors {
   engine::Color Selected;
 };
 
+class BuilderHandles;
+
 // The house builder's frame on the house object: the current editing state, the input the
 // host forwards to it, the current level and surface property, and the snapping rules that
 // every state shares.
@@ -62,6 +64,8 @@ class ModHsEditProxy : public engine::Behaviour, public CustomCutout::DrawingHos
   float SnapRadius = 0.3f;
   // The host's Shift modifier: add to a selection or continue a chain.
   bool shiftHeld = false;
+  // The authoring host's handles and inspector, when a host is attached; never copied.
+  BuilderHandles* handles = nullptr;
   int32_t PropertyIndex = 0;
   int32_t lastPropertyIndex = 0;
   int32_t PropertyIndexB = 1;

@@ -112,6 +112,7 @@ void ModMoveWallState::moveCorner(Corner& corner, const engine::Vector3& offset,
     corner.setLocalPosition(corner.position + offset, moved);
   } else {
     corner.position += offset;
+    if (IModHouseModel* model = corner.myModel.get()) model->cornerMoved(corner);
   }
 }
 

@@ -12,10 +12,15 @@
 
 #include "app/HouseCommand.h"
 #include "house/CustomCutout.h"
+#include "house/EdgeLoop.h"
 #include "house/Floor.h"
 #include "house/HouseLimits.h"
 #include "house/HouseModel.h"
+#include "house/Roof.h"
+#include "house/StairCase.h"
+#include "house/Surface.h"
 #include "house/builder/AuthoringHost.h"
+#include "house/builder/BuilderHandles.h"
 #include "house/builder/EditorHouseView.h"
 #include "house/builder/GuideDrawer.h"
 #include "house/builder/ModHsEditProxy.h"
@@ -78,6 +83,14 @@ TEST_F(HouseBuilderHostTest, BadScriptsNameTheirStep) {
       {R"({"steps":[{"state":"ModFloorEditState"},{"hole":"circle"}]})",
        "step 1: no floor is selected"},
       {R"({"steps":[{"state":"ModFloorEditState"},{"hole":"square"}]})", "step 1: \"hole\""},
+      {R"({"steps":[{"drag":[1,0,1],"to":[2,0,2]}]})",
+       "step 0: no handle at 1, 1 (handles at: none)"},
+      {R"({"steps":[{"drag":[1,0,1]}]})", "step 0: \"drag\" and \"to\""},
+      {R"({"steps":[{"state":"ModPlaceWallState"},{"set":"Height","value":2}]})",
+       "step 1: the inspector shows no field \"Height\" (it shows: Wall thickness)"},
+      {R"({"steps":[{"set":"Wall thickness","value":"thick"}]})", "step 0: \"set\" needs"},
+      {R"({"steps":[{"state":"ModMoveWallState"},{"press":"Merge edges"}]})",
+       "step 1: the inspector has no button \"Merge edges\""},
   };
   for (const Case& c : cases) {
     House::AuthoringHost host;
@@ -86,6 +99,87 @@ TEST_F(HouseBuilderHostTest, BadScriptsNameTheirStep) {
     EXPECT_FALSE(host.RunScript(Json::parse(c.script), &error)) << c.script;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+// The bundled tour drives every state through pointer steps: the inspector's fields change
+// what is built, the handles of a selected corner, roof slope line and staircase follow
+// the pointer when dragged, and hovering a roof's middle highlights it.
+TEST_F(HouseBuilderHostTest, TheTourDragsHandlesAndSetsInspectorFields) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/scenarios/house/builder-tour.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const Json script = Json::parse(text.str());
+  // The tour up to its first step into `state`.
+  const auto upTo = [&script](const std::string& state) {
+    Json part = script;
+    Json& steps = part["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i].value("state", "") == state) {
+        steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i), steps.end());
+        break;
+      }
+    }
+    return part;
+  };
+  using Kind = House::RecordingGuideDrawer::Kind;
+  const auto drawn = [](House::AuthoringHost& host, Kind kind, const engine::Vector3& at,
+                        const engine::Color& colour) {
+    for (const auto& guide : host.view().recorded().guides) {
+      if (guide.kind == kind && guide.colour == colour && !guide.points.empty() &&
+          engine::Vector3::Distance(guide.points[0], at) < 1e-4f)
+        return true;
+    }
+    return false;
+  };
+
+  // Before the roof is edited: hovering its middle highlights it and shows no handle yet.
+  {
+    House::AuthoringHost host;
+    std::string error;
+    ASSERT_TRUE(host.Open("", &error)) << error;
+    Json part = upTo("PlaceStairsState");
+    Json& steps = part["steps"];
+    while (steps.back().contains("drag") || steps.back().contains("draw") ||
+           steps.back().contains("click"))
+      steps.erase(steps.end() - 1);
+    ASSERT_TRUE(host.RunScript(part, &error)) << error;
+    host.view().recorded().guides.clear();
+    host.HoverMouseOver({{2, 100, 0}, {0, -1, 0}});
+    EXPECT_TRUE(drawn(host, Kind::Sphere, {2, 0, 0}, host.proxy().colors.Highlighted));
+    EXPECT_TRUE(host.handles().handles().empty());
+  }
+
+  House::AuthoringHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open("", &error)) << error;
+  ASSERT_TRUE(host.RunScript(script, &error)) << error;
+  House::HouseModel& house = host.house();
+  for (const auto& [id, wall] : house.surfaceList)
+    EXPECT_FLOAT_EQ(wall->thickness, 0.3f) << "wall " << id;
+  ASSERT_EQ(house.floorList.Count(), 1u);
+  EXPECT_FLOAT_EQ(house.floorList.begin()->second->extrudeDownAmount, 0.2f);
+  EXPECT_EQ(house.floorList.begin()->second->getCutouts().size(), 2u);
+  // The dragged corner went where the pointer let go, and the wall's top corner with it.
+  EXPECT_EQ(house.getCornerByPosition({4, 0, 3}), nullptr);
+  ASSERT_NE(house.getCornerByPosition({4.5f, 0, 3.2f}), nullptr);
+  EXPECT_NE(house.getCornerByPosition({4.5f, 2.4f, 3.2f}), nullptr);
+  ASSERT_EQ(house.roofList.size(), 1u);
+  const auto& line = *house.roofList.front()->SlopeChangeLines.front();
+  // Offsets that put the front-left handle where it was let go, (-0.8, 0, -0.9), from a
+  // left point at the origin and a roof facing -z.
+  EXPECT_NEAR(line.frontLeftOffset.x, 0.8f, 1e-4f);
+  EXPECT_NEAR(line.frontLeftOffset.z, 0.9f, 1e-4f);
+  ASSERT_EQ(house.StairCases.size(), 1u);
+  EXPECT_EQ(house.StairCases.front()->startPoint, engine::Vector3(1.3f, 0, 2.8f));
+  EXPECT_FLOAT_EQ(house.StairCases.front()->stairWidth, 0.9f);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+
+  // Back in the floor state with the floor selected, its finished holes show their outlines.
+  ASSERT_TRUE(host.changeState("ModFloorEditState"));
+  host.buttonUp(0, {{2, 100, 1.5f}, {0, -1, 0}});
+  host.view().recorded().guides.clear();
+  host.GuideStep();
+  EXPECT_TRUE(drawn(host, Kind::Line, {0.5f, 0, 0.5f}, host.proxy().colors.Selected));
 }
 
 int RunHouseCommand(std::vector<std::string> arguments, std::string* errors = nullptr) {

@@ -105,6 +105,17 @@ TEST_F(HouseEditingTest, MergingTwoEdgesAndUnmergingThem) {
   }
 }
 
+TEST_F(HouseEditingTest, DeletingAWallGivenAsAnEntryOfItsSegmentsList) {
+  auto wall = Wall(Corner({0, 0, 0}), Corner({4, 0, 0}), 2);
+  Prepare();
+  const auto bottom = wall->getBottomSegment();
+  wall.reset();
+  // The segment's own list holds the last reference the caller passes.
+  house->DeleteSurface(bottom->getSurfaceConnections().front());
+  EXPECT_EQ(house->surfaceList.Count(), 0u);
+  EXPECT_FALSE(house->segmentList.ContainsKey(bottom->UID));
+}
+
 TEST_F(HouseEditingTest, DeletingKeepsWhatOthersStillUse) {
   auto a = Corner({0, 0, 0});
   auto b = Corner({4, 0, 0});
