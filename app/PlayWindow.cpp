@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
+#include "engine/core/AmbientPicture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/PictureEpoch.h"
@@ -31,6 +34,10 @@ constexpr auto kSettle = std::chrono::milliseconds(500);
 // A still window waits this long for an event between frames of the world: timers and
 // routines still run, about ten times a second.
 constexpr int kIdleWaitMs = 100;
+// An ambient change (a hover pulse) alone is drawn again no sooner than this, and only
+// after enough time that such draws keep to this share of a core.
+constexpr auto kAmbientMinWait = std::chrono::milliseconds(250);
+constexpr double kAmbientShare = 0.015;
 // How often a watcher hears of a window that keeps drawing.
 constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
 
@@ -272,7 +279,10 @@ bool PlayWindow::Frame(const std::function<void()>& step) {
   if (input || exposed_ || epoch != seen_) lastChange_ = now;
   seen_ = epoch;
   const bool active = now - lastChange_ < kSettle;
-  if (active || drawn_ == 0) {
+  const uint64_t ambient = engine::detail::AmbientPictureEpochCounter();
+  const bool ambientDue = ambient != ambientSeen_ && now >= nextAmbient_;
+  if (active || drawn_ == 0 || ambientDue) {
+    const std::clock_t cpuBefore = std::clock();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     if (engine::gl::GlRenderer* renderer = engine::gl::GlRenderer::Instance()) {
@@ -280,6 +290,12 @@ bool PlayWindow::Frame(const std::function<void()>& step) {
     }
     SDL_GL_SwapWindow(window);
     exposed_ = false;
+    ambientSeen_ = ambient;
+    const double cost = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    nextAmbient_ =
+        now + std::max<std::chrono::steady_clock::duration>(
+                  kAmbientMinWait, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(cost / kAmbientShare)));
     if (++drawn_ == 1)
       engine::Log::InfoFormat("The window shows the scenario ({0} x {1})", width, height);
   }

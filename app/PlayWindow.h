@@ -14,8 +14,9 @@ namespace Quorvanta::App {
 // window's OpenGL context becomes the renderer's.
 //
 // It redraws only when the picture may have changed (window events, a resize, a change
-// the engine counts as visible). While nothing changes the loop waits on window events
-// and runs the world only a few times a second, so that timers still fire.
+// the engine counts as visible); an ambient change alone (a hover pulse) is drawn at a
+// low rate that keeps a still window's cost small. While nothing changes the loop waits on window
+// events and runs the world only a few times a second, so that timers still fire.
 class PlayWindow {
  public:
   // Null with the reason when there is no display or no OpenGL 3.3 context.
@@ -55,6 +56,8 @@ class PlayWindow {
   std::chrono::steady_clock::time_point lastWatch_;
   int64_t drawn_ = 0;
   uint64_t seen_ = 0;
+  uint64_t ambientSeen_ = 0;
+  std::chrono::steady_clock::time_point nextAmbient_;
   std::chrono::steady_clock::time_point next_;
   std::chrono::steady_clock::time_point lastChange_;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "engine/core/AmbientPicture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -159,17 +160,25 @@ void OutlineManager::Update(bool showHighlight, int32_t device) {
   a = std::clamp(a, 0.0f, maxAlpha);
   slot->alpha = a;
   float shown = a;
+  bool pulsing = false;
   if (a > maxAlpha - 0.01f) {
     const float now = engine::Time::time();
     if (prev > maxAlpha - 0.01f) {
       shown = a + 0.1f * (std::cos(4.0f * (now - slot->pulseTimeStart)) - 1.0f);
+      pulsing = true;
     } else {
       slot->pulseTimeStart = now;
     }
   }
   // The material is drawn only over a target: without one its pulse is not painted, so a
-  // still window has nothing to redraw.
-  if (shown != prev && slot->target != nullptr) Paint(*slot, shown);
+  // still window has nothing to redraw. The pulse at full strength goes on while the
+  // pointer rests: it counts as an ambient change, which a still window draws seldom.
+  if (shown != prev && slot->target != nullptr) {
+    if (pulsing)
+      engine::detail::AsAmbientChange([&] { Paint(*slot, shown); });
+    else
+      Paint(*slot, shown);
+  }
   slot->shownAlpha = shown;
 }
 

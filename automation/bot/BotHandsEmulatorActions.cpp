@@ -335,22 +335,30 @@ engine::Routine BotHandsEmulator::PerformProbeDrag(engine::Ref<engine::SceneObje
     if (type != typeid(Instruments::MeasurementGroupAction) &&
         type != typeid(InteractionSystem::GroupAction))
       continue;
-    const auto spots = BuildClickPtsList(collider->bounds());
+    const size_t spotCount = BuildClickPtsList(collider->bounds()).size();
     for (Instruments::MeasurementAction* ma : GetAllMAs(goal)) {
       const std::string maName = ma->sceneObject()->name();
       const auto& attached = BotHandsState::s().attachedMANames;
       if (std::find(attached.begin(), attached.end(), maName) != attached.end()) continue;
       engine::Ref<Instruments::MeasurementAction> point(ma);
-      for (const engine::Vector3& spot : spots) {
+      for (size_t i = 0; i < spotCount; ++i) {
         if (!point || !object) throw BotMissingObjectError("a probe or its point went away");
+        // The spots of the probe where it is now: a failed attempt may have moved it.
+        const engine::Vector3 spot = BuildClickPtsList(collider->bounds())[i];
         const engine::Vector3 target = point->transform()->position();
         Pend(BotHandsRecorderEvent(EmulationType::SSDragProbe, TakeTime(),
                                    BotHandsState::s().currIT.get(), spot, target, probeIndex,
                                    toolKey, 0.0f, name));
         const engine::Vector3 from = ToScreen(spot);
         const engine::Vector3 to = ToScreen(target);
-        co_await emulations->DragFromTo(from, to, true);
+        // Pressed only where the pointer device offers the probe itself: a press on the
+        // tool's body in front of it would carry the whole tool away.
+        co_await emulations->DragProbeFromTo(from, to, object);
         currTime = engine::Time::time();
+        if (emulations->dragRefused()) {
+          if (!recorderEvents.empty()) recorderEvents.pop_back();
+          continue;
+        }
         co_await engine::Wait::Seconds(0.1f);
         BotHandsState::s().attemptedClicks.push_back(from);
         BotHandsState::s().attemptedClicks.push_back(to);

@@ -14,6 +14,7 @@
 #include "engine/scene/Primitive.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "interaction/IInteractable.h"
 #include "interaction/InteractionDevice.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/MouseDevice.h"
@@ -45,6 +46,24 @@ bool DevicesSearching() {
 
 // The longest wait for the devices to search again, seconds.
 constexpr float kReadyLimit = 5.0f;
+// The longest wait for the pointer device to offer a probe under the pointer, seconds.
+constexpr float kOfferLimit = 0.5f;
+
+// Whether the pointer device has snapped to `probe` or an object below it.
+bool Offers(const engine::SceneObject* probe) {
+  if (probe == nullptr) return false;
+  for (const auto& device : InteractionSystem::InteractionManager::inputs()) {
+    if (dynamic_cast<InteractionSystem::MouseDevice*>(device.get()) == nullptr) continue;
+    if (device->state != InteractionSystem::InteractionDevice::State::Snapped) continue;
+    for (InteractionSystem::IInteractable* snap : device->snaps) {
+      engine::Behaviour* on = snap != nullptr ? snap->Object() : nullptr;
+      if (on != nullptr && on->transform() != nullptr &&
+          on->transform()->IsChildOf(probe->transform()))
+        return true;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 engine::Routine BotHandsLowLevelEmulations::ClickObject(engine::Vector3 position) {
@@ -83,6 +102,38 @@ engine::Routine BotHandsLowLevelEmulations::DragFromTo(engine::Vector3 from, eng
   MouseWrapper::mousePosition() = to;
   co_await engine::Wait::Seconds(0.2f);
   if (release) MouseWrapper::mousePressure() = 0.0f;
+  co_await engine::Wait::Seconds(0.1f);
+  MouseWrapper::playbackTesting() = false;
+  co_await engine::Wait::NextFrame();
+}
+
+engine::Routine BotHandsLowLevelEmulations::DragProbeFromTo(
+    engine::Vector3 from, engine::Vector3 to, engine::Ref<engine::SceneObject> probe) {
+  dragRefused_ = false;
+  if (!DevicesSearching()) {
+    const float limit = engine::Time::time() + kReadyLimit;
+    auto ready = engine::Wait::Until(
+        [limit] { return DevicesSearching() || engine::Time::time() >= limit; });
+    co_await ready;
+  }
+  MouseWrapper::playbackTesting() = true;
+  co_await engine::Wait::NextFrame();
+  MouseWrapper::mousePosition() = from;
+  const float limit = engine::Time::time() + kOfferLimit;
+  auto offered = engine::Wait::Until(
+      [probe, limit] { return !probe || Offers(probe.get()) || engine::Time::time() >= limit; });
+  co_await offered;
+  if (!probe || !Offers(probe.get())) {
+    dragRefused_ = true;
+    MouseWrapper::playbackTesting() = false;
+    co_await engine::Wait::NextFrame();
+    co_return;
+  }
+  MouseWrapper::mousePressure() = 1.0f;
+  co_await engine::Wait::Seconds(0.1f);
+  MouseWrapper::mousePosition() = to;
+  co_await engine::Wait::Seconds(0.2f);
+  MouseWrapper::mousePressure() = 0.0f;
   co_await engine::Wait::Seconds(0.1f);
   MouseWrapper::playbackTesting() = false;
   co_await engine::Wait::NextFrame();

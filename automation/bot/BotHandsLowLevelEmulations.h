@@ -24,6 +24,14 @@ class BotHandsLowLevelEmulations : public engine::Behaviour {
   engine::Routine ClickObject(engine::Vector3 position);
   // Presses at `from`, jumps to `to` and releases there when `release` is set.
   engine::Routine DragFromTo(engine::Vector3 from, engine::Vector3 to, bool release);
+  // A probe's drag: the pointer rests at `from` until the pointer device offers `probe`
+  // (a snap on it or below it) and only then presses, drags to `to` and releases, as a
+  // hand waits for the highlight. When the device offers something else there (the tool
+  // body in front of the probe) or nothing, no button goes down and dragRefused() is set.
+  engine::Routine DragProbeFromTo(engine::Vector3 from, engine::Vector3 to,
+                                  engine::Ref<engine::SceneObject> probe);
+  // Whether the last DragProbeFromTo pressed nothing.
+  bool dragRefused() const { return dragRefused_; }
   // A UI press, one frame, a UI release, one frame.
   engine::Routine ClickUI(engine::Vector3 position);
   // Sends one half of a UI click to the screen-space UI hit at (x, y): each hit object
@@ -37,6 +45,9 @@ class BotHandsLowLevelEmulations : public engine::Behaviour {
   engine::Routine ClickUIAt(engine::Vector3 position, engine::Ref<engine::SceneObject> control);
   // One half of a UI click sent to the object and its parent, as a hit there would get.
   static void UIClickObject(engine::SceneObject* object, float x, float y, bool down);
+
+ private:
+  bool dragRefused_ = false;
 };
 
 // Debug aid: marks a world spot with a tiny collider-less cube.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/core/PictureEpoch.h"
+#include "engine/core/PoseEpoch.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Scene.h"
@@ -114,9 +115,10 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   for (Transform* child : next->children_)
     child->parent_ = next;
   previous->parent_ = nullptr;
-  Transform::PoseChanged();
   transform_ = next;
   components_[0] = next;
+  Transform::PoseChanged();
+  detail::NotifyPoseChanged(*next);
   previous->sceneObject_ = nullptr;
   previous->MarkDestroying();
   previous->FinishDestroy();

@@ -31,6 +31,15 @@ uint64_t& detail::PoseEpochCounter() {
   return epoch;
 }
 
+detail::PoseListener& detail::PoseChangeListener() {
+  static PoseListener listener = nullptr;
+  return listener;
+}
+
+void detail::NotifyPoseChanged(Transform& moved) {
+  if (const PoseListener listener = PoseChangeListener()) listener(moved);
+}
+
 uint64_t& Transform::PoseEpoch() {
   return detail::PoseEpochCounter();
 }
@@ -38,6 +47,7 @@ uint64_t& Transform::PoseEpoch() {
 void Transform::TakeOver(const Transform& previous) {
   detail::PictureChanged();
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
   localPosition_ = previous.localPosition_;
   localRotation_ = previous.localRotation_;
   localScale_ = previous.localScale_;
@@ -49,6 +59,7 @@ void Transform::TakeOver(const Transform& previous) {
 void Transform::Unlink() {
   detail::PictureChanged();
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
   if (parent_) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
@@ -60,12 +71,14 @@ void Transform::Unlink() {
 void Transform::LinkUnder(Transform* parent) {
   detail::PictureChanged();
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
   parent_ = parent;
   parent->children_.push_back(this);
 }
 
 void Transform::LinkAsRoot(int32_t sceneHandle) {
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
   parent_ = nullptr;
   SceneObject* o = sceneObject();
   o->sceneHandle_ = sceneHandle;
@@ -108,6 +121,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   hasChanged = true;
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
   OnParentChanged(worldPositionStays);
   if (wasActive != object->activeInHierarchy()) Lifecycle::ActivationChanged(*object);
 }
@@ -195,6 +209,7 @@ void Transform::localPosition(const Vector3& value) {
   localPosition_ = value;
   hasChanged = true;
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
 }
 
 void Transform::localRotation(const Quaternion& value) {
@@ -202,6 +217,7 @@ void Transform::localRotation(const Quaternion& value) {
   localRotation_ = value;
   hasChanged = true;
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
 }
 
 void Transform::localScale(const Vector3& value) {
@@ -209,6 +225,7 @@ void Transform::localScale(const Vector3& value) {
   localScale_ = value;
   hasChanged = true;
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -218,6 +235,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quate
   localRotation_ = rotation;
   hasChanged = true;
   PoseChanged();
+  detail::NotifyPoseChanged(*this);
 }
 
 Vector3 Transform::position() const {

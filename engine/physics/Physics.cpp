@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeQueries.h"
 
@@ -94,7 +95,9 @@ void Cast(const Vector3& origin, const Vector3& dir, float radius, float maxDist
   const QueryFilter filter(layerMask, query);
   // The bounds test reads the ray as the Ray type keeps it (its direction normalised again).
   const Ray ray(origin, dir);
-  for (Collider* c : PhysicsWorld::colliders()) {
+  std::vector<Collider*> near;
+  detail::ColliderIndex::RayCandidates(ray.origin, ray.direction, radius, maxDistance, near);
+  for (Collider* c : near) {
     if (!Accepts(*c, filter)) continue;
     const Collider::CachedShape& cached = c->cachedShape();
     const detail::Shape& shape = cached.shape;
@@ -219,7 +222,9 @@ void Overlaps(const Vector3& position, float radius, int32_t layerMask,
   sphere.radius = radius;
   const Bounds reach = sphere.bounds();
   const QueryFilter filter(layerMask, query);
-  for (Collider* c : PhysicsWorld::colliders()) {
+  std::vector<Collider*> near;
+  detail::ColliderIndex::BoxCandidates(reach, near);
+  for (Collider* c : near) {
     if (!Accepts(*c, filter)) continue;
     const Collider::CachedShape& cached = c->cachedShape();
     if (!reach.Intersects(cached.bounds)) continue;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderIndex.h"
 #include "engine/physics/PhysicsListeners.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeQueries.h"
@@ -52,12 +53,19 @@ struct WorldState {
 // A collider taking part in this step's trigger test.
 struct Participant {
   Collider* collider;
-  Shape shape;
+  const detail::Shape* shape;
   Bounds bounds;
   const SceneObject* object;
   const Rigidbody* body;
   bool hasBody;
 };
+
+Participant Take(Collider* c) {
+  const Collider::CachedShape& cached = c->cachedShape();
+  Participant p{c, &cached.shape, cached.bounds, c->sceneObject(), c->attachedRigidbody(), false};
+  p.hasBody = p.body != nullptr || dynamic_cast<const CharacterController*>(c) != nullptr;
+  return p;
+}
 
 uint64_t Key(int32_t trigger, int32_t other) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(trigger)) << 32) |
@@ -119,34 +127,31 @@ void StepTriggers() {
   std::erase_if(settings.ignoredPairs,
                 [](const auto& pair) { return !pair.first || !pair.second; });
 
-  std::vector<Participant> parts;
-  bool anyTrigger = false;
-  for (Collider* c : Reg().colliders) {
-    if (!c->takesPart()) continue;
-    Participant p{c, c->worldShape(), {}, c->sceneObject(), c->attachedRigidbody(), false};
-    p.bounds = p.shape.bounds();
-    p.hasBody = p.body != nullptr || dynamic_cast<const CharacterController*>(c) != nullptr;
-    anyTrigger = anyTrigger || c->isTrigger;
-    parts.push_back(std::move(p));
-  }
-
+  // Each trigger against the colliders near it, both in creation order: the contacts come
+  // in the order a walk over every pair would give. A trigger meets another trigger once,
+  // from the one created first.
   std::vector<TriggerContact> current;
-  if (anyTrigger) {
-    for (size_t i = 0; i < parts.size(); ++i) {
-      const Participant& t = parts[i];
-      if (!t.collider->isTrigger) continue;
-      for (size_t j = 0; j < parts.size(); ++j) {
-        const Participant& o = parts[j];
-        if (i == j || (o.collider->isTrigger && j < i)) continue;  // trigger pairs once
-        if (t.object == o.object) continue;
-        if (t.body && t.body == o.body) continue;
-        if (!t.hasBody && !o.hasBody) continue;
-        if (!t.bounds.Intersects(o.bounds)) continue;
-        if (PhysicsWorld::IgnoresCollision(*t.collider, *o.collider)) continue;
-        if (!ShapesOverlap(t.shape, o.shape)) continue;
-        current.push_back({Ref<Collider>(t.collider), Ref<Collider>(o.collider),
-                           t.collider->GetInstanceID(), o.collider->GetInstanceID()});
-      }
+  std::vector<Collider*> triggers;
+  ColliderIndex::Triggers(triggers);
+  std::vector<Collider*> near;
+  for (Collider* trigger : triggers) {
+    if (!trigger->takesPart()) continue;
+    const Participant t = Take(trigger);
+    ColliderIndex::BoxCandidates(t.bounds, near);
+    const uint64_t order = ColliderIndex::Order(*trigger);
+    for (Collider* other : near) {
+      if (other == trigger || !other->takesPart()) continue;
+      // That pair was met from the other side.
+      if (other->isTrigger && ColliderIndex::Order(*other) < order) continue;
+      const Participant o = Take(other);
+      if (t.object == o.object) continue;
+      if (t.body && t.body == o.body) continue;
+      if (!t.hasBody && !o.hasBody) continue;
+      if (!t.bounds.Intersects(o.bounds)) continue;
+      if (PhysicsWorld::IgnoresCollision(*t.collider, *o.collider)) continue;
+      if (!ShapesOverlap(*t.shape, *o.shape)) continue;
+      current.push_back({Ref<Collider>(t.collider), Ref<Collider>(o.collider),
+                         t.collider->GetInstanceID(), o.collider->GetInstanceID()});
     }
   }
 
@@ -183,11 +188,13 @@ void StepTriggers() {
 
 void PhysicsWorld::Add(Collider* collider) {
   Reg().colliders.push_back(collider);
+  ColliderIndex::Add(collider);
   EnsureService();
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
   Erase(Reg().colliders, collider);
+  ColliderIndex::Remove(collider);
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {

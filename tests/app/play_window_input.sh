@@ -27,6 +27,20 @@ actions[lead_drag]='click_object "/Furnace/Door panel"; click_control Tools; cli
   drag_object "/Inspector/Camera/Multimeter/Red lead" "/Furnace/Pressure switch link/Terminal 2"'
 checks[lead_drag]='[(t["display"], [(p["name"], p["state"], p["point"]) for p in t["probes"][:2]]) for t in r["instruments"] if t["tool"] == "Multimeter"] == [("24V", [("Black lead", "Attached", "Terminal 1"), ("Red lead", "Attached", "Terminal 2")])] and r["end"]["how"] == "interrupted"'
 codes[lead_drag]=130
+actions[replace_switch]='click_object "/Furnace/Door panel"; click_object "/Furnace/Pressure switch link"'
+checks[replace_switch]='[i["state"] for i in r["interactables"] if i["path"] == "/Furnace/Pressure switch link"] == ["Replace"] and r["end"]["how"] == "interrupted"'
+codes[replace_switch]=130
+# The guide's first question is answered on the top bar; the bar moves on to the next one.
+actions[guide_answer]='click_control Yes'
+checks[guide_answer]='[(c["label"], c["status"]) for c in r["guide"]["cards"]][:2] == [("Inducer motor", True), ("Pressure switch voltage", None)] and r["guide"]["top_bar"] == "shown" and r["end"]["how"] == "interrupted"'
+codes[guide_answer]=130
+actions[inspection_target]='click_control "Go To"; click_control Furnace'
+checks[inspection_target]='r["navigation"]["current"] == "Furnace" and "InspectionStarted" in r["navigation"]["events"] and r["end"]["how"] == "interrupted"'
+codes[inspection_target]=130
+# The pointer rests on the door panel: its highlight pulses, yet the window comes to rest.
+actions[hover_rest]='hover_object "/Furnace/Door panel"'
+checks[hover_rest]='[i["state"] for i in r["interactables"] if i["path"] == "/Furnace/Door panel"] == ["Closed"] and r["end"]["how"] == "interrupted"'
+codes[hover_rest]=130
 actions[home_end]='click_control Home; press_control End'
 checks[home_end]='r["end"]["how"] == "end" and r["end"]["left"]'
 codes[home_end]=0

@@ -125,6 +125,16 @@ click_object() {
   xdotool click 1
   rest
 }
+# The pointer rests on an interactable until the pointer device has snapped to it, and
+# the window comes to rest while it stays there.
+hover_object() {
+  local at
+  at=$(where object "$1") || fail "not on the screen: $1"
+  move $at
+  wait_map "'$1' in m['pointer']['snapped'] and m['pointer']['state'] == 'snapped'"
+  settle
+  [[ "$(map_value "'$1' in m['pointer']['snapped']")" == "True" ]] || fail "the pointer left $1"
+}
 # A drag from an interactable to another (a probe onto a measurement point): press on the
 # first once the pointer device has snapped to it, move in steps as a hand does, rest on
 # the second until the device offers it, release.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace engine::detail {
+
+// A bounding-volume hierarchy over the world bounds of every collider, so that queries
+// and trigger tests visit the colliders near them instead of all. It follows pose changes
+// (through the pose change listener) and writes to collider settings
+// (ColliderSettingsEpoch), and brings itself up to date when asked for candidates.
+// Candidates come in creation order and include every collider whose bounds may meet
+// the query (a little more, never less); the exact tests stay with the caller, so results
+// are those of a walk over every collider. Colliders whose shape can change unseen (mesh
+// colliders, shapes rebuilt on every call) are candidates of every query.
+class ColliderIndex {
+ public:
+  static void Add(Collider* collider);
+  static void Remove(Collider* collider);
+
+  // Colliders whose bounds, grown by `grow` on every side, the ray from `origin` along
+  // the unit `direction` may enter within `maxDistance`.
+  static void RayCandidates(const Vector3& origin, const Vector3& direction, float grow,
+                            float maxDistance, std::vector<Collider*>& out);
+  // Colliders whose bounds may touch `box`.
+  static void BoxCandidates(const Bounds& box, std::vector<Collider*>& out);
+  // The collider's place in creation order (larger: created later).
+  static uint64_t Order(Collider& collider);
+  // Every collider set as a trigger.
+  static void Triggers(std::vector<Collider*>& out);
+};
+
+}  // namespace engine::detail
