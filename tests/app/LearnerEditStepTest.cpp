@@ -114,5 +114,52 @@ TEST_F(LearnerEditStepTest, EachKindsMenuOffersItsOwnEntriesAndOneOfThemStores) 
       << "a page added to its two";
 }
 
+// The procedure-guide input's own editors: the key names one of the guide's end cards, the
+// guide editor stores a guide with no end card (the key gives the target), "None" drops it,
+// and "Add Child Element" adds a drawn input whose menu is its own.
+TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report = Play(
+      std::string(QV_SOURCE_DIR) + "/scenarios/default/guide-input-edit-learner.json", &exitCode);
+  const Json& learner = report["learner"];
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+
+  const Json* menu = Step(learner, "edit", "Walk the troubleshooting guide");
+  ASSERT_NE(menu, nullptr);
+  const std::string entries = (*menu)["result"];
+  for (const char* own : {"Set Action Object", "Set Correct Answer", "Set Procedure Guide"})
+    EXPECT_NE(entries.find(own), std::string::npos) << entries;
+
+  // "Replace the igniter" is keyed for the sample's input.
+  std::string key = "(no input)";
+  for (const Json& input : report["ui"]["inputs"]) {
+    if (input["id"] == "guide-check") key = input["key"];
+  }
+  EXPECT_EQ(key, "guide-fault-igniter");
+
+  const auto guideOf = [](const Json& step) {
+    const Json record = Json::parse(step["result"].get<std::string>());
+    for (const Json& entry : record["propertyData"]) {
+      if (entry.value("$type", "").find("ProcedureGuidePropertyData") != std::string::npos)
+        return entry;
+    }
+    return Json();
+  };
+  const Json* removed = Step(learner, "record", "Walk the troubleshooting guide");
+  ASSERT_NE(removed, nullptr);
+  EXPECT_TRUE(guideOf(*removed).is_null()) << "\"None\" removes the guide";
+
+  const Json* added = Step(learner, "record", "Label");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(Json::parse((*added)["result"].get<std::string>())["$type"],
+            "Quorvanta.UI.ResourceUI.InputElementProcedureGuideData, Assembly-CSharp");
+  const Json guide = guideOf(*added);
+  EXPECT_EQ(guide.value("key", ""), "ui-guide-window");
+  EXPECT_EQ(guide.value("answerId", "x"), "") << "no end card is chosen here";
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
