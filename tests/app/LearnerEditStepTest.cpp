@@ -116,7 +116,8 @@ TEST_F(LearnerEditStepTest, EachKindsMenuOffersItsOwnEntriesAndOneOfThemStores) 
 
 // The procedure-guide input's own editors: the key names one of the guide's end cards, the
 // guide editor stores a guide with no end card (the key gives the target), "None" drops it,
-// and "Add Child Element" adds a drawn input whose menu is its own.
+// "Add Child Element" adds a drawn input whose menu is its own, and an element depending on
+// that input chooses among its guide's end cards.
 TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
@@ -159,6 +160,19 @@ TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
   const Json guide = guideOf(*added);
   EXPECT_EQ(guide.value("key", ""), "ui-guide-window");
   EXPECT_EQ(guide.value("answerId", "x"), "") << "no end card is chosen here";
+
+  // A label made to depend on the new input ticks its guide's end cards and "Not Answered".
+  const Json* dependent = Step(learner, "record", "Work order");
+  ASSERT_NE(dependent, nullptr);
+  Json property;
+  const Json record = Json::parse((*dependent)["result"].get<std::string>());
+  for (const Json& entry : record["propertyData"]) {
+    if (entry.value("$type", "").find("AnswerDependentPropertyData") != std::string::npos)
+      property = entry;
+  }
+  ASSERT_TRUE(property.is_object()) << record.dump();
+  EXPECT_EQ(property["key"], Json::parse((*added)["result"].get<std::string>())["id"]);
+  EXPECT_EQ(property["answers"], Json::array({"guide-fault-igniter", ""}));
 }
 
 }  // namespace
