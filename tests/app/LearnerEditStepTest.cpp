@@ -175,5 +175,36 @@ TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
   EXPECT_EQ(property["answers"], Json::array({"guide-fault-igniter", ""}));
 }
 
+// The wiring diagram's edit menu switches to wire editing and back, and its "Add Child
+// Element" adds each overlay kind, drawn on the diagram.
+TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayKind) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report =
+      Play(std::string(QV_SOURCE_DIR) + "/scenarios/default/wiring-edit-learner.json", &exitCode);
+  const Json& learner = report["learner"];
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+  const Json* editing = Step(learner, "edit", "Control circuit", 4);
+  ASSERT_NE(editing, nullptr);
+  EXPECT_NE((*editing)["result"].get<std::string>().find("| Edit Symbols |"), std::string::npos)
+      << "wire editing offers the way back";
+
+  const Json* stored = Step(learner, "record", "Control circuit");
+  ASSERT_NE(stored, nullptr);
+  const Json children = Json::parse((*stored)["result"].get<std::string>())["childrenIDs"];
+  ASSERT_GE(children.size(), 4u);
+  std::vector<std::string> kinds;
+  for (size_t i = children.size() - 4; i < children.size(); ++i) {
+    for (const Json& record : report["ui"]["records"]) {
+      if (record["id"] == children[i]) kinds.push_back(record["kind"]);
+    }
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{
+                       "ProbeIconOverlayElementData", "LocaleIconOverlayElementData",
+                       "PropertyOverlayElementData", "PropertyDialOverlayElementData"}));
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
