@@ -1,6 +1,7 @@
 // {"guide_tree": "show"}: the result counts the cards the open guide window draws as the
 // author's tree (admin edit mode). {"guide_tree": "add_child", "card": "<card label>"}:
-// clicks the "+" below that card, which adds it a child card.
+// clicks the "+" below that card, which adds it a child card. {"guide_tree": "edit", "card":
+// "<card label>"}: clicks the card's edit handle; "answer" steps pick from its menu.
 #include <string>
 
 #include "app/LearnerSteps.h"
@@ -28,8 +29,16 @@ LearnerOutcome GuideTree(const LearnerSteps::Json& argument, const LearnerSteps:
       LearnerUi::WaitFor(context, [] { return ProcedureGuideTreeCanvas::Shown(); });
   if (canvas == nullptr) return {false, "no tree drawn (open the guide window in edit mode)"};
   if (action == "show") return {true, Count(*canvas)};
-  if (action != "add_child") return {false, "\"show\" or \"add_child\" expected"};
+  if (action != "add_child" && action != "edit")
+    return {false, "\"show\", \"add_child\" or \"edit\" expected"};
   const std::string label = step.value("card", std::string());
+  if (action == "edit") {
+    engine::Button* handle = canvas->EditButton(label);
+    if (handle == nullptr) return {false, "no drawn card labelled " + label};
+    LearnerUi::Press(handle->sceneObject());
+    context.Frames(LearnerUi::kSettleFrames);
+    return {true, "menu opened"};
+  }
   engine::Button* plus = canvas->AddChildButton(label);
   if (plus == nullptr) return {false, "no \"+\" below a card labelled " + label};
   LearnerUi::Press(plus->sceneObject());

@@ -10,11 +10,14 @@
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "guides/procedure/ProcedureGuideCardElementView.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "guides/procedure/ProcedureGuideTreeLine.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "platform/AdminController.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -73,6 +76,14 @@ engine::Button* ProcedureGuideTreeCanvas::AddChildButton(const std::string& labe
   for (const DrawnCard& card : cards_) {
     if (card.label == label && card.addChild && card.addChild->sceneObject()->activeInHierarchy())
       return card.addChild.get();
+  }
+  return nullptr;
+}
+
+engine::Button* ProcedureGuideTreeCanvas::EditButton(const std::string& label) const {
+  for (const DrawnCard& card : cards_) {
+    if (card.label == label && card.edit && card.edit->sceneObject()->activeInHierarchy())
+      return card.edit.get();
   }
   return nullptr;
 }
@@ -136,6 +147,7 @@ void ProcedureGuideTreeCanvas::Build(const std::vector<std::string>& ids) {
     card.box = engine::UIFactory::CreateImage(transform(), "Card " + card.label);
     card.box->raycastTarget = false;
     engine::Text* text = engine::UIFactory::CreateText(card.box->transform(), "Label", card.label);
+    card.text = text;
     text->raycastTarget = false;
     text->alignment = engine::TextAnchor::MiddleCenter;
     if (auto* rect = text->rectTransform()) {
@@ -147,6 +159,13 @@ void ProcedureGuideTreeCanvas::Build(const std::vector<std::string>& ids) {
     card.addChild = engine::UIFactory::CreateButton(transform(), "Add Child " + card.label, "+");
     const std::string id = card.id;
     card.addChild->onClick.AddListener(this, engine::Delegate<>([id] { AddChild(id); }));
+    card.edit = engine::UIFactory::CreateButton(card.box->transform(), "Edit", "...");
+    Hang(card.edit.get(), {1.0f, 1.0f}, {0.0f, 0.0f}, {kButtonSize * 1.5f, kButtonSize});
+    if (auto* rect = card.edit->rectTransform()) {
+      rect->anchorMin({1.0f, 1.0f});
+      rect->anchorMax({1.0f, 1.0f});
+    }
+    card.edit->onClick.AddListener(this, engine::Delegate<>([id] { ShowMenu(id); }));
   }
 }
 
@@ -159,6 +178,11 @@ void ProcedureGuideTreeCanvas::Place() {
       Show(card.line.get(), false);
       Show(card.addChild.get(), false);
       continue;
+    }
+    // An edit may relabel the card without drawing it again.
+    if (view->data && view->data->label() != card.label) {
+      card.label = view->data->label();
+      if (card.text) card.text->text(card.label);
     }
     Hang(card.box.get(), {0.5f, 1.0f}, {view->x, view->y}, {view->minWidth, view->minHeight});
     card.box->color(engine::Color(1.0f, 1.0f, 1.0f, view->alpha));
@@ -179,6 +203,23 @@ void ProcedureGuideTreeCanvas::Place() {
            {kButtonSize, kButtonSize});
     }
   }
+}
+
+void ProcedureGuideTreeCanvas::ShowMenu(const std::string& id) {
+  ProcedureGuideCardElementView* view = ProcedureGuideWindowView::Get().ViewOfId(id);
+  if (view == nullptr || view->data == nullptr) return;
+  const std::vector<GuideEditorEntry> entries = ProcedureGuideCardEditing::EditorOptions(*view);
+  DialogManager::Texts texts;
+  for (const GuideEditorEntry& entry : entries)
+    texts.push_back(entry.text);
+  DialogManager::ShowSimpleList(texts, engine::Delegate<int32_t>([entries](int32_t index) {
+                                  if (index < 0 || static_cast<size_t>(index) >= entries.size())
+                                    return;
+                                  // The entry may rebuild the card views: run a copy.
+                                  const auto action = entries[static_cast<size_t>(index)].action;
+                                  if (action) action();
+                                }),
+                                view->data->label(), FontAwesomeSolidHelper::GetIcon("edit"));
 }
 
 void ProcedureGuideTreeCanvas::AddChild(const std::string& id) {

@@ -34,14 +34,19 @@ class ProcedureGuideTreeCanvas : public engine::Behaviour {
     std::string id;
     std::string label;
     engine::Ref<engine::Image> box;
+    engine::Ref<engine::Text> text;
     engine::Ref<engine::Image> line;
     engine::Ref<engine::Text> answer;
     // The "+" buttons of the add-branch line below the card.
     engine::Ref<engine::Button> addChild;
+    // The card's edit handle, which lists its edit menu.
+    engine::Ref<engine::Button> edit;
   };
   const std::vector<DrawnCard>& cards() const { return cards_; }
   // The card's add-child "+" while shown; null otherwise.
   engine::Button* AddChildButton(const std::string& label) const;
+  // The card's edit handle; null when no card has that label.
+  engine::Button* EditButton(const std::string& label) const;
 
   void LateUpdate() override;
 
@@ -51,6 +56,8 @@ class ProcedureGuideTreeCanvas : public engine::Behaviour {
   void Place();
   // Presses the first shown "+" of the card's add-branch line.
   static void AddChild(const std::string& id);
+  // Lists the card's edit menu; a chosen entry runs.
+  static void ShowMenu(const std::string& id);
 
   std::vector<DrawnCard> cards_;
   bool showing_ = false;

@@ -1,5 +1,5 @@
 // An author grows the sample guide's card tree through the "+" the open guide window draws
-// below a card in admin edit mode.
+// below a card in admin edit mode, and relabels the card through its drawn edit handle.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -36,7 +36,7 @@ TEST_F(LearnerGuideTreeStepTest, ThePlusBelowACardAddsADrawnChildCard) {
   const Json report = Json::parse(outcome.output);
   const Json& learner = report["learner"];
   EXPECT_EQ(outcome.exitCode, 0) << learner.dump(1);
-  ASSERT_EQ(learner.size(), 9u) << learner.dump(1);
+  ASSERT_EQ(learner.size(), 14u) << learner.dump(1);
   for (const Json& step : learner)
     EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
   const int before = std::stoi(learner[1]["result"].get<std::string>());
@@ -44,13 +44,14 @@ TEST_F(LearnerGuideTreeStepTest, ThePlusBelowACardAddsADrawnChildCard) {
   EXPECT_GT(before, 0);
   EXPECT_EQ(after, before + 1) << "the new card is drawn in the tree";
 
-  // The card is the only child of the one whose "+" was pressed, with the prompt's summary.
+  // The card is the only child of the one whose "+" was pressed; its drawn edit handle's
+  // "Edit Label" relabelled it, and the drawing follows (its handle is found by the new label).
   Json parent, added;
   for (const Json& record : report["ui"]["records"]) {
-    if (record.value("label", "") == "Clear the vent") added = record;
+    if (record.value("label", "") == "Clear the flue vent") added = record;
     if (record.value("label", "") == "Replace the pressure switch") parent = record;
   }
-  ASSERT_TRUE(added.is_object()) << "no record labelled \"Clear the vent\"";
+  ASSERT_TRUE(added.is_object()) << "no record labelled \"Clear the flue vent\"";
   ASSERT_TRUE(parent.is_object());
   EXPECT_EQ(parent["children"], Json::array({added["id"]}));
 }
