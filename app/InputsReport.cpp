@@ -26,7 +26,8 @@ nlohmann::json Gather() {
                       {"answer_id", input->currentAnswerId()},
                       {"answer", attempt.answer},
                       {"status", status},
-                      {"submitted", attempt.submitted}});
+                      {"submitted", attempt.submitted},
+                      {"key", input->correctAnswer()}});
   }
   return inputs;
 }

@@ -1,17 +1,19 @@
 // {"guide": "<choice text>"}: answers the procedure guide's current card with that
 // choice once its answer controls are usable; "Finish" ends at an end card.
-// {"guide_input": "<label>"}: presses a procedure-guide input's start button.
+// {"guide_input": "<label>"}: clicks a shown procedure-guide input's start button.
 #include <memory>
 #include <string>
 
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/runtime/Time.h"
-#include "guides/InputElementProcedureGuideData.h"
+#include "guides/InputElementProcedureGuideView.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/controls/QuorvantaButton.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::App {
@@ -95,22 +97,27 @@ LearnerOutcome GuideWindow(const LearnerSteps::Json& argument, const LearnerStep
   return {true, view.isVisible() ? "open" : "closed"};
 }
 
-// {"guide_input": "<label>"}: presses the start button of that procedure-guide input.
+// {"guide_input": "<label>"}: a pointer click on the start button of that procedure-guide
+// input, drawn in an open window. The result is the button's text afterwards.
 LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
                           LearnerContext& context) {
   if (!argument.is_string()) return {false, "the step names no input"};
   const std::string label = argument.get<std::string>();
-  UI::ResourceUI::UIRootLoader* loader = UI::ResourceUI::UIRootLoader::Instance();
-  std::shared_ptr<UI::ResourceUI::InputElementProcedureGuideData> input;
-  for (const auto& record : loader ? loader->sceneData : decltype(loader->sceneData){}) {
-    auto typed = std::dynamic_pointer_cast<UI::ResourceUI::InputElementProcedureGuideData>(record);
-    if (typed && typed->label() == label) input = typed;
-  }
-  if (input == nullptr) return {false, "no procedure-guide input with this label"};
-  if (!input->buttonInteractable()) return {false, "the button is not usable"};
-  input->Press();
+  using UI::ResourceUI::InputElementProcedureGuideView;
+  const auto shown = [&label] {
+    return LearnerUi::LabelledView<InputElementProcedureGuideView>(
+        label, [](InputElementProcedureGuideView* each) {
+          return each->button && each->button->sceneObject()->activeInHierarchy();
+        });
+  };
+  InputElementProcedureGuideView* view = LearnerUi::WaitFor(context, shown);
+  if (view == nullptr) return {false, "no shown procedure-guide input with this label"};
+  if (!view->button->interactable()) return {false, "the button is not usable"};
+  const engine::Ref<InputElementProcedureGuideView> held(view);
+  LearnerUi::Press(view->button->sceneObject());
   context.Frames(kSettleFrames);
-  return {true, input->buttonText()};
+  if (!held || !held->button) return {false, "the input went away"};
+  return {true, held->button->text ? held->button->text->text() : std::string()};
 }
 
 const LearnerSteps::Registrar guide("guide", {false, &Guide, {}});

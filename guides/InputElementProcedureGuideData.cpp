@@ -2,6 +2,14 @@
 
 #include "core/ActivityContext.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "guides/InputElementProcedureGuideView.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "interaction/ActionObjectController.h"
@@ -14,6 +22,7 @@
 #include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/elements/inputs/EndAssessmentDialog.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
+#include "ui/controls/QuorvantaButton.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -42,6 +51,30 @@ void InputElementProcedureGuideData::Initialize() {
   if (auto goals = actionObject()) goals->Initialize();
 }
 
+void InputElementProcedureGuideData::RegisterTemplate() {
+  if (engine::Resources::HasTemplate(kTemplate)) return;
+  engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
+    using namespace engine::UIFactory;
+    InputElementView::BuildFrame(root);
+    engine::Transform* content = root.transform()->Find("WindowElement/Content");
+    engine::SceneObject* made = CreateUIObject("Button", content);
+    static_cast<engine::RectTransform*>(made->transform())
+        ->sizeDelta(engine::Vector2(0.0f, InputElementView::kMinHeight));
+    CreateImage(made->transform(), QuorvantaButton::backgroundRoute);
+    CreateText(made->transform(), QuorvantaButton::textRoute, kStart);
+    made->AddComponent<engine::CanvasGroup>();
+    made->AddComponent<QuorvantaButton>();
+  });
+}
+
+void InputElementProcedureGuideData::Draw() {
+  DrawInputView<InputElementProcedureGuideView>(kTemplate, &RegisterTemplate);
+}
+
+InputElementProcedureGuideView* InputElementProcedureGuideData::guideView() const {
+  return dynamic_cast<InputElementProcedureGuideView*>(resourceElement.get());
+}
+
 bool InputElementProcedureGuideData::buttonInteractable() const {
   return procedureGuide() != nullptr;
 }
@@ -49,6 +82,7 @@ bool InputElementProcedureGuideData::buttonInteractable() const {
 void InputElementProcedureGuideData::SetButton(const char* text, const char* color) {
   buttonText_ = Globalization::GlobalizationController::Instance()->GetTranslation(text);
   buttonColor_ = color;
+  if (InputElementProcedureGuideView* view = guideView()) view->RefreshButton();
 }
 
 void InputElementProcedureGuideData::Press() {

@@ -16,8 +16,11 @@ namespace Quorvanta::UI::ResourceUI {
 // the guide's end answers the input with the end card's id, right when every card was
 // answered right the first time. In assessment mode the button scores the input's
 // action-object assessment instead and shows the end-of-assessment report.
+class InputElementProcedureGuideView;
+
 class InputElementProcedureGuideData : public InputElementData {
  public:
+  static constexpr const char* kTemplate = "ResourceUI/WindowElements/InputElementButton";
   static constexpr const char* kStart = "Start Procedure";
   static constexpr const char* kInProgress = "In Progress";
   static constexpr const char* kSubmit = "Submit";
@@ -31,6 +34,11 @@ class InputElementProcedureGuideData : public InputElementData {
   std::string assessmentActionId() const;
   // The input's initialisation, then its action-object add-on's.
   void Initialize() override;
+  // A view from the button template under the content parent, once.
+  void Draw() override;
+  // The element frame with a "Button" under its content area.
+  static void RegisterTemplate();
+  InputElementProcedureGuideView* guideView() const;
 
   // The start button: its (translated) text, its theme colour, and whether it is usable
   // (only with a guide add-on).

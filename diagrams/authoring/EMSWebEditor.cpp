@@ -331,6 +331,7 @@ void EMSWebEditor::Unresolved(const std::string& what) {
 }
 
 void EMSWebEditor::BuildView() {
+  ++generation_;
   const std::shared_ptr<SystemDefinition> d = controller_.systemDefinition;
   if (!d) return;
   const size_t plain = d->locales.size();
@@ -377,6 +378,7 @@ void EMSWebEditor::RedrawAll() {
 }
 
 void EMSWebEditor::Redraw(EMSLocaleNodeView* node) {
+  ++generation_;
   for (auto& slot : locales) {
     if (slot.get() != node) continue;
     auto fresh = std::make_unique<EMSLocaleNodeView>();
@@ -441,6 +443,7 @@ void EMSWebEditor::RedrawConnectors(int64_t frame) {
 }
 
 void EMSWebEditor::Close() {
+  ++generation_;
   optionsPanel_->Clear();
   currentSelection = nullptr;
   optionsPanelShown = false;

@@ -145,7 +145,7 @@ class EMSPropertyConnectorView : public EMSConnectorView {
 // The graph editor of the loaded electrical model: a circle per node (sub-nodes around
 // it, property dots on its rim) and a curve per wire and property link. It edits the
 // controller's definition records in memory and rebuilds the model from them; it stores
-// nothing itself. Views are data: a canvas host draws them.
+// nothing itself. Views are data: `EMSEditorCanvas` draws them on the main UI canvas.
 class EMSWebEditor {
  public:
   static const engine::Color localeNormal, localeHover, localeSelected, propertyNormal,
@@ -176,6 +176,8 @@ class EMSWebEditor {
   // Panning the canvas background.
   void DragCanvas(engine::Vector2 delta) { containerOffset = containerOffset + delta; }
   void Close();
+  // Counts the builds and rebuilds of the views: a drawing of older views is stale.
+  uint64_t generation() const { return generation_; }
 
   SystemController& controller() { return controller_; }
   // The options of the selected object.
@@ -186,6 +188,7 @@ class EMSWebEditor {
   std::unique_ptr<EMSOptionsPanel> optionsPanel_;
   // Connections already reported as naming no node.
   std::set<std::string> unresolvedLogged_;
+  uint64_t generation_ = 0;
   void Unresolved(const std::string& what);
 };
 

@@ -1,6 +1,7 @@
 // The model editor's hooks on the model's controller (declared in
 // electrical/SystemController.h).
 
+#include "diagrams/authoring/EMSEditorCanvas.h"
 #include "diagrams/authoring/EMSWebEditor.h"
 #include "electrical/SystemController.h"
 #include "engine/runtime/Routine.h"
@@ -22,10 +23,12 @@ void SystemController::SpawnEditor() {
   }
   editor = std::make_shared<EMSWebEditor>(*this);
   editor->Init();
+  EMSEditorCanvas::Open(*editor, *this);
 }
 
 void SystemController::CloseEditor() {
   if (!editor) return;
+  EMSEditorCanvas::Close(*editor);
   editor->Close();
   editor.reset();
 }

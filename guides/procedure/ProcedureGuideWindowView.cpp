@@ -12,6 +12,7 @@
 #include "guides/CardLoadingProgress.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
+#include "guides/procedure/ProcedureGuideTreeCanvas.h"
 #include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIRootLoader.h"
 #include "ui/dialogs/DialogManager.h"
@@ -87,6 +88,8 @@ ProcedureGuideWindowView& ProcedureGuideWindowView::Get() {
 
 void ProcedureGuideWindowView::Open() {
   visible_ = true;
+  // In admin edit mode the open window draws the author's tree on the canvas.
+  ProcedureGuideTreeCanvas::Ensure();
   if (auto& bar = ProcedureGuideWindowData::topBar()) bar->WindowTransition(false, false);
   SetUpWindowDefaultsForTreeView(editMode_);
   ScrollToCurrentCard();

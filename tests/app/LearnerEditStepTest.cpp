@@ -114,5 +114,97 @@ TEST_F(LearnerEditStepTest, EachKindsMenuOffersItsOwnEntriesAndOneOfThemStores) 
       << "a page added to its two";
 }
 
+// The procedure-guide input's own editors: the key names one of the guide's end cards, the
+// guide editor stores a guide with no end card (the key gives the target), "None" drops it,
+// "Add Child Element" adds a drawn input whose menu is its own, and an element depending on
+// that input chooses among its guide's end cards.
+TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report = Play(
+      std::string(QV_SOURCE_DIR) + "/scenarios/default/guide-input-edit-learner.json", &exitCode);
+  const Json& learner = report["learner"];
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+
+  const Json* menu = Step(learner, "edit", "Walk the troubleshooting guide");
+  ASSERT_NE(menu, nullptr);
+  const std::string entries = (*menu)["result"];
+  for (const char* own : {"Set Action Object", "Set Correct Answer", "Set Procedure Guide"})
+    EXPECT_NE(entries.find(own), std::string::npos) << entries;
+
+  // "Replace the igniter" is keyed for the sample's input.
+  std::string key = "(no input)";
+  for (const Json& input : report["ui"]["inputs"]) {
+    if (input["id"] == "guide-check") key = input["key"];
+  }
+  EXPECT_EQ(key, "guide-fault-igniter");
+
+  const auto guideOf = [](const Json& step) {
+    const Json record = Json::parse(step["result"].get<std::string>());
+    for (const Json& entry : record["propertyData"]) {
+      if (entry.value("$type", "").find("ProcedureGuidePropertyData") != std::string::npos)
+        return entry;
+    }
+    return Json();
+  };
+  const Json* removed = Step(learner, "record", "Walk the troubleshooting guide");
+  ASSERT_NE(removed, nullptr);
+  EXPECT_TRUE(guideOf(*removed).is_null()) << "\"None\" removes the guide";
+
+  const Json* added = Step(learner, "record", "Label");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(Json::parse((*added)["result"].get<std::string>())["$type"],
+            "Quorvanta.UI.ResourceUI.InputElementProcedureGuideData, Assembly-CSharp");
+  const Json guide = guideOf(*added);
+  EXPECT_EQ(guide.value("key", ""), "ui-guide-window");
+  EXPECT_EQ(guide.value("answerId", "x"), "") << "no end card is chosen here";
+
+  // A label made to depend on the new input ticks its guide's end cards and "Not Answered".
+  const Json* dependent = Step(learner, "record", "Work order");
+  ASSERT_NE(dependent, nullptr);
+  Json property;
+  const Json record = Json::parse((*dependent)["result"].get<std::string>());
+  for (const Json& entry : record["propertyData"]) {
+    if (entry.value("$type", "").find("AnswerDependentPropertyData") != std::string::npos)
+      property = entry;
+  }
+  ASSERT_TRUE(property.is_object()) << record.dump();
+  EXPECT_EQ(property["key"], Json::parse((*added)["result"].get<std::string>())["id"]);
+  EXPECT_EQ(property["answers"], Json::array({"guide-fault-igniter", ""}));
+}
+
+// The wiring diagram's edit menu switches to wire editing and back, and its "Add Child
+// Element" adds each overlay kind, drawn on the diagram.
+TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayKind) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report =
+      Play(std::string(QV_SOURCE_DIR) + "/scenarios/default/wiring-edit-learner.json", &exitCode);
+  const Json& learner = report["learner"];
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+  const Json* editing = Step(learner, "edit", "Control circuit", 4);
+  ASSERT_NE(editing, nullptr);
+  EXPECT_NE((*editing)["result"].get<std::string>().find("| Edit Symbols |"), std::string::npos)
+      << "wire editing offers the way back";
+
+  const Json* stored = Step(learner, "record", "Control circuit");
+  ASSERT_NE(stored, nullptr);
+  const Json children = Json::parse((*stored)["result"].get<std::string>())["childrenIDs"];
+  ASSERT_GE(children.size(), 4u);
+  std::vector<std::string> kinds;
+  for (size_t i = children.size() - 4; i < children.size(); ++i) {
+    for (const Json& record : report["ui"]["records"]) {
+      if (record["id"] == children[i]) kinds.push_back(record["kind"]);
+    }
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{
+                       "ProbeIconOverlayElementData", "LocaleIconOverlayElementData",
+                       "PropertyOverlayElementData", "PropertyDialOverlayElementData"}));
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

@@ -15,7 +15,10 @@
 #include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/events/ExecuteEvents.h"
+#include "engine/ui/text/Text.h"
 #include "guides/InputElementProcedureGuideData.h"
+#include "guides/InputElementProcedureGuideView.h"
 #include "guides/ProcedureGuideCardElementData.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
@@ -25,6 +28,7 @@
 #include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/views/ResourceWindowData.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/controls/QuorvantaButton.h"
 #include "ui/dialogs/DialogFeedbackReport.h"
 #include "ui/dialogs/DialogManager.h"
 
@@ -42,7 +46,7 @@ class ProcedureGuideInputTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Time::UseVirtualClock(1.0 / 60.0);
-    auto* canvas = engine::UIFactory::CreateCanvas();
+    canvas = engine::UIFactory::CreateCanvas();
     loader = canvas->sceneObject()->AddComponent<UI::ResourceUI::UIRootLoader>();
     engine::SceneObject::Create("MainUI")->AddComponent<UI::DialogManager>();
     engine::Player::Run(1);
@@ -95,6 +99,23 @@ class ProcedureGuideInputTest : public engine::testing::EngineTest {
     engine::Player::Run(1);
   }
 
+  // Draws the input under the canvas, as its window would, and returns its view.
+  UI::ResourceUI::InputElementProcedureGuideView* DrawInput() {
+    input->contentParent = canvas->transform();
+    input->Draw();
+    return input->guideView();
+  }
+  // A pointer click on the drawn start button.
+  static void Click(UI::ResourceUI::InputElementProcedureGuideView& view) {
+    engine::PointerEventData click;
+    engine::ExecuteEvents::Execute(view.button->sceneObject(), click,
+                                   engine::ExecuteEvents::pointerClickHandler);
+  }
+  static std::string Shown(const UI::ResourceUI::InputElementProcedureGuideView& view) {
+    return view.button && view.button->text ? view.button->text->text() : "(no button)";
+  }
+
+  engine::Canvas* canvas = nullptr;
   UI::ResourceUI::UIRootLoader* loader = nullptr;
   std::shared_ptr<WebPlatform::LearningResource> resource;
   std::shared_ptr<ProcedureGuideWindowData> guide;
@@ -116,6 +137,29 @@ TEST_F(ProcedureGuideInputTest, TheGuideEndAnswersTheInputWithTheEndCard) {
     EXPECT_EQ(input->GetCurrentAnswerAttempt().answer, end->id);
     EXPECT_EQ(input->GetCurrentAnswerAttempt().answerStatus, firstRight);
   }
+}
+
+// The drawn button: a click starts the guide and shows "In Progress"; the guide's end
+// answers the input and the button offers the start again; without a guide it is unusable.
+TEST_F(ProcedureGuideInputTest, TheDrawnButtonStartsTheGuideAndShowsItsState) {
+  UI::ResourceUI::InputElementProcedureGuideView* view = DrawInput();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->button);
+  EXPECT_EQ(Shown(*view), "Start Procedure");
+  EXPECT_TRUE(view->button->interactable());
+  Click(*view);
+  EXPECT_EQ(Shown(*view), "In Progress");
+  ASSERT_EQ(ProcedureGuideModel::Get().currentCard(), first);
+  Walk(true);
+  EXPECT_EQ(Shown(*view), "Start Procedure");
+  EXPECT_EQ(input->GetCurrentAnswerAttempt().answer, end->id);
+  EXPECT_EQ(input->GetCurrentAnswerAttempt().answerStatus, true);
+
+  input->DeletePropertyDataOfType(typeid(UI::ResourceUI::ProcedureGuidePropertyData));
+  view->SetProcedureGuide();
+  EXPECT_FALSE(view->button->interactable());
+  Click(*view);
+  EXPECT_EQ(ProcedureGuideModel::Get().state().window, nullptr) << "nothing starts";
 }
 
 TEST_F(ProcedureGuideInputTest, APressThatCannotRunAGuideLeavesTheButtonAsItWas) {

@@ -148,14 +148,18 @@ TEST_F(ClipboardWindowDataTest, PasteFromClipboardLeadsTheAddChildListOnlyAfterA
   auto after = Kinds::AddChildOptions(*view, nullptr, Kinds::ClipboardChildren(), true);
   EXPECT_EQ(after->options[0]->text, "Paste From Clipboard");
   const size_t records = loader->sceneData.size();
-  const auto unbuilt = std::find_if(after->options.begin(), after->options.end(), [](auto& o) {
+  // The procedure-guide input is a kind the guides library registers: its entry adds one.
+  const auto guideInput = std::find_if(after->options.begin(), after->options.end(), [](auto& o) {
     return o->text == "Input Element/Procedure Guide";
   });
-  ASSERT_NE(unbuilt, after->options.end());
-  (*unbuilt)->onOptionSelected();
-  EXPECT_EQ(loader->sceneData.size(), records) << "an element kind not built adds nothing";
+  ASSERT_NE(guideInput, after->options.end());
+  (*guideInput)->onOptionSelected();
+  EXPECT_EQ(loader->sceneData.size(), records + 1);
+  ASSERT_EQ(window->childrenIDs.size(), 1u);
+  EXPECT_EQ(UI::ResourceUI::UIDataFormat::KindName(*window->children().back()),
+            "InputElementProcedureGuideData");
   after->options[0]->onOptionSelected();
-  EXPECT_EQ(window->childrenIDs.size(), 1u);
+  EXPECT_EQ(window->childrenIDs.size(), 2u) << "the paste adds the copied record";
 }
 
 TEST_F(ClipboardWindowDataTest, EachBuiltEntryOfTheAddChildListAddsItsKindTheOthersNothing) {

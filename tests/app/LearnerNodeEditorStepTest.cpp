@@ -1,0 +1,79 @@
+// An author works the electrical model's node editor on the sample through the pointer's
+// events on its drawn nodes, dots, background, panel field and buttons.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/local/LocalPlatformServer.h"
+#include "tests/engine/core/EngineTest.h"
+#include "tests/support/SamplePlay.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class LearnerNodeEditorStepTest : public engine::testing::EngineTest {
+ protected:
+  Json Play(int* exitCode) {
+    const std::string source = QV_SOURCE_DIR;
+    const std::vector<std::string> line = {"play",
+                                           "--store",
+                                           source + "/scenarios/store",
+                                           "--launch",
+                                           source + "/scenarios/default/launch.json",
+                                           "--login",
+                                           source + "/scenarios/default/author.json",
+                                           "--admin",
+                                           "--learner",
+                                           source + "/scenarios/default/node-editor-learner.json",
+                                           "--report",
+                                           "json"};
+    const qv::test::PlayOutcome outcome = qv::test::RunPlay(line);
+    *exitCode = outcome.exitCode;
+    return Json::parse(outcome.output);
+  }
+  static Json ModelNode(const Json& report, const std::string& path) {
+    for (const Json& node : report["model"])
+      if (node["path"] == path) return node;
+    return Json();
+  }
+};
+
+TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report = Play(&exitCode);
+  const Json& learner = report["learner"];
+  ASSERT_EQ(learner.size(), 12u) << learner.dump(1);
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  std::vector<std::string> results;
+  for (const Json& step : learner) {
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+    results.push_back(step["result"]);
+  }
+  const auto count = [](const std::string& result) { return std::stoi(result); };
+  EXPECT_GT(count(results[0]), 20) << "every node and dot is drawn";
+  EXPECT_NE(results[1].find("panel Locale \"Gas valve\""), std::string::npos) << results[1];
+  EXPECT_NE(results[2].find("panel Locale \"Gas valve coil\""), std::string::npos) << results[2];
+  // "Add Property" draws the views again with one more dot, which it selects.
+  EXPECT_EQ(count(results[3]), count(results[0]) + 1) << results[3];
+  EXPECT_NE(results[3].find("panel Property \"0.00\""), std::string::npos) << results[3];
+  // The node is dragged from the sample's origin; the pan then moves every node.
+  EXPECT_EQ(results[7].rfind("at (40.0, -20.0)", 0), 0u) << results[7];
+  EXPECT_EQ(results[8].rfind("at (10.0, 10.0)", 0), 0u) << results[8];
+  EXPECT_NE(results[10].find("panel Property \"12.5\""), std::string::npos) << results[10];
+  EXPECT_EQ(results[11], "closed");
+
+  const Json igniter = ModelNode(report, "Igniter");
+  ASSERT_TRUE(igniter.is_object());
+  EXPECT_FLOAT_EQ(igniter["properties"]["resistance"].get<float>(), 12.5f);
+  const Json valve = ModelNode(report, "Gas valve coil");
+  ASSERT_TRUE(valve.is_object()) << "the rename reaches the rebuilt model";
+  EXPECT_TRUE(valve["properties"].contains("pressure")) << valve.dump();
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
