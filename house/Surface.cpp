@@ -187,6 +187,7 @@ void Surface::Separate() {
   const std::vector<std::shared_ptr<Segment>> old = getEdges();
   edges = {left->UID, bottom->UID, top->UID, right->UID};
   resetEdges();
+  myModel->surfaceChanged(*this);
   for (const auto& edge : {left, bottom, top, right})
     edge->addSurface(UID);
   for (const auto& edge : old) {

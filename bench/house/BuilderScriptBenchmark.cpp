@@ -1,11 +1,11 @@
 // A builder script of 1,000, 3,000 and 9,000 walls run through the authoring host: a grid
 // of square rooms, each drawn as a chain of four walls whose corners the neighbouring
 // rooms snap to. Reports the time per script and, from the second size on, the growth
-// exponent against the first size (1 is linear, 2 quadratic).
+// exponent of the processor time against the first size (1 is linear, 2 quadratic).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,9 +53,10 @@ void BuilderScript(benchmark::State& state) {
     std::string error;
     if (!host->Open("", &error)) state.SkipWithError(error.c_str());
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time: on a shared machine the wall clock also counts other processes.
+    const std::clock_t start = std::clock();
     if (!host->RunScript(script, &error)) state.SkipWithError(error.c_str());
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     ++runs;
     state.PauseTiming();
     built = host->house().surfaceList.Count();
