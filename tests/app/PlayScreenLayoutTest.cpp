@@ -19,6 +19,8 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
+#include "guides/ProcedureGuideTopBar.h"
+#include "guides/ProcedureGuideWindowData.h"
 #include "guides/tours/InteractionHelperSlideDrawing.h"
 #include "guides/tours/TourHighlightView.h"
 #include "platform/local/LocalPlatformServer.h"
@@ -219,8 +221,46 @@ App::LearnerOutcome CheckWindows(const App::LearnerSteps::Json&, const App::Lear
   return {faults.empty(), names + ";" + faults};
 }
 
+// The tour panel stands clear of the guide's top bar and of the resource bar, and its texts
+// (title, step text, button captions) lie inside it apart from each other.
+App::LearnerOutcome CheckTourPanel(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                                   App::LearnerContext&) {
+  auto* drawing = engine::FindObjectOfType<Tours::InteractionHelperSlideDrawing>();
+  if (drawing == nullptr || !drawing->panel || drawing->canvasGroup->alpha() <= 0.0f)
+    return {false, "no tour panel shown"};
+  const auto panel = Box(drawing->panel.get());
+  if (!panel) return {false, "the panel has no box"};
+  std::string faults;
+  std::vector<std::pair<std::string, engine::Rect>> texts;
+  for (const engine::Text* text :
+       drawing->panel->sceneObject()->GetComponentsInChildren<engine::Text>(false)) {
+    if (text->text().empty()) continue;
+    if (auto ink = InkBox(*text)) texts.emplace_back("'" + text->text().substr(0, 20) + "'", *ink);
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (!Inside(texts[i].second, *panel))
+      faults += " " + texts[i].first + " " + Show(texts[i].second) + " lies outside the panel " +
+                Show(*panel) + ";";
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      if (Overlap(texts[i].second, texts[j].second))
+        faults += " " + texts[i].first + " lies over " + texts[j].first + ";";
+    }
+  }
+  if (auto* bar = UI::ResourceUI::ProcedureGuideWindowData::topBar().get()) {
+    if (auto top = Box(bar->transform()); top && Overlap(*top, *panel))
+      faults += " the panel " + Show(*panel) + " lies over the top bar " + Show(*top) + ";";
+  }
+  if (ResourceBar* owner = engine::FindObjectOfType<ResourceBar>();
+      owner && owner->resourceElement) {
+    if (auto bottom = Box(owner->resourceElement->transform()); bottom && Overlap(*bottom, *panel))
+      faults += " the panel " + Show(*panel) + " lies over the resource bar " + Show(*bottom) + ";";
+  }
+  return {faults.empty(), std::to_string(texts.size()) + " texts;" + faults};
+}
+
 const App::LearnerSteps::Registrar checkBar("check_bar_parts", {false, &CheckBar, {}});
 const App::LearnerSteps::Registrar checkEnd("check_end_screen", {false, &CheckEnd, {}});
+const App::LearnerSteps::Registrar checkPanel("check_tour_panel", {false, &CheckTourPanel, {}});
 const App::LearnerSteps::Registrar checkWindows("check_window_texts", {false, &CheckWindows, {}});
 
 // Plays the default learner with the check as its last step and gives the check's result.
@@ -231,6 +271,20 @@ nlohmann::ordered_json CheckAfterDefaultLearner(const std::string& check) {
   steps.push_back({{check, nullptr}});
   qv::test::TempDir dir("qv-play-screen-layout");
   const auto outcome = qv::test::PlaySampleLearner(dir.path(), steps.dump());
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  const auto report = nlohmann::ordered_json::parse(outcome.output, nullptr, false);
+  if (report.is_discarded()) return {{"ok", false}, {"result", outcome.output}};
+  for (const auto& step : report["learner"]) {
+    if (step["kind"] == check) return step;
+  }
+  return {{"ok", false}, {"result", "the check did not run"}};
+}
+
+// The sample right after the load, while the guide bar's first tour step is up.
+nlohmann::ordered_json CheckWhileTheTourIsUp(const std::string& check) {
+  qv::test::TempDir dir("qv-play-tour-panel");
+  const std::string steps = R"([{"wait": 2}, {")" + check + R"(": null}])";
+  const auto outcome = qv::test::PlaySampleLearner(dir.path(), steps);
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   const auto report = nlohmann::ordered_json::parse(outcome.output, nullptr, false);
   if (report.is_discarded()) return {{"ok", false}, {"result", outcome.output}};
@@ -255,6 +309,11 @@ TEST_F(PlayScreenLayoutTest, TheBarsPartsStandApartWithTheirCaptionsInside) {
 
 TEST_F(PlayScreenLayoutTest, TheEndDialogHoldsItsTextAndNoTourIsUp) {
   const auto step = CheckAfterDefaultLearner("check_end_screen");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheTourPanelStandsClearOfTheBarsWithItsTextsApart) {
+  const auto step = CheckWhileTheTourIsUp("check_tour_panel");
   EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
 }
 
