@@ -128,7 +128,10 @@ void ResourceWindowView::RegisterTemplate() {
     static_cast<RectTransform*>(root.transform())->sizeDelta({400, 300});
     // Header along the top, the scrolling content below it, the footer along the bottom;
     // every part is anchored to the window, so it follows the size the docking gives it.
-    Span(CreateImage(root.transform(), "Background")->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    // A light face that keeps the room from showing through the window's text.
+    engine::Image* background = CreateImage(root.transform(), "Background");
+    Span(background->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    background->color(engine::Color(0.96f, 0.97f, 0.98f, 0.97f));
     engine::SceneObject* header = CreateUIObject("Header", root.transform());
     Span(header->transform(), {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
     engine::SceneObject* headerIcon = CreateUIObject("Icon", header->transform());
