@@ -775,7 +775,7 @@ int PlayCommand::Play() {
   // A regression playback runs until it has replayed its recording.
   std::string regressionFailure;
   if (finished && regression_ == "playback") regressionFailure = AwaitRegressionPlayback(step);
-  const int picturesCode = pictures_.BeforeLeaving();
+  const int picturesCode = pictures_.BeforeLeaving(step);
 
   // In the window the learner plays on until the scenario is left through Home and "End",
   // the window is closed or the play is interrupted; the report shows the scenario as it

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/runtime/Time.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Quorvanta::App {
 
@@ -46,8 +48,15 @@ bool PlayPictures::Open() {
   return true;
 }
 
-int PlayPictures::BeforeLeaving() {
+int PlayPictures::BeforeLeaving(const std::function<void()>& step) {
   if (!screenshot_.empty()) {
+    // A window or dialog opened by the last step is still fading or sliding in: the
+    // picture shows it where it comes to rest. A tween that repeats ends the wait at its
+    // bound.
+    const double end = engine::Time::timeAsDouble() + kLongestSettle;
+    while (step && engine::TweenManager::Instance().count() > 0 &&
+           engine::Time::timeAsDouble() < end)
+      step();
     std::string error;
     if (!engine::ScreenCapture::available()) {
       std::cerr << "quorvanta: the screenshot is blank: no OpenGL renderer\n";

@@ -24,9 +24,12 @@ class PlayPictures {
   // Before the load: opens the window when one is asked for. False (the reason printed)
   // when it cannot be opened; the play then ends with exit code 2.
   bool Open();
-  // Once the options and the learner have acted: writes the screenshot. The exit code the
-  // play ends with when not 0 (a screenshot that cannot be written is 2).
-  int BeforeLeaving();
+  // Once the options and the learner have acted: lets what they opened finish its
+  // animations (`step` runs one frame; at most kLongestSettle seconds), then writes the
+  // screenshot. The exit code the play ends with when not 0 (a screenshot that cannot be
+  // written is 2).
+  int BeforeLeaving(const std::function<void()>& step);
+  static constexpr double kLongestSettle = 2.0;
   // `--window` was given.
   bool windowAsked() const { return window_; }
   // The open window, or null.

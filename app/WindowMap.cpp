@@ -22,6 +22,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/MouseDevice.h"
+#include "ui/style/FontIcon.h"
 
 namespace Quorvanta::App {
 
@@ -36,9 +37,10 @@ std::string PathOf(const engine::Transform* transform) {
   return path;
 }
 
-// The first text shown on the object or below it, or "".
+// The first text shown on the object or below it, or "": an icon glyph is no label.
 std::string LabelOf(const engine::SceneObject& object) {
   for (const engine::Text* text : object.GetComponentsInChildren<engine::Text>(false)) {
+    if (dynamic_cast<const UI::FontIcon*>(text) != nullptr) continue;
     if (!text->text().empty()) return text->text();
   }
   return {};

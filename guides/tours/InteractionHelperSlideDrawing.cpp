@@ -54,11 +54,29 @@ void Fill(engine::RectTransform* rect, float left, float top) {
   rect->offsetMax(Vector2(0.0f, -top));
 }
 
-engine::Button* MakeButton(const char* name, engine::Transform* parent) {
+// Anchored at `corner` of its parent (0 or 1 on each axis), `inset` in from that corner.
+void Corner(engine::RectTransform* rect, Vector2 corner, Vector2 inset, Vector2 size) {
+  rect->anchorMin(corner);
+  rect->anchorMax(corner);
+  rect->pivot(corner);
+  rect->sizeDelta(size);
+  rect->anchoredPosition(
+      Vector2(corner.x > 0 ? -inset.x : inset.x, corner.y > 0 ? -inset.y : inset.y));
+}
+
+// A framed button with its caption centred on it.
+engine::Button* MakeButton(const char* name, engine::Transform* parent, const char* caption) {
   engine::RectTransform* rect = Part(name, parent);
   rect->sizeDelta(Vector2(90.0f, 30.0f));
-  engine::UIFactory::CreateText(rect, "Text", name);
-  return rect->sceneObject()->AddComponent<engine::Button>();
+  engine::Image* face = rect->sceneObject()->AddComponent<engine::Image>();
+  face->color(engine::Color(engine::Color32(0xE4, 0xE8, 0xEC, 0xFF)));
+  engine::Text* label = engine::UIFactory::CreateText(rect, "Text", caption);
+  Fill(static_cast<engine::RectTransform*>(label->transform()), 0.0f, 0.0f);
+  label->fontSize(14.0f);
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  auto* button = rect->sceneObject()->AddComponent<engine::Button>();
+  button->targetGraphic(face);
+  return button;
 }
 
 void Show(const engine::Ref<engine::Button>& button, bool on) {
@@ -86,27 +104,57 @@ void InteractionHelperSlideDrawing::Build(engine::Transform* parent) {
   canvas->overrideSorting(true);
   canvas->sortingOrder(kSortingOrder);
   canvasGroup = panel->sceneObject()->AddComponent<engine::CanvasGroup>();
-  engine::UIFactory::CreateImage(panel.get(), "Background");
+  Fill(engine::UIFactory::CreateImage(panel.get(), "Background")->rectTransform(), 0.0f, 0.0f);
 
   engine::RectTransform* header = Part("Header", panel.get());
   TopStrip(header, 0.0f, 40.0f);
   title = engine::UIFactory::CreateText(header, "Title", "");
-  closeButton = MakeButton("Close", header);
-  headerEditorDropdown = MakeButton("EditorWindowElementDropdown", header);
+  auto* titleRect = static_cast<engine::RectTransform*>(title->transform());
+  Fill(titleRect, kTextMargin, 0.0f);
+  titleRect->offsetMax(Vector2(-80.0f, 0.0f));
+  title->alignment = engine::TextAnchor::MiddleLeft;
+  title->fontSize(16.0f);
+  title->enableWordWrapping = false;
+  closeButton = MakeButton("Close", header, "X");
+  Corner(static_cast<engine::RectTransform*>(closeButton->transform()), Vector2(1, 1),
+         Vector2(5, 5), Vector2(30, 30));
+  headerEditorDropdown = MakeButton("EditorWindowElementDropdown", header, "...");
+  Corner(static_cast<engine::RectTransform*>(headerEditorDropdown->transform()), Vector2(1, 1),
+         Vector2(40, 5), Vector2(30, 30));
   content = Part("Content", panel.get());
   imageContainer = Part("Image Container", content.get());
   image = engine::UIFactory::CreateImage(imageContainer.get(), "Image");
+  Fill(image->rectTransform(), 0.0f, 0.0f);
   errorOverlay = Part("Error Overlay", imageContainer.get());
+  Fill(errorOverlay.get(), 0.0f, 0.0f);
   textContainer = Part("Text Area", content.get());
   text = engine::UIFactory::CreateText(textContainer.get(), "Text", "");
-  previousStepButton = MakeButton("Previous Step", textContainer.get());
-  nextStepButton = MakeButton("Next Step", textContainer.get());
-  finalStepButton = MakeButton("Final Step", textContainer.get());
-  addStepButton = MakeButton("Add Step", textContainer.get());
-  stepEditorDropdown = MakeButton("EditorWindowElementDropdown", panel.get());
+  // The text from the area's top, the button row under it.
+  auto* textRect = static_cast<engine::RectTransform*>(text->transform());
+  Fill(textRect, kTextMargin, kTextMargin / 2);
+  textRect->offsetMin(Vector2(kTextMargin, kButtonRow));
+  textRect->offsetMax(Vector2(-kTextMargin, -kTextMargin / 2));
+  text->alignment = engine::TextAnchor::UpperLeft;
+  text->fontSize(14.0f);
+  const Vector2 buttonSize(100.0f, 30.0f);
+  previousStepButton = MakeButton("Previous Step", textContainer.get(), "Previous");
+  Corner(static_cast<engine::RectTransform*>(previousStepButton->transform()), Vector2(0, 0),
+         Vector2(kTextMargin, 5), buttonSize);
+  nextStepButton = MakeButton("Next Step", textContainer.get(), "Next");
+  finalStepButton = MakeButton("Final Step", textContainer.get(), "Done");
+  addStepButton = MakeButton("Add Step", textContainer.get(), "Add Step");
+  for (auto* button : {nextStepButton.get(), finalStepButton.get(), addStepButton.get()})
+    Corner(static_cast<engine::RectTransform*>(button->transform()), Vector2(1, 0),
+           Vector2(kTextMargin, 5), buttonSize);
+  stepEditorDropdown = MakeButton("EditorWindowElementDropdown", panel.get(), "...");
+  Corner(static_cast<engine::RectTransform*>(stepEditorDropdown->transform()), Vector2(0, 1),
+         Vector2(0, 45), Vector2(30, 30));
   progressBarContainer = Part("Progress", panel.get());
   TopStrip(progressBarContainer.get(), 38.0f, 2.0f);
   progressBar = engine::UIFactory::CreateImage(progressBarContainer.get(), "Bar");
+  Fill(progressBar->rectTransform(), 0.0f, 0.0f);
+  progressBar->rectTransform()->pivot(Vector2(0.0f, 0.5f));
+  progressBar->color(engine::Color(engine::Color32(0x0B, 0x5C, 0xAD, 0xFF)));
   progressBar->transform()->localScale(Vector3(0.0f, 1.0f, 1.0f));
   image->color(engine::Color(1, 1, 1, 0));
 
@@ -129,6 +177,12 @@ void InteractionHelperSlideDrawing::Build(engine::Transform* parent) {
   canvasGroup->alpha(0.0f);
   canvasGroup->interactable(false);
   canvasGroup->blocksRaycasts(false);
+}
+
+float InteractionHelperSlideDrawing::TextHeight(const std::string& value) {
+  if (!text) return kButtonRow;
+  text->text(value);
+  return (value.empty() ? 0.0f : text->preferredHeight()) + kTextMargin / 2 + kButtonRow;
 }
 
 void InteractionHelperSlideDrawing::LateUpdate() {

@@ -30,6 +30,10 @@ class InteractionHelperSlideDrawing : public engine::Behaviour {
   static constexpr float kWidth = 300.0f;
   static constexpr float kProgressSeconds = 0.2f;
   static constexpr float kImageFadeSeconds = 0.5f;
+  // The row of step buttons under the text, its margins included.
+  static constexpr float kButtonRow = 40.0f;
+  // Margin round the step's text.
+  static constexpr float kTextMargin = 10.0f;
 
   engine::Ref<engine::RectTransform> panel;
   engine::Ref<engine::CanvasGroup> canvasGroup;
@@ -60,6 +64,8 @@ class InteractionHelperSlideDrawing : public engine::Behaviour {
   void Build(engine::Transform* parent);
   // Lays the model out when it changed and shows it.
   void Sync();
+  // The height the step's text takes at the panel's width with the button row under it.
+  float TextHeight(const std::string& value);
   void LateUpdate() override;
 
   void RemapRefs(const engine::RefRemap& remap) override;

@@ -32,6 +32,7 @@
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/shell/WindowManager.h"
 
 namespace Quorvanta::UI::ResourceUI::InteractionHelper {
 
@@ -278,7 +279,15 @@ void StartTours() {
       const auto found = world->sprites.find(url);
       return found != world->sprites.end() ? found->second.get() : nullptr;
     };
-    panel->Build(root);
+    // The panel stands in the window manager's middle band, clear of the top and bottom bars.
+    engine::Transform* middle = root;
+    if (WindowManager* windows = WindowManager::Instance(); windows != nullptr && windows->middle)
+      middle = windows->middle.get();
+    panel->Build(middle);
+    engine::Ref<InteractionHelperSlideDrawing> measure(panel);
+    world->view.preferredTextHeight = [measure](const std::string& text) {
+      return measure ? measure->TextHeight(text) : 0.0f;
+    };
   }
   Controller::Start(BridgePlatform(), SceneCalls(),
                     WebPlatform::PlatformSettings::current().tour_app_id);

@@ -18,6 +18,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIData.h"
+#include "resource_ui/bar/BarFace.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "ui/style/FontIcon.h"
 #include "ui/style/ImageData.h"
@@ -39,46 +40,43 @@ T* Part(const engine::SceneObject& root, const char* path) {
 }
 }  // namespace
 
-namespace {
-// Stretches the image over its parent, `inset` pixels in from each edge, in that colour.
-void Fill(engine::Image& image, float inset, engine::Color32 color) {
-  auto* rect = static_cast<engine::RectTransform*>(image.transform());
-  rect->anchorMin({0.0f, 0.0f});
-  rect->anchorMax({1.0f, 1.0f});
-  rect->offsetMin({inset, inset});
-  rect->offsetMax({-inset, -inset});
-  image.color(engine::Color(color));
-  image.raycastTarget = false;
-}
-}  // namespace
-
 void ResourceBarButtonView::RegisterTemplate() {
   if (engine::Resources::HasTemplate(kTemplate)) return;
   engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
-    using namespace engine::UIFactory;
     static_cast<engine::RectTransform*>(root.transform())->sizeDelta({100, 60});
-    auto* toggle = root.AddComponent<engine::Toggle>();
-    // The frame: a grey edge round a light face, which takes the switch's colour states; a
-    // bar along the face's bottom shows the switch on.
-    engine::Image* frame = CreateImage(root.transform(), "Frame");
-    Fill(*frame, 2.0f, engine::Color32(0x8A, 0x91, 0x99, 0xFF));
-    engine::Image* face = CreateImage(frame->transform(), "Face");
-    Fill(*face, 1.0f, engine::Color32(0xF3, 0xF5, 0xF7, 0xFF));
-    face->raycastTarget = true;  // a press anywhere on the button reaches it
-    engine::Image* on = CreateImage(face->transform(), "On");
-    Fill(*on, 0.0f, engine::Color32(0x0B, 0x5C, 0xAD, 0xFF));
-    auto* bar = static_cast<engine::RectTransform*>(on->transform());
-    bar->anchorMax({1.0f, 0.0f});
-    bar->offsetMax({0.0f, 4.0f});
-    toggle->targetGraphic(face);
-    toggle->graphic(on);
-    engine::SceneObject* content = CreateUIObject("Content", root.transform());
-    engine::SceneObject* icon = CreateUIObject("Icon", content->transform());
-    icon->AddComponent<engine::CanvasGroup>();
-    CreateImage(icon->transform(), "Icon (Sprite)");
-    CreateUIObject("Icon (Glyph)", icon->transform())->AddComponent<UI::FontIcon>();
-    CreateText(content->transform(), "Text", "");
+    BuildFace(root);
   });
+}
+
+void ResourceBarButtonView::BuildFace(engine::SceneObject& root) {
+  using namespace engine::UIFactory;
+  auto* toggle = root.AddComponent<engine::Toggle>();
+  // The frame takes the switch's colour states; a bar along the face's bottom shows the
+  // switch on. The icon stands in the left column, the caption right of it.
+  engine::Image* face = BarFace::AddFrame(root);
+  engine::Image* on = CreateImage(face->transform(), "On");
+  auto* bar = static_cast<engine::RectTransform*>(on->transform());
+  bar->anchorMin({0.0f, 0.0f});
+  bar->anchorMax({1.0f, 0.0f});
+  bar->offsetMin({0.0f, 0.0f});
+  bar->offsetMax({0.0f, 4.0f});
+  on->color(engine::Color(engine::Color32(0x0B, 0x5C, 0xAD, 0xFF)));
+  on->raycastTarget = false;
+  toggle->targetGraphic(face);
+  toggle->graphic(on);
+  engine::SceneObject* content = CreateUIObject("Content", root.transform());
+  BarFace::Stretch(*static_cast<engine::RectTransform*>(content->transform()), 0, 0, 0, 0);
+  engine::SceneObject* icon = CreateUIObject("Icon", content->transform());
+  BarFace::PlaceIcon(*static_cast<engine::RectTransform*>(icon->transform()));
+  icon->AddComponent<engine::CanvasGroup>()->blocksRaycasts(false);
+  engine::Image* sprite = CreateImage(icon->transform(), "Icon (Sprite)");
+  BarFace::Stretch(*static_cast<engine::RectTransform*>(sprite->transform()), 0, 0, 0, 0);
+  engine::SceneObject* glyph = CreateUIObject("Icon (Glyph)", icon->transform());
+  BarFace::Stretch(*static_cast<engine::RectTransform*>(glyph->transform()), 0, 0, 0, 0);
+  glyph->AddComponent<UI::FontIcon>()->color(
+      engine::Color(engine::Color32(0x3A, 0x45, 0x50, 0xFF)));
+  engine::Text* caption = CreateText(content->transform(), "Text", "");
+  BarFace::PlaceCaption(*caption, kIconWidth - BarFace::kCaptionRight);
 }
 
 std::string ResourceBarButtonView::Caption(const std::string& label) {

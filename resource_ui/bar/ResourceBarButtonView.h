@@ -36,6 +36,9 @@ class ResourceBarButtonView : public UIView {
 
   // Registers the button template once.
   static void RegisterTemplate();
+  // The parts of a button's face on `root`: its switch, the frame, the icon column and the
+  // caption, each at its child path.
+  static void BuildFace(engine::SceneObject& root);
   // The caption of a label: its words over up to three lines.
   static std::string Caption(const std::string& label);
 

@@ -75,13 +75,7 @@ void ResourceBarMenuView::RegisterTemplate() {
   engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
     using namespace engine::UIFactory;
     static_cast<RectTransform*>(root.transform())->sizeDelta({100, 60});
-    root.AddComponent<engine::Toggle>();
-    engine::SceneObject* content = CreateUIObject("Content", root.transform());
-    engine::SceneObject* icon = CreateUIObject("Icon", content->transform());
-    icon->AddComponent<engine::CanvasGroup>();
-    CreateImage(icon->transform(), "Icon (Sprite)");
-    CreateUIObject("Icon (Glyph)", icon->transform())->AddComponent<UI::FontIcon>();
-    CreateText(content->transform(), "Text", "");
+    ResourceBarButtonView::BuildFace(root);
     engine::SceneObject* window = CreateUIObject(menuWindowRoute, root.transform());
     static_cast<RectTransform*>(window->transform())->sizeDelta({300, 200});
     window->AddComponent<engine::Canvas>();

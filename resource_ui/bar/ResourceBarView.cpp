@@ -13,9 +13,11 @@
 #include "engine/ui/builders/UITemplates.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "platform/PlatformSettings.h"
+#include "resource_ui/bar/BarFace.h"
 #include "resource_ui/bar/ResourceBarPanels.h"
 #include "resource_ui/bar/VRLockButton.h"
 #include "resource_ui/narration/TTSMute.h"
@@ -84,11 +86,12 @@ void ResourceBarView::RegisterTemplate() {
   engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
     using namespace engine::UIFactory;
     static_cast<RectTransform*>(root.transform())->sizeDelta({800, 60});
-    // Home is a caption over the scene: the bar has no face of its own.
+    // Home is framed like the bar's buttons, with the house glyph left of its caption.
     engine::SceneObject* home = CreateUIObject(kHomePath, root.transform());
-    engine::Text* caption = CreateText(home->transform(), "Text", "Home");
-    caption->alignment = engine::TextAnchor::MiddleCenter;
-    home->AddComponent<engine::Button>()->targetGraphic(caption);
+    engine::Image* face = BarFace::AddFrame(*home);
+    BarFace::AddGlyph(home->transform(), UI::FontAwesomeSolidEnum::HOME);
+    BarFace::PlaceCaption(*CreateText(home->transform(), "Text", "Home"), BarFace::kIconColumn);
+    home->AddComponent<engine::Button>()->targetGraphic(face);
     engine::SceneObject* lock = CreateUIObject(kVRLockPath, root.transform());
     CreateUIObject(VRLockButton::kIconPath, lock->transform())->AddComponent<UI::FontIcon>();
     lock->AddComponent<engine::Toggle>();

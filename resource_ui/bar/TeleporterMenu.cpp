@@ -23,6 +23,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "interaction/TeleportRequest.h"
@@ -30,6 +31,7 @@
 #include "navigation/inspection/InspectorController.h"
 #include "navigation/vr/VrInspectorLocation.h"
 #include "navigation/vr/VrRigSetup.h"
+#include "resource_ui/bar/BarFace.h"
 #include "resource_ui/bar/ResourceBarPopup.h"
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/bar/TileGridPanel.h"
@@ -86,11 +88,15 @@ VR::VrInspectorLocation* PlaceOf(const engine::Ref<TeleporterMenuOption>& option
 engine::SceneObject* TeleporterMenu::Build(engine::Transform* parent) {
   using namespace engine::UIFactory;
   engine::SceneObject* menu = CreateUIObject(kObjectName, parent);
-  engine::Button* walk = CreateButton(menu->transform(), walkRoute, "Walk");
-  (void)walk;
+  // Both parts framed as the bar's buttons, each with its glyph left of its caption.
+  engine::SceneObject* walk = CreateUIObject(walkRoute, menu->transform());
+  walk->AddComponent<engine::Button>()->targetGraphic(BarFace::AddFrame(*walk));
+  BarFace::AddGlyph(walk->transform(), UI::FontAwesomeSolidEnum::WALKING);
+  BarFace::PlaceCaption(*CreateText(walk->transform(), "Text", "Walk"), BarFace::kIconColumn);
   engine::SceneObject* toggle = CreateUIObject(toggleRoute, menu->transform());
-  toggle->AddComponent<engine::Toggle>();
-  CreateText(toggle->transform(), "Text", kGoTo);
+  toggle->AddComponent<engine::Toggle>()->targetGraphic(BarFace::AddFrame(*toggle));
+  BarFace::AddGlyph(toggle->transform(), UI::FontAwesomeSolidEnum::MAP_MARKER_ALT);
+  BarFace::PlaceCaption(*CreateText(toggle->transform(), "Text", kGoTo), BarFace::kIconColumn);
   engine::SceneObject* popup = CreateUIObject("TeleportMenuWindow", toggle->transform());
   popup->AddComponent<engine::Canvas>();
   popup->AddComponent<engine::CanvasGroup>();

@@ -15,9 +15,11 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "instruments/ToolManager.h"
+#include "resource_ui/bar/BarFace.h"
 #include "resource_ui/bar/ResourceBarPopup.h"
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/bar/TileGridPanel.h"
@@ -39,8 +41,10 @@ using Grid = TileGridPanel;
 engine::SceneObject* ToolboxMenu::Build(engine::Transform* parent) {
   using namespace engine::UIFactory;
   engine::SceneObject* panel = CreateUIObject(kObjectName, parent);
-  panel->AddComponent<engine::Toggle>();
-  CreateText(panel->transform(), textRoute, "Tools");
+  engine::Image* face = BarFace::AddFrame(*panel);
+  panel->AddComponent<engine::Toggle>()->targetGraphic(face);
+  BarFace::AddGlyph(panel->transform(), UI::FontAwesomeSolidEnum::TOOLS);
+  BarFace::PlaceCaption(*CreateText(panel->transform(), textRoute, "Tools"), BarFace::kIconColumn);
   engine::SceneObject* window = CreateUIObject(windowRoute, panel->transform());
   window->AddComponent<engine::Canvas>();
   window->AddComponent<engine::CanvasGroup>();

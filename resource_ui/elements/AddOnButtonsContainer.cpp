@@ -13,6 +13,8 @@
 #include "engine/ui/canvas/CanvasGroupFade.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/FontAsset.h"
+#include "engine/ui/text/Text.h"
 #include "platform/OpenURLHelper.h"
 #include "resource_ui/elements/InspectionTargetPropertyData.h"
 #include "resource_ui/elements/InteractionHelperPropertyData.h"
@@ -20,6 +22,8 @@
 #include "resource_ui/elements/ProcedureGuidePropertyData.h"
 #include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/ToolPropertyData.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+#include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -67,9 +71,18 @@ void Fade(engine::CanvasGroup* group, bool show, float time) {
 
 AddOnButtonsContainer* AddOnButtonsContainer::Build(engine::Transform* parent) {
   engine::SceneObject* strip = engine::UIFactory::CreateUIObject("AddOns", parent);
+  // The glyphs are code points of the solid icon font: without that font they draw as boxes.
+  std::string iconFont;
+  if (auto icon = FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::INFO_CIRCLE)) {
+    if (icon->fontIconImageData && icon->fontIconImageData->font)
+      iconFont = icon->fontIconImageData->font->path;
+  }
   for (const ButtonSpec& spec : kButtons) {
     engine::Button* button =
         engine::UIFactory::CreateButton(strip->transform(), spec.name, spec.glyph);
+    if (auto* glyph = button->GetComponentInChildren<engine::Text>(true);
+        glyph != nullptr && !iconFont.empty())
+      glyph->font = iconFont;
     button->sceneObject()->SetActive(false);
   }
   auto* container = strip->AddComponent<AddOnButtonsContainer>();

@@ -106,24 +106,59 @@ engine::Routine WhenChildrenDrawn(std::shared_ptr<UIData> record,
 }
 }  // namespace
 
+namespace {
+constexpr float kHeaderHeight = 40.0f;
+constexpr float kFooterHeight = 40.0f;
+
+// Anchors the part between `min` and `max` of its parent with these offsets.
+void Span(engine::Transform* part, Vector2 min, Vector2 max, Vector2 offsetMin, Vector2 offsetMax) {
+  auto* rect = static_cast<RectTransform*>(part);
+  rect->anchorMin(min);
+  rect->anchorMax(max);
+  rect->pivot(Vector2(0.5f, 0.5f));
+  rect->offsetMin(offsetMin);
+  rect->offsetMax(offsetMax);
+}
+}  // namespace
+
 void ResourceWindowView::RegisterTemplate() {
   if (engine::Resources::HasTemplate(kTemplate)) return;
   engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
     using namespace engine::UIFactory;
     static_cast<RectTransform*>(root.transform())->sizeDelta({400, 300});
-    CreateImage(root.transform(), "Background");
+    // Header along the top, the scrolling content below it, the footer along the bottom;
+    // every part is anchored to the window, so it follows the size the docking gives it.
+    // A light face that keeps the room from showing through the window's text.
+    engine::Image* background = CreateImage(root.transform(), "Background");
+    Span(background->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    background->color(engine::Color(0.96f, 0.97f, 0.98f, 0.97f));
     engine::SceneObject* header = CreateUIObject("Header", root.transform());
-    CreateUIObject("Icon", header->transform())->AddComponent<UI::FontIcon>();
-    CreateText(header->transform(), "Text", "");
+    Span(header->transform(), {0, 1}, {1, 1}, {0, -kHeaderHeight}, {0, 0});
+    engine::SceneObject* headerIcon = CreateUIObject("Icon", header->transform());
+    Span(headerIcon->transform(), {0, 0}, {0, 1}, {5, 5}, {35, -5});
+    headerIcon->AddComponent<UI::FontIcon>();
+    engine::Text* titleText = CreateText(header->transform(), "Text", "");
+    Span(titleText->transform(), {0, 0}, {1, 1}, {40, 0}, {-80, 0});
+    titleText->alignment = engine::TextAnchor::MiddleLeft;
+    titleText->fontSize(18.0f);
     engine::SceneObject* lock = CreateUIObject("VRLock", header->transform());
+    Span(lock->transform(), {1, 0}, {1, 1}, {-75, 5}, {-45, -5});
     CreateUIObject(VRLockButton::kIconPath, lock->transform())->AddComponent<UI::FontIcon>();
     lock->AddComponent<engine::Toggle>();
     lock->AddComponent<VRLockButton>();
-    CreateButton(header->transform(), "Close", "X");
+    Span(CreateButton(header->transform(), "Close", "X")->transform(), {1, 0}, {1, 1}, {-40, 5},
+         {-5, -5});
     engine::SceneObject* footer = CreateUIObject("Footer", root.transform());
-    for (const char* count : {"Correct", "Incorrect", "Unanswered"})
-      CreateText(CreateUIObject(count, footer->transform())->transform(), "Text", "0");
-    CreateScrollView(root.transform(), "ScrollView");
+    Span(footer->transform(), {0, 0}, {1, 0}, {0, 0}, {0, kFooterHeight});
+    float column = 0.0f;
+    for (const char* count : {"Correct", "Incorrect", "Unanswered"}) {
+      engine::SceneObject* cell = CreateUIObject(count, footer->transform());
+      Span(cell->transform(), {column, 0}, {column + 1.0f / 3.0f, 1}, {5, 0}, {-5, 0});
+      Span(CreateText(cell->transform(), "Text", "0")->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+      column += 1.0f / 3.0f;
+    }
+    Span(CreateScrollView(root.transform(), "ScrollView")->transform(), {0, 0}, {1, 1}, {5, 0},
+         {-5, -kHeaderHeight});
     engine::SceneObject* loading = CreateUIObject("LoadingScreen", root.transform());
     loading->AddComponent<engine::CanvasGroup>();
     CreateImage(loading->transform(), "Progress")->type = engine::Image::Type::Filled;

@@ -205,7 +205,7 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
     ASSERT_EQ(exitCode, 0) << text;
     const Json report = Json::parse(text);
     const Json& learner = report["learner"];
-    ASSERT_EQ(learner.size(), 22u) << learner.dump();
+    ASSERT_EQ(learner.size(), 26u) << learner.dump();
     EXPECT_EQ(learner[1], Json::parse(R"({"kind":"click","target":"/Furnace/Door panel",
                                            "ok":true,"result":"Closed -> Open"})"));
     // The gas supply at the valve's inlet port; then the open switch: the supply across
@@ -233,6 +233,11 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
         {"guide", "right, moved on"},
         {"guide", "right, moved on"},
         {"guide", "right"},
+        // Then the learner reads the guide bar's tour to its end and closes both tours.
+        {"tour", "next on \"Guide bar\": \"Guide bar\" step 2 of 3"},
+        {"tour", "next on \"Guide bar\": \"Guide bar\" step 3 of 3"},
+        {"tour", "close on \"Guide bar\": \"Guide answers\" step 1 of 1"},
+        {"tour", "close on \"Guide answers\": no tour shown"},
         {"open", "opened"},
         {"add_on", "note shown"},
         {"add_on", "opened https://docs.quorvanta.test/furnace-closet"}};
@@ -276,12 +281,17 @@ TEST_F(LearnerTest, TheAssessmentScoresTheLearnersFix) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
   const std::string text = Play({"--report", "json", "--level-mode", "assessment"}, &exitCode);
-  // An assessment shows no guide: the default learner's guide steps fail, and so the play
+  // An assessment shows no guide, nor the guide bar's tour (a training tour): the default
+  // learner's guide steps fail, and its tour steps once no tour is left, and so the play
   // exits 1; every other step acts.
   ASSERT_EQ(exitCode, 1) << text;
   const Json report = Json::parse(text);
   for (const Json& step : report["learner"]) {
     if (step["ok"].get<bool>()) continue;
+    if (step["kind"] == "tour") {
+      EXPECT_EQ(step["result"], "no tour is shown") << step.dump();
+      continue;
+    }
     EXPECT_EQ(step["kind"], "guide") << step.dump();
     EXPECT_EQ(step["result"], "no guide card to answer") << step.dump();
   }
@@ -373,7 +383,7 @@ TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   const Json vr = Json::parse(Play({"--report", "json", "--vr"}, &exitCode));
   // A skipped step is not done: the play ends as a failure.
   EXPECT_EQ(exitCode, 1);
-  ASSERT_EQ(vr["learner"].size(), 22u);
+  ASSERT_EQ(vr["learner"].size(), 26u);
   EXPECT_EQ(vr["learner"][1]["result"], "skipped: no screen pointer in VR");
   EXPECT_FALSE(vr["learner"][1]["ok"].get<bool>());
   // The instrument steps need no pointer: the manometer still reads the gas inlet.

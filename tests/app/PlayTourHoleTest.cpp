@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/LearnerSteps.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Find.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/tours/InteractionHelperController.h"
+#include "guides/tours/InteractionHelperSlideDrawing.h"
 #include "guides/tours/InteractionHelperStep.h"
 #include "guides/tours/TourHighlightView.h"
 #include "guides/tours/TourStartup.h"
@@ -109,12 +111,17 @@ App::LearnerOutcome CheckTourHole(const App::LearnerSteps::Json&, const App::Lea
       changedInside += std::abs(Red(shaded, x, y) - Red(plain, x, y)) > 2;
     }
   }
-  // Outside the hole, on a grid over the screen: pixels bright enough to show the shade.
+  // Outside the hole, on a grid over the screen: pixels bright enough to show the shade. The
+  // tour's panel is drawn above the shade (its canvas sorts higher), so it is left out.
+  std::optional<engine::Rect> panel;
+  if (auto* drawing = engine::FindObjectOfType<Tours::InteractionHelperSlideDrawing>();
+      drawing != nullptr && drawing->panel)
+    panel = ScreenBox(*drawing->panel);
   int outside = 0, darkened = 0;
   for (int y = 5; y < h; y += 37) {
     for (int x = 5; x < w; x += 41) {
-      if (circle.Contains(engine::Vector2(static_cast<float>(x), static_cast<float>(y))) ||
-          Red(plain, x, y) < 40)
+      const engine::Vector2 point(static_cast<float>(x), static_cast<float>(y));
+      if (circle.Contains(point) || (panel && panel->Contains(point)) || Red(plain, x, y) < 40)
         continue;
       ++outside;
       darkened += std::abs(Red(shaded, x, y) - Red(plain, x, y) / 2) <= 4;

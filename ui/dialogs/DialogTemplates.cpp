@@ -76,7 +76,16 @@ void BuildDialogParts(SceneObject& root, std::initializer_list<const char*> body
 
 void RegisterDefaults() {
   Register(kDialog, [](SceneObject& root) { BuildDialogParts(root); });
-  Register(kAlertText, [](SceneObject& root) { AddText(&root, ""); });
+  Register(kAlertText, [](SceneObject& root) {
+    // The body spans its parent's width: the dialogs set only its top and bottom insets.
+    auto* rect = static_cast<engine::RectTransform*>(root.transform());
+    rect->anchorMin({0, 0});
+    rect->anchorMax({1, 1});
+    rect->pivot({0.5f, 0.5f});
+    rect->offsetMin({0, 0});
+    rect->offsetMax({0, 0});
+    AddText(&root, "");
+  });
   Register(kInputField, [](SceneObject& root) {
     // The text field's parts on the template's root, the field itself last.
     static_cast<engine::RectTransform*>(root.transform())->sizeDelta({500, 30});

@@ -1,0 +1,326 @@
+// The screen after the default learner in "quorvanta play" on the sample, as a learner sees it
+// when the play ends: checked on the laid-out rectangles of what is shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/LearnerSteps.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rect.h"
+#include "engine/scene/Find.h"
+#include "engine/ui/TextAnchor.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
+#include "guides/ProcedureGuideTopBar.h"
+#include "guides/ProcedureGuideWindowData.h"
+#include "guides/tours/InteractionHelperSlideDrawing.h"
+#include "guides/tours/TourHighlightView.h"
+#include "platform/local/LocalPlatformServer.h"
+#include "resource_ui/ResourceBar.h"
+#include "resource_ui/UIData.h"
+#include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/bar/ResourceBarView.h"
+#include "resource_ui/bar/TeleporterMenu.h"
+#include "resource_ui/bar/ToolboxMenu.h"
+#include "resource_ui/views/ResourceWindowView.h"
+#include "tests/engine/core/EngineTest.h"
+#include "tests/support/SamplePlay.h"
+#include "tests/support/TempDir.h"
+#include "ui/dialogs/DialogAlert.h"
+#include "ui/style/FontIcon.h"
+
+namespace Quorvanta::Tests {
+namespace {
+
+using UI::ResourceUI::ResourceBar;
+using UI::ResourceUI::ResourceBarButtonView;
+namespace Tours = UI::ResourceUI::InteractionHelper;
+
+// The box a shown part covers on the screen, or none for a part not shown.
+std::optional<engine::Rect> Box(const engine::Transform* part) {
+  if (part == nullptr || !part->sceneObject()->activeInHierarchy()) return std::nullopt;
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(part);
+  if (rect == nullptr) return std::nullopt;
+  const auto c = rect->GetWorldCorners();
+  float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+  for (const auto& p : c) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+  const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+  return w > 0.5f && h > 0.5f;
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+  return inner.xMin() >= outer.xMin() - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&
+         inner.yMin() >= outer.yMin() - 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
+}
+
+std::string Show(const engine::Rect& r) {
+  return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) +
+         " " + std::to_string(static_cast<int>(r.width)) + "x" +
+         std::to_string(static_cast<int>(r.height)) + ")";
+}
+
+// The box the text's lines take where it is drawn: its preferred size placed in its rectangle
+// as its alignment places it. The scale turns the text's own units into screen ones.
+std::optional<engine::Rect> InkBox(const engine::Text& text) {
+  auto box = Box(text.transform());
+  if (!box) return std::nullopt;
+  const auto* rect = static_cast<const engine::RectTransform*>(text.transform());
+  const float scale = rect->rect().width > 0 ? box->width / rect->rect().width : 1.0f;
+  float w = text.preferredWidth() * scale;
+  // A wrapping text breaks its lines at its rectangle's width.
+  if (text.enableWordWrapping) w = std::min(w, box->width);
+  const float h = text.preferredHeight() * scale;
+  const float fx = engine::HorizontalFraction(text.alignment);
+  const float fy = 1.0f - engine::VerticalFractionFromTop(text.alignment);
+  return engine::Rect(box->x + (box->width - w) * fx, box->y + (box->height - h) * fy, w, h);
+}
+
+// A part of the resource bar: its face and its caption.
+struct BarPart {
+  std::string name;
+  engine::Rect face;
+  const engine::Text* caption = nullptr;
+};
+
+std::vector<BarPart> BarParts(const UI::ResourceUI::ResourceBarView& bar) {
+  std::vector<BarPart> parts;
+  const auto add = [&parts](const std::string& name, const engine::Transform* part,
+                            const char* caption) {
+    auto face = Box(part);
+    if (!face) return;
+    const engine::Transform* label = part->Find(caption);
+    parts.push_back(
+        {name, *face, label ? label->sceneObject()->GetComponent<engine::Text>() : nullptr});
+  };
+  add("Home", bar.transform()->Find(UI::ResourceUI::ResourceBarView::kHomePath), "Text");
+  for (UI::ResourceUI::UIView* child : bar.activeChildren()) {
+    auto* button = dynamic_cast<ResourceBarButtonView*>(child);
+    if (button == nullptr) continue;
+    add(button->tooltip ? button->tooltip->text() : "button", button->transform(), "Content/Text");
+  }
+  using UI::ResourceUI::TeleporterMenu;
+  using UI::ResourceUI::ToolboxMenu;
+  add("Tools", bar.transform()->Find(ToolboxMenu::kObjectName), ToolboxMenu::textRoute);
+  if (const engine::Transform* menu = bar.transform()->Find(TeleporterMenu::kObjectName)) {
+    add("Walk", menu->Find(TeleporterMenu::walkRoute), "Text");
+    add("Go To", menu->Find(TeleporterMenu::toggleRoute), "Text");
+  }
+  return parts;
+}
+
+// The bar's parts stand apart and each caption is drawn inside its own part.
+App::LearnerOutcome CheckBar(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                             App::LearnerContext&) {
+  ResourceBar* owner = engine::FindObjectOfType<ResourceBar>();
+  if (owner == nullptr || !owner->resourceElement) return {false, "no resource bar"};
+  const std::vector<BarPart> parts = BarParts(*owner->resourceElement);
+  std::string faults;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const BarPart& part = parts[i];
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      if (Overlap(part.face, parts[j].face))
+        faults += " " + part.name + " " + Show(part.face) + " overlaps " + parts[j].name + " " +
+                  Show(parts[j].face) + ";";
+    }
+    if (part.caption == nullptr) {
+      faults += " " + part.name + " has no caption;";
+      continue;
+    }
+    const auto ink = InkBox(*part.caption);
+    if (!ink || !Inside(*ink, part.face))
+      faults += " the caption of " + part.name + (ink ? " " + Show(*ink) : "") +
+                " lies outside its part " + Show(part.face) + ";";
+  }
+  return {faults.empty(), std::to_string(parts.size()) + " parts;" + faults};
+}
+
+// The end dialog's texts lie inside it, and no tour darkens the screen or shows its panel.
+App::LearnerOutcome CheckEnd(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                             App::LearnerContext&) {
+  std::string faults;
+  int dialogs = 0;
+  for (UI::DialogAlert* alert : engine::FindObjectsOfType<UI::DialogAlert>()) {
+    if (!alert->isShown()) continue;
+    ++dialogs;
+    const auto box = Box(alert->transform());
+    const engine::Text* body = alert->bodyTextPart.get();
+    const auto ink = body ? InkBox(*body) : std::nullopt;
+    if (!box || !ink || !Inside(*ink, *box))
+      faults += " the body of the dialog " + (box ? Show(*box) : "") + " lies at " +
+                (ink ? Show(*ink) : "nowhere") + ";";
+  }
+  if (dialogs == 0) faults += " no dialog shown;";
+  for (auto* view : engine::FindObjectsOfType<Tours::TourHighlightView>(true)) {
+    const bool up = view->shade && view->shade->sceneObject()->activeInHierarchy() &&
+                    view->canvGrp && view->canvGrp->alpha() > 0.0f;
+    if (up) faults += " the tour's shade darkens the screen;";
+  }
+  for (auto* panel : engine::FindObjectsOfType<Tours::InteractionHelperSlideDrawing>(true)) {
+    if (panel->canvasGroup && panel->canvasGroup->alpha() > 0.0f)
+      faults += " the tour panel shows;";
+  }
+  return {faults.empty(), std::to_string(dialogs) + " dialogs;" + faults};
+}
+
+// The texts drawn by the open windows and the tour panel, each with the window it is in.
+std::vector<std::pair<std::string, engine::Rect>> WindowTexts(std::string& names) {
+  std::vector<std::pair<std::string, engine::Rect>> texts;
+  std::vector<std::pair<std::string, const engine::SceneObject*>> windows;
+  for (auto* view : engine::FindObjectsOfType<UI::ResourceUI::ResourceWindowView>()) {
+    if (!view->isVisible()) continue;
+    windows.emplace_back(view->data ? view->data->label() : "window", view->sceneObject());
+  }
+  for (auto* panel : engine::FindObjectsOfType<Tours::InteractionHelperSlideDrawing>()) {
+    if (panel->panel && panel->canvasGroup && panel->canvasGroup->alpha() > 0.0f)
+      windows.emplace_back("tour panel", panel->panel->sceneObject());
+  }
+  for (const auto& [name, window] : windows) {
+    names += (names.empty() ? "" : ", ") + name;
+    for (const engine::Text* text : window->GetComponentsInChildren<engine::Text>(false)) {
+      if (text->text().empty() || dynamic_cast<const UI::FontIcon*>(text) != nullptr) continue;
+      // A text faded out by a group above it (a hidden footer) is not seen.
+      if (engine::CanvasGroup::Resolve(text->transform()).alpha <= 0.0f) continue;
+      if (auto ink = InkBox(*text))
+        texts.emplace_back(name + " '" + text->text().substr(0, 20) + "'", *ink);
+    }
+  }
+  return texts;
+}
+
+// No text of one open window lies over a text of another.
+App::LearnerOutcome CheckWindows(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                                 App::LearnerContext&) {
+  std::string names;
+  const auto texts = WindowTexts(names);
+  std::string faults;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      if (Overlap(texts[i].second, texts[j].second))
+        faults += " " + texts[i].first + " " + Show(texts[i].second) + " lies over " +
+                  texts[j].first + " " + Show(texts[j].second) + ";";
+    }
+  }
+  for (auto& t : texts)
+    names += " [" + t.first + " " + Show(t.second) + "]";
+  return {faults.empty(), names + ";" + faults};
+}
+
+// The tour panel stands clear of the guide's top bar and of the resource bar, and its texts
+// (title, step text, button captions) lie inside it apart from each other.
+App::LearnerOutcome CheckTourPanel(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                                   App::LearnerContext&) {
+  auto* drawing = engine::FindObjectOfType<Tours::InteractionHelperSlideDrawing>();
+  if (drawing == nullptr || !drawing->panel || drawing->canvasGroup->alpha() <= 0.0f)
+    return {false, "no tour panel shown"};
+  const auto panel = Box(drawing->panel.get());
+  if (!panel) return {false, "the panel has no box"};
+  std::string faults;
+  std::vector<std::pair<std::string, engine::Rect>> texts;
+  for (const engine::Text* text :
+       drawing->panel->sceneObject()->GetComponentsInChildren<engine::Text>(false)) {
+    if (text->text().empty()) continue;
+    if (auto ink = InkBox(*text)) texts.emplace_back("'" + text->text().substr(0, 20) + "'", *ink);
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (!Inside(texts[i].second, *panel))
+      faults += " " + texts[i].first + " " + Show(texts[i].second) + " lies outside the panel " +
+                Show(*panel) + ";";
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      if (Overlap(texts[i].second, texts[j].second))
+        faults += " " + texts[i].first + " lies over " + texts[j].first + ";";
+    }
+  }
+  if (auto* bar = UI::ResourceUI::ProcedureGuideWindowData::topBar().get()) {
+    if (auto top = Box(bar->transform()); top && Overlap(*top, *panel))
+      faults += " the panel " + Show(*panel) + " lies over the top bar " + Show(*top) + ";";
+  }
+  if (ResourceBar* owner = engine::FindObjectOfType<ResourceBar>();
+      owner && owner->resourceElement) {
+    if (auto bottom = Box(owner->resourceElement->transform()); bottom && Overlap(*bottom, *panel))
+      faults += " the panel " + Show(*panel) + " lies over the resource bar " + Show(*bottom) + ";";
+  }
+  return {faults.empty(), std::to_string(texts.size()) + " texts;" + faults};
+}
+
+const App::LearnerSteps::Registrar checkBar("check_bar_parts", {false, &CheckBar, {}});
+const App::LearnerSteps::Registrar checkEnd("check_end_screen", {false, &CheckEnd, {}});
+const App::LearnerSteps::Registrar checkPanel("check_tour_panel", {false, &CheckTourPanel, {}});
+const App::LearnerSteps::Registrar checkWindows("check_window_texts", {false, &CheckWindows, {}});
+
+// Plays the default learner with the check as its last step and gives the check's result.
+nlohmann::ordered_json CheckAfterDefaultLearner(const std::string& check) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/scenarios/default/learner.json");
+  auto learner = nlohmann::ordered_json::parse(in);
+  nlohmann::ordered_json steps = learner["steps"];
+  steps.push_back({{check, nullptr}});
+  qv::test::TempDir dir("qv-play-screen-layout");
+  const auto outcome = qv::test::PlaySampleLearner(dir.path(), steps.dump());
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  const auto report = nlohmann::ordered_json::parse(outcome.output, nullptr, false);
+  if (report.is_discarded()) return {{"ok", false}, {"result", outcome.output}};
+  for (const auto& step : report["learner"]) {
+    if (step["kind"] == check) return step;
+  }
+  return {{"ok", false}, {"result", "the check did not run"}};
+}
+
+// The sample right after the load, while the guide bar's first tour step is up.
+nlohmann::ordered_json CheckWhileTheTourIsUp(const std::string& check) {
+  qv::test::TempDir dir("qv-play-tour-panel");
+  const std::string steps = R"([{"wait": 2}, {")" + check + R"(": null}])";
+  const auto outcome = qv::test::PlaySampleLearner(dir.path(), steps);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  const auto report = nlohmann::ordered_json::parse(outcome.output, nullptr, false);
+  if (report.is_discarded()) return {{"ok", false}, {"result", outcome.output}};
+  for (const auto& step : report["learner"]) {
+    if (step["kind"] == check) return step;
+  }
+  return {{"ok", false}, {"result", "the check did not run"}};
+}
+
+class PlayScreenLayoutTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  }
+};
+
+TEST_F(PlayScreenLayoutTest, TheBarsPartsStandApartWithTheirCaptionsInside) {
+  const auto step = CheckAfterDefaultLearner("check_bar_parts");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheEndDialogHoldsItsTextAndNoTourIsUp) {
+  const auto step = CheckAfterDefaultLearner("check_end_screen");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheTourPanelStandsClearOfTheBarsWithItsTextsApart) {
+  const auto step = CheckWhileTheTourIsUp("check_tour_panel");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheOpenWindowsTextsDoNotLieOnEachOther) {
+  const auto step = CheckAfterDefaultLearner("check_window_texts");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+}  // namespace
+}  // namespace Quorvanta::Tests
