@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "electrical/SystemCalculator.h"
 #include "electrical/model/ElectricalProperties.h"
@@ -82,11 +82,12 @@ void ReadingTable::Compile() {
   }
   // A current divides its owner's pd: when that is a plain Pd of the table, the value
   // the refresh just gave it is read from the table instead of from the property.
-  std::unordered_map<const PhysicalProperty*, int32_t> pdEntryOf;
+  std::vector<std::pair<const PhysicalProperty*, int32_t>> pdEntryOf;
   pdEntryOf.reserve(pds_.size());
   for (size_t i = 0; i < pds_.size(); ++i) {
-    if (pds_[i].plain) pdEntryOf.emplace(pds_[i].property, static_cast<int32_t>(i));
+    if (pds_[i].plain) pdEntryOf.emplace_back(pds_[i].property, static_cast<int32_t>(i));
   }
+  std::sort(pdEntryOf.begin(), pdEntryOf.end());
   for (const Registration& r : registered_) {
     if (!r.current) continue;
     const std::shared_ptr<PhysicalProperty> property = r.property.lock();
@@ -110,7 +111,10 @@ void ReadingTable::Compile() {
       entry.storedResistance =
           typeid(*r) == typeid(Resistance) || typeid(*r) == typeid(PhysicalProperty);
     }
-    if (const auto it = pdEntryOf.find(entry.pd); it != pdEntryOf.end()) entry.pdEntry = it->second;
+    const auto it = std::lower_bound(pdEntryOf.begin(), pdEntryOf.end(),
+                                     std::pair<const PhysicalProperty*, int32_t>{entry.pd, -1});
+    if (entry.pd != nullptr && it != pdEntryOf.end() && it->first == entry.pd)
+      entry.pdEntry = it->second;
     currents_.push_back(std::move(entry));
   }
   pdValues_.assign(pds_.size(), 0.0f);
