@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "electrical/components/Switch.h"
 #include "electrical/components/VoltageControlledSource.h"
 #include "electrical/definition/SystemDefinition.h"
+#include "electrical/model/ElectricalProperties.h"
 #include "electrical/model/PhysicalProperty.h"
 #include "electrical/model/Terminal.h"
 #include "electrical/network/KluSystem.h"
@@ -75,14 +77,42 @@ const std::vector<const ElectricalComponent*>& NetworkAnalysis::Conductances(
   sortedGeneration_ = c.modelGeneration();
   sortedFrom_.clear();
   conductances_.clear();
+  resistances_.clear();
+  storedResistance_.clear();
   for (const auto& node : c.allComponents) {
     sortedFrom_.push_back(node.get());
     const auto* component = dynamic_cast<const ElectricalComponent*>(node.get());
     if (component != nullptr && dynamic_cast<const Switch*>(component) == nullptr) {
       conductances_.push_back(component);
+      // A component's properties are made with it, so its resistance is looked up once
+      // per list rather than every solve.
+      std::shared_ptr<PhysicalProperty> r = component->GetProperty(Measurable::resistance);
+      const PhysicalProperty* read = r.get();
+      storedResistance_.push_back(read != nullptr && (typeid(*read) == typeid(Resistance) ||
+                                                      typeid(*read) == typeid(PhysicalProperty)));
+      resistances_.push_back(std::move(r));
     }
   }
+  nodesNumbering_ = UINT64_MAX;
+  joinedNodeCount_ = SIZE_MAX;
   return conductances_;
+}
+
+void NetworkAnalysis::CacheConductanceNodes() {
+  if (nodesNumbering_ == Terminal::numberingChanges() &&
+      conductanceNodes_.size() == 2 * conductances_.size())
+    return;
+  nodesNumbering_ = Terminal::numberingChanges();
+  conductanceNodes_.resize(2 * conductances_.size());
+  for (size_t i = 0; i < conductances_.size(); ++i) {
+    conductanceNodes_[2 * i] = conductances_[i]->nodeOf(0);
+    conductanceNodes_[2 * i + 1] = conductances_[i]->nodeOf(1);
+  }
+}
+
+float NetworkAnalysis::ResistanceOf(size_t i) const {
+  const PhysicalProperty* r = resistances_[i].get();
+  return storedResistance_[i] != 0 ? r->value : r->GetValue();
 }
 
 // --- The parts
@@ -115,6 +145,48 @@ bool Numbered(int32_t node, size_t count) {
 
 void NetworkAnalysis::FindParts(SystemController& c) {
   const size_t count = c.nodes.size();
+  // A conductance of 0 (an infinite resistance) or one that is not a number joins nothing.
+  const std::vector<const ElectricalComponent*>& parts = Conductances(c);
+  CacheConductanceNodes();
+  conductance_.assign(parts.size(), 0.0f);
+  bool same = joinedNodeCount_ == count && joinedNumbering_ == Terminal::numberingChanges() &&
+              joined_.size() == parts.size();
+  joined_.resize(parts.size(), 0);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const int32_t a = conductanceNodes_[2 * i];
+    const int32_t b = conductanceNodes_[2 * i + 1];
+    char joins = 0;
+    if (resistances_[i] && Numbered(a, count) && Numbered(b, count) && a != b) {
+      const float g = 1.0f / std::max(ResistanceOf(i), SystemCalculator::kMinimumResistance);
+      if (g > 0.0f && std::isfinite(g)) {
+        conductance_[i] = g;
+        joins = 1;
+      }
+    }
+    same = same && joined_[i] == joins;
+    joined_[i] = joins;
+  }
+  sourceNodes_.clear();
+  for (const auto& node : c.allSources) {
+    const auto* source = dynamic_cast<const Source*>(node.get());
+    sourceNodes_.push_back(source != nullptr ? source->nodeOf(0) : -1);
+    sourceNodes_.push_back(source != nullptr ? source->nodeOf(1) : -1);
+  }
+  same = same && sourceNodes_ == joinedSourceNodes_ && joinedSources_.size() == c.allSources.size();
+  for (size_t i = 0; same && i < joinedSources_.size(); ++i)
+    same = joinedSources_[i] == c.allSources[i].get();
+  if (same) {
+    // The same joins make the same parts: only the marks of the last solve go.
+    unsolved_.assign(reference_.size(), 0);
+    return;
+  }
+  joinedNodeCount_ = count;
+  joinedNumbering_ = Terminal::numberingChanges();
+  joinedSourceNodes_ = sourceNodes_;
+  joinedSources_.clear();
+  for (const auto& node : c.allSources)
+    joinedSources_.push_back(node.get());
+
   parent_.resize(count);
   for (size_t i = 0; i < count; ++i)
     parent_[i] = static_cast<int32_t>(i);
@@ -123,24 +195,12 @@ void NetworkAnalysis::FindParts(SystemController& c) {
     const int32_t rb = Root(parent_, b);
     if (ra != rb) parent_[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
   };
-  // A conductance of 0 (an infinite resistance) or one that is not a number joins nothing.
-  const std::vector<const ElectricalComponent*>& parts = Conductances(c);
-  conductance_.assign(parts.size(), 0.0f);
   for (size_t i = 0; i < parts.size(); ++i) {
-    const int32_t a = parts[i]->nodeOf(0);
-    const int32_t b = parts[i]->nodeOf(1);
-    const PhysicalProperty* r = parts[i]->FindProperty(Measurable::resistance);
-    if (r == nullptr || !Numbered(a, count) || !Numbered(b, count) || a == b) continue;
-    const float g = 1.0f / std::max(r->GetValue(), SystemCalculator::kMinimumResistance);
-    if (!(g > 0.0f) || !std::isfinite(g)) continue;
-    conductance_[i] = g;
-    join(a, b);
+    if (joined_[i] != 0) join(conductanceNodes_[2 * i], conductanceNodes_[2 * i + 1]);
   }
-  for (const auto& node : c.allSources) {
-    const auto* source = dynamic_cast<const Source*>(node.get());
-    if (source == nullptr) continue;
-    const int32_t a = source->nodeOf(0);
-    const int32_t b = source->nodeOf(1);
+  for (size_t i = 0; i < c.allSources.size(); ++i) {
+    const int32_t a = sourceNodes_[2 * i];
+    const int32_t b = sourceNodes_[2 * i + 1];
     if (Numbered(a, count) && Numbered(b, count)) join(a, b);
   }
   // Parts numbered in the order of their lowest node: node 0's part is part 0.
@@ -331,8 +391,8 @@ bool NetworkAnalysis::AnalyzeNetwork(SystemController& c) {
     for (size_t i = 0; i < parts.size(); ++i) {
       const float g = conductance_[i];
       if (g == 0.0f) continue;
-      const int32_t p = RowOf(parts[i]->nodeOf(0));
-      const int32_t q = RowOf(parts[i]->nodeOf(1));
+      const int32_t p = RowOf(conductanceNodes_[2 * i]);
+      const int32_t q = RowOf(conductanceNodes_[2 * i + 1]);
       if (p >= 0) mna.Add(p, p, g);
       if (q >= 0) mna.Add(q, q, g);
       if (p >= 0 && q >= 0) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -12,6 +13,7 @@ namespace Quorvanta::Electrical {
 
 class ElectricalComponent;
 class Locale;
+class PhysicalProperty;
 class SystemController;
 
 // The circuit solve of the controller's model by modified nodal analysis: the numbering
@@ -44,8 +46,13 @@ class NetworkAnalysis {
   // A solve past the memory limit: nothing is solved (every potential and source current
   // NaN), logged once.
   static void RefuseSolve(SystemController& controller, size_t variables, size_t budget);
-  // The analysed components that are conductances (not switches), in order.
+  // The analysed components that are conductances (not switches), in order; their
+  // resistances and circuit nodes are cached beside them.
   const std::vector<const ElectricalComponent*>& Conductances(const SystemController& controller);
+  // The circuit nodes of every conductance, numbered again when the numbering changed.
+  void CacheConductanceNodes();
+  // The resistance of conductance i as its property computes it.
+  float ResistanceOf(size_t i) const;
   // Joins the nodes into parts and finds each part's drive and reference node.
   void FindParts(SystemController& controller);
   // Marks every part whose controlled source follows a part that is not solved.
@@ -80,6 +87,20 @@ class NetworkAnalysis {
   uint64_t sortedGeneration_ = UINT64_MAX;
   std::vector<const Locale*> sortedFrom_;
   std::vector<const ElectricalComponent*> conductances_;
+  // By entry of conductances_: its resistance property (null: none), whether that property
+  // reads its stored value, and its two circuit nodes (2i and 2i+1) as last numbered.
+  std::vector<std::shared_ptr<PhysicalProperty>> resistances_;
+  std::vector<char> storedResistance_;
+  std::vector<int32_t> conductanceNodes_;
+  uint64_t nodesNumbering_ = UINT64_MAX;
+  // What the last part search joined: which conductances, and each source's two nodes.
+  // While these, the node count and the numbering stay, the parts stay as they were.
+  std::vector<char> joined_;
+  std::vector<int32_t> sourceNodes_;
+  std::vector<int32_t> joinedSourceNodes_;
+  std::vector<const Locale*> joinedSources_;
+  size_t joinedNodeCount_ = SIZE_MAX;
+  uint64_t joinedNumbering_ = UINT64_MAX;
   // The failures logged for the present model.
   uint64_t reportedGeneration_ = UINT64_MAX;
   std::unordered_set<std::string> reported_;

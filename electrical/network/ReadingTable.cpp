@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 #include <unordered_set>
+#include <utility>
 
 #include "electrical/SystemCalculator.h"
 #include "electrical/model/ElectricalProperties.h"
@@ -12,6 +13,18 @@
 #include "electrical/model/Terminal.h"
 
 namespace Quorvanta::Electrical {
+
+namespace {
+
+// Asks for a property's cache lines: its shared count (just before it, made by
+// make_shared) and its value.
+void Prefetch(const PhysicalProperty* property) {
+  if (property == nullptr) return;
+  __builtin_prefetch(reinterpret_cast<const char*>(property) - 16);
+  __builtin_prefetch(&property->value, 1);
+}
+
+}  // namespace
 
 void ReadingTable::Add(const std::shared_ptr<Pd>& pd) {
   registered_.push_back({pd, false});
@@ -67,6 +80,14 @@ void ReadingTable::Compile() {
     }
     pds_.push_back(std::move(entry));
   }
+  // A current divides its owner's pd: when that is a plain Pd of the table, the value
+  // the refresh just gave it is read from the table instead of from the property.
+  std::vector<std::pair<const PhysicalProperty*, int32_t>> pdEntryOf;
+  pdEntryOf.reserve(pds_.size());
+  for (size_t i = 0; i < pds_.size(); ++i) {
+    if (pds_[i].plain) pdEntryOf.emplace_back(pds_[i].property, static_cast<int32_t>(i));
+  }
+  std::sort(pdEntryOf.begin(), pdEntryOf.end());
   for (const Registration& r : registered_) {
     if (!r.current) continue;
     const std::shared_ptr<PhysicalProperty> property = r.property.lock();
@@ -76,7 +97,9 @@ void ReadingTable::Compile() {
                        nullptr,
                        nullptr,
                        !owner || owner->isSource(),
-                       typeid(*property) == typeid(Current)};
+                       typeid(*property) == typeid(Current),
+                       false,
+                       -1};
     if (owner) {
       for (const Measurable kind : {Measurable::pd, Measurable::resistance}) {
         std::shared_ptr<PhysicalProperty> read = owner->GetProperty(kind);
@@ -84,8 +107,17 @@ void ReadingTable::Compile() {
         if (read) keep_.push_back(std::move(read));
       }
     }
+    if (const PhysicalProperty* r = entry.resistance) {
+      entry.storedResistance =
+          typeid(*r) == typeid(Resistance) || typeid(*r) == typeid(PhysicalProperty);
+    }
+    const auto it = std::lower_bound(pdEntryOf.begin(), pdEntryOf.end(),
+                                     std::pair<const PhysicalProperty*, int32_t>{entry.pd, -1});
+    if (entry.pd != nullptr && it != pdEntryOf.end() && it->first == entry.pd)
+      entry.pdEntry = it->second;
     currents_.push_back(std::move(entry));
   }
+  pdValues_.assign(pds_.size(), 0.0f);
   const size_t count = pds_.size() + currents_.size();
   queued_.assign(count, 0);
   pending_.clear();
@@ -125,8 +157,12 @@ void ReadingTable::Refresh(const std::vector<float>* potentials) {
   const float* v = potentials != nullptr ? potentials->data() : nullptr;
   const auto count = static_cast<int32_t>(v != nullptr ? potentials->size() : 0);
   const auto at = [v, count](int32_t node) { return node >= 0 && node < count ? v[node] : 0.0f; };
+  // The properties lie apart on the heap: each loop asks for the ones a few entries
+  // ahead so that their loads overlap.
+  constexpr size_t kAhead = 8;
   const size_t pds = pds_.size();
   for (size_t i = 0; i < pds && refresh == refreshes_; ++i) {
+    if (i + kAhead < pds) Prefetch(pds_[i + kAhead].property);
     const PdEntry& e = pds_[i];
     if (e.life.expired()) continue;
     float value = 0.0f;
@@ -135,18 +171,30 @@ void ReadingTable::Refresh(const std::vector<float>* potentials) {
     } else if (e.a != -1) {
       value = std::fabs(at(e.a) - at(e.b));
     }
+    pdValues_[i] = value;
     Store(*e.property, value, static_cast<uint32_t>(i), e.plain);
   }
   const size_t currents = currents_.size();
   for (size_t i = 0; i < currents && refresh == refreshes_; ++i) {
+    if (i + kAhead < currents) {
+      Prefetch(currents_[i + kAhead].property);
+      Prefetch(currents_[i + kAhead].resistance);
+    }
     const CurrentEntry& e = currents_[i];
     if (e.life.expired()) continue;
     float value = 0.0f;
     if (e.source) {
       value = SystemCalculator::GetCurrentThroughComponent(e.property->locale.lock().get());
     } else {
-      const float pd = e.pd != nullptr ? e.pd->GetValue() : 0.0f;
-      const float r = e.resistance != nullptr ? e.resistance->GetValue() : 0.0f;
+      float pd = 0.0f;
+      if (e.pdEntry >= 0) {
+        pd = pdValues_[static_cast<size_t>(e.pdEntry)];
+      } else if (e.pd != nullptr) {
+        pd = e.pd->GetValue();
+      }
+      float r = 0.0f;
+      if (e.resistance != nullptr)
+        r = e.storedResistance ? e.resistance->value : e.resistance->GetValue();
       value = pd / std::max(r, SystemCalculator::kMinimumResistance);
     }
     Store(*e.property, value, static_cast<uint32_t>(pds + i), e.plain);

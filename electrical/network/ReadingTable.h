@@ -52,6 +52,11 @@ class ReadingTable {
     PhysicalProperty* resistance;
     bool source;
     bool plain;
+    // The resistance reads its stored value (no kind of its own).
+    bool storedResistance;
+    // The entry of the owner's pd in pds_ when that is a plain Pd whose refreshed value
+    // is its reading (-1: read the pd itself).
+    int32_t pdEntry;
   };
   struct Registration {
     std::weak_ptr<PhysicalProperty> property;
@@ -68,6 +73,8 @@ class ReadingTable {
   std::vector<PdEntry> pds_;
   std::vector<CurrentEntry> currents_;
   std::vector<std::shared_ptr<PhysicalProperty>> keep_;
+  // By pd entry: the value the present refresh gave it.
+  std::vector<float> pdValues_;
   // By entry (pds first, then currents): queued for announcement.
   std::vector<char> queued_;
   std::vector<uint32_t> pending_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -111,10 +112,17 @@ class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBui
   bool EndArray(rapidjson::SizeType) { return Close(); }
 
  private:
-  using Members = Json::object_t::Container;
+  // The members of an open object are gathered with keys that can move, and put into the
+  // object, sized once, when it closes: the ordered object's members have constant keys,
+  // so growing them in place copies every member's whole subtree.
+  using Gathered = std::vector<std::pair<std::string, Json>>;
   static constexpr std::size_t kIndexFrom = 16;
+  static constexpr std::size_t kArray = SIZE_MAX;
   struct Level {
     Json* value;
+    // For an object: the buffer of its members so far (by depth; none for an array) and,
+    // once it is large, an index of their keys.
+    std::size_t members;
     std::unordered_map<std::string, std::size_t> index;
   };
 
@@ -122,18 +130,19 @@ class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBui
   // object's slot for the last key.
   Json* Slot() {
     if (stack_.empty()) return &root_;
-    Json& open = *stack_.back().value;
-    if (open.is_array()) {
-      open.get_ref<Json::array_t&>().emplace_back();
-      return &open.get_ref<Json::array_t&>().back();
+    Level& open = stack_.back();
+    if (open.members == kArray) {
+      auto& items = open.value->get_ref<Json::array_t&>();
+      items.emplace_back();
+      return &items.back();
     }
-    return ObjectSlot(stack_.back());
+    return ObjectSlot(open);
   }
   // The open object's member for the last key. A repeated key keeps its first place; a
-  // large object finds it through an index, since the ordered object's own lookup searches
-  // its members one by one, which made reading an object of many members quadratic.
+  // large object finds it through an index, since a search of the members one by one made
+  // reading an object of many members quadratic.
   Json* ObjectSlot(Level& level) {
-    Members& members = level.value->get_ref<Json::object_t&>();
+    Gathered& members = buffers_[level.members];
     if (level.index.empty() && members.size() >= kIndexFrom) {
       for (std::size_t i = 0; i < members.size(); ++i)
         level.index.emplace(members[i].first, i);
@@ -160,13 +169,28 @@ class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBui
     }
     Json* slot = Slot();
     *slot = Json(type);
-    stack_.push_back({slot, {}});
+    std::size_t members = kArray;
+    if (type == Json::value_t::object) {
+      members = stack_.size();
+      if (buffers_.size() <= members) buffers_.resize(members + 1);
+      buffers_[members].clear();
+    }
+    stack_.push_back({slot, members, {}});
     return true;
   }
   bool Close() {
     if (skipped_ > 0) {
       if (--skipped_ == 0) *Slot() = TooDeepMarker();
       return true;
+    }
+    Level& level = stack_.back();
+    if (level.members != kArray) {
+      Gathered& members = buffers_[level.members];
+      auto& object = level.value->get_ref<Json::object_t&>();
+      object.reserve(members.size());
+      for (auto& [key, value] : members)
+        object.emplace_back(std::move(key), std::move(value));
+      members.clear();
     }
     stack_.pop_back();
     return true;
@@ -185,6 +209,8 @@ class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBui
   Json& root_;
   int maxDepth_;
   std::vector<Level> stack_;
+  // By depth: the gathering buffer of the object open there (kept for the next one).
+  std::vector<Gathered> buffers_;
   std::string key_;
   // Open containers inside the one cut off for depth (0: none cut off).
   int skipped_ = 0;

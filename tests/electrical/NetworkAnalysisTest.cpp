@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,52 @@ TEST_F(NetworkAnalysisTest, ZeroResistanceIsSolvedAsTheMinimum) {
   engine::Player::Run(1);
   EXPECT_NEAR(V(1, 1), 12.0f * 0.0001f / 100.0001f, 1e-6f);
   EXPECT_NEAR(Value({0}, Measurable::current), 12.0f / 100.0001f, 1e-5f);
+}
+
+// The divider with a spur from its middle node: 50 ohm [3] to a node X, then 10 ohm [4]
+// whose far end is left free. Frames in play change resistances only (no wire moves), so
+// each solve reuses the numbering; cutting the spur's first resistor splits X off.
+struct ValuesStep {
+  std::string name;
+  int32_t part;  // the resistor changed
+  float ohms;
+  float middle;   // V(1, 1)
+  float spur;     // V(3, 1): node X
+  float current;  // through the source
+};
+
+TEST_F(NetworkAnalysisTest, ValuesOnlyFramesFollowEveryResistanceAndEveryCut) {
+  Definition d = Divider();
+  d.Resistor("Spur", 50).Resistor("Tail", 10);
+  d.Wire({3, 0}, {1, 1}).Wire({3, 1}, {4, 0});
+  Build(d);
+  ASSERT_TRUE(controller->systemReady);
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<ValuesStep> steps = {
+      {"the lower arm halved", 2, 100.0f, 6.0f, 6.0f, 0.06f},
+      {"the spur cut off: X is dead", 3, inf, 6.0f, 0.0f, 0.06f},
+      {"the lower arm back while the spur is cut", 2, 200.0f, 8.0f, 0.0f, 0.04f},
+      {"the spur joined again", 3, 50.0f, 8.0f, 8.0f, 0.04f},
+      {"the upper arm cut: the middle falls to ground", 1, inf, 0.0f, 0.0f, 0.0f},
+      {"the upper arm back", 1, 100.0f, 8.0f, 8.0f, 0.04f},
+  };
+  engine::Player::Run(1);
+  for (const ValuesStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    // A resistance read from a definition is a plain property: the change asks for the
+    // values solve itself, as a component's state actions do.
+    At({step.part})->GetProperty(Measurable::resistance)->SetValue(step.ohms);
+    controller->UpdateElectricalProperties();
+    engine::Player::Run(1);
+    EXPECT_EQ(controller->singularMatrix, 0);
+    EXPECT_NEAR(V(1, 1), step.middle, 1e-4f);
+    EXPECT_NEAR(V(3, 1), step.spur, 1e-4f);
+    EXPECT_NEAR(Value({0}, Measurable::current), step.current, 1e-6f);
+    // The readings come from the same solve: the lower arm's pd and current.
+    EXPECT_NEAR(Value({2}, Measurable::pd), step.middle, 1e-4f);
+    const float lower = At({2})->GetProperty(Measurable::resistance)->GetValue();
+    EXPECT_NEAR(Value({2}, Measurable::current), step.middle / lower, 1e-6f);
+  }
 }
 
 // --- Switched sources: the parts a switch cuts off

@@ -27,6 +27,11 @@ TEST(JsonTest, ParsedValuesMatchTheOrderedParserRepeatedKeysIncluded) {
       {"nested large objects",
        "[" + ManyMembers(20, "\"in\": " + ManyMembers(30, "\"m0\": 0")) + ", {}, []]"},
       {"empty key", R"({"": 1, "": 2})"},
+      // Members after a closed inner object, siblings at one depth, a repeated key whose
+      // values are objects: each object keeps only its own members.
+      {"objects side by side and inside each other",
+       R"({"a": {"x": 1, "y": {"p": {"deep": [{"k": 1}, {"k": 2, "l": {}}]}, "q": 2}, "z": 3},
+           "b": [{"q": 1}, {"r": {"s": 2}, "t": 3}, {}], "a": {"w": 0}, "c": {"d": {}}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
