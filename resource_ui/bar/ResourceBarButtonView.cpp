@@ -13,12 +13,14 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/controls/StyledToggle.h"
 #include "ui/style/FontIcon.h"
 #include "ui/style/ImageData.h"
 
@@ -58,6 +60,10 @@ void ResourceBarButtonView::RegisterTemplate() {
     using namespace engine::UIFactory;
     static_cast<engine::RectTransform*>(root.transform())->sizeDelta({100, 60});
     auto* toggle = root.AddComponent<engine::Toggle>();
+    // The themed toggle: half transparent when it cannot be pressed, and a laser target in
+    // VR.
+    root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<UI::StyledToggle>();
     // The frame: a grey edge round a light face, which takes the switch's colour states; a
     // bar along the face's bottom shows the switch on.
     engine::Image* frame = CreateImage(root.transform(), "Frame");
