@@ -35,7 +35,7 @@ class LearnerLaserStepTest : public engine::testing::EngineTest {
   qv::test::TempDir folder_{"qv-laser-step"};
 };
 
-TEST_F(LearnerLaserStepTest, TheLaserPressesABarButtonOnTheWristAndFailsWhereItCannot) {
+TEST_F(LearnerLaserStepTest, TheLaserPressesABarButtonOnTheWristDisplay) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   const std::string steps = R"([
     {"laser": "Job notes"},
@@ -54,8 +54,10 @@ TEST_F(LearnerLaserStepTest, TheLaserPressesABarButtonOnTheWristAndFailsWhereItC
   const Json* notes = Window(report, "Job notes");
   ASSERT_NE(notes, nullptr);
   EXPECT_TRUE((*notes)["open"].get<bool>());
+}
 
-  // On the flat screen there is no laser: the step says so and opens nothing.
+TEST_F(LearnerLaserStepTest, OnTheFlatScreenThereIsNoLaser) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   const qv::test::PlayOutcome flat =
       qv::test::PlaySampleLearner(folder_.path(), R"([{"laser": "Job notes"}])");
   EXPECT_EQ(flat.exitCode, 1);
