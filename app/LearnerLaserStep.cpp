@@ -152,10 +152,11 @@ LearnerOutcome Laser(const LearnerSteps::Json& argument, const LearnerSteps::Jso
     return {false,
             on != nullptr ? "the laser points at " + on->name() : "the laser points at nothing"};
   }
+  // A list row goes with the list it closes: read it before the press.
+  std::string result = "pressed \"" + Caption(*object) + "\"";
   const engine::Ref<engine::Toggle> toggle = object->GetComponent<engine::Toggle>();
   PullTrigger(context);
   context.Frames(LearnerUi::kSettleFrames);
-  std::string result = "pressed \"" + Caption(*object) + "\"";
   if (toggle) result += toggle->isOn() ? ", on" : ", off";
   return {true, result};
 }
