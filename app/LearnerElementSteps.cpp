@@ -29,6 +29,24 @@
 namespace Quorvanta::App {
 
 namespace {
+// How far in front of the eyes the learner holds the wrist display, in metres.
+constexpr float kReadingDistance = 0.35f;
+
+}  // namespace
+
+bool LearnerUi::LookAtWristDisplay() {
+  MainUIManager* wrist = MainUIManager::Instance();
+  engine::Camera* eyes = engine::Camera::main();
+  if (wrist == nullptr || eyes == nullptr) return false;
+  if (wrist->isLocked() || wrist->isFacingHeadset()) return true;
+  const engine::Transform* display = wrist->transform();
+  const engine::Vector3 face = display->forward();
+  eyes->transform()->position(display->position() - face * kReadingDistance);
+  eyes->transform()->rotation(engine::Quaternion::LookRotation(face, display->up()));
+  return true;
+}
+
+namespace {
 
 using UI::ResourceUI::ResourceBarButtonView;
 using UI::ResourceUI::ResourceWindowView;
@@ -36,6 +54,7 @@ using UI::ResourceUI::UIRootLoader;
 using UI::ResourceUI::WindowElementView;
 
 using LearnerUi::kSettleFrames;
+using LearnerUi::LookAtWristDisplay;
 using LearnerUi::Press;
 using LearnerUi::WaitFor;
 
@@ -53,25 +72,6 @@ engine::Toggle* BarToggle(const std::string& label) {
   ResourceBarButtonView* button = LearnerUi::LabelledView<ResourceBarButtonView>(
       label, [](ResourceBarButtonView* view) { return Usable(view->toggleControl()); });
   return button != nullptr ? button->toggleControl() : nullptr;
-}
-
-// How far in front of the eyes the learner holds the wrist display, in metres.
-constexpr float kReadingDistance = 0.35f;
-
-// In VR the bar is on the wrist display, which takes input only while it is looked at (or
-// locked). The learner faces it squarely: the eyes move in front of its face and look at
-// its middle, and stay there so the window opened on it can be read. False without a
-// display or eyes.
-bool LookAtWristDisplay() {
-  MainUIManager* wrist = MainUIManager::Instance();
-  engine::Camera* eyes = engine::Camera::main();
-  if (wrist == nullptr || eyes == nullptr) return false;
-  if (wrist->isLocked() || wrist->isFacingHeadset()) return true;
-  const engine::Transform* display = wrist->transform();
-  const engine::Vector3 face = display->forward();
-  eyes->transform()->position(display->position() - face * kReadingDistance);
-  eyes->transform()->rotation(engine::Quaternion::LookRotation(face, display->up()));
-  return true;
 }
 
 LearnerOutcome Open(const LearnerSteps::Json& argument, const LearnerSteps::Json&,

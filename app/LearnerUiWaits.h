@@ -45,6 +45,12 @@ View* LabelledView(const std::string& label) {
   return LabelledView<View>(label, [](View*) { return true; });
 }
 
+// In VR the bar is on the wrist display, which takes input only while it is looked at (or
+// locked). The learner faces it squarely: the eyes move in front of its face and look at
+// its middle, and stay there so the window opened on it can be read. False without a
+// display or eyes.
+bool LookAtWristDisplay();
+
 // A pointer click on the object, as the event system would send it.
 inline void Press(engine::SceneObject* object) {
   engine::PointerEventData click;

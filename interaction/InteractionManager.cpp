@@ -38,6 +38,9 @@ struct State {
   bool madeInputs = false;
   bool pointerIsTouch = true;
   int32_t toolDevice = 0;
+  InteractionManager::Platform platform = InteractionManager::Platform::Android;
+  InteractionManager::ControllerModel controllerModel = InteractionManager::ControllerModel::None;
+  bool xrStarted = false;
 };
 engine::PerWorld<State> state;
 
@@ -91,6 +94,8 @@ void InteractionManager::Awake() {
   // A second manager has destroyed itself.
   if (!alive() || sceneObject() == nullptr) return;
   if (GetComponent<MouseWrapper>() == nullptr) sceneObject()->AddComponent<MouseWrapper>();
+  controllerModel() = ControllerModel::None;
+  platform() = Platform::Android;
   // The flag follows the pointer device made.
   isTouch() = pointerIsTouch();
   // The highlighter lives across scene loads; one is enough.
@@ -99,6 +104,7 @@ void InteractionManager::Awake() {
       engine::Object::DontDestroyOnLoad(engine::Instantiate(source));
     }
   }
+  if (engine::Application::isVR()) StartXR();
   if (madeInputs()) return;
   if (engine::Application::isVR()) {
     // One device per hand controller of the rig, the left one first; the right hand is
@@ -122,6 +128,31 @@ void InteractionManager::Awake() {
     }
   }
   madeInputs() = true;
+}
+
+InteractionManager::Platform& InteractionManager::platform() {
+  return state->platform;
+}
+
+InteractionManager::ControllerModel& InteractionManager::controllerModel() {
+  return state->controllerModel;
+}
+
+void InteractionManager::StartXR() {
+  StartRoutine(StartXRRoutine(), "StartXR");
+}
+
+engine::Routine InteractionManager::StartXRRoutine() {
+  co_await engine::Wait::NextFrame();
+  state->xrStarted = true;
+}
+
+void InteractionManager::StopXR() {
+  state->xrStarted = false;
+}
+
+bool InteractionManager::xrStarted() {
+  return state->xrStarted;
 }
 
 int32_t& InteractionManager::toolDevice() {

@@ -21,11 +21,16 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
  public:
   QV_CLONEABLE(InteractionManager)
 
+  // The platform the manager was built for, and the VR controller family.
+  enum class Platform : int32_t { WinApp = 0, WebGL = 1, Android = 2, iOS = 3, Quest = 4 };
+  enum class ControllerModel : int32_t { None = 0, OpenXROculus = 1, OpenXRVive = 2, Oculus = 3 };
+
  protected:
   // The creation step: the pointer state on the manager's object, then, once per run, the
   // pointer device on the main camera (touch or mouse, as pointerIsTouch says).
   void Awake() override;
   void Update() override { UpdateDevices(); }
+  void OnApplicationQuit() override { StopXR(); }
 
  public:
   using Registry = tsl::ordered_map<std::string, std::vector<IInteractable*>>;
@@ -68,6 +73,19 @@ class InteractionManager : public AutoGenerateSingleton<InteractionManager> {
   // One frame: the platform pointer into MouseWrapper (outside VR), then every device
   // unless the window lost the focus (a touch screen runs on).
   static void UpdateDevices();
+  // Set at creation: the platform (Android) and no controller family.
+  static Platform& platform();
+  static ControllerModel& controllerModel();
+  // The XR start routine: it waits one frame and starts nothing (the headset's runtime
+  // starts with the program). Started at creation in VR.
+  void StartXR();
+  engine::Routine StartXRRoutine();
+  // When the program quits: the XR runtime stops. This engine loads no XR runtime of its
+  // own, so only the flag drops.
+  static void StopXR();
+  // The XR start routine has run and StopXR has not been called since.
+  static bool xrStarted();
+
   // Drops a destroyed interactable from every list and from the devices.
   static void Forget(const IInteractable* gone);
 };

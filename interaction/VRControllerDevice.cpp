@@ -125,7 +125,20 @@ void VRControllerDevice::Update() {
     controller->MyPivot()->localPosition(input.pose.position);
     controller->MyPivot()->localRotation(input.pose.rotation);
   }
-  RunStateMachine(false, input.connected ? input.trigger() : 0.0f);
+  const float trigger = input.connected ? input.trigger() : 0.0f;
+  const bool pulled = trigger >= uiPressThreshold;
+  if (pulled != triggerPulled) {
+    triggerPulled = pulled;
+    // A press while nothing is held goes to the UI under the laser when there is some;
+    // its release goes wherever the press went.
+    if (pulled && holding == nullptr && controller) {
+      uiPress = controller->PressPointedUi(true);
+    } else if (!pulled && uiPress) {
+      uiPress = false;
+      if (controller) controller->PressPointedUi(false);
+    }
+  }
+  RunStateMachine(false, uiPress ? 0.0f : trigger);
   if (trackedObjects.empty()) {
     UpdateHand();
   } else {

@@ -27,6 +27,8 @@ class VRControllerDevice : public InteractionDevice {
   // The pick ray starts this far behind the interaction point and reaches this far past it.
   static constexpr float raycastBackLen = 0.2f;
   static constexpr float raycastFwdLen = 0.1f;
+  // The trigger counts as pressed from this pull on, for the UI the laser points at.
+  static constexpr float uiPressThreshold = 0.5f;
   // Blend duration in seconds: the blends advance by 4 per second.
   static constexpr float maxTime = 0.25f;
   static constexpr float kGloveBlendTime = 0.15f;
@@ -47,6 +49,10 @@ class VRControllerDevice : public InteractionDevice {
   engine::Vector3 trackedObjBasePos;
   engine::Quaternion trackedObjBaseRot = engine::Quaternion::identity;
   IInteractable* oldSnap = nullptr;
+  // The trigger as last read (pulled past uiPressThreshold), and whether that press went to
+  // the UI under the laser, which then keeps it from the grab until it is released.
+  bool triggerPulled = false;
+  bool uiPress = false;
 
   engine::Transform* InteractionPoint() const { return interactionPoint.get(); }
 

@@ -31,6 +31,10 @@ class VrHand {
                              float time) = 0;
   // Blends back to the rest pose over `time` seconds.
   virtual void ClearAnimation(float time) = 0;
+  // The trigger pressed or released on the UI the hand's laser points at: true when the UI
+  // took it, so the hand does not also grab with that press. A hand without a laser takes
+  // none.
+  virtual bool PressPointedUi(bool /*pressed*/) { return false; }
 };
 
 }  // namespace Quorvanta::InteractionSystem

@@ -111,6 +111,11 @@ void VrController::ClearAnimation(float time) {
   calls.push_back(call);
 }
 
+bool VrController::PressPointedUi(bool pressed) {
+  VRUIInteractablePointer* laser = pointer.get();
+  return laser != nullptr && laser->Press(pressed);
+}
+
 void VrController::RemapRefs(const engine::RefRemap& remap) {
   remap(handPivot);
   remap(gloves);

@@ -83,6 +83,8 @@ class VrController : public engine::Behaviour, public InteractionSystem::VrHand 
   // Blends back to the rest pose (every finger at 0.5) over `time` seconds and drops the
   // static pose and the pinch.
   void ClearAnimation(float time) override;
+  // Passes the trigger to the hand's laser.
+  bool PressPointedUi(bool pressed) override;
 
   void RemapRefs(const engine::RefRemap& remap) override;
 };

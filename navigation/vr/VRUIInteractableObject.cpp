@@ -8,10 +8,17 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "ui/controls/VrPointerTarget.h"
 
 namespace Quorvanta::VR {
 
 QV_REGISTER_TYPES(VRUIInteractableObject) {
+  // The shell's controls (themed toggles, dropdown rows) ask to become laser targets
+  // through this seam, as they cannot see the rig.
+  UI::VrPointerTarget::Install([](engine::SceneObject& object) {
+    if (object.GetComponent<VRUIInteractableObject>() == nullptr)
+      object.AddComponent<VRUIInteractableObject>();
+  });
   engine::RegisterClass<VRUIInteractableObject>("Quorvanta.VR.VRUIInteractableObject",
                                                 kSystemModule, registry)
       .Base<engine::Behaviour>()

@@ -166,12 +166,39 @@ void VRUIInteractablePointer::Update() {
   }
 }
 
+bool VRUIInteractablePointer::Press(bool pressed) {
+  if (!init || !pointerEventData) return false;
+  engine::PointerEventData& data = *pointerEventData;
+  if (pressed) {
+    engine::SceneObject* target = currentInteractable.get();
+    if (target == nullptr) return false;
+    data.button = engine::PointerEventData::InputButton::Left;
+    data.pointerEnter = target;
+    data.pointerPress = engine::ExecuteEvents::ExecuteHierarchy<engine::IPointerDownHandler>(
+        target, data, engine::ExecuteEvents::pointerDownHandler);
+    pressedInteractable = target;
+    return true;
+  }
+  engine::SceneObject* target = pressedInteractable.get();
+  if (target == nullptr) return false;
+  pressedInteractable = nullptr;
+  engine::ExecuteEvents::ExecuteHierarchy<engine::IPointerUpHandler>(
+      target, data, engine::ExecuteEvents::pointerUpHandler);
+  // A click only when the beam is still on what it pressed, as a mouse click is.
+  if (currentInteractable.get() == target)
+    engine::ExecuteEvents::ExecuteHierarchy<engine::IPointerClickHandler>(
+        target, data, engine::ExecuteEvents::pointerClickHandler);
+  data.pointerPress = nullptr;
+  return true;
+}
+
 void VRUIInteractablePointer::RemapRefs(const engine::RefRemap& remap) {
   remap(line);
   remap(pointerTip);
   remap(pointerForward);
   remap(pointerOverInteractable);
   remap(currentInteractable);
+  remap(pressedInteractable);
 }
 
 }  // namespace Quorvanta::VR

@@ -39,10 +39,17 @@ class VRUIInteractablePointer : public engine::Behaviour {
   std::shared_ptr<engine::PointerEventData> pointerEventData;
   engine::Ref<engine::SceneObject> pointerOverInteractable;
   engine::Ref<engine::SceneObject> currentInteractable;
+  // The element a trigger press went to, until the trigger is released.
+  engine::Ref<engine::SceneObject> pressedInteractable;
   bool init = false;
   bool right = false;
 
   void Init(engine::Transform* forward, bool rightHand);
+  // The controller's trigger: pressed on the element pointed at, it sends that element
+  // pointer-down; released, pointer-up, and a click when the beam is still on it. False
+  // when a press finds nothing pointed at (the hand may grab instead) or a release follows
+  // no press here.
+  bool Press(bool pressed);
 
   void RemapRefs(const engine::RefRemap& remap) override;
 

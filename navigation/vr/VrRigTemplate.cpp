@@ -41,7 +41,9 @@ void BuildController(SceneObject& controller) {
   SceneObject* pivot = Child(controller, "MyPivot");
   Child(*pivot, "MainUITrigger");
   hand->myPivot = pivot->transform();
-  hand->handPivot = pivot->transform();
+  // The glove's pivot hangs under the tracked pivot: the hand device blends the glove towards
+  // what it hovers, which must not move the tracked pose (or the laser that leaves it).
+  hand->handPivot = Child(*pivot, "HandPivot")->transform();
   auto* arc = controller.AddComponent<VrTeleportPointer>();
   SceneObject* marker = Child(controller, "End point");
   Child(*marker, "GuideArrow");
@@ -50,6 +52,8 @@ void BuildController(SceneObject& controller) {
   arc->LayerFilter = engine::Layers::GetMaskExcept({"VrController", "UI", "VR"});
   hand->pointer = controller.AddComponent<VRUIInteractablePointer>();
   hand->pointer->uiMask = engine::Layers::GetMask({"UI"});
+  // The beam leaves the tracked pivot, so it follows the controller's pose.
+  hand->pointer->pointerForward = pivot->transform();
   SceneObject* tip = Child(controller, "Pointer tip");
   tip->SetActive(false);
   hand->pointer->pointerTip = tip->transform();

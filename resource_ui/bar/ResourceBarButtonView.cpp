@@ -13,6 +13,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/builders/UITemplates.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
@@ -20,6 +21,7 @@
 #include "resource_ui/UIData.h"
 #include "resource_ui/bar/BarFace.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/controls/StyledToggle.h"
 #include "ui/style/FontIcon.h"
 #include "ui/style/ImageData.h"
 
@@ -45,6 +47,10 @@ void ResourceBarButtonView::RegisterTemplate() {
   engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
     static_cast<engine::RectTransform*>(root.transform())->sizeDelta({100, 60});
     BuildFace(root);
+    // The themed toggle: half transparent when it cannot be pressed, and a laser target in
+    // VR.
+    root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<UI::StyledToggle>();
   });
 }
 

@@ -38,6 +38,7 @@
 #include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/LabelElementView.h"
 #include "resource_ui/elements/image/ImageElementView.h"
 #include "resource_ui/notifications/NotificationEvents.h"
@@ -155,7 +156,11 @@ void ResourceNotificationWindowView::SetActionObject() {
   engine::Ref<UI::DialogPrompt> shown(prompt);
   prompt->Initialize(
       {field}, {}, "Set Action Object", "Set Action Object", icon, engine::Delegate<>([self] {
-        if (self) self->SetLabel();
+        if (!self) return;
+        // The record's action-object goals go; the label shows what is left.
+        if (ResourceNotificationWindowData* bound = self->notificationData())
+          bound->DeletePropertyDataOfType(typeid(ActionObjectPropertyData));
+        self->SetLabel();
       }),
       "Remove Action Object", engine::Delegate<>([shown, store, icon] {
         if (shown) shown->Hide();

@@ -316,5 +316,17 @@ TEST_F(VRControllerDeviceTest, InVrTheManagerMakesOneDevicePerHandFedFromTheCont
   EXPECT_TRUE(Has(toggle->calls, "end 0"));
 }
 
+TEST_F(VRControllerDeviceTest, InVrTheManagerRunsTheXrStartOnceAFrameHasPassed) {
+  engine::Application::isVR(true);
+  engine::SceneObject::Create("Manager")->AddComponent<InteractionManager>();
+  EXPECT_EQ(InteractionManager::platform(), InteractionManager::Platform::Android);
+  EXPECT_EQ(InteractionManager::controllerModel(), InteractionManager::ControllerModel::None);
+  EXPECT_FALSE(InteractionManager::xrStarted()) << "the routine waits one frame";
+  engine::Player::Run(2);
+  EXPECT_TRUE(InteractionManager::xrStarted());
+  InteractionManager::StopXR();
+  EXPECT_FALSE(InteractionManager::xrStarted());
+}
+
 }  // namespace
 }  // namespace Quorvanta::InteractionSystem::testing

@@ -3,6 +3,7 @@
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "ui/controls/VrPointerTarget.h"
 
 namespace Quorvanta::UI {
 
@@ -19,6 +20,8 @@ void DropdownTrigger::RemapRefs(const engine::RefRemap& remap) {
 void DropdownTrigger::Set(MaterialDropdown* owner, int32_t value) {
   dropdown = owner;
   index = value;
+  // The rows of an open list are chosen with the laser in VR.
+  VrPointerTarget::Make(sceneObject());
 }
 
 void DropdownTrigger::OnPointerClick(engine::PointerEventData&) {

@@ -33,6 +33,7 @@
 #include "engine/ui/layout/LayoutUtility.h"
 #include "ui/controls/ControlFocus.h"
 #include "ui/controls/DropdownTrigger.h"
+#include "ui/controls/VrPointerTarget.h"
 #include "ui/shell/CanvasExtension.h"
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/style/FontIcon.h"
@@ -178,6 +179,9 @@ void MaterialDropdown::RemapRefs(const engine::RefRemap& remap) {
 
 void MaterialDropdown::Start() {
   SetUpCanvas();
+  // In VR the laser opens the list as the mouse does.
+  if (engine::Selectable* header = m_BaseSelectable.get())
+    VrPointerTarget::Make(header->sceneObject());
 }
 
 engine::Canvas* MaterialDropdown::rootCanvas() const {

@@ -3,6 +3,8 @@
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
+#include "ui/controls/VrPointerTarget.h"
 #include "ui/style/MaterialImage.h"
 #include "ui/style/MaterialText.h"
 
@@ -23,6 +25,7 @@ void StyledToggle::Awake() {
 
 void StyledToggle::OnEnable() {
   if (const engine::Toggle* t = toggle.get()) Toggle(t->isOn());
+  if (engine::Application::isPlaying()) VrPointerTarget::Make(sceneObject());
 }
 
 void StyledToggle::Toggle(bool isOn) {

@@ -28,6 +28,7 @@
 #include "platform/AdminController.h"
 #include "platform/ResourceData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/LabelElementData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
@@ -45,6 +46,7 @@
 namespace Quorvanta::Tests {
 namespace {
 
+using UI::ResourceUI::ActionObjectPropertyData;
 using UI::ResourceUI::ResourceNotificationWindowData;
 using UI::ResourceUI::ResourceNotificationWindowView;
 using UI::ResourceUI::ResourceUINotificationsController;
@@ -397,6 +399,14 @@ TEST_F(ResourceNotificationWindowViewTest, AuthorsAddNotificationsAndBindThemToA
   field->inputField->text("gas-valve");
   prompt->AffirmativeButtonClicked();
   EXPECT_EQ(record->actionObjectID(), "gas-valve");
+
+  // "Remove Action Object" takes the record's action-object goals away.
+  record->propertyData.push_back(std::make_shared<ActionObjectPropertyData>("gas-valve", "Open"));
+  view->SetActionObject();
+  prompt = shownPrompt();
+  ASSERT_NE(prompt, nullptr);
+  prompt->DismissiveButtonClicked();
+  EXPECT_EQ(record->GetPropertyData<ActionObjectPropertyData>(), nullptr);
 
   // "Pick From Existing" lists the scene's action objects and "None".
   engine::SceneObject::Create("Steps")->AddComponent<InteractionSystem::ActionObjectController>();
