@@ -505,10 +505,16 @@ Raster GlRenderer::RenderScreen(int width, int height) {
   if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
       screen_.Bind(width, height)) {
     DrawScreen(width, height, screen_.framebuffer());
+    // The screen is opaque whatever alpha the clears and blends left: one clear of the
+    // alpha channel alone, cheaper than a pass over the read pixels.
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer());
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     out = screen_.Read();
-    // The screen is opaque whatever alpha the clears and blends left.
-    for (size_t i = 3; i < out.pixels.size(); i += 4)
-      out.pixels[i] = 255;
   }
   EndFrame();
   return out;
