@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlyphAtlas.h"
@@ -28,6 +30,8 @@ class GlDevice {
   // Draws triangles from memory with the bound program.
   void DrawTriangles(const GlVertex* vertices, size_t count);
   void DrawMesh(const GlMesh& mesh, size_t submesh);
+  // One draw of the submesh per model matrix (the scene program's instanced path).
+  void DrawMeshInstanced(const GlMesh& mesh, size_t submesh, const std::vector<Matrix4x4>& models);
   // One triangle over the viewport (the sky program makes its corners).
   void DrawFullScreen();
 
@@ -35,6 +39,7 @@ class GlDevice {
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
   GLuint emptyVao_ = 0;
+  GLuint instances_ = 0;
 };
 
 }  // namespace engine::gl

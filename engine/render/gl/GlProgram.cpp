@@ -64,9 +64,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;  // per instance, when uInstanced is 1
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform int uInstanced;
 uniform vec4 uTextureST;
 uniform vec4 uExtrude;  // the glow shell: the mesh scaled by 1 + xyz * w
 out vec3 vWorld;
@@ -74,9 +76,10 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPosition * (vec3(1.0) + uExtrude.xyz * uExtrude.w), 1.0);
+  mat4 model = uInstanced == 1 ? aModel : uModel;
+  vec4 world = model * vec4(aPosition * (vec3(1.0) + uExtrude.xyz * uExtrude.w), 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = uInstanced == 1 ? transpose(inverse(mat3(aModel))) * aNormal : uNormalMatrix * aNormal;
   vUv = aUv * uTextureST.xy + uTextureST.zw;
   vColor = aColor;
   gl_Position = uViewProjection * world;

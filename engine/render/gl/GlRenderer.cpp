@@ -184,6 +184,14 @@ Look LookOf(const Material* material, bool alphaBlendByDefault) {
   return look;
 }
 
+bool SameLook(const Look& a, const Look& b) {
+  return a.draw == b.draw && a.mode == b.mode && a.color == b.color && a.texture == b.texture &&
+         a.textureST == b.textureST && a.cutoff == b.cutoff && a.blend == b.blend &&
+         a.src == b.src && a.dst == b.dst && a.zwrite == b.zwrite && a.depthTest == b.depthTest &&
+         a.colorWrite == b.colorWrite && a.premultiply == b.premultiply && a.queue == b.queue &&
+         a.extrude == b.extrude && a.behind == b.behind;
+}
+
 // One thing to draw: a submesh of a GPU mesh, or triangles made this frame.
 struct DrawItem {
   const GlMesh* mesh = nullptr;
@@ -497,10 +505,16 @@ Raster GlRenderer::RenderScreen(int width, int height) {
   if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
       screen_.Bind(width, height)) {
     DrawScreen(width, height, screen_.framebuffer());
+    // The screen is opaque whatever alpha the clears and blends left: one clear of the
+    // alpha channel alone, cheaper than a pass over the read pixels.
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer());
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     out = screen_.Read();
-    // The screen is opaque whatever alpha the clears and blends left.
-    for (size_t i = 3; i < out.pixels.size(); i += 4)
-      out.pixels[i] = 255;
   }
   EndFrame();
   return out;
@@ -732,7 +746,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   // The frame's uniforms go to each program once, when it is first used.
   struct Bound {
     const GlProgram* program = nullptr;
-    GLint model, normal, mode, color, st, cutoff, premultiply, extrude;
+    GLint model, normal, mode, color, st, cutoff, premultiply, extrude, instanced;
   };
   Bound bound[2];
   const Bound* current = nullptr;
@@ -756,7 +770,8 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
            program.Uniform("uTextureST"),
            program.Uniform("uCutoff"),
            program.Uniform("uPremultiply"),
-           program.Uniform("uExtrude")};
+           program.Uniform("uExtrude"),
+           program.Uniform("uInstanced")};
     } else if (current != &b) {
       b.program->Use();
     }
@@ -772,13 +787,49 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   glFrontFace(GL_CW);
   glCullFace(GL_FRONT);
   glActiveTexture(GL_TEXTURE0);
+  // Opaque submeshes of one mesh in one look join the group of the nearest of them, and the
+  // group draws at once; the depth test makes the order among opaque draws immaterial.
+  // Everything else keeps its own draw in the sorted order.
+  // A draw that cannot join (a depth-only mask, one without the depth test) closes the
+  // groups before it, since what follows it must still be drawn after it.
+  std::vector<std::vector<const DrawItem*>> groups;
+  groups.reserve(items.size());
+  size_t open = 0;
   for (const DrawItem& item : items) {
+    const bool joins = batching && item.mesh != nullptr && !item.look.blend &&
+                       item.look.queue <= kOpaqueQueueLimit && item.look.mode != 2 &&
+                       item.look.colorWrite && item.look.depthTest && !item.look.behind;
+    bool joined = false;
+    if (joins) {
+      for (size_t g = open; g < groups.size(); ++g) {
+        auto& group = groups[g];
+        const DrawItem& first = *group.front();
+        if (first.mesh == item.mesh && first.submesh == item.submesh && !first.look.blend &&
+            first.look.queue <= kOpaqueQueueLimit && SameLook(first.look, item.look)) {
+          group.push_back(&item);
+          joined = true;
+          break;
+        }
+      }
+    }
+    if (!joined) groups.push_back({&item});
+    if (!joins) open = groups.size();
+  }
+  std::vector<Matrix4x4> models;
+  GLuint boundTexture = 0;
+  bool first = true;
+  for (const auto& group : groups) {
+    const DrawItem& item = *group.front();
     const Look& look = item.look;
     const Bound& u = use(look.cutoff >= 0.0f && look.mode != 2);
-    SetMatrix(u.model, item.model);
-    const Matrix4x4 n = item.model.inverse().transpose();
-    const float normal[9] = {n.m00, n.m10, n.m20, n.m01, n.m11, n.m21, n.m02, n.m12, n.m22};
-    glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal);
+    const bool instanced = group.size() > 1;
+    glUniform1i(u.instanced, instanced ? 1 : 0);
+    if (!instanced) {
+      SetMatrix(u.model, item.model);
+      const Matrix4x4 n = item.model.inverse().transpose();
+      const float normal[9] = {n.m00, n.m10, n.m20, n.m01, n.m11, n.m21, n.m02, n.m12, n.m22};
+      glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal);
+    }
     glUniform1i(u.mode, look.mode);
     glUniform4f(u.color, look.color.r, look.color.g, look.color.b, look.color.a);
     glUniform4f(u.st, look.textureST.x, look.textureST.y, look.textureST.z, look.textureST.w);
@@ -792,7 +843,10 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
       glDisable(GL_POLYGON_OFFSET_FILL);
       glDisable(GL_CULL_FACE);
     }
-    glBindTexture(GL_TEXTURE_2D, device_.resources.Texture(look.texture));
+    const GLuint texture = device_.resources.Texture(look.texture);
+    if (first || texture != boundTexture) glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture = texture;
+    first = false;
     if (look.blend) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(look.src, look.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -807,7 +861,12 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
     }
     const GLboolean write = look.colorWrite ? GL_TRUE : GL_FALSE;
     glColorMask(write, write, write, write);
-    if (item.mesh != nullptr) {
+    if (instanced) {
+      models.clear();
+      for (const DrawItem* member : group)
+        models.push_back(member->model);
+      device_.DrawMeshInstanced(*item.mesh, item.submesh, models);
+    } else if (item.mesh != nullptr) {
       device_.DrawMesh(*item.mesh, item.submesh);
     } else {
       device_.DrawTriangles(item.triangles.data(), item.triangles.size());

@@ -47,6 +47,8 @@ class GlRenderer {
   void PresentScreen(int width, int height);
 
   const FrameStats& lastFrame() const { return stats_; }
+  // Opaque submeshes of one mesh in one look are drawn with one instanced call.
+  bool batching = true;
   // The glyph atlas the canvases draw their texts from.
   GlyphAtlas& glyphs() { return device_.glyphs; }
 
