@@ -36,8 +36,8 @@ constexpr auto kSettle = std::chrono::milliseconds(500);
 constexpr int kIdleWaitMs = 100;
 // An ambient change (a hover pulse) alone is drawn again no sooner than this, and only
 // after enough time that such draws keep to this share of a core.
-constexpr auto kAmbientMinWait = std::chrono::milliseconds(250);
-constexpr double kAmbientShare = 0.015;
+constexpr auto kAmbientMinWait = std::chrono::milliseconds(500);
+constexpr double kAmbientShare = 0.005;
 // How often a watcher hears of a window that keeps drawing.
 constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
 

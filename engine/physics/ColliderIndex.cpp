@@ -62,6 +62,8 @@ struct Index {
   std::vector<Collider*> triggers;
   std::unordered_map<const Collider*, int32_t> slots;
   uint64_t nextOrder = 1;
+  int32_t runs = 0;         // QueryRun objects alive
+  bool sweptInRun = false;  // the settings were compared in the current run
   // Transforms whose subtree was queued since the last query.
   std::unordered_set<const Transform*> marked;
   bool triggersDirty = true;
@@ -339,7 +341,10 @@ void Sweep(Index& index) {
 // were followed, settings by comparing them all (they are plain fields).
 void Sync() {
   Index& index = Idx();
-  Sweep(index);
+  if (index.runs == 0 || !index.sweptInRun) {
+    Sweep(index);
+    index.sweptInRun = index.runs > 0;
+  }
   // A collider waiting for its object is looked at again on every query.
   for (const int32_t slot : index.loose) {
     const Entry& e = index.entries[static_cast<size_t>(slot)];
@@ -479,6 +484,15 @@ uint64_t ColliderIndex::Order(Collider& collider) {
   const int32_t slot = SlotOf(index, &collider);
   if (slot < 0 || static_cast<size_t>(slot) >= index.entries.size()) return 0;
   return index.entries[static_cast<size_t>(slot)].order;
+}
+
+ColliderIndex::QueryRun::QueryRun() {
+  Index& index = Idx();
+  if (index.runs++ == 0) index.sweptInRun = false;
+}
+
+ColliderIndex::QueryRun::~QueryRun() {
+  --Idx().runs;
 }
 
 void ColliderIndex::Triggers(std::vector<Collider*>& out) {

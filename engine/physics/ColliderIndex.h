@@ -35,6 +35,17 @@ class ColliderIndex {
   static uint64_t Order(Collider& collider);
   // Every collider set as a trigger.
   static void Triggers(std::vector<Collider*>& out);
+
+  // While one lives, the collider settings are compared once, at the first query, instead
+  // of at every query: for a run of queries with no code between them that could write a
+  // collider's settings (poses are followed all the same).
+  class QueryRun {
+   public:
+    QueryRun();
+    ~QueryRun();
+    QueryRun(const QueryRun&) = delete;
+    QueryRun& operator=(const QueryRun&) = delete;
+  };
 };
 
 }  // namespace engine::detail
