@@ -46,9 +46,11 @@ void BotReport::Watch() {
   exitCode_ = -1;
 }
 
-int BotReport::Run(const std::function<void()>& step, std::chrono::seconds limit) {
+int BotReport::Run(const std::function<void()>& step, std::chrono::seconds limit,
+                   const std::function<bool()>& stopped) {
   const auto end = std::chrono::steady_clock::now() + limit;
-  while (!engine::Application::quitRequested() && std::chrono::steady_clock::now() < end)
+  while (!engine::Application::quitRequested() && !stopped() &&
+         std::chrono::steady_clock::now() < end)
     step();
   exitCode_ = engine::Application::quitRequested() ? engine::Application::exitCode() : -1;
   return exitCode_;

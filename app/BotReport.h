@@ -21,9 +21,10 @@ class BotReport {
   // Called before the load: a load error and a replay without its recording write their
   // rows while the load ends.
   void Watch();
-  // Runs `step` until the process is asked to end or `limit` passes; the exit code, or
-  // -1 when the bot did not end the process.
-  int Run(const std::function<void()>& step, std::chrono::seconds limit);
+  // Runs `step` until the process is asked to end, `stopped` answers true or `limit`
+  // passes; the exit code, or -1 when the bot did not end the process.
+  int Run(const std::function<void()>& step, std::chrono::seconds limit,
+          const std::function<bool()>& stopped);
   Json Gather(const std::string& mode) const;
   // Why a run that did not finish (exit code other than 99) ended: the error text of the
   // last failure row it wrote, else the bot's own error text; empty when there is none.

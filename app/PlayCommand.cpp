@@ -326,9 +326,12 @@ std::optional<std::string> PlayCommand::FindLearningResource(const std::filesyst
 }
 
 namespace {
-// Set by SIGINT and SIGTERM during a play: the play stops at the next frame and cleans up.
+// Set by SIGINT and SIGTERM during a play: the play stops at the next frame, reports and
+// cleans up. The handler is reset when it runs, so a second signal ends the process at once.
 std::atomic<bool> interrupted{false};
-extern "C" void OnInterrupt(int) {
+std::atomic<int> interruptSignal{0};
+extern "C" void OnInterrupt(int signal) {
+  interruptSignal = signal;
   interrupted = true;
 }
 
@@ -337,8 +340,10 @@ class InterruptGuard {
  public:
   InterruptGuard() {
     interrupted = false;
+    interruptSignal = 0;
     struct sigaction action {};
     action.sa_handler = &OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &previousInt_);
     ::sigaction(SIGTERM, &action, &previousTerm_);
@@ -354,6 +359,20 @@ class InterruptGuard {
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
 };
+
+// The name of the signal that interrupted the play, or empty.
+std::string InterruptName() {
+  switch (interruptSignal.load()) {
+    case 0:
+      return {};
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "signal " + std::to_string(interruptSignal.load());
+  }
+}
 }  // namespace
 
 int PlayCommand::Run() {
@@ -365,8 +384,9 @@ int PlayCommand::Run() {
     ElementsReport::StartPlay();
     const int code = Play();
     if (interrupted) {
-      std::cerr << "quorvanta: the play was interrupted\n";
-      return 130;
+      // The shell's code for a process ended by the signal: 130 for SIGINT, 143 for SIGTERM.
+      std::cerr << "quorvanta: the play was interrupted by " << InterruptName() << "\n";
+      return 128 + interruptSignal.load();
     }
     return code;
   } catch (const std::exception& e) {
@@ -692,13 +712,15 @@ int PlayCommand::Play() {
   const bool started = finished && alerted() == nullptr && !personStarts &&
                        StartSimulation([&lockstep] { lockstep.Step(); });
   if ((botScreenshots_ || botPlay_) && finished) {
-    const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(300));
+    const int code = bot.Run([&lockstep] { lockstep.Step(); }, std::chrono::seconds(300),
+                             [] { return interrupted.load(); });
     // The model goes on after the bot's last input (a burner lights a moment after its
     // switch is mended): the report shows it once that has settled.
     for (int i = 0; i < kBotSettleFrames && !interrupted; ++i)
       lockstep.Step();
     PlayReport::Json report = PlayReport::Gather(resourceId, finished, frames);
     report["bot"] = bot.Gather(botScreenshots_ ? "screenshots" : "");
+    if (interrupted) report["interrupted"] = InterruptName();
     if (json) {
       std::cout << report.dump(2) << "\n";
     } else {
@@ -707,7 +729,7 @@ int PlayCommand::Play() {
     }
     engine::HttpClient::Main().SetTransport(std::make_unique<engine::CurlTransport>());
     server.Stop();
-    if (code < 0) {
+    if (code < 0 && !interrupted) {
       std::cerr << "quorvanta: the bot did not end the run within 300 s\n";
       return 1;
     }
@@ -804,6 +826,7 @@ int PlayCommand::Play() {
     report["stopped_at"]["before_learner"] = alertBeforeLearner || !finished;
   }
   if (!gotoReport.is_null()) report["goto"] = gotoReport;
+  if (interrupted) report["interrupted"] = InterruptName();
   if (window != nullptr) {
     report["end"] = {{"how", ending}, {"left", Loader::unloading()}};
     // Leaving the scenario sends the attempt to the host page and unloads back to the menu.

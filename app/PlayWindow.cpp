@@ -120,6 +120,9 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(std::string& error) {
     error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
     return nullptr;
   }
+  // The play keeps its own SIGINT and SIGTERM handlers: SDL's would turn the signal into a
+  // closed window, and the play would end as though the person had closed it.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;

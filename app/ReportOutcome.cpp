@@ -139,6 +139,8 @@ void WriteAnswers(const Json& report, std::ostream& out) {
 
 void WriteEnd(const Json& report, std::ostream& out) {
   out << "  Ended: ";
+  if (report.contains("interrupted"))
+    out << "interrupted by " << Text(report, "interrupted") << "; ";
   if (!report.value("finished_loading", false)) {
     out << "the load did not finish (" << report.value("frames", 0) << " frames)";
     if (report.contains("stopped_at"))

@@ -1,6 +1,8 @@
 #include "automation/recorders/RegressionTestRecorder.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -131,8 +133,28 @@ bool TestRecorder::FromJson(const std::string& text, MouseEventContainer& contai
     const auto found = entry.find(key);
     return found == entry.end() || ((*found).*is)();
   };
+  // A number past a float's range (1e300) has no float: converting it is undefined, and the
+  // recording would not read back once written.
+  auto fits = [](const nlohmann::json& entry, const char* key) {
+    const auto found = entry.find(key);
+    if (found == entry.end()) return true;
+    auto inRange = [](const nlohmann::json& value) {
+      return !value.is_number() || std::fabs(value.get<double>()) <=
+                                       static_cast<double>(std::numeric_limits<float>::max());
+    };
+    if (!found->is_object()) return inRange(*found);
+    for (const auto& member : found->items()) {
+      if (!inRange(member.value())) return false;
+    }
+    return true;
+  };
   for (const auto& entry : *events) {
-    if (!entry.is_object() || !typed(entry, "down", &nlohmann::json::is_boolean) ||
+    if (!entry.is_object() || !fits(entry, "position") || !fits(entry, "inspecLoc") ||
+        !fits(entry, "inspecRot") || !fits(entry, "x") || !fits(entry, "y")) {
+      container.events.clear();
+      return false;
+    }
+    if (!typed(entry, "down", &nlohmann::json::is_boolean) ||
         !typed(entry, "position", &nlohmann::json::is_object) ||
         !typed(entry, "inspecLoc", &nlohmann::json::is_object) ||
         !typed(entry, "inspecRot", &nlohmann::json::is_object) ||

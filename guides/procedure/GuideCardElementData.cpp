@@ -290,16 +290,19 @@ void GuideCardElementData::Answered(int index) {
 }
 
 void GuideCardElementData::Record(const std::string& text, std::optional<bool> status) {
-  // Told first: the window's attempt below already counts.
+  // Told first: the window's attempt below already counts. Told again once recorded, since
+  // a listener of the answer event may have counted before the attempt changed.
   guideModel().NoteAnswer(*this);
   if (tellsAnswerDependents()) {
     InputElementData::Answered(text, status);
+    guideModel().NoteAnswer(*this);
     return;
   }
   // The input's answer step without telling the answer group: nothing in a guide depends
   // on a card's answer, and the whole guide would be walked for every answer.
   EventManager::Instance()->TriggerEvent(id, text);
   UpdateCurrentAnswerAttempt(text, status, true);
+  guideModel().NoteAnswer(*this);
   if (InputElementView* view = inputView()) view->SetFeedbackElementStatus();
   if (auto window = std::dynamic_pointer_cast<ResourceWindowData>(resourceWindow())) {
     window->UpdateAttempt();

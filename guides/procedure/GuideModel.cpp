@@ -99,6 +99,7 @@ void GuideModel::RegisterCard(const UIDataPtr& card) {
   if (card == nullptr || !s.registered.insert(card.get()).second) return;
   s.cards.push_back(card);
   s.tally.Invalidate();
+  s.footerTally.Invalidate();
 }
 
 bool GuideModel::RunsInCurrentMode() const {
@@ -273,6 +274,7 @@ bool GuideModel::OnCorrectPath(const std::string& id) const {
 
 void GuideModel::NoteAnswer(const IAssessable& card) {
   state().tally.Touch(&card);
+  state().footerTally.Touch(dynamic_cast<const void*>(&card));
 }
 
 void GuideModel::NextCard() {
@@ -333,6 +335,7 @@ void GuideModel::End(const UIDataPtr& card) {
   after.correctAnswerPath.clear();
   after.onCardLoaded.Clear();
   after.tally.Invalidate();
+  after.footerTally.Invalidate();
   ++after.run;
 }
 
@@ -397,6 +400,7 @@ void GuideModel::Reset() {
   s.correctAnswerPath.clear();
   s.onCardLoaded.Clear();
   s.tally.Invalidate();
+  s.footerTally.Invalidate();
   s.addOnMode = false;
   s.onCompleted = nullptr;
   s.ended = false;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/runtime/PerWorld.h"
+#include "guides/procedure/GuideFooterTally.h"
 #include "guides/procedure/GuidePathIndex.h"
 #include "guides/procedure/GuideStatusTally.h"
 #include "resource_ui/UIData.h"
@@ -37,10 +38,12 @@ struct GuideState {
   // Counts starts and resets, so that a fault-parameter reply meant for an earlier run
   // can tell that it is late.
   uint64_t run = 0;
-  // Lookups into the two paths, and the window's answer counts kept between answers.
+  // Lookups into the two paths, and the window's and the footer's answer counts kept
+  // between answers.
   GuidePathIndex<UIDataPtr> activeIndex;
   GuidePathIndex<std::string> correctIndex;
   GuideStatusTally tally;
+  GuideFooterTally footerTally;
 };
 
 // Where the guide and the conversation differ.

@@ -11,6 +11,8 @@
 #include "engine/ui/text/Text.h"
 #include "guides/CardLoadingProgress.h"
 #include "guides/ProcedureGuideWindowData.h"
+#include "guides/procedure/GuideFooterTally.h"
+#include "guides/procedure/GuideModel.h"
 #include "guides/procedure/ProcedureGuideCardEditing.h"
 #include "guides/procedure/ProcedureGuideTreeCanvas.h"
 #include "resource_ui/PropertyDataKinds.h"
@@ -156,16 +158,13 @@ std::vector<GuideCardViewLayout> ProcedureGuideWindowView::Layout(GuideModel& mo
 }
 
 GuideFooter ProcedureGuideWindowView::Footer(GuideModel& model) {
+  GuideState& s = model.state();
+  const GuideFooterTally::Counts counts = s.footerTally.Count(s.cards);
   GuideFooter footer;
-  for (const auto& record : model.state().cards) {
-    auto card = std::dynamic_pointer_cast<GuideCardElementData>(record);
-    if (card == nullptr) continue;
-    const auto status = card->GetCurrentAnswerAttempt().answerStatus;
-    if (!status) continue;
-    ++(*status ? footer.correct : footer.incorrect);
-  }
+  footer.correct = counts.correct;
+  footer.incorrect = counts.incorrect;
   footer.unanswered =
-      static_cast<int>(model.state().correctAnswerPath.size()) - footer.correct - footer.incorrect;
+      static_cast<int>(s.correctAnswerPath.size()) - footer.correct - footer.incorrect;
   return footer;
 }
 

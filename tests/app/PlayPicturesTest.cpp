@@ -42,7 +42,8 @@ App::LearnerOutcome CheckIconGlyphs(const App::LearnerSteps::Json&, const App::L
       faults += " " + icon->sceneObject()->name() + ": no font file for '" + icon->font + "'";
       continue;
     }
-    for (const engine::TextCharacterInfo& c : icon->textInfo().characterInfo) {
+    const engine::TextInfo info = icon->textInfo();
+    for (const engine::TextCharacterInfo& c : info.characterInfo) {
       const auto& glyph = renderer->glyphs().Find(c.character, false, font->file.string());
       if (!glyph.found || !renderer->glyphs().HasInk(glyph))
         faults += " " + icon->sceneObject()->name() + ": an empty glyph";

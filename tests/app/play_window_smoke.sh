@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # "quorvanta play --window" under a virtual X display: the window opens, shows frames and
-# closes cleanly when the program is told to stop (an interrupted play exits 130).
+# closes cleanly when the program is told to stop (a play ended by SIGTERM exits 143).
 set -euo pipefail
 program="$1"
 command -v Xvfb >/dev/null || { echo "play_window_smoke: Xvfb is missing (scripts/setup installs it)" >&2; exit 1; }
@@ -37,7 +37,7 @@ kill -TERM "$play_pid"
 status=0
 wait "$play_pid" || status=$?
 play_pid=""
-if [[ $status -ne 130 ]]; then
+if [[ $status -ne 143 ]]; then
   echo "the play ended with $status:"; tail -20 "$work/play.log"; exit 1
 fi
 grep "Window of" "$work/play.log"

@@ -32,6 +32,7 @@ Text::Text(const Text& other)
 void Text::text(std::string value) {
   if (value == text_) return;
   text_ = std::move(value);
+  ++textVersion_;
   SetAllDirty();
 }
 
@@ -82,72 +83,84 @@ float Text::PickAutoSize(const Rect& rect) const {
 float Text::UsedSize() const {
   if (!enableAutoSizing) return fontSize_;
   const Rect rect = LocalRect();
-  SizeKey key{text_,    fontSizeMin, fontSizeMax, enableWordWrapping,
-              richText, fontStyle,   rect.size(), TextStyleSheet::Default().version()};
+  SizeKey key{textVersion_, fontSizeMin, fontSizeMax, enableWordWrapping,
+              richText,     fontStyle,   rect.size(), TextStyleSheet::Default().version()};
   if (!sized_ || !(key == sizeKey_)) {
-    sizeKey_ = std::move(key);
+    sizeKey_ = key;
     autoSize_ = PickAutoSize(rect);
     sized_ = true;
   }
   return autoSize_;
 }
 
-const ParsedText& Text::Parsed() const {
-  const float size = UsedSize();
-  const uint64_t sheet = TextStyleSheet::Default().version();
-  const ParseKey& k = parseKey_;
-  if (!parsed_ || k.size != size || k.rich != richText || k.style != fontStyle ||
-      k.sheetVersion != sheet || k.text != text_) {
-    parseKey_ = ParseKey{text_, size, richText, fontStyle, sheet};
-    parsedText_ = Parse(text_, parseKey_.size);
-    unwrappedWidth_ = TextMetrics::Measure(parsedText_.glyphs, -1.0f, parseKey_.size).x;
-    parsed_ = true;
-    heightKnown_ = false;
-  }
-  return parsedText_;
+Text::ParseKey Text::CurrentParseKey() const {
+  return ParseKey{textVersion_, UsedSize(), richText, fontStyle,
+                  TextStyleSheet::Default().version()};
+}
+
+void Text::Measure() const {
+  const ParseKey key = CurrentParseKey();
+  if (measured_ && key == parseKey_) return;
+  parseKey_ = key;
+  unwrappedWidth_ = TextMetrics::Measure(Parse(text_, key.size).glyphs, -1.0f, key.size).x;
+  measured_ = true;
+  heightKnown_ = false;
 }
 
 float Text::fontSize() const {
   return UsedSize();
 }
 
-const TextInfo& Text::textInfo() const {
-  const ParsedText& parsed = Parsed();
-  PlaceKey key{parseKey_, alignment, enableWordWrapping, overflowMode, LocalRect(), color()};
-  if (!placed_ || !(key == placeKey_)) {
-    placeKey_ = std::move(key);
-    TextLayoutSettings settings;
-    settings.rect = placeKey_.rect;
-    settings.wrap = enableWordWrapping;
-    settings.overflow = overflowMode;
-    settings.alignment = alignment;
-    settings.color = placeKey_.color;
-    settings.fontSize = parseKey_.size;
-    info_ = LayOutText(parsed, settings);
-    placed_ = true;
-  }
-  return info_;
+Text::PlaceKey Text::CurrentPlaceKey() const {
+  return PlaceKey{CurrentParseKey(), alignment,   enableWordWrapping,
+                  overflowMode,      LocalRect(), color()};
+}
+
+TextInfo Text::Place(const ParsedText& parsed, const PlaceKey& key) const {
+  TextLayoutSettings settings;
+  settings.rect = key.rect;
+  settings.wrap = key.wrap;
+  settings.overflow = key.overflow;
+  settings.alignment = key.alignment;
+  settings.color = key.color;
+  settings.fontSize = key.parse.size;
+  TextInfo info = LayOutText(parsed, settings);
+  placeKey_ = key;
+  placement_ = PlaceSummary{info.isTextOverflowing, info.firstOverflowCharacterIndex};
+  placed_ = true;
+  return info;
+}
+
+TextInfo Text::textInfo() const {
+  const PlaceKey key = CurrentPlaceKey();
+  return Place(Parse(text_, key.parse.size), key);
+}
+
+const Text::PlaceSummary& Text::Placement() const {
+  const PlaceKey key = CurrentPlaceKey();
+  if (!placed_ || !(key == placeKey_)) Place(Parse(text_, key.parse.size), key);
+  return placement_;
 }
 
 void Text::ForceMeshUpdate() const {
-  sized_ = parsed_ = placed_ = false;
-  textInfo();
+  sized_ = measured_ = placed_ = false;
+  heightKnown_ = false;
 }
 
 std::string Text::GetParsedText() const {
-  return Parsed().plainText();
+  return Parse(text_, UsedSize()).plainText();
 }
 
 float Text::preferredWidth() const {
-  Parsed();
+  Measure();
   return unwrappedWidth_;
 }
 
 float Text::preferredHeight() const {
-  const ParsedText& parsed = Parsed();
+  Measure();
   const float width = enableWordWrapping ? LocalRect().width : -1.0f;
   if (!heightKnown_ || heightWidth_ != width) {
-    height_ = TextMetrics::Measure(parsed.glyphs, width, parseKey_.size).y;
+    height_ = TextMetrics::Measure(Parse(text_, parseKey_.size).glyphs, width, parseKey_.size).y;
     heightWidth_ = width;
     heightKnown_ = true;
   }
@@ -181,7 +194,7 @@ int32_t Text::GetLinkIndex(const Vector2& screenPoint, const Camera* camera) con
   if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, camera, local)) {
     return -1;
   }
-  const TextInfo& info = textInfo();
+  const TextInfo info = textInfo();
   for (int32_t i = 0; i < info.linkCount(); ++i) {
     const TextLinkInfo& link = info.linkInfo[static_cast<size_t>(i)];
     for (int32_t k = link.linkTextfirstCharacterIndex;

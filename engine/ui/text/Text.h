@@ -25,7 +25,9 @@ constexpr bool HasStyle(FontStyles styles, FontStyles style) {
 // height (lines after wrapping to its rectangle's width when wrapping is on, times their
 // heights). Auto-size picks the largest size in steps of 0.05 from fontSizeMin to
 // fontSizeMax at which the text fits the rectangle (fontSizeMin when none does).
-// The layout is refreshed whenever it is read after a change.
+// The parse and the placement of the characters are made when read and not kept: a label
+// keeps its text and a few sizes, never an object per character, so a long text costs a
+// small multiple of itself.
 class Text : public Graphic, public ILayoutElement {
  public:
   static constexpr const char* kDefaultFont = "Fonts & Materials/Default UI Font";
@@ -51,14 +53,14 @@ class Text : public Graphic, public ILayoutElement {
   bool richText = true;
   FontStyles fontStyle = FontStyles::Normal;
 
-  // The parsed text laid out in the rectangle.
-  const TextInfo& textInfo() const;
-  // Lays the text out now (reads do it when something changed).
+  // The parsed text laid out in the rectangle, made afresh on each call.
+  TextInfo textInfo() const;
+  // Forgets the kept sizes, so the next read measures again.
   void ForceMeshUpdate() const;
   // The text without its tags.
   std::string GetParsedText() const;
-  bool isTextOverflowing() const { return textInfo().isTextOverflowing; }
-  int32_t firstOverflowCharacterIndex() const { return textInfo().firstOverflowCharacterIndex; }
+  bool isTextOverflowing() const { return Placement().overflowing; }
+  int32_t firstOverflowCharacterIndex() const { return Placement().firstOverflow; }
 
   // Preferred size of this text, or of another text with this label's settings, for a
   // wrapping width (-1 for none, else the rectangle's when wrapping is on).
@@ -81,9 +83,9 @@ class Text : public Graphic, public ILayoutElement {
   int32_t layoutPriority() const override { return 0; }
 
  private:
-  // What the parse depends on.
+  // What the parse depends on; the text by its change count, so that no key holds a copy.
   struct ParseKey {
-    std::string text;
+    uint64_t textVersion = 0;
     float size = 0.0f;
     bool rich = true;
     FontStyles style = FontStyles::Normal;
@@ -102,7 +104,7 @@ class Text : public Graphic, public ILayoutElement {
   };
   // What the auto-size result depends on.
   struct SizeKey {
-    std::string text;
+    uint64_t textVersion = 0;
     float sizeMin = 0.0f;
     float sizeMax = 0.0f;
     bool wrap = true;
@@ -112,28 +114,37 @@ class Text : public Graphic, public ILayoutElement {
     uint64_t sheetVersion = 0;
     bool operator==(const SizeKey&) const = default;
   };
+  // What is kept of the last placement.
+  struct PlaceSummary {
+    bool overflowing = false;
+    int32_t firstOverflow = -1;
+  };
   Rect LocalRect() const;
   ParsedText Parse(std::string_view text, float size) const;
   float PickAutoSize(const Rect& rect) const;
   float UsedSize() const;
-  // The text parsed at the size in use, with its unwrapped width.
-  const ParsedText& Parsed() const;
+  ParseKey CurrentParseKey() const;
+  // Brings the kept unwrapped width up to date.
+  void Measure() const;
+  TextInfo Place(const ParsedText& parsed, const PlaceKey& key) const;
+  PlaceKey CurrentPlaceKey() const;
+  const PlaceSummary& Placement() const;
 
   std::string text_;
+  uint64_t textVersion_ = 0;
   float fontSize_ = 36.0f;
   mutable bool sized_ = false;
   mutable SizeKey sizeKey_;
   mutable float autoSize_ = 0.0f;
-  mutable bool parsed_ = false;
+  mutable bool measured_ = false;
   mutable ParseKey parseKey_;
-  mutable ParsedText parsedText_;
   mutable float unwrappedWidth_ = 0.0f;
   mutable bool heightKnown_ = false;
   mutable float heightWidth_ = 0.0f;  // the wrapping width the height was measured at
   mutable float height_ = 0.0f;
   mutable bool placed_ = false;
   mutable PlaceKey placeKey_;
-  mutable TextInfo info_;
+  mutable PlaceSummary placement_;
 };
 
 }  // namespace engine

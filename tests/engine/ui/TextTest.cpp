@@ -1,5 +1,12 @@
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 #include "engine/ui/text/RichText.h"
 #include "engine/ui/text/Text.h"
@@ -203,6 +210,43 @@ TEST_F(TextTest, ChangesToTheRectangleRelayOutTheText) {
   text->rectTransform()->sizeDelta({30, 50});
   EXPECT_EQ(text->textInfo().lineCount(), 2);
   EXPECT_FLOAT_EQ(text->preferredHeight(), 24);
+}
+
+// Bytes the heap holds for the process at this moment.
+size_t LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(TextTest, ALaidOutTextKeepsNoObjectPerCharacter) {
+  // 60,000 bytes of text with tags, links and wrapping: every read the layout serves.
+  std::string content;
+  while (content.size() < 60000)
+    content += "<b>word</b> <link=\"a\">link</link> plain text ";
+  Text* text = Label(content, 10, {400, 300});
+  text->overflowMode = TextOverflowMode::Ellipsis;
+  const size_t before = LiveHeapBytes();
+  const float width = text->preferredWidth();
+  const float height = text->preferredHeight();
+  const bool overflowing = text->isTextOverflowing();
+  const size_t characters = text->textInfo().characterInfo.size();
+  EXPECT_EQ(text->GetLinkIndex({-1e6f, -1e6f}), -1);
+  const size_t kept = LiveHeapBytes() - std::min(LiveHeapBytes(), before);
+  EXPECT_GT(characters, 20000u);
+  EXPECT_TRUE(overflowing);
+  // The parse and the placement hold over 200 bytes per character while they are made.
+  EXPECT_LT(kept, characters) << kept << " bytes kept for " << characters << " characters";
+
+  // The kept sizes still follow the text.
+  text->text("ab");
+  EXPECT_FLOAT_EQ(text->preferredWidth(), 10);
+  EXPECT_FLOAT_EQ(text->preferredHeight(), 12);
+  EXPECT_FALSE(text->isTextOverflowing());
+  EXPECT_GT(width, 10);
+  EXPECT_GT(height, 12);
 }
 
 TEST(RichTextParse, SpriteTagsKeepTheirNames) {

@@ -29,7 +29,8 @@ class RichTextLabelTest : public ElementTest {
   }
   // The screen point in the middle of character `index` of the parsed text.
   Vector2 CharacterPoint(int index) const {
-    const auto& character = label->label()->textInfo().characterInfo.at(static_cast<size_t>(index));
+    const engine::TextInfo info = label->label()->textInfo();
+    const auto& character = info.characterInfo.at(static_cast<size_t>(index));
     const Vector2 middle = (character.bottomLeft + character.topRight) * 0.5f;
     const engine::Vector3 world =
         label->transform()->TransformPoint(engine::Vector3(middle.x, middle.y, 0.0f));
