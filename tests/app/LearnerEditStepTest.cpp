@@ -17,22 +17,10 @@ using Json = nlohmann::ordered_json;
 
 class LearnerEditStepTest : public engine::testing::EngineTest {
  protected:
-  // "quorvanta play" as the sample's author with edit mode on and the learner file.
+  // "quorvanta play" as the sample's author with edit mode on and the learner file (a file
+  // under scenarios/default/).
   Json Play(const std::string& learner, int* exitCode) {
-    const std::string source = QV_SOURCE_DIR;
-    std::vector<std::string> line = {"play",
-                                     "--store",
-                                     source + "/scenarios/store",
-                                     "--launch",
-                                     source + "/scenarios/default/launch.json",
-                                     "--login",
-                                     source + "/scenarios/default/author.json",
-                                     "--admin",
-                                     "--learner",
-                                     learner,
-                                     "--report",
-                                     "json"};
-    const qv::test::PlayOutcome outcome = qv::test::RunPlay(line);
+    const qv::test::PlayOutcome outcome = qv::test::PlaySampleAuthor(learner);
     *exitCode = outcome.exitCode;
     return Json::parse(outcome.output);
   }
@@ -57,8 +45,7 @@ class LearnerEditStepTest : public engine::testing::EngineTest {
 TEST_F(LearnerEditStepTest, EachKindsMenuOffersItsOwnEntriesAndOneOfThemStores) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
-  const Json report =
-      Play(std::string(QV_SOURCE_DIR) + "/scenarios/default/edit-menus-learner.json", &exitCode);
+  const Json report = Play("edit-menus-learner.json", &exitCode);
   const Json& learner = report["learner"];
   EXPECT_EQ(exitCode, 0) << learner.dump(1);
   for (const Json& step : learner)
@@ -121,8 +108,7 @@ TEST_F(LearnerEditStepTest, EachKindsMenuOffersItsOwnEntriesAndOneOfThemStores) 
 TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
-  const Json report = Play(
-      std::string(QV_SOURCE_DIR) + "/scenarios/default/guide-input-edit-learner.json", &exitCode);
+  const Json report = Play("guide-input-edit-learner.json", &exitCode);
   const Json& learner = report["learner"];
   EXPECT_EQ(exitCode, 0) << learner.dump(1);
   for (const Json& step : learner)
@@ -180,8 +166,7 @@ TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
 TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayKind) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
-  const Json report =
-      Play(std::string(QV_SOURCE_DIR) + "/scenarios/default/wiring-edit-learner.json", &exitCode);
+  const Json report = Play("wiring-edit-learner.json", &exitCode);
   const Json& learner = report["learner"];
   EXPECT_EQ(exitCode, 0) << learner.dump(1);
   for (const Json& step : learner)

@@ -19,20 +19,7 @@ class LearnerGuideTreeStepTest : public engine::testing::EngineTest {};
 
 TEST_F(LearnerGuideTreeStepTest, ThePlusBelowACardAddsADrawnChildCard) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
-  const std::string source = QV_SOURCE_DIR;
-  const std::vector<std::string> line = {"play",
-                                         "--store",
-                                         source + "/scenarios/store",
-                                         "--launch",
-                                         source + "/scenarios/default/launch.json",
-                                         "--login",
-                                         source + "/scenarios/default/author.json",
-                                         "--admin",
-                                         "--learner",
-                                         source + "/scenarios/default/guide-tree-learner.json",
-                                         "--report",
-                                         "json"};
-  const qv::test::PlayOutcome outcome = qv::test::RunPlay(line);
+  const qv::test::PlayOutcome outcome = qv::test::PlaySampleAuthor("guide-tree-learner.json");
   const Json report = Json::parse(outcome.output);
   const Json& learner = report["learner"];
   EXPECT_EQ(outcome.exitCode, 0) << learner.dump(1);

@@ -68,12 +68,8 @@ TEST_F(LearnerLaserStepTest, OnTheFlatScreenThereIsNoLaser) {
 
 TEST_F(LearnerLaserStepTest, TheLaserChoosesARowOfAnEditHandlesOpenList) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
-  const std::string source = QV_SOURCE_DIR;
-  const qv::test::PlayOutcome outcome = qv::test::RunPlay(
-      {"play", "--store", source + "/scenarios/store", "--launch",
-       source + "/scenarios/default/launch.json", "--login",
-       source + "/scenarios/default/author.json", "--admin", "--vr", "--learner",
-       source + "/scenarios/default/vr-edit-laser-learner.json", "--report", "json"});
+  const qv::test::PlayOutcome outcome =
+      qv::test::PlaySampleAuthor("vr-edit-laser-learner.json", {"--vr"});
   EXPECT_EQ(outcome.exitCode, 0);
   const Json learner = Json::parse(outcome.output)["learner"];
   ASSERT_EQ(learner.size(), 5u) << learner.dump();

@@ -18,20 +18,7 @@ using Json = nlohmann::ordered_json;
 class LearnerNodeEditorStepTest : public engine::testing::EngineTest {
  protected:
   Json Play(int* exitCode) {
-    const std::string source = QV_SOURCE_DIR;
-    const std::vector<std::string> line = {"play",
-                                           "--store",
-                                           source + "/scenarios/store",
-                                           "--launch",
-                                           source + "/scenarios/default/launch.json",
-                                           "--login",
-                                           source + "/scenarios/default/author.json",
-                                           "--admin",
-                                           "--learner",
-                                           source + "/scenarios/default/node-editor-learner.json",
-                                           "--report",
-                                           "json"};
-    const qv::test::PlayOutcome outcome = qv::test::RunPlay(line);
+    const qv::test::PlayOutcome outcome = qv::test::PlaySampleAuthor("node-editor-learner.json");
     *exitCode = outcome.exitCode;
     return Json::parse(outcome.output);
   }

@@ -32,9 +32,11 @@ inline PlayOutcome RunPlay(const std::vector<std::string>& line) {
   return outcome;
 }
 
-// Runs "quorvanta play" on the sample store, launch and login with `arguments` after them, as
-// a user types it, and captures what it prints.
-inline PlayOutcome PlaySample(const std::vector<std::string>& arguments) {
+// Runs "quorvanta play" on the sample store and launch, logged in with `login` (a file
+// under scenarios/default/), with `arguments` after them, as a user types it, and captures
+// what it prints.
+inline PlayOutcome PlaySampleAs(const std::string& login,
+                                const std::vector<std::string>& arguments) {
   const std::string source = QV_SOURCE_DIR;
   std::vector<std::string> line = {"play",
                                    "--store",
@@ -42,9 +44,25 @@ inline PlayOutcome PlaySample(const std::vector<std::string>& arguments) {
                                    "--launch",
                                    source + "/scenarios/default/launch.json",
                                    "--login",
-                                   source + "/scenarios/default/login.json"};
+                                   source + "/scenarios/default/" + login};
   line.insert(line.end(), arguments.begin(), arguments.end());
   return RunPlay(line);
+}
+
+// The sample played by its learner login.
+inline PlayOutcome PlaySample(const std::vector<std::string>& arguments) {
+  return PlaySampleAs("login.json", arguments);
+}
+
+// The sample played by its author with edit mode on, the learner file `learner` (a file
+// under scenarios/default/) and the JSON report; `extra` follows on the command line.
+inline PlayOutcome PlaySampleAuthor(const std::string& learner,
+                                    const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> arguments = {
+      "--admin", "--learner", std::string(QV_SOURCE_DIR) + "/scenarios/default/" + learner,
+      "--report", "json"};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return PlaySampleAs("author.json", arguments);
 }
 
 // Plays the sample with a scripted learner whose steps are `steps` (a JSON array), written
