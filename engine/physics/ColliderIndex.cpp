@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RaySlab.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine::detail {
@@ -361,22 +362,12 @@ void Sync() {
   if (outside > 64 + index.live / 8 || index.dead > 64 + index.live / 2) Rebuild(index);
 }
 
-bool Slab(float o, float d, float lo, float hi, float& tNear, float& tFar) {
-  if (d == 0.0f) return !(o < lo || o > hi);
-  float t0 = (lo - o) / d;
-  float t1 = (hi - o) / d;
-  if (t0 > t1) std::swap(t0, t1);
-  if (t0 > tNear) tNear = t0;
-  if (t1 < tFar) tFar = t1;
-  return !(tNear > tFar);
-}
-
 bool RayMeets(const Vector3& mn, const Vector3& mx, const Vector3& o, const Vector3& d,
               float maxDistance) {
   float tNear = 0.0f;
   float tFar = std::numeric_limits<float>::infinity();
-  return Slab(o.x, d.x, mn.x, mx.x, tNear, tFar) && Slab(o.y, d.y, mn.y, mx.y, tNear, tFar) &&
-         Slab(o.z, d.z, mn.z, mx.z, tNear, tFar) && tNear <= maxDistance;
+  return RaySlab(o.x, d.x, mn.x, mx.x, tNear, tFar) && RaySlab(o.y, d.y, mn.y, mx.y, tNear, tFar) &&
+         RaySlab(o.z, d.z, mn.z, mx.z, tNear, tFar) && tNear <= maxDistance;
 }
 
 bool BoxMeets(const Vector3& mn, const Vector3& mx, const Vector3& qmn, const Vector3& qmx) {

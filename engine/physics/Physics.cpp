@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderIndex.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaySlab.h"
 #include "engine/physics/ShapeQueries.h"
 
 namespace engine {
@@ -61,25 +62,14 @@ RaycastHit ToHit(const ShapeHit& found, Collider* collider) {
 }
 
 // Where the ray enters `box` (0 when it starts inside), or a negative value when it misses.
-// The same slab arithmetic as Bounds::IntersectRay, written out per axis for the hot loop.
-inline bool Slab(float o, float d, float lo, float hi, float& tNear, float& tFar) {
-  if (d == 0.0f) return !(o < lo || o > hi);
-  float t0 = (lo - o) / d;
-  float t1 = (hi - o) / d;
-  if (t0 > t1) std::swap(t0, t1);
-  if (t0 > tNear) tNear = t0;
-  if (t1 < tFar) tFar = t1;
-  return !(tNear > tFar);
-}
-
 inline float RayEntry(const Bounds& box, const Vector3& origin, const Vector3& dir) {
   const Vector3 mn = box.min();
   const Vector3 mx = box.max();
   float tNear = 0.0f;
   float tFar = std::numeric_limits<float>::infinity();
-  if (!Slab(origin.x, dir.x, mn.x, mx.x, tNear, tFar) ||
-      !Slab(origin.y, dir.y, mn.y, mx.y, tNear, tFar) ||
-      !Slab(origin.z, dir.z, mn.z, mx.z, tNear, tFar)) {
+  if (!detail::RaySlab(origin.x, dir.x, mn.x, mx.x, tNear, tFar) ||
+      !detail::RaySlab(origin.y, dir.y, mn.y, mx.y, tNear, tFar) ||
+      !detail::RaySlab(origin.z, dir.z, mn.z, mx.z, tNear, tFar)) {
     return -1.0f;
   }
   return tNear;
