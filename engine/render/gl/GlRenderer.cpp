@@ -126,6 +126,18 @@ Look GlowLookOf(const Material& material, const std::string& name) {
   return look;
 }
 
+// What a sprite or particle renderer without a material draws with: alpha blended, no
+// depth writes, in the transparent queue, as the default sprite and particle materials do.
+Look DefaultAlphaLook() {
+  Look look;
+  look.blend = true;
+  look.src = GL_SRC_ALPHA;
+  look.dst = GL_ONE_MINUS_SRC_ALPHA;
+  look.zwrite = false;
+  look.queue = 3000;
+  return look;
+}
+
 Look LookOf(const Material* material, bool alphaBlendByDefault) {
   Look look;
   const Shader* shader = material != nullptr ? material->shader() : nullptr;
@@ -634,12 +646,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
       if (sprite->sharedMaterial() != nullptr) {
         item.look = LookOf(sprite->sharedMaterial(), true);
       } else {
-        // Without a material a sprite draws as the default sprite material does.
-        item.look.blend = true;
-        item.look.src = GL_SRC_ALPHA;
-        item.look.dst = GL_ONE_MINUS_SRC_ALPHA;
-        item.look.zwrite = false;
-        item.look.queue = 3000;
+        item.look = DefaultAlphaLook();
       }
       item.look.texture = sprite->sprite()->texture();
       item.look.textureST = Vector4(1, 1, 0, 0);
@@ -654,12 +661,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
         // Particles are not lit here.
         if (item.look.mode == 1) item.look.mode = 0;
       } else {
-        // Without a material particles blend as the default particle material does.
-        item.look.blend = true;
-        item.look.src = GL_SRC_ALPHA;
-        item.look.dst = GL_ONE_MINUS_SRC_ALPHA;
-        item.look.zwrite = false;
-        item.look.queue = 3000;
+        item.look = DefaultAlphaLook();
       }
       if (item.look.texture == nullptr) item.look.texture = SoftDisc();
       if (item.look.draw) add(std::move(item), *renderer);
