@@ -174,22 +174,19 @@ void Lifecycle::DestroyComponent(Component& component) {
 }
 
 void Lifecycle::RunStart() {
-  for (const Ref<Behaviour>& ref : PlayerState::Current().runningSnapshot()) {
-    Behaviour* b = ref.get();
-    if (!b || !b->running_ || b->started_) continue;
-    b->started_ = true;
-    Safely(b, [&] { b->Start(); });
-  }
+  PlayerState::Current().ForEachRunning([](Behaviour& b) {
+    if (!b.running_ || b.started_) return;
+    b.started_ = true;
+    Safely(&b, [&] { b.Start(); });
+  });
 }
 
 namespace {
 template <class F>
 void RunStarted(F&& step) {
-  for (const Ref<Behaviour>& ref : PlayerState::Current().runningSnapshot()) {
-    Behaviour* b = ref.get();
-    if (!b || !b->isActiveAndEnabled()) continue;
-    step(*b);
-  }
+  PlayerState::Current().ForEachRunning([&step](Behaviour& b) {
+    if (b.isActiveAndEnabled()) step(b);
+  });
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/core/PictureEpoch.h"
 #include "engine/core/PoseEpoch.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorldMatrixDrop.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneState.h"
@@ -118,6 +119,8 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform_ = next;
   components_[0] = next;
   Transform::PoseChanged();
+  // The children now hang under the new transform, whose pose may differ.
+  detail::DropWorldMatrices(*next, true, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*next);
   previous->sceneObject_ = nullptr;
   previous->MarkDestroying();

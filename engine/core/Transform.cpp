@@ -7,6 +7,7 @@
 #include "engine/core/PictureEpoch.h"
 #include "engine/core/PoseEpoch.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldMatrixDrop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneState.h"
 
@@ -44,9 +45,15 @@ uint64_t& Transform::PoseEpoch() {
   return detail::PoseEpochCounter();
 }
 
+uint64_t& detail::WorldMatrixComputations() {
+  static uint64_t count = 0;
+  return count;
+}
+
 void Transform::TakeOver(const Transform& previous) {
   detail::PictureChanged();
   PoseChanged();
+  detail::DropWorldMatrices(*this, true, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
   localPosition_ = previous.localPosition_;
   localRotation_ = previous.localRotation_;
@@ -59,6 +66,7 @@ void Transform::TakeOver(const Transform& previous) {
 void Transform::Unlink() {
   detail::PictureChanged();
   PoseChanged();
+  detail::DropWorldMatrices(*this, true, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
   if (parent_) {
     std::erase(parent_->children_, this);
@@ -74,10 +82,12 @@ void Transform::LinkUnder(Transform* parent) {
   detail::NotifyPoseChanged(*this);
   parent_ = parent;
   parent->children_.push_back(this);
+  detail::DropWorldMatrices(*this, true, &Transform::matrixCache_);
 }
 
 void Transform::LinkAsRoot(int32_t sceneHandle) {
   PoseChanged();
+  detail::DropWorldMatrices(*this, true, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
   parent_ = nullptr;
   SceneObject* o = sceneObject();
@@ -121,6 +131,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   hasChanged = true;
   PoseChanged();
+  detail::DropWorldMatrices(*this, true, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
   OnParentChanged(worldPositionStays);
   if (wasActive != object->activeInHierarchy()) Lifecycle::ActivationChanged(*object);
@@ -209,6 +220,7 @@ void Transform::localPosition(const Vector3& value) {
   localPosition_ = value;
   hasChanged = true;
   PoseChanged();
+  detail::DropWorldMatrices(*this, false, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
 }
 
@@ -217,6 +229,7 @@ void Transform::localRotation(const Quaternion& value) {
   localRotation_ = value;
   hasChanged = true;
   PoseChanged();
+  detail::DropWorldMatrices(*this, false, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
 }
 
@@ -225,6 +238,7 @@ void Transform::localScale(const Vector3& value) {
   localScale_ = value;
   hasChanged = true;
   PoseChanged();
+  detail::DropWorldMatrices(*this, false, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
 }
 
@@ -235,6 +249,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quate
   localRotation_ = rotation;
   hasChanged = true;
   PoseChanged();
+  detail::DropWorldMatrices(*this, false, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
 }
 
@@ -263,12 +278,15 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
   this->rotation(rotation);
 }
 
+// The kept matrix stays valid until a move of this transform or one above it, or a change
+// of the hierarchy above it, drops it (DropWorldMatrices): a move elsewhere in the scene
+// leaves it. Its epoch holds the pose count it was computed at, never 0 while kept.
 Matrix4x4 Transform::localToWorldMatrix() const {
-  const uint64_t epoch = PoseEpoch();
-  if (matrixCache_.epoch == epoch) return matrixCache_.localToWorld;
+  if (matrixCache_.epoch != 0) return matrixCache_.localToWorld;
   const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   matrixCache_.localToWorld = parent_ ? parent_->localToWorldMatrix() * local : local;
-  matrixCache_.epoch = epoch;
+  matrixCache_.epoch = PoseEpoch();
+  ++detail::WorldMatrixComputations();
   return matrixCache_.localToWorld;
 }
 

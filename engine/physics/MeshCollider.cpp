@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/MeshRuns.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
@@ -40,7 +41,7 @@ void MeshCollider::ResolveMesh() const {
 void MeshCollider::Bake(const Mesh* mesh) const {
   baked_.reset();
   if (!mesh) return;
-  auto shape = std::make_shared<detail::MeshShape>();
+  std::shared_ptr<detail::MeshShape> shape = detail::MeshRuns::MakeShape();
   shape->vertices = mesh->vertices();
   const std::vector<int32_t> triangles = mesh->triangles();
   const auto count = static_cast<int32_t>(shape->vertices.size());
@@ -57,6 +58,7 @@ void MeshCollider::Bake(const Mesh* mesh) const {
     for (const Vector3& v : shape->vertices)
       shape->bounds.Encapsulate(v);
   }
+  detail::MeshRuns::Measure(*shape);
   baked_ = std::move(shape);
 }
 

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/physics/Geometry.h"
+#include "engine/physics/MeshRuns.h"
+#include "engine/physics/RaySlab.h"
 
 namespace engine::detail {
 
@@ -98,6 +100,17 @@ float MeshDistance(const Shape& mesh, const Vector3& p, const Vector3& q, float 
   return std::sqrt(best);
 }
 
+// True when the ray o + t d, 0 <= t <= far, passes `pad` or more outside the box.
+bool MissesBox(const Vector3& o, const Vector3& d, const Vector3& lo, const Vector3& hi, float pad,
+               float far) {
+  float tNear = 0.0f;
+  float tFar = far;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!RaySlab(o[axis], d[axis], lo[axis] - pad, hi[axis] + pad, tNear, tFar)) return true;
+  }
+  return false;
+}
+
 bool RayMesh(const Shape& mesh, const Vector3& origin, const Vector3& dir, float maxDistance,
              ShapeHit& hit) {
   // In mesh space the parameter along the ray is unchanged, so the distance found there is
@@ -106,18 +119,38 @@ bool RayMesh(const Shape& mesh, const Vector3& origin, const Vector3& dir, float
   const Vector3 d = mesh.toLocal.MultiplyVector(dir);
   const auto& verts = mesh.mesh->vertices;
   const auto& tris = mesh.mesh->triangles;
+  static const std::vector<MeshRuns::Box> kNoRuns;
+  const std::vector<MeshRuns::Box>* measured = MeshRuns::Of(*mesh.mesh);
+  const auto& runs = measured ? *measured : kNoRuns;
+  // The boxes only pass over triangles the ray cannot meet, so the triangles tested, their
+  // order and the hit chosen are those of a test of every triangle. The pad (far above float
+  // rounding, and above the triangle test's edge slack) keeps a hit on a box's face in.
+  const Vector3 extent = mesh.mesh->bounds.size();
+  const float pad = 1e-4f * (1.0f + std::max({extent.x, extent.y, extent.z, std::fabs(o.x),
+                                              std::fabs(o.y), std::fabs(o.z)}));
+  auto beyond = [](float distance) { return distance + distance * 1e-4f + 1e-6f; };
+  if (!runs.empty() &&
+      MissesBox(o, d, mesh.mesh->bounds.min(), mesh.mesh->bounds.max(), pad, beyond(maxDistance)))
+    return false;
   float best = maxDistance;
   int32_t found = -1;
-  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-    const Vector3& a = verts[static_cast<size_t>(tris[i])];
-    const Vector3& b = verts[static_cast<size_t>(tris[i + 1])];
-    const Vector3& c = verts[static_cast<size_t>(tris[i + 2])];
-    float t = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
-    if (RayTriangle(o, d, a, b, c, false, best, t, u, v) && (found < 0 || t < best)) {
-      best = t;
-      found = static_cast<int32_t>(i / 3);
+  const size_t runSize = MeshRuns::kLength * 3;
+  for (size_t start = 0; start + 2 < tris.size(); start += runSize) {
+    const size_t run = start / runSize;
+    if (run < runs.size() && MissesBox(o, d, runs[run].lo, runs[run].hi, pad, beyond(best)))
+      continue;
+    const size_t end = std::min(tris.size(), start + runSize);
+    for (size_t i = start; i + 2 < end; i += 3) {
+      const Vector3& a = verts[static_cast<size_t>(tris[i])];
+      const Vector3& b = verts[static_cast<size_t>(tris[i + 1])];
+      const Vector3& c = verts[static_cast<size_t>(tris[i + 2])];
+      float t = 0.0f;
+      float u = 0.0f;
+      float v = 0.0f;
+      if (RayTriangle(o, d, a, b, c, false, best, t, u, v) && (found < 0 || t < best)) {
+        best = t;
+        found = static_cast<int32_t>(i / 3);
+      }
     }
   }
   if (found < 0) return false;

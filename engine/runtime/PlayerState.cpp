@@ -18,8 +18,20 @@ void PlayerState::AddRunning(Behaviour* behaviour) {
 }
 
 void PlayerState::RemoveRunning(Behaviour* behaviour) {
-  const size_t slot = behaviour->runningSlot_;
+  size_t slot = behaviour->runningSlot_;
   behaviour->runningSlot_ = SIZE_MAX;
+  if (passes_ > 0) {
+    // A pass is walking the list: the entry stays until the pass is over.
+    if (slot >= running_.size() || running_[slot].object() != behaviour) {
+      const auto it = std::find_if(running_.begin(), running_.end(), [&](const Ref<Behaviour>& r) {
+        return r.object() == behaviour;
+      });
+      if (it == running_.end()) return;
+      slot = static_cast<size_t>(it - running_.begin());
+    }
+    removedInPass_.push_back(slot);
+    return;
+  }
   if (slot < running_.size() && running_[slot].object() == behaviour) {
     running_[slot].reset();
     ++holes_;
@@ -27,6 +39,19 @@ void PlayerState::RemoveRunning(Behaviour* behaviour) {
     std::erase_if(running_, [&](const Ref<Behaviour>& r) { return r.object() == behaviour; });
   }
   // A few holes are not worth a pass; past half the list they are.
+  if (holes_ > 16 && holes_ * 2 > running_.size()) CloseHoles();
+}
+
+void PlayerState::EndPass() {
+  if (--passes_ > 0) return;
+  for (const size_t slot : removedInPass_) {
+    // A slot may be listed twice (removed, enabled again at the end, removed again).
+    if (slot < running_.size() && running_[slot].object() != nullptr) {
+      running_[slot].reset();
+      ++holes_;
+    }
+  }
+  removedInPass_.clear();
   if (holes_ > 16 && holes_ * 2 > running_.size()) CloseHoles();
 }
 

@@ -23,6 +23,23 @@ class PlayerState {
   void RemoveRunning(Behaviour* behaviour);
   // In enable order; a removed or destroyed behaviour shows as a null handle.
   std::vector<Ref<Behaviour>> runningSnapshot() const { return running_; }
+  // Calls `step` with each behaviour that was running when the pass began, in enable order,
+  // as a walk over a snapshot would, without copying the list: behaviours enabled during
+  // the pass wait for the next one, and removals made during it keep their entry (so that
+  // one disabled and enabled again within the pass still takes its turn) until the pass ends.
+  // `step` sees every entry; it checks the behaviour's state itself.
+  template <class F>
+  void ForEachRunning(F&& step) {
+    const size_t count = running_.size();
+    ++passes_;
+    struct EndPass {
+      PlayerState* state;
+      ~EndPass() { state->EndPass(); }
+    } end{this};
+    for (size_t i = 0; i < count; ++i) {
+      if (Behaviour* b = running_[i].get()) step(*b);
+    }
+  }
 
   // --- Delayed calls (Behaviour::Invoke and InvokeRepeating)
   void AddDelayed(Behaviour* owner, Delegate<> call, double due, double repeatRate);
@@ -45,9 +62,15 @@ class PlayerState {
   bool Matches(const DelayedCall& c, const Behaviour* owner, const Delegate<>* call) const;
 
   void CloseHoles();
+  // Applies the removals deferred while a pass ran, once the outermost pass is over.
+  void EndPass();
 
   std::vector<Ref<Behaviour>> running_;
   size_t holes_ = 0;
+  // Passes over the running list under way; while above 0 the list's entries do not move.
+  size_t passes_ = 0;
+  // Entries of behaviours removed during a pass, emptied when it ends.
+  std::vector<size_t> removedInPass_;
   std::vector<std::shared_ptr<DelayedCall>> delayed_;
 };
 

@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
@@ -230,6 +232,96 @@ TEST_F(LifecycleTest, AttachComponentRunsTheSameLifecycleAsAddComponent) {
   Object::DestroyImmediate(a);
   EXPECT_EQ(a->AttachComponent(std::make_unique<QuietRecorder>()), nullptr);
 }
+
+// What a behaviour does to the others during its Update is seen as a walk over the list
+// as it stood when the frame's update pass began: each behaviour that was running then
+// and still is gets one Update, behaviours enabled during the pass wait for the next
+// frame, and no change made during the pass makes one run twice.
+class Counted : public Behaviour {
+ public:
+  void Update() override {
+    Journal().push_back(sceneObject()->name());
+    if (act) {
+      std::function<void()> once = std::move(act);
+      act = nullptr;
+      once();
+    }
+  }
+  std::function<void()> act;
+};
+
+struct PassCase {
+  const char* name;
+  // Acts on behaviours b0..b(n-1), made and enabled in that order; run by b0's first Update.
+  std::function<void(std::vector<Counted*>&)> act;
+  Lines firstFrame;
+  Lines secondFrame;
+};
+
+class UpdatePass : public EngineTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(UpdatePass, SeesTheListAsItStoodWhenThePassBegan) {
+  std::vector<Counted*> all;
+  for (int i = 0; i < 4; ++i)
+    all.push_back(SceneObject::Create("b" + std::to_string(i))->AddComponent<Counted>());
+  Player::Frame();  // Start runs before the first Update; the passes below are plain ones
+  Journal().clear();
+  all[0]->act = [&all] { GetParam().act(all); };
+  Player::Frame();
+  EXPECT_EQ(Journal(), GetParam().firstFrame) << "first frame";
+  Journal().clear();
+  Player::Frame();
+  EXPECT_EQ(Journal(), GetParam().secondFrame) << "second frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdatePass,
+    ::testing::Values(
+        PassCase{
+            "NothingChanges", [](auto&) {}, {"b0", "b1", "b2", "b3"}, {"b0", "b1", "b2", "b3"}},
+        PassCase{"DisablingALaterOneSkipsIt",
+                 [](auto& all) { all[2]->enabled(false); },
+                 {"b0", "b1", "b3"},
+                 {"b0", "b1", "b3"}},
+        PassCase{"DisablingAndEnablingALaterOneKeepsItsTurnOnce",
+                 [](auto& all) {
+                   all[2]->enabled(false);
+                   all[2]->enabled(true);
+                 },
+                 {"b0", "b1", "b2", "b3"},
+                 {"b0", "b1", "b3", "b2"}},
+        PassCase{"DisablingAndEnablingItselfRunsNotAgain",
+                 [](auto& all) {
+                   all[0]->enabled(false);
+                   all[0]->enabled(true);
+                 },
+                 {"b0", "b1", "b2", "b3"},
+                 {"b1", "b2", "b3", "b0"}},
+        PassCase{"OneEnabledDuringThePassWaitsForTheNextFrame",
+                 [](auto&) { SceneObject::Create("new")->AddComponent<Counted>(); },
+                 {"b0", "b1", "b2", "b3"},
+                 {"b0", "b1", "b2", "b3", "new"}},
+        PassCase{"DestroyingALaterOneSkipsIt",
+                 [](auto& all) { Object::DestroyImmediate(all[1]->sceneObject()); },
+                 {"b0", "b2", "b3"},
+                 {"b0", "b2", "b3"}},
+        PassCase{"ManyStoppedAndSomeStartedAgainDuringThePass",
+                 [](auto& all) {
+                   // Enough removals to close up the list's holes once the pass is over.
+                   std::vector<Counted*> extra;
+                   for (int i = 0; i < 40; ++i)
+                     extra.push_back(SceneObject::Create("x")->AddComponent<Counted>());
+                   for (Counted* c : extra)
+                     c->enabled(false);
+                   all[3]->enabled(false);
+                   all[1]->enabled(false);
+                   all[1]->enabled(true);
+                   for (Counted* c : extra)
+                     Object::DestroyImmediate(c->sceneObject());
+                 },
+                 {"b0", "b1", "b2"},
+                 {"b0", "b2", "b1"}}),
+    qv::test::CaseName{});
 
 }  // namespace
 }  // namespace engine::testing

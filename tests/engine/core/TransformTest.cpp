@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/core/WorldMatrixDrop.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/core/EngineTest.h"
 
@@ -186,6 +191,133 @@ TEST_F(TransformTest, SubclassReplacesTheTransformAndKeepsTheHierarchy) {
   ExpectNear(wide->localPosition(), {0, 1, 0});
   // Adding the same kind again returns the one there.
   EXPECT_EQ(object->AddComponent<WideTransform>(), wide);
+}
+
+// A move drops the kept world matrices of the moved transform's subtree only: reading any
+// other transform's matrix afterwards computes nothing.
+TEST_F(TransformTest, AMoveDropsTheKeptMatricesOfItsSubtreeOnly) {
+  Transform* sibling = SceneObject::Create("sibling", parent)->transform();
+  Transform* grandchild = SceneObject::Create("grandchild", child)->transform();
+  Transform* other = SceneObject::Create("other")->transform();
+  // Parents before their children, so that each read computes at most its own matrix.
+  const std::vector<Transform*> all = {parent, other, child, sibling, grandchild};
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<Transform*> dropped;
+  };
+  const Case cases[] = {
+      {"child moves",
+       [this] {
+         child->localPosition({0, 1, 0});
+       },
+       {child, grandchild}},
+      {"grandchild turns",
+       [grandchild] { grandchild->localRotation(Quaternion::Euler(10, 0, 0)); },
+       {grandchild}},
+      {"sibling scales",
+       [sibling] {
+         sibling->localScale({3, 3, 3});
+       },
+       {sibling}},
+      {"parent moves",
+       [this] {
+         parent->position({0, 0, 0});
+       },
+       {parent, child, sibling, grandchild}},
+      {"child moves under other",
+       [this, other] { child->SetParent(other, true); },
+       {child, grandchild}},
+      {"other moves",
+       [other] {
+         other->localPosition({1, 0, 0});
+       },
+       {other, child, grandchild}},
+      {"child moves twice, its first move already dropped its matrix",
+       [this] {
+         child->localPosition({0, 2, 0});
+         child->localPosition({0, 3, 0});
+       },
+       {child, grandchild}},
+  };
+  for (const Case& c : cases) {
+    for (Transform* t : all)
+      (void)t->localToWorldMatrix();
+    c.apply();
+    for (Transform* t : all) {
+      const bool dropped = std::find(c.dropped.begin(), c.dropped.end(), t) != c.dropped.end();
+      const uint64_t before = detail::WorldMatrixComputations();
+      const Matrix4x4 read = t->localToWorldMatrix();
+      EXPECT_EQ(detail::WorldMatrixComputations() - before, dropped ? 1u : 0u)
+          << c.change << ": " << t->name();
+      EXPECT_EQ(read.MultiplyPoint3x4(Vector3::zero), t->position()) << c.change;
+    }
+  }
+}
+
+// The product of the local poses up the chain, computed afresh.
+Matrix4x4 FreshWorldMatrix(const Transform* t) {
+  const Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+  return t->parent() ? FreshWorldMatrix(t->parent()) * local : local;
+}
+
+// Random chains of moves, reparenting, replaced transforms and reads: after each step every
+// world matrix read equals the one computed afresh from the local poses, to the bit.
+TEST_F(TransformTest, EveryReadAfterAnyChainOfChangesEqualsAFreshComputation) {
+  std::mt19937 random(59);
+  auto pick = [&random](size_t n) {
+    return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, n - 1)(random));
+  };
+  auto value = [&random] { return std::uniform_real_distribution<float>(-3.0f, 3.0f)(random); };
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 24; ++i) {
+    Transform* under =
+        objects.empty() || i % 5 == 0 ? nullptr : objects[pick(objects.size())]->transform();
+    objects.push_back(SceneObject::Create("o" + std::to_string(i), under));
+  }
+  for (int step = 0; step < 3000; ++step) {
+    Transform* t = objects[pick(objects.size())]->transform();
+    switch (pick(8)) {
+      case 0:
+        t->localPosition({value(), value(), value()});
+        break;
+      case 1:
+        t->localRotation(Quaternion::Euler(value() * 60, value() * 60, value() * 60));
+        break;
+      case 2:
+        t->localScale({1.0f + value() * 0.2f, 1.0f + value() * 0.2f, 1.0f + value() * 0.2f});
+        break;
+      case 3:
+        t->position({value(), value(), value()});
+        break;
+      case 4: {
+        Transform* to = pick(6) == 0 ? nullptr : objects[pick(objects.size())]->transform();
+        if (!to || !to->IsChildOf(t)) t->SetParent(to, pick(2) == 0);
+        break;
+      }
+      case 5:
+        t->Rotate(Vector3(0, value() * 30, 0), Space::World);
+        break;
+      case 6:
+        if (!dynamic_cast<WideTransform*>(t)) t->sceneObject()->AddComponent<WideTransform>();
+        break;
+      default:
+        break;  // reads only
+    }
+    // Read a few, so that kept matrices of every age meet the next change.
+    for (int read = 0; read < 4; ++read)
+      (void)objects[pick(objects.size())]->transform()->localToWorldMatrix();
+    if (step % 10 != 0) continue;
+    for (SceneObject* o : objects) {
+      const Matrix4x4 kept = o->transform()->localToWorldMatrix();
+      const Matrix4x4 fresh = FreshWorldMatrix(o->transform());
+      for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+          ASSERT_EQ(kept(row, column), fresh(row, column))
+              << "step " << step << ", " << o->name() << " (" << row << ", " << column << ")";
+      }
+    }
+  }
 }
 
 }  // namespace

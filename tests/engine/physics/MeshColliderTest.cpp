@@ -1,7 +1,10 @@
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Geometry.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -209,6 +212,94 @@ TEST_F(MeshColliderTest, WithoutAnAssignedMeshItTakesTheMeshFilters) {
   filter->sharedMesh(mesh);
   EXPECT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward));
   EXPECT_EQ(collider->sharedMesh(), mesh);
+}
+
+// A bumpy 30 x 30 grid of quads (1,800 triangles) in rows, facing up. Rays pass over the
+// parts of a mesh they cannot meet; what they report must stay that of a test of every
+// triangle: the nearest front face within reach, and the first of equals.
+TEST_F(MeshColliderTest, RaysReportTheNearestTriangleOfALargeMesh) {
+  constexpr int kSide = 30;
+  std::vector<Vector3> vertices;
+  for (int z = 0; z <= kSide; ++z) {
+    for (int x = 0; x <= kSide; ++x) {
+      const float height = (x % 7 == 3 || z % 5 == 1) ? 0.0f : 0.3f * std::sin(0.7f * x + 0.4f * z);
+      vertices.emplace_back(static_cast<float>(x) * 0.1f, height, static_cast<float>(z) * 0.1f);
+    }
+  }
+  std::vector<int32_t> triangles;
+  auto at = [](int x, int z) { return z * (kSide + 1) + x; };
+  for (int z = 0; z < kSide; ++z) {
+    for (int x = 0; x < kSide; ++x) {
+      // Clockwise seen from above: the faces look up.
+      triangles.insert(triangles.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1)});
+      triangles.insert(triangles.end(), {at(x, z), at(x + 1, z + 1), at(x + 1, z)});
+    }
+  }
+  Mesh* mesh = Mesh::Create("Grid");
+  mesh->vertices(vertices);
+  mesh->triangles(triangles);
+  MeshOn(mesh);
+
+  // Every triangle tested, in list order, as the reference.
+  auto nearest = [&](const Vector3& origin, const Vector3& dir, float reach, float& distance) {
+    int32_t found = -1;
+    float best = reach;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+      float t = 0.0f;
+      float u = 0.0f;
+      float v = 0.0f;
+      if (detail::RayTriangle(origin, dir, vertices[static_cast<size_t>(triangles[i])],
+                              vertices[static_cast<size_t>(triangles[i + 1])],
+                              vertices[static_cast<size_t>(triangles[i + 2])], false, best, t, u,
+                              v) &&
+          (found < 0 || t < best)) {
+        best = t;
+        found = static_cast<int32_t>(i / 3);
+      }
+    }
+    distance = best;
+    return found;
+  };
+  struct Case {
+    std::string name;
+    Vector3 origin;
+    Vector3 direction;
+    float reach;
+  };
+  std::vector<Case> cases = {
+      {"straight down onto a flat vertex", {0.3f, 1.0f, 0.1f}, {0, -1, 0}, 10.0f},
+      {"down, reach ending on the surface", {0.3f, 1.0f, 0.1f}, {0, -1, 0}, 1.0f},
+      {"down, reach short of the surface", {0.3f, 1.0f, 0.1f}, {0, -1, 0}, 0.999f},
+      {"starting on the surface", {0.35f, 0.0f, 0.1f}, {0, -1, 0}, 10.0f},
+      {"grazing along a flat row", {-1.0f, 0.0f, 0.1f}, {1, -1e-4f, 0}, 10.0f},
+      {"low and long over many rows", {-0.5f, 0.5f, 3.5f}, {1, -0.2f, -1}, 20.0f},
+      {"from below meets no front", {1.0f, -1.0f, 1.0f}, {0, 1, 0}, 10.0f},
+      {"beside the mesh", {5.0f, 1.0f, 5.0f}, {0, -1, 0}, 10.0f},
+      {"along an edge of the grid", {0.0f, 1.0f, 0.0f}, {0, -1, 0}, 10.0f},
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spot(-0.2f, 3.2f);
+  std::uniform_real_distribution<float> tilt(-1.0f, 1.0f);
+  for (int i = 0; i < 300; ++i) {
+    cases.push_back({"random " + std::to_string(i),
+                     {spot(random), 1.0f + tilt(random), spot(random)},
+                     Vector3(tilt(random), -1.0f, tilt(random)).normalized(),
+                     5.0f});
+  }
+  int hits = 0;
+  for (const Case& c : cases) {
+    const Vector3 dir = c.direction.normalized();
+    float expectedDistance = 0.0f;
+    const int32_t expected = nearest(c.origin, dir, c.reach, expectedDistance);
+    RaycastHit hit;
+    const bool found = Physics::Raycast(c.origin, dir, hit, c.reach);
+    ASSERT_EQ(found, expected >= 0) << c.name;
+    if (!found) continue;
+    ++hits;
+    EXPECT_EQ(hit.triangleIndex, expected) << c.name;
+    EXPECT_NEAR(hit.distance, expectedDistance, 1e-5f) << c.name;
+  }
+  EXPECT_GT(hits, 150);  // the table means something only when many rays meet the mesh
 }
 
 }  // namespace
