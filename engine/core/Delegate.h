@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/DelegateCallable.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -16,22 +18,35 @@ class Delegate;
 
 namespace detail {
 
-// Identity of a delegate made from an object and a member function.
+// Identity of a delegate made from an object and a member function, kept inline: the
+// object, the member's bytes and a comparer made for the member's type.
 struct BindKey {
-  virtual ~BindKey() = default;
-  virtual bool Equals(const BindKey& other) const = 0;
+  bool (*equals)(const BindKey&, const BindKey&) = nullptr;  // null: no identity
+  const void* object = nullptr;
+  alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
+
+  explicit operator bool() const { return equals != nullptr; }
+  friend bool operator==(const BindKey& a, const BindKey& b) {
+    return a.equals == b.equals && a.equals && a.equals(a, b);
+  }
 };
 
 template <class C, class M>
-struct MemberKey final : BindKey {
-  MemberKey(const C* o, M m) : object(o), member(m) {}
-  bool Equals(const BindKey& other) const override {
-    auto* key = dynamic_cast<const MemberKey*>(&other);
-    return key && key->object == object && key->member == member;
-  }
-  const C* object;
-  M member;
-};
+bool MemberKeyEquals(const BindKey& a, const BindKey& b) {
+  return a.object == b.object && *std::launder(reinterpret_cast<const M*>(a.member)) ==
+                                     *std::launder(reinterpret_cast<const M*>(b.member));
+}
+
+template <class C, class M>
+BindKey MakeBindKey(const C* object, M member) {
+  static_assert(sizeof(M) <= sizeof(BindKey::member) && alignof(M) <= alignof(void*) &&
+                std::is_trivially_copyable_v<M>);
+  BindKey key;
+  key.equals = &MemberKeyEquals<C, M>;
+  key.object = object;
+  ::new (static_cast<void*>(key.member)) M(member);
+  return key;
+}
 
 uint64_t NextDelegateId();
 
@@ -95,7 +110,8 @@ class Delegate {
         tracked_(other.tracked_),
         weakTracked_(other.weakTracked_) {
     if (other.fn_) {
-      fn_ = [f = other.fn_](Args... args) { f(std::forward<Args>(args)...); };
+      fn_ = detail::DelegateCallable<Args...>(
+          [f = other.fn_](Args... args) { f(std::forward<Args>(args)...); });
     }
   }
 
@@ -115,7 +131,7 @@ class Delegate {
   void InvokeIfNotNull(Args... args) const { (*this)(std::forward<Args>(args)...); }
 
   friend bool operator==(const Delegate& a, const Delegate& b) {
-    if (a.key_ || b.key_) return a.key_ && b.key_ && a.key_->Equals(*b.key_);
+    if (a.key_ || b.key_) return a.key_ == b.key_;
     if (!a.fn_ || !b.fn_) return !a.fn_ && !b.fn_;
     return a.id_ == b.id_;
   }
@@ -125,8 +141,8 @@ class Delegate {
   template <class... P>
   friend class Delegate;
 
-  std::function<void(Args...)> fn_;
-  std::shared_ptr<const detail::BindKey> key_;
+  detail::DelegateCallable<Args...> fn_;
+  detail::BindKey key_;
   uint64_t id_ = 0;
   std::shared_ptr<detail::ObjectLife> life_;
   std::weak_ptr<const void> weak_;
@@ -137,8 +153,8 @@ class Delegate {
   static Delegate FromMember(const O* object, M member, F&& call,
                              std::shared_ptr<detail::ObjectLife> life) {
     Delegate d;
-    d.fn_ = std::forward<F>(call);
-    d.key_ = std::make_shared<detail::MemberKey<C, M>>(static_cast<const C*>(object), member);
+    d.fn_ = detail::DelegateCallable<Args...>(std::forward<F>(call));
+    d.key_ = detail::MakeBindKey<C, M>(static_cast<const C*>(object), member);
     d.life_ = std::move(life);
     d.tracked_ = d.life_ != nullptr;
     return d;

@@ -61,10 +61,11 @@ class Connection {
 // (removing takes every registration of an equal delegate), connected with a scoped
 // Connection, or tied to an owner object and ended by its destruction. Raising iterates
 // a snapshot, so a listener added or removed during a raise counts from the next raise
-// (the list is shared with the raise and copied only when changed during one);
-// listeners of destroyed objects are skipped. An exception thrown by a listener is
+// (a change made during a raise edits a copy of the list; the raise goes on over the old
+// one); listeners of destroyed objects are skipped. An exception thrown by a listener is
 // logged and the raise goes on. A copy of a signal starts with no listeners: listeners
-// belong to the instance that was subscribed to.
+// belong to the instance that was subscribed to. A signal allocates nothing until its
+// first listener, then one block for its state and one for its list.
 template <class... Args>
 class Signal {
  public:
@@ -79,8 +80,7 @@ class Signal {
   void Add(const Object* owner, Delegate<Args...> listener) { AddSlot(std::move(listener), owner); }
   void Remove(const Delegate<Args...>& listener) {
     if (!state_) return;
-    std::erase_if(state_->Edit(),
-                  [&](const std::shared_ptr<Slot>& s) { return s->fn == listener; });
+    state_->EraseIf([&](const Slot& s) { return s.fn == listener; });
   }
   [[nodiscard]] Connection Connect(Delegate<Args...> listener) {
     const uint64_t id = AddSlot(std::move(listener), nullptr);
@@ -95,42 +95,44 @@ class Signal {
     return *this;
   }
   void Clear() {
-    if (state_) state_->Edit().clear();
+    if (state_ && !state_->slots.empty()) state_->Edit().clear();
   }
 
   // Listeners whose target and owner are alive.
   size_t count() const {
     size_t n = 0;
     if (state_) {
-      for (const auto& s : *state_->slots)
-        n += s->live() ? 1 : 0;
+      for (const auto& s : state_->slots)
+        n += s.live() ? 1 : 0;
     }
     return n;
   }
   bool empty() const { return count() == 0; }
 
   void Raise(Args... args) const {
+    if (!state_ || state_->slots.empty()) return;
     // Keep the state: a listener may destroy the owner of this signal.
     const std::shared_ptr<State> state = state_;
-    if (!state || state->slots->empty()) return;
-    // The raise shares the list: a change made meanwhile edits a copy (see Edit).
-    std::shared_ptr<const Slots> snapshot = state->slots;
     bool dead = false;
-    for (const auto& slot : *snapshot) {
-      if (!slot->live()) {
-        dead = true;
-        continue;
-      }
-      try {
-        slot->fn(args...);
-      } catch (...) {
-        detail::ReportListenerException();
+    {
+      // The raise walks the list as it is now; a change made meanwhile retires this
+      // list (kept until the last raise ends) and edits a copy (see Edit).
+      const RaiseScope scope(*state);
+      const Slot* const begin = state->slots.data();
+      const Slot* const end = begin + state->slots.size();
+      for (const Slot* slot = begin; slot != end; ++slot) {
+        if (!slot->live()) {
+          dead = true;
+          continue;
+        }
+        try {
+          slot->fn(args...);
+        } catch (...) {
+          detail::ReportListenerException();
+        }
       }
     }
-    snapshot.reset();
-    if (dead) {
-      std::erase_if(state->Edit(), [](const std::shared_ptr<Slot>& s) { return !s->live(); });
-    }
+    if (dead) state->EraseIf([](const Slot& s) { return !s.live(); });
   }
   void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
   void Invoke(Args... args) const { Raise(std::forward<Args>(args)...); }
@@ -142,31 +144,73 @@ class Signal {
     std::shared_ptr<detail::ObjectLife> owner;
     bool live() const { return fn.valid() && (!owner || owner->object); }
   };
-  using Slots = std::vector<std::shared_ptr<Slot>>;
+  using Slots = std::vector<Slot>;
   struct State final : detail::SignalStateBase {
-    std::shared_ptr<Slots> slots = std::make_shared<Slots>();
+    Slots slots;
+    // Lists that running raises still walk, kept until the outermost raise ends.
+    std::vector<Slots> retired;
     uint64_t nextId = 1;
-    // The list to change: copied first while a raise iterates it.
+    int raising = 0;
+    // A running raise walks `slots` as it is.
+    bool walked = false;
+
+    // The list to change: while a raise walks it, it is retired and a copy is edited.
+    // Moving the list into `retired` keeps its elements where the raise reads them.
     Slots& Edit() {
-      if (slots.use_count() > 1) slots = std::make_shared<Slots>(*slots);
-      return *slots;
+      if (walked) {
+        Slots copy = slots;
+        retired.push_back(std::move(slots));
+        slots = std::move(copy);
+        walked = false;
+      }
+      return slots;
+    }
+    template <class P>
+    void EraseIf(P pred) {
+      for (const Slot& s : slots) {
+        if (pred(s)) {
+          std::erase_if(Edit(), pred);
+          return;
+        }
+      }
     }
     void Disconnect(uint64_t slotId) override {
-      std::erase_if(Edit(), [slotId](const std::shared_ptr<Slot>& s) { return s->id == slotId; });
+      EraseIf([slotId](const Slot& s) { return s.id == slotId; });
     }
     bool Contains(uint64_t slotId) const override {
-      for (const auto& s : *slots) {
-        if (s->id == slotId) return s->live();
+      for (const auto& s : slots) {
+        if (s.id == slotId) return s.live();
       }
       return false;
     }
+  };
+  class RaiseScope {
+   public:
+    explicit RaiseScope(State& state) : state_(state) {
+      ++state_.raising;
+      state_.walked = true;
+    }
+    ~RaiseScope() {
+      if (--state_.raising == 0) {
+        state_.walked = false;
+        state_.retired.clear();
+      } else {
+        // An outer raise may still walk the current list.
+        state_.walked = true;
+      }
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+
+   private:
+    State& state_;
   };
 
   uint64_t AddSlot(Delegate<Args...> listener, const Object* owner) {
     if (listener.empty()) return 0;
     if (!state_) state_ = std::make_shared<State>();
     const uint64_t id = state_->nextId++;
-    state_->Edit().push_back(std::make_shared<Slot>(Slot{id, std::move(listener), LifeOf(owner)}));
+    state_->Edit().push_back(Slot{id, std::move(listener), LifeOf(owner)});
     return id;
   }
 

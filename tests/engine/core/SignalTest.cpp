@@ -1,5 +1,9 @@
+#include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Signal.h"
@@ -180,6 +184,90 @@ TEST_F(SignalTest, ListenerMayDestroyTheSignalsOwner) {
   signal->Add([&] { ++after; });
   signal->Raise();  // the signal goes during its own raise; the snapshot finishes
   EXPECT_EQ(after, 1);
+}
+
+// A copy owns its callable, whether it is kept inline or on the heap: a mutable counter
+// counts per copy, a move empties its source, and the last copy releases the captures.
+template <size_t Padding>
+void ExpectCopiesOwnTheirCallable() {
+  auto token = std::make_shared<int>(0);
+  std::vector<int> calls;
+  {
+    Delegate<std::vector<int>&> d =
+        [token, n = 0, pad = std::array<char, Padding + 1>{}](std::vector<int>& out) mutable {
+          out.push_back(++n + pad[0]);
+        };
+    Delegate<std::vector<int>&> copy = d;
+    EXPECT_EQ(token.use_count(), 3);
+    d(calls);
+    d(calls);
+    copy(calls);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 1}));
+    EXPECT_TRUE(d == copy);
+    Delegate<std::vector<int>&> moved = std::move(d);
+    EXPECT_TRUE(d.empty());  // NOLINT(bugprone-use-after-move)
+    moved(calls);
+    copy = moved;
+    copy(calls);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 1, 3, 4}));
+    EXPECT_EQ(token.use_count(), 3);
+  }
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST_F(SignalTest, DelegatesCopyMoveAndReleaseSmallAndLargeCallables) {
+  ExpectCopiesOwnTheirCallable<0>();
+  ExpectCopiesOwnTheirCallable<64>();
+}
+
+TEST_F(SignalTest, AnEmptyFunctionMakesAnEmptyDelegate) {
+  const std::function<void(int)> none;
+  void (*nothing)(int) = nullptr;
+  const Delegate<int> cases[] = {Delegate<int>(none), Delegate<int>(nothing)};
+  for (const Delegate<int>& d : cases) {
+    EXPECT_TRUE(d.empty());
+    d(1);
+    Signal<int> signal;
+    signal.Add(d);
+    EXPECT_EQ(signal.count(), 0u);
+    signal.Raise(2);
+  }
+}
+
+// A listener that grows the list during a raise keeps running on its own captures; the
+// added listeners count from the next raise.
+TEST_F(SignalTest, AListenerThatGrowsTheListRunsOnUndisturbed) {
+  Signal<> signal;
+  int heard = 0;
+  const std::string text = "kept";
+  std::vector<std::string> seen;
+  signal.Add([&signal, &heard, &seen, &text] {
+    for (int i = 0; i < 50; ++i)
+      signal.Add([&heard] { ++heard; });
+    seen.push_back(text);
+  });
+  signal.Raise();
+  EXPECT_EQ(seen, std::vector<std::string>{"kept"});
+  EXPECT_EQ(heard, 0);
+  signal.Raise();
+  EXPECT_EQ(heard, 50);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(signal.count(), 101u);
+}
+
+// A connection ended during a raise still hears that raise, and none after it.
+TEST_F(SignalTest, AConnectionEndedDuringARaiseHearsOnlyThatRaise) {
+  Signal<int> signal;
+  std::vector<int> heard;
+  Connection later;
+  signal.Add([&](int v) {
+    if (v == 1) later.Disconnect();
+  });
+  later = signal.Connect([&](int v) { heard.push_back(v); });
+  signal.Raise(1);
+  signal.Raise(2);
+  EXPECT_EQ(heard, std::vector<int>{1});
+  EXPECT_FALSE(later.connected());
 }
 
 }  // namespace
