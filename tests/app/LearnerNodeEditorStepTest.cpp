@@ -34,7 +34,7 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   int exitCode = -1;
   const Json report = Play(&exitCode);
   const Json& learner = report["learner"];
-  ASSERT_EQ(learner.size(), 12u) << learner.dump(1);
+  ASSERT_EQ(learner.size(), 15u) << learner.dump(1);
   EXPECT_EQ(exitCode, 0) << learner.dump(1);
   std::vector<std::string> results;
   for (const Json& step : learner) {
@@ -52,7 +52,11 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   EXPECT_EQ(results[7].rfind("at (40.0, -20.0)", 0), 0u) << results[7];
   EXPECT_EQ(results[8].rfind("at (10.0, 10.0)", 0), 0u) << results[8];
   EXPECT_NE(results[10].find("panel Property \"12.5\""), std::string::npos) << results[10];
-  EXPECT_EQ(results[11], "closed");
+  // "Delete" asks first; "CANCEL" keeps the node.
+  EXPECT_NE(results[12].find("panel Locale \"Thermostat\""), std::string::npos) << results[12];
+  EXPECT_EQ(results[13], "answered 'Delete Confirmation'");
+  EXPECT_EQ(results[14], "closed");
+  EXPECT_TRUE(ModelNode(report, "Thermostat").is_object()) << "the cancelled delete kept it";
 
   const Json igniter = ModelNode(report, "Igniter");
   ASSERT_TRUE(igniter.is_object());
