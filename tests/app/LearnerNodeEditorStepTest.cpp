@@ -17,8 +17,8 @@ using Json = nlohmann::ordered_json;
 
 class LearnerNodeEditorStepTest : public engine::testing::EngineTest {
  protected:
-  Json Play(int* exitCode) {
-    const qv::test::PlayOutcome outcome = qv::test::PlaySampleAuthor("node-editor-learner.json");
+  Json Play(int* exitCode, const std::string& learner = "node-editor-learner.json") {
+    const qv::test::PlayOutcome outcome = qv::test::PlaySampleAuthor(learner);
     *exitCode = outcome.exitCode;
     return Json::parse(outcome.output);
   }
@@ -64,6 +64,25 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   const Json valve = ModelNode(report, "Gas valve coil");
   ASSERT_TRUE(valve.is_object()) << "the rename reaches the rebuilt model";
   EXPECT_TRUE(valve["properties"].contains("pressure")) << valve.dump();
+}
+
+// The sample's start-up fault sits on the pressure switch, past the thermostat: deleting
+// the thermostat moves the fault's reference down with the switch and drops the action
+// that named the thermostat, in the running scene's documents as in the store's.
+TEST_F(LearnerNodeEditorStepTest, DeletingANodeKeepsTheStartUpFaultOnItsComponent) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report = Play(&exitCode, "node-editor-delete-learner.json");
+  const Json& learner = report["learner"];
+  ASSERT_EQ(learner.size(), 6u) << learner.dump(1);
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+  EXPECT_FALSE(ModelNode(report, "Thermostat").is_object()) << "the confirmed delete removed it";
+  ASSERT_EQ(report["faults"].size(), 1u) << report["faults"].dump(1);
+  EXPECT_EQ(report["faults"][0]["components"], Json::parse(R"(["Pressure switch"])"))
+      << report["faults"].dump(1);
+  EXPECT_TRUE(ModelNode(report, "Pressure switch").is_object());
 }
 
 }  // namespace
