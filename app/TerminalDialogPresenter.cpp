@@ -439,6 +439,20 @@ bool TerminalDialogPresenter::AnswerShown(const std::string& answer, std::string
     return false;
   }
   const std::string title = dialog->titleText;
+  // A prompt's affirmative button that is disabled stays unpressed: the step did not do
+  // what it names.
+  if (const auto* prompt = dynamic_cast<const UI::DialogPrompt*>(dialog);
+      prompt && !prompt->affirmativeEnabled()) {
+    const std::vector<Button> buttons = ButtonsOf(*dialog);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      if (buttons[i].kind != 0 || !Names(Trim(answer), i, buttons[i].text)) continue;
+      Answer(*dialog, buttons, Trim(answer));
+      result =
+          "'" + buttons[i].text + "' on '" + title + "' is disabled until every field is valid";
+      out_.flush();
+      return false;
+    }
+  }
   if (Answer(*dialog, ButtonsOf(*dialog), Trim(answer)) == Applied::kNone) {
     result = "nothing on '" + title + "' matches";
     return false;

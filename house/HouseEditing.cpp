@@ -266,27 +266,44 @@ void HouseModel::MergeSegments(const std::shared_ptr<Segment>& a, const std::sha
 void HouseModel::recurseMerge(const std::shared_ptr<Segment>& a, const std::shared_ptr<Segment>& b,
                               float mergePoint, bool upward) {
   const float k = std::clamp(mergePoint, 0.0f, 1.0f);
-  const Vector3 aStart = a->getStartCorner()->position;
-  const Vector3 aEnd = a->getEndCorner()->position;
-  const Vector3 bStart = b->getStartCorner()->position;
-  const Vector3 bEnd = b->getEndCorner()->position;
-  a->getEndCorner()->setLocalPosition(Lerp(aEnd, bEnd, k));
-  a->getStartCorner()->setLocalPosition(Lerp(aStart, bStart, k));
-  for (const auto& surface : std::vector<std::shared_ptr<Surface>>(b->getSurfaceConnections())) {
-    a->addSurface(surface->UID);
-    surface->replaceSegment(*b, a);
-    b->removeSurface(surface->UID);
+  // One pair per round, walking up (or down) the stack. Merging relinks B's walls to A's
+  // corners, so two edges that met at a corner (the sides of merged floor-level edges) then
+  // name each other as neighbours: a pair already merged ends the walk instead of looping.
+  std::vector<std::shared_ptr<Segment>> merged;
+  std::shared_ptr<Segment> first = a;
+  std::shared_ptr<Segment> second = b;
+  const auto seen = [&merged](const std::shared_ptr<Segment>& segment) {
+    return std::find(merged.begin(), merged.end(), segment) != merged.end();
+  };
+  while (first && second && first != second && !seen(first) && !seen(second)) {
+    const Vector3 aStart = first->getStartCorner()->position;
+    const Vector3 aEnd = first->getEndCorner()->position;
+    const Vector3 bStart = second->getStartCorner()->position;
+    const Vector3 bEnd = second->getEndCorner()->position;
+    first->getEndCorner()->setLocalPosition(Lerp(aEnd, bEnd, k));
+    first->getStartCorner()->setLocalPosition(Lerp(aStart, bStart, k));
+    for (const auto& surface :
+         std::vector<std::shared_ptr<Surface>>(second->getSurfaceConnections())) {
+      first->addSurface(surface->UID);
+      surface->replaceSegment(*second, first);
+      second->removeSurface(surface->UID);
+    }
+    for (const auto& [id, floor] : floorList) {
+      floor->removePoint(*second->getStartCorner());
+      floor->removePoint(*second->getEndCorner());
+    }
+    merged.push_back(first);
+    merged.push_back(second);
+    std::shared_ptr<Segment> nextA =
+        upward ? first->getUpstairsNeighbor() : first->getDownstairsNeighbor();
+    std::shared_ptr<Segment> nextB =
+        upward ? second->getUpstairsNeighbor() : second->getDownstairsNeighbor();
+    first = std::move(nextA);
+    second = std::move(nextB);
   }
-  for (const auto& [id, floor] : floorList) {
-    floor->removePoint(*b->getStartCorner());
-    floor->removePoint(*b->getEndCorner());
-  }
-  const std::shared_ptr<Segment> nextA =
-      upward ? a->getUpstairsNeighbor() : a->getDownstairsNeighbor();
-  const std::shared_ptr<Segment> nextB =
-      upward ? b->getUpstairsNeighbor() : b->getDownstairsNeighbor();
-  if (nextA && nextB) recurseMerge(nextA, nextB, mergePoint, upward);
-  b->removeIfNotInUse(true);
+  // The merged-away segments go from the far end of the walk back to the first.
+  for (size_t i = merged.size(); i >= 2; i -= 2)
+    merged[i - 1]->removeIfNotInUse(true);
 }
 
 void HouseModel::UnmergeSegment(const std::shared_ptr<Segment>& segment) {

@@ -12,6 +12,7 @@
 #include "core/scenario/LightingSettings.h"
 #include "core/scenario/LoaderEMSHost.h"
 #include "electrical/SystemController.h"
+#include "electrical/editing/ModelEditing.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -133,6 +134,8 @@ void JsonLoaderObject::LoadScene(std::shared_ptr<WebPlatform::Scene> sceneToLoad
     return;
   }
   scene = std::move(sceneToLoad);
+  // The node editor's saves and renumbering write this scene's documents.
+  Electrical::ModelEditing::SetScene(scene);
   Globalization::GlobalizationController::Instance()->LoadGlobalization();
   onProgress = std::move(onProgressValue);
   StartRoutine(LoadRoutine(), "LoadRoutine");

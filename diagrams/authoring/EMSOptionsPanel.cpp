@@ -56,7 +56,19 @@ bool Holds(const EMSLocaleNodeView& node, Measurable kind) {
 
 std::optional<std::vector<int32_t>> PathOf(EMSWebEditor& editor, const EMSLocaleNodeView* node) {
   if (!node || !node->locale) return std::nullopt;
-  return editor.controller().GetLocaleIndices(node->locale.get());
+  SystemController& controller = editor.controller();
+  if (auto path = controller.GetLocaleIndices(node->locale.get())) return path;
+  // A property's value or key edit rebuilds the model without redrawing the views: the node
+  // still holds the locale it was drawn for. A top-level node's record stays in the
+  // definition, whose order (plain locales, then parametric ones) is the model's.
+  if (node->parent || !node->datum || !controller.systemDefinition) return std::nullopt;
+  const SystemDefinition& d = *controller.systemDefinition;
+  for (size_t i = 0; i < d.locales.size(); ++i)
+    if (d.locales[i].get() == node->datum) return std::vector<int32_t>{static_cast<int32_t>(i)};
+  for (size_t i = 0; i < d.parametricLocales.size(); ++i)
+    if (d.parametricLocales[i].get() == node->datum)
+      return std::vector<int32_t>{static_cast<int32_t>(d.locales.size() + i)};
+  return std::nullopt;
 }
 
 }  // namespace

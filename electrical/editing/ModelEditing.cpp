@@ -271,6 +271,40 @@ void RenumberRecords(nlohmann::json& j, const Map& map, ModelEditing::Unbound& c
   }
 }
 
+// Renumbers one initial-actions document and uploads it: an action on a removed node
+// goes with it.
+void RenumberInitialActions(const std::shared_ptr<RenumberJob>& job,
+                            const std::shared_ptr<ResourceData>& doc, const Map& map,
+                            const std::shared_ptr<ModelEditing::Unbound>& counts) {
+  ++job->waiting;
+  WebPlatform::ResourceDataExtensions::GetJsonData(
+      doc,
+      [job, doc, map, counts](std::string text) {
+        --job->waiting;
+        if (job->finished) return;
+        std::string error;
+        std::optional<EMSInit> init = DefinitionFormat::ReadEMSInit(text, &error);
+        if (!init) {
+          job->Fail("initial actions '" + doc->name + "' do not read: " + error);
+          return;
+        }
+        counts->initialActions += static_cast<int32_t>(std::erase_if(init->actions, [&](auto& a) {
+          return UnbindsFirst(a.locale1, map) || UnbindsFirst(a.locale2, map);
+        }));
+        for (auto& action : init->actions) {
+          MapFirst(action.locale1, map);
+          MapFirst(action.locale2, map);
+        }
+        doc->json_text = DefinitionFormat::WriteEMSInit(*init);
+        Push(job, doc, nullptr);
+      },
+      {},
+      [job, doc](std::string error) {
+        if (!error.empty())
+          job->Fail("initial actions '" + doc->name + "' could not be fetched: " + error);
+      });
+}
+
 // The renumbering shared by moves and shifts, after the definition itself was mapped.
 void Renumber(SystemController& controller, const Map& map, ModelEditing::Done onDone,
               std::shared_ptr<ModelEditing::Unbound> counts = nullptr) {
@@ -300,34 +334,39 @@ void Renumber(SystemController& controller, const Map& map, ModelEditing::Done o
       controller, definitionSaved,
       [definitionSaved](std::shared_ptr<ResourceData>) { definitionSaved(); }, {},
       [job](const std::string& error) { job->Fail("saving the definition failed: " + error); });
-  // The scene's UI data.
+  // Every UI-data document of the scene: overlays and diagrams may sit in any of them.
   const auto uiDocuments = scene->GetResourceDataOfType("UIData");
-  if (uiDocuments.empty()) {
-    job->uiDone = true;
-  } else {
-    const std::shared_ptr<ResourceData> ui = uiDocuments.front();
+  auto uiPending = std::make_shared<size_t>(uiDocuments.size());
+  if (uiDocuments.empty()) job->uiDone = true;
+  for (const std::shared_ptr<ResourceData>& ui : uiDocuments) {
     ++job->waiting;
     WebPlatform::ResourceDataExtensions::GetJsonData(
         ui,
-        [job, ui, map, counts](std::string text) {
+        [job, ui, map, counts, uiPending](std::string text) {
           --job->waiting;
           if (job->finished) return;
           if (!text.empty() && !ModelEditing::RenumberUIData(text, map, counts.get())) {
-            job->Fail("the UI data does not read");
+            job->Fail("the UI data '" + ui->name + "' does not read");
             return;
           }
-          if (text.empty() || text == "[]") {
-            job->uiDone = true;
+          // Uploads still pending keep the job waiting; the texts are all renumbered.
+          if (--*uiPending == 0) job->uiDone = true;
+          if (text.empty() || text == "[]" || text == ui->json_text) {
             job->Check();
             return;
           }
           ui->json_text = text;
-          Push(job, ui, &job->uiDone);
+          Push(job, ui, nullptr);
         },
         {},
         [job](std::string error) {
           if (!error.empty()) job->Fail("the UI data could not be fetched: " + error);
         });
+  }
+  // The scene's own initial actions (the running scenario's start-up faults among them),
+  // then those of every scenario of the scene.
+  for (const auto& doc : scene->GetResourceDataOfType("EMSInitialization")) {
+    if (job->handledIds.insert(doc->id).second) RenumberInitialActions(job, doc, map, counts);
   }
   // The initial actions of every scenario of the scene.
   ++job->waiting;
@@ -353,36 +392,7 @@ void Renumber(SystemController& controller, const Map& map, ModelEditing::Done o
                 if (--*pendingResources == 0) job->initDone = true;
                 for (const auto& doc : resource->GetResourceDataOfType("EMSInitialization")) {
                   if (job->finished || !job->handledIds.insert(doc->id).second) continue;
-                  ++job->waiting;
-                  WebPlatform::ResourceDataExtensions::GetJsonData(
-                      doc,
-                      [job, doc, map, counts](std::string text) {
-                        --job->waiting;
-                        if (job->finished) return;
-                        std::string error;
-                        std::optional<EMSInit> init = DefinitionFormat::ReadEMSInit(text, &error);
-                        if (!init) {
-                          job->Fail("initial actions '" + doc->name + "' do not read: " + error);
-                          return;
-                        }
-                        // An action on a removed node goes with it.
-                        counts->initialActions +=
-                            static_cast<int32_t>(std::erase_if(init->actions, [&](auto& a) {
-                              return UnbindsFirst(a.locale1, map) || UnbindsFirst(a.locale2, map);
-                            }));
-                        for (auto& action : init->actions) {
-                          MapFirst(action.locale1, map);
-                          MapFirst(action.locale2, map);
-                        }
-                        doc->json_text = DefinitionFormat::WriteEMSInit(*init);
-                        Push(job, doc, nullptr);
-                      },
-                      {},
-                      [job, doc](std::string error) {
-                        if (!error.empty())
-                          job->Fail("initial actions '" + doc->name +
-                                    "' could not be fetched: " + error);
-                      });
+                  RenumberInitialActions(job, doc, map, counts);
                 }
                 job->Check();
               });

@@ -22,6 +22,7 @@
 #include "guides/tours/TourHighlightView.h"
 #include "instruments/ToolManager.h"
 #include "platform/ActivityBridge.h"
+#include "platform/AdminController.h"
 #include "platform/Attempt.h"
 #include "platform/PlatformSettings.h"
 #include "platform/ResourceDataExtensions.h"
@@ -284,6 +285,14 @@ void StartTours() {
     if (WindowManager* windows = WindowManager::Instance(); windows != nullptr && windows->middle)
       middle = windows->middle.get();
     panel->Build(middle);
+    // The tours follow the admin edit mode, which an author switches on after the load: in
+    // it every tour shows, progress is neither read nor written, and the panel's editor
+    // menus show.
+    if (AdminController* admin = AdminController::Instance()) {
+      Controller::adminEditMode() = admin->adminEditMode();
+      admin->onAdminEditMode.AddListener(
+          panel, engine::Delegate<bool>([](bool on) { Controller::adminEditMode() = on; }));
+    }
     engine::Ref<InteractionHelperSlideDrawing> measure(panel);
     world->view.preferredTextHeight = [measure](const std::string& text) {
       return measure ? measure->TextHeight(text) : 0.0f;

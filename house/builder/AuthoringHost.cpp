@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Plane.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/runtime/Application.h"
@@ -65,6 +66,7 @@ AuthoringHost::AuthoringHost() : wasPlaying_(engine::Application::isPlaying()) {
 AuthoringHost::~AuthoringHost() {
   if (proxy_ != nullptr) proxy_->handles = nullptr;
   if (object_ != nullptr) engine::Object::DestroyImmediate(object_);
+  if (camera_ != nullptr) engine::Object::DestroyImmediate(camera_);
   engine::Application::isPlaying(wasPlaying_);
 }
 
@@ -166,11 +168,27 @@ void AuthoringHost::buttonUp(int button, const engine::Ray& ray) {
   proxy_->buttonUp(button, ray);
 }
 
+void AuthoringHost::SetCamera(const Vector3& eye, const Vector3& look) {
+  if (camera_ == nullptr) {
+    camera_ = engine::SceneObject::Create("Builder Camera");
+    camera_->tag("MainCamera");
+    camera_->AddComponent<engine::Camera>();
+  }
+  camera_->transform()->position(eye);
+  camera_->transform()->LookAt(look);
+}
+
+engine::Ray AuthoringHost::PointerRay(const Vector3& point) const {
+  if (camera_ == nullptr) return Down(point);
+  const auto* camera = camera_->GetComponent<engine::Camera>();
+  return camera->ScreenPointToRay(camera->WorldToScreenPoint(point));
+}
+
 bool AuthoringHost::Drag(const Vector3& from, const Vector3& to, std::string* error) {
-  HoverMouseOver(Down(from));
-  buttonDown(0, Down(from));
+  HoverMouseOver(PointerRay(from));
+  buttonDown(0, PointerRay(from));
   if (!handles_->dragging()) {
-    buttonUp(0, Down(from));
+    buttonUp(0, PointerRay(from));
     if (error) {
       std::ostringstream why;
       why << "no handle at " << from.x << ", " << from.z << " (handles at:";
@@ -184,8 +202,8 @@ bool AuthoringHost::Drag(const Vector3& from, const Vector3& to, std::string* er
   }
   // The pointer goes there in a few moves, as a hand would.
   for (int i = 1; i <= 4; ++i)
-    HoverMouseOver(Down(from + (to - from) * (static_cast<float>(i) / 4.0f)));
-  buttonUp(0, Down(to));
+    HoverMouseOver(PointerRay(from + (to - from) * (static_cast<float>(i) / 4.0f)));
+  buttonUp(0, PointerRay(to));
   return true;
 }
 void AuthoringHost::space() {
@@ -235,10 +253,15 @@ bool AuthoringHost::RunScript(const Json& script, std::string* error) {
     if (step.contains("state")) {
       if (!step["state"].is_string() || !changeState(step["state"].get<std::string>()))
         return fail(at + "unknown state " + step["state"].dump());
+    } else if (step.contains("camera")) {
+      const auto eye = Point(step["camera"]);
+      const auto look = Point(step.value("look", Json()));
+      if (!eye || !look) return fail(at + "\"camera\" and \"look\" are not [x, y, z]");
+      SetCamera(*eye, *look);
     } else if (step.contains("hover")) {
       const auto p = Point(step["hover"]);
       if (!p) return fail(at + "\"hover\" is not [x, y, z]");
-      HoverMouseOver(Down(*p));
+      HoverMouseOver(PointerRay(*p));
     } else if (step.contains("click")) {
       const auto p = Point(step["click"]);
       if (!p) return fail(at + "\"click\" is not [x, y, z]");
@@ -247,9 +270,9 @@ bool AuthoringHost::RunScript(const Json& script, std::string* error) {
       if (!button.is_number_integer() || !held.is_boolean())
         return fail(at + "\"button\" or \"shift\" has the wrong type");
       shift(held.get<bool>());
-      HoverMouseOver(Down(*p));
-      buttonDown(button.get<int>(), Down(*p));
-      buttonUp(button.get<int>(), Down(*p));
+      HoverMouseOver(PointerRay(*p));
+      buttonDown(button.get<int>(), PointerRay(*p));
+      buttonUp(button.get<int>(), PointerRay(*p));
       shift(false);
     } else if (step.contains("hole")) {
       const Json& shape = step["hole"];

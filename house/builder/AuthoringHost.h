@@ -52,8 +52,15 @@ class AuthoringHost {
   bool StartHole(bool circle, std::string* error);
   // The host's guide step: the view's, then the current state's guides and the handles.
   void GuideStep();
-  // Drags the handle under `from` (seen from above) to the point above `to`; false with
-  // the reason when no handle is there.
+  // Looks at the house from `eye` towards `look` through the host's camera (the scene's
+  // main camera): the pointer's rays then come from the camera through the points they
+  // aim at, as in a side view, instead of straight down. Wall edges are picked on the
+  // screen, so selecting one needs the camera.
+  void SetCamera(const engine::Vector3& eye, const engine::Vector3& look);
+  // The pointer's ray onto the point: from the camera when there is one, else straight down.
+  engine::Ray PointerRay(const engine::Vector3& point) const;
+  // Drags the handle under `from` (as the pointer sees it) to `to`; false with the reason
+  // when no handle is there.
   bool Drag(const engine::Vector3& from, const engine::Vector3& to, std::string* error);
 
   // Runs a script {"level": name, "steps": [...]}; false with the step index in `error`.
@@ -69,6 +76,7 @@ class AuthoringHost {
 
  private:
   engine::SceneObject* object_ = nullptr;
+  engine::SceneObject* camera_ = nullptr;
   HouseModel* house_ = nullptr;
   ModHsEditProxy* proxy_ = nullptr;
   EditorHouseView* view_ = nullptr;

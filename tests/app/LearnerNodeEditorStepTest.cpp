@@ -17,8 +17,8 @@ using Json = nlohmann::ordered_json;
 
 class LearnerNodeEditorStepTest : public engine::testing::EngineTest {
  protected:
-  Json Play(int* exitCode) {
-    const qv::test::PlayOutcome outcome = qv::test::PlaySampleAuthor("node-editor-learner.json");
+  Json Play(int* exitCode, const std::string& learner = "node-editor-learner.json") {
+    const qv::test::PlayOutcome outcome = qv::test::PlaySampleAuthor(learner);
     *exitCode = outcome.exitCode;
     return Json::parse(outcome.output);
   }
@@ -34,7 +34,7 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   int exitCode = -1;
   const Json report = Play(&exitCode);
   const Json& learner = report["learner"];
-  ASSERT_EQ(learner.size(), 12u) << learner.dump(1);
+  ASSERT_EQ(learner.size(), 15u) << learner.dump(1);
   EXPECT_EQ(exitCode, 0) << learner.dump(1);
   std::vector<std::string> results;
   for (const Json& step : learner) {
@@ -52,7 +52,11 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   EXPECT_EQ(results[7].rfind("at (40.0, -20.0)", 0), 0u) << results[7];
   EXPECT_EQ(results[8].rfind("at (10.0, 10.0)", 0), 0u) << results[8];
   EXPECT_NE(results[10].find("panel Property \"12.5\""), std::string::npos) << results[10];
-  EXPECT_EQ(results[11], "closed");
+  // "Delete" asks first; "CANCEL" keeps the node.
+  EXPECT_NE(results[12].find("panel Locale \"Thermostat\""), std::string::npos) << results[12];
+  EXPECT_EQ(results[13], "answered 'Delete Confirmation'");
+  EXPECT_EQ(results[14], "closed");
+  EXPECT_TRUE(ModelNode(report, "Thermostat").is_object()) << "the cancelled delete kept it";
 
   const Json igniter = ModelNode(report, "Igniter");
   ASSERT_TRUE(igniter.is_object());
@@ -60,6 +64,25 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   const Json valve = ModelNode(report, "Gas valve coil");
   ASSERT_TRUE(valve.is_object()) << "the rename reaches the rebuilt model";
   EXPECT_TRUE(valve["properties"].contains("pressure")) << valve.dump();
+}
+
+// The sample's start-up fault sits on the pressure switch, past the thermostat: deleting
+// the thermostat moves the fault's reference down with the switch and drops the action
+// that named the thermostat, in the running scene's documents as in the store's.
+TEST_F(LearnerNodeEditorStepTest, DeletingANodeKeepsTheStartUpFaultOnItsComponent) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report = Play(&exitCode, "node-editor-delete-learner.json");
+  const Json& learner = report["learner"];
+  ASSERT_EQ(learner.size(), 6u) << learner.dump(1);
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+  EXPECT_FALSE(ModelNode(report, "Thermostat").is_object()) << "the confirmed delete removed it";
+  ASSERT_EQ(report["faults"].size(), 1u) << report["faults"].dump(1);
+  EXPECT_EQ(report["faults"][0]["components"], Json::parse(R"(["Pressure switch"])"))
+      << report["faults"].dump(1);
+  EXPECT_TRUE(ModelNode(report, "Pressure switch").is_object());
 }
 
 }  // namespace

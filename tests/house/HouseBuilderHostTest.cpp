@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,12 +12,14 @@
 #include <vector>
 
 #include "app/HouseCommand.h"
+#include "house/Corner.h"
 #include "house/CustomCutout.h"
 #include "house/EdgeLoop.h"
 #include "house/Floor.h"
 #include "house/HouseLimits.h"
 #include "house/HouseModel.h"
 #include "house/Roof.h"
+#include "house/Segment.h"
 #include "house/StairCase.h"
 #include "house/Surface.h"
 #include "house/builder/AuthoringHost.h"
@@ -91,6 +94,7 @@ TEST_F(HouseBuilderHostTest, BadScriptsNameTheirStep) {
       {R"({"steps":[{"set":"Wall thickness","value":"thick"}]})", "step 0: \"set\" needs"},
       {R"({"steps":[{"state":"ModMoveWallState"},{"press":"Merge edges"}]})",
        "step 1: the inspector has no button \"Merge edges\""},
+      {R"({"steps":[{"camera":[0,1,-5]}]})", "step 0: \"camera\" and \"look\""},
   };
   for (const Case& c : cases) {
     House::AuthoringHost host;
@@ -180,6 +184,62 @@ TEST_F(HouseBuilderHostTest, TheTourDragsHandlesAndSetsInspectorFields) {
   host.view().recorded().guides.clear();
   host.GuideStep();
   EXPECT_TRUE(drawn(host, Kind::Line, {0.5f, 0, 0.5f}, host.proxy().colors.Selected));
+}
+
+// Seen from the side through the host's camera, the tour's pointer picks the facing edges of
+// two walls standing in a line, "Merge edges" joins them into one edge halfway between, and
+// a click on that edge and "Unmerge edge" give each wall its own again.
+TEST_F(HouseBuilderHostTest, TheTourMergesTwoWallEdgesPickedFromTheSideAndUnmergesThem) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/scenarios/house/builder-tour.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const Json script = Json::parse(text.str());
+  // The tour up to the press of `button`, that press included.
+  const auto through = [&script](const std::string& button) {
+    Json part = script;
+    Json& steps = part["steps"];
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i].value("press", "") == button) {
+        steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i) + 1, steps.end());
+        break;
+      }
+    }
+    return part;
+  };
+  // The edges of the walls standing at z = 8 that lie at x, as segment ids per wall.
+  const auto edgesAt = [](House::HouseModel& house, float x) {
+    std::vector<int32_t> ids;
+    for (const auto& [id, wall] : house.surfaceList) {
+      for (const int32_t edge : wall->edges) {
+        const auto segment = house.segmentList.at(edge);
+        const engine::Vector3 a = segment->getStartCorner()->position;
+        const engine::Vector3 b = segment->getEndCorner()->position;
+        if (std::abs(a.z - 8) < 1e-4f && std::abs(a.x - x) < 1e-4f && std::abs(b.x - x) < 1e-4f &&
+            a.y != b.y)
+          ids.push_back(edge);
+      }
+    }
+    return ids;
+  };
+  {
+    House::AuthoringHost host;
+    std::string error;
+    ASSERT_TRUE(host.Open("", &error)) << error;
+    ASSERT_TRUE(host.RunScript(through("Merge edges"), &error)) << error;
+    const std::vector<int32_t> merged = edgesAt(host.house(), 4.25f);
+    ASSERT_EQ(merged.size(), 2u) << "both walls end on the merged edge";
+    EXPECT_EQ(merged[0], merged[1]);
+    EXPECT_TRUE(edgesAt(host.house(), 4.0f).empty());
+    EXPECT_TRUE(edgesAt(host.house(), 4.5f).empty());
+  }
+  House::AuthoringHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open("", &error)) << error;
+  ASSERT_TRUE(host.RunScript(script, &error)) << error;
+  const std::vector<int32_t> apart = edgesAt(host.house(), 4.25f);
+  ASSERT_EQ(apart.size(), 2u);
+  EXPECT_NE(apart[0], apart[1]) << "each wall has an edge of its own again";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 int RunHouseCommand(std::vector<std::string> arguments, std::string* errors = nullptr) {

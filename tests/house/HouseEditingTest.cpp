@@ -3,6 +3,7 @@
 
 #include "house/CustomCutout.h"
 #include "house/Floor.h"
+#include "house/HouseJsonReader.h"
 #include "house/Railing.h"
 #include "tests/house/HouseFixture.h"
 
@@ -103,6 +104,36 @@ TEST_F(HouseEditingTest, MergingTwoEdgesAndUnmergingThem) {
     for (int32_t id : wall->edges)
       EXPECT_TRUE(house->segmentList.ContainsKey(id)) << id;
   }
+}
+
+TEST_F(HouseEditingTest, MergingTwoFloorLevelEdgesOfParallelWalls) {
+  // Two walls side by side: their bottom edges are horizontal and lie on the level.
+  auto front = Wall(Corner({0, 0, 0}), Corner({4, 0, 0}), 2);
+  auto back = Wall(Corner({0, 0, 0.2f}), Corner({4, 0, 0.2f}), 2);
+  Prepare();
+  const auto a = front->getBottomSegment();
+  const auto b = back->getBottomSegment();
+  house->MergeSegments(a, b, 0.5f);
+  EXPECT_EQ(back->edges[1], a->UID);
+  EXPECT_FALSE(house->segmentList.ContainsKey(b->UID));
+  EXPECT_NEAR(a->getStartCorner()->position.z, 0.1f, 1e-5f);
+  EXPECT_NEAR(a->getEndCorner()->position.z, 0.1f, 1e-5f);
+  for (const auto& wall : {front, back}) {
+    for (int32_t id : wall->edges)
+      EXPECT_TRUE(house->segmentList.ContainsKey(id)) << id;
+    for (const auto& corner : wall->getCorners())
+      EXPECT_TRUE(house->cornerList.ContainsKey(corner->UID)) << corner->UID;
+  }
+  EXPECT_TRUE(House::HouseJsonReader::Write(*house).has_value());
+
+  // Unmerging gives each wall a bottom edge of its own again.
+  house->UnmergeSegment(a);
+  EXPECT_NE(front->edges[1], back->edges[1]);
+  for (const auto& wall : {front, back}) {
+    for (int32_t id : wall->edges)
+      EXPECT_TRUE(house->segmentList.ContainsKey(id)) << id;
+  }
+  EXPECT_TRUE(House::HouseJsonReader::Write(*house).has_value());
 }
 
 TEST_F(HouseEditingTest, DeletingAWallGivenAsAnEntryOfItsSegmentsList) {
