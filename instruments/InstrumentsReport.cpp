@@ -16,6 +16,7 @@
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
+#include "instruments/RefrigerantLeakDetector.h"
 #include "instruments/ResnetManometer.h"
 #include "instruments/ToolManager.h"
 #include "interaction/ActionObject.h"
@@ -92,6 +93,12 @@ std::string InstrumentsReport::Display(const Tool* tool) {
     return thermometer->display ? thermometer->display->text : "";
   if (const auto* megohms = dynamic_cast<const Megohmeter*>(tool))
     return megohms->DisplayText() ? megohms->DisplayText()->text() : "";
+  if (const auto* detector = dynamic_cast<const RefrigerantLeakDetector*>(tool)) {
+    // The detector shows its finding only by its lights and sound: the report names it
+    // while the detector is open with its sensor on a point.
+    if (ToolManager::ActiveTool() != tool || !detector->IsProbesAttached()) return "";
+    return detector->leaking() ? "leak" : "no leak";
+  }
   if (const auto* meter = dynamic_cast<const Multimeter*>(tool))
     return meter->DisplayText ? meter->DisplayText->text() : "";
   if (const auto* probeTool = dynamic_cast<const ProbeTool*>(tool))
