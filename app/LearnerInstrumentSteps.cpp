@@ -18,6 +18,7 @@
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
 #include "instruments/ToolManager.h"
+#include "interaction/InteractionManager.h"
 
 namespace Quorvanta::App {
 
@@ -41,7 +42,19 @@ LearnerOutcome OpenTool(const LearnerSteps::Json& argument, const LearnerSteps::
     return {true, "already open"};
   ToolManager::OpenTool(name);
   context.Frames(kSettleFrames);
-  return {ToolManager::ActiveTool() != nullptr, ToolManager::ActiveTool() ? "open" : "closed"};
+  if (ToolManager::ActiveTool() == nullptr) return {false, "closed"};
+  // In VR a tool may put its probe straight into the hand.
+  std::string result = "open";
+  if (const auto* tool = dynamic_cast<const Instruments::ProbeTool*>(ToolManager::ActiveTool())) {
+    const InteractionSystem::InteractionDevice* hand =
+        InteractionSystem::InteractionManager::GetToolDevice();
+    for (const Instruments::Probe* probe : tool->allProbes()) {
+      if (probe != nullptr && hand != nullptr &&
+          hand->Holding() == static_cast<const InteractionSystem::IInteractable*>(probe))
+        result += ", " + probe->name() + " in hand";
+    }
+  }
+  return {true, result};
 }
 
 LearnerOutcome CloseTool(const LearnerSteps::Json& argument, const LearnerSteps::Json&,

@@ -333,6 +333,7 @@ void RegisterPoints(engine::Registry& r) {
       .Method("SetHighlighting", &MA::SetHighlighting)
       .Method("SetMeasurementSuccess", &MA::SetMeasurementSuccess)
       .Method("SetMeasurementFailure", &MA::SetMeasurementFailure)
+      .Method("SetHighlightSize", &MA::SetHighlightSize)
       .Method("CreateNearbyMeasurements", &MA::CreateNearbyMeasurements)
       .Method("DoStart", &MA::DoStart)
       .Method("CorrectMark", &MA::CorrectMark);

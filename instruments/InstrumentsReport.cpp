@@ -4,6 +4,8 @@
 
 #include "electrical/model/Locale.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/text/Text.h"
 #include "instruments/CombustionAnalyzer.h"
 #include "instruments/DifferentialThermometer.h"
@@ -14,9 +16,11 @@
 #include "instruments/Multimeter.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeTool.h"
+#include "instruments/RefrigerantLeakDetector.h"
 #include "instruments/ResnetManometer.h"
 #include "instruments/ToolManager.h"
 #include "interaction/ActionObject.h"
+#include "interaction/InteractionManager.h"
 #include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Instruments {
@@ -34,6 +38,23 @@ const char* StateName(Probe::State state) {
       return "Attached";
   }
   return "";
+}
+
+// "left" or "right" when the probe sits within a centimetre of that dock of its tool.
+const char* DockOf(const ProbeTool& tool, const Probe& probe) {
+  const engine::Vector3 at = probe.transform()->position();
+  if (tool.VRProbeDockLeft && (tool.VRProbeDockLeft->position() - at).magnitude() < 0.01f)
+    return "left";
+  if (tool.VRProbeDockRight && (tool.VRProbeDockRight->position() - at).magnitude() < 0.01f)
+    return "right";
+  return nullptr;
+}
+
+bool HeldByToolHand(const Probe* probe) {
+  const InteractionSystem::InteractionDevice* device =
+      InteractionSystem::InteractionManager::GetToolDevice();
+  return device != nullptr &&
+         device->Holding() == static_cast<const InteractionSystem::IInteractable*>(probe);
 }
 }  // namespace
 
@@ -72,6 +93,12 @@ std::string InstrumentsReport::Display(const Tool* tool) {
     return thermometer->display ? thermometer->display->text : "";
   if (const auto* megohms = dynamic_cast<const Megohmeter*>(tool))
     return megohms->DisplayText() ? megohms->DisplayText()->text() : "";
+  if (const auto* detector = dynamic_cast<const RefrigerantLeakDetector*>(tool)) {
+    // The detector shows its finding only by its lights and sound: the report names it
+    // while the detector is open with its sensor on a point.
+    if (ToolManager::ActiveTool() != tool || !detector->IsProbesAttached()) return "";
+    return detector->leaking() ? "leak" : "no leak";
+  }
   if (const auto* meter = dynamic_cast<const Multimeter*>(tool))
     return meter->DisplayText ? meter->DisplayText->text() : "";
   if (const auto* probeTool = dynamic_cast<const ProbeTool*>(tool))
@@ -96,10 +123,14 @@ InstrumentsReport::Json InstrumentsReport::Gather() {
         if (probe == nullptr) continue;
         const Probe::MeasurementPoint* point = probe->currentMP();
         const auto node = probe->CurrentLocale();
-        probes.push_back({{"name", probe->name()},
-                          {"state", StateName(probe->state)},
-                          {"point", point != nullptr && point->go ? point->go->name() : ""},
-                          {"node", node ? node->name : ""}});
+        Json line = {{"name", probe->name()},
+                     {"state", StateName(probe->state)},
+                     {"point", point != nullptr && point->go ? point->go->name() : ""},
+                     {"node", node ? node->name : ""}};
+        // In VR: the dock a managed probe rests at, and whether the hand holds it.
+        if (const char* dock = DockOf(*probeTool, *probe)) line["dock"] = dock;
+        if (engine::Application::isVR()) line["held"] = HeldByToolHand(probe);
+        probes.push_back(line);
       }
     }
     entry["probes"] = probes;
@@ -124,6 +155,9 @@ void InstrumentsReport::WriteText(const Json& instruments, std::ostream& out) {
       if (!point.empty()) out << " on " << point;
       const std::string node = probe.value("node", "");
       if (!node.empty()) out << " (" << node << ")";
+      const std::string dock = probe.value("dock", "");
+      if (!dock.empty()) out << " at the " << dock << " dock";
+      if (probe.value("held", false)) out << " in hand";
       out << "\n";
     }
   }

@@ -191,6 +191,11 @@ void MeasurementAction::SetMeasurementSuccess(bool value) {
   SetHighlighting();
 }
 
+void MeasurementAction::SetHighlightSize(float size) {
+  EnsureHighlight();
+  if (_highlight) _highlight->AdjustScale(size);
+}
+
 void MeasurementAction::SetMeasurementFailure(bool value) {
   isFailure = value;
   SetHighlighting();

@@ -84,6 +84,8 @@ class MeasurementAction : public InteractionSystem::ActionObject {
   void SetHighlightColor(const engine::Color& color);
   void SetMeasurementSuccess(bool value);
   void SetMeasurementFailure(bool value);
+  // Sizes the point's highlight (0 to 1) for the scene's events.
+  void SetHighlightSize(float size);
   void CreateNearbyMeasurements();
   void DoStart() { Start(); }
   void CorrectMark() { OnCorrectMark.Invoke(); }

@@ -19,6 +19,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasScaler.h"
@@ -127,37 +128,49 @@ void MeasurementLineAction::BuildDetents() {
   }
   const engine::Vector3 origin = transform()->position();
   const engine::Vector3 right = transform()->right();
+  const engine::SceneObject* proto = MakePrototype();
   for (int32_t n = 1; n <= majors; ++n)
-    MAs.emplace_back(MakeDetent("Major detent " + std::to_string(n), id + "_" + std::to_string(n),
+    MAs.emplace_back(MakeDetent(proto, "Major detent " + std::to_string(n),
+                                id + "_" + std::to_string(n),
                                 origin + right * (unit * static_cast<float>(n)), 1.0f,
                                 static_cast<float>(perUnit * n), true));
   for (int32_t k = 1; k <= minors; ++k) {
     const int32_t steps = perUnit * majors + k;
     MAs.emplace_back(MakeDetent(
-        "Minor detent " + std::to_string(k - 1),
+        proto, "Minor detent " + std::to_string(k - 1),
         id + "_" + std::to_string(majors) + "." + std::to_string(k),
         origin + right * (unit / static_cast<float>(perUnit) * static_cast<float>(steps)), 0.5f,
         static_cast<float>(steps), false));
   }
 }
 
-MeasurementAction* MeasurementLineAction::MakeDetent(const std::string& objectName,
-                                                     const std::string& detentId,
-                                                     const engine::Vector3& position, float scale,
-                                                     float distance, bool startNow) {
-  engine::SceneObject* object = engine::SceneObject::Create(objectName, transform());
-  // Built asleep: a point registers under its type when it wakes.
-  object->SetActive(false);
-  object->transform()->localScale(engine::Vector3(scale, scale, scale));
-  object->transform()->position(position);
-  object->transform()->rotation(engine::Quaternion::identity);
-  auto* trigger = object->AddComponent<engine::SphereCollider>();
+engine::SceneObject* MeasurementLineAction::MakePrototype() {
+  engine::SceneObject* proto = engine::SceneObject::Create("Proto", transform());
+  // Asleep from the start, so that its copies wake only once they are set up.
+  proto->SetActive(false);
+  proto->transform()->localScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+  proto->transform()->localPosition(engine::Vector3(0.0f, 0.0f, 0.0f));
+  proto->transform()->localRotation(engine::Quaternion::identity);
+  auto* trigger = proto->AddComponent<engine::SphereCollider>();
   trigger->isTrigger = true;
   if (auto* own = sceneObject()->GetComponent<engine::SphereCollider>())
     trigger->radius = own->radius;
-  auto* body = object->AddComponent<engine::Rigidbody>();
+  auto* body = proto->AddComponent<engine::Rigidbody>();
   body->isKinematic = true;
   body->useGravity = false;
+  return proto;
+}
+
+MeasurementAction* MeasurementLineAction::MakeDetent(const engine::SceneObject* prototype,
+                                                     const std::string& objectName,
+                                                     const std::string& detentId,
+                                                     const engine::Vector3& position, float scale,
+                                                     float distance, bool startNow) {
+  engine::SceneObject* object = engine::Instantiate(prototype, transform());
+  object->name(objectName);
+  object->transform()->localScale(engine::Vector3(scale, scale, scale));
+  object->transform()->position(position);
+  object->transform()->rotation(engine::Quaternion::identity);
 
   auto* detent = object->AddComponent<MeasurementAction>();
   detent->id = detentId;

@@ -93,9 +93,11 @@ class MeasurementLineAction : public MeasurementAction {
  private:
   float EngineUnitsPerSelectedUnit() const;
   void BuildDetents();
-  MeasurementAction* MakeDetent(const std::string& objectName, const std::string& detentId,
-                                const engine::Vector3& position, float scale, float distance,
-                                bool startNow);
+  // The asleep child "Proto" (trigger sphere, kinematic body) every detent is copied from.
+  engine::SceneObject* MakePrototype();
+  MeasurementAction* MakeDetent(const engine::SceneObject* prototype, const std::string& objectName,
+                                const std::string& detentId, const engine::Vector3& position,
+                                float scale, float distance, bool startNow);
   void SetDetentsActive(bool active);
   engine::Routine WaitAndResetTape();
 

@@ -31,6 +31,7 @@
 #include "interaction/InteractionManager.h"
 #include "interaction/KindOf.h"
 #include "interaction/OutlineManager.h"
+#include "interaction/VRControllerDevice.h"
 #include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::Instruments {
@@ -558,15 +559,7 @@ void ProbeTool::ToolEnable() {
       rebuildConnection_ =
           controller->onSystemReady.Connect(engine::Delegate<>([self] { self->OnModelRebuilt(); }));
     }
-    if (engine::Application::isVR() && !VRAutoManageProbes.empty()) {
-      engine::Transform* dock = transform()->Find("ProbeDockLeft");
-      for (const engine::Ref<Probe>& probe : VRAutoManageProbes) {
-        if (!probe) continue;
-        if (dock != nullptr) probe->transform()->position(dock->position());
-        if (auto* positioner = probe->GetComponent<InteractionSystem::DefaultPositioner>())
-          positioner->SetAsDefault();
-      }
-    }
+    if (engine::Application::isVR() && !VRAutoManageProbes.empty()) DockManagedProbes();
     mode = defaultMeasurementType;
   }
   if (mode != MeasurementType::Off) SetMeasurementType(mode);
@@ -580,12 +573,43 @@ void ProbeTool::ToolEnable() {
   Tool::ToolEnable();
   firstEnable = false;
   if (engine::Application::isVR()) {
-    if (InteractionDevice* device = InteractionManager::GetToolDevice()) {
+    InteractionDevice* device = InteractionManager::GetToolDevice();
+    auto* hand = dynamic_cast<InteractionSystem::VRControllerDevice*>(device);
+    if (Probe* held = SingleVrHeldProbe(); held != nullptr && hand != nullptr) {
+      // The hand takes the probe at once: the learner holds it, not the tool.
+      hand->ManualSnap(held, ToString(held->measurementType));
+    } else if (device != nullptr) {
       device->snapFilter = "none";
       device->AddTrackedObject(this);
     }
   }
   ManageProbes();
+}
+
+Probe* ProbeTool::SingleVrHeldProbe() const {
+  if (probes.size() != 1 || !probes[0] || !probes[0]->alwaysGrabbedInVR) return nullptr;
+  return probes[0].get();
+}
+
+void ProbeTool::DockManagedProbes() {
+  VRProbeDockLeft = engine::Ref<engine::Transform>(transform()->Find("ProbeDockLeft"));
+  VRProbeDockRight = engine::Ref<engine::Transform>(transform()->Find("ProbeDockRight"));
+  const Probe* first = nullptr;
+  for (const engine::Ref<Probe>& probe : VRAutoManageProbes) {
+    if (probe) {
+      first = probe.get();
+      break;
+    }
+  }
+  if (first == nullptr) return;
+  const engine::Vector3 dock =
+      VRProbeDockLeft ? VRProbeDockLeft->position() : first->transform()->position();
+  for (const engine::Ref<Probe>& probe : VRAutoManageProbes) {
+    if (!probe) continue;
+    probe->transform()->position(dock);
+    if (auto* positioner = probe->GetComponent<InteractionSystem::DefaultPositioner>())
+      positioner->SetAsDefault();
+  }
 }
 
 void ProbeTool::ToolDisable() {
@@ -601,9 +625,17 @@ void ProbeTool::ToolDisable() {
     if (auto* events = Utilities::EventController::Instance())
       events->Unsubscribe("InspectionStarted", recallProbesAction_);
   }
-  if (InteractionDevice* device = InteractionManager::GetToolDevice()) {
+  InteractionDevice* device = InteractionManager::GetToolDevice();
+  if (device != nullptr) {
     device->snapFilter.clear();
     device->RemoveTrackedObject(this);
+  }
+  if (engine::Application::isVR()) {
+    if (Probe* held = SingleVrHeldProbe()) {
+      RecallProbes(true);
+      if (auto* hand = dynamic_cast<InteractionSystem::VRControllerDevice*>(device))
+        hand->ManualUnSnap(held);
+    }
   }
   for (const engine::Ref<Probe>& probe : probes) {
     if (!probe) continue;

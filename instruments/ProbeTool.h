@@ -12,6 +12,7 @@
 #include "engine/core/EngineEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Transform.h"
 #include "instruments/MeasurementType.h"
 #include "instruments/Tool.h"
 
@@ -109,6 +110,9 @@ class ProbeTool : public Tool {
   std::vector<engine::Ref<Probe>> VRAutoManageProbes;
   bool dontGrabInVR = false;
   bool grabProbeInstead = false;
+  // VR: the children "ProbeDockLeft" and "ProbeDockRight", looked up at the first enable.
+  engine::Ref<engine::Transform> VRProbeDockLeft;
+  engine::Ref<engine::Transform> VRProbeDockRight;
   bool followCamera = false;
   std::vector<std::string> probeSpriteLocations;
   MeasurementType ActiveType = MeasurementType::Off;
@@ -181,6 +185,11 @@ class ProbeTool : public Tool {
   bool RegistersWithoutTransitions() const override { return true; }
 
   void RecallIfOutOfView();
+  // The one probe the hand holds from opening to closing in VR, or null.
+  Probe* SingleVrHeldProbe() const;
+  // First enable in VR: the managed probes start at the left dock (or where the first of
+  // them is) and take that as their default pose.
+  void DockManagedProbes();
   // Stores the mode alone: the ranges and listeners stay as they were.
   void StoreMeasurement(MeasurementType mode) { _measurementType = mode; }
   void WatchProperty(Probe* probe);

@@ -167,6 +167,8 @@ class InteractionDevice {
   // tools) or the default layer: the layer held before is not remembered.
   void SendToIgnoreRaycast(IInteractable* tracked);
   void ReturnToOriginalLayer(IInteractable* tracked);
+  // A debugging caption of what the ray hit; devices show none.
+  void SetRaycastText(const std::string& text) { (void)text; }
 };
 
 }  // namespace Quorvanta::InteractionSystem

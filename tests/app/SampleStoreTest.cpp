@@ -106,8 +106,9 @@ TEST(SampleStoreTest, MountedPartsStandBesideTheirParentsInTheWorld) {
     ++checked;
   }
   // Two terminals on each switch part and the link's voltage point, the meter's dial, screen,
-  // leads and clamp, the manometer's display and hose, the gas valve's inlet test port.
-  EXPECT_EQ(checked, 13);
+  // leads, clamp and two probe docks, the manometer's display and hose, the gas valve's inlet
+  // test port.
+  EXPECT_EQ(checked, 15);
 }
 
 // Object paths ("/Furnace/Gas valve/...") take the first child of a name, so siblings need

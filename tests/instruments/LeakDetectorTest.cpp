@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
+#include "instruments/InstrumentsReport.h"
 #include "instruments/RefrigerantLeakDetector.h"
 #include "platform/assets/AudioLoader.h"
 #include "platform/assets/TextureLoader.h"
@@ -128,6 +129,9 @@ TEST_F(LeakDetectorTest, ALeakNeedsALinkedValueBelowZero) {
     EXPECT_EQ(Red(), c.leak ? 6 : 0) << c.linked << " " << c.value;
     EXPECT_EQ(Black(), c.leak ? 0 : 6) << c.linked << " " << c.value;
     EXPECT_EQ(Looping(), c.leak ? "Alarm" : "Idle") << c.linked << " " << c.value;
+    // The report names the finding the lights show.
+    EXPECT_EQ(InstrumentsReport::Display(detector), c.leak ? "leak" : "no leak")
+        << c.linked << " " << c.value;
     // Picking the probe up again drops the link; the lights go dark.
     probe->BeginInteract(hand);
     engine::Player::Run(1);
@@ -182,6 +186,7 @@ TEST_F(LeakDetectorTest, RecallRereadsAndTheDetectorStaysRegisteredWhenDisabled)
   EXPECT_EQ(detector->Measurement(), MT::Refrigerant_Pressure);
   detector->RecallProbes(true);
   EXPECT_FALSE(detector->leaking());
+  EXPECT_EQ(InstrumentsReport::Display(detector), "") << "the sensor is back on the tool";
   EXPECT_TRUE(detector->sceneObject()->activeSelf());
   auto registered = [this] {
     for (const auto& [filter, list] : InteractionSystem::InteractionManager::interactables()) {

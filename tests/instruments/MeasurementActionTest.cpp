@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineEvent.h"
 #include "engine/core/Log.h"
 #include "instruments/MeasurementGroupAction.h"
 #include "instruments/MeasurementType.h"
@@ -106,6 +107,29 @@ TEST_F(MeasurementActionTest, TheBlinkColourFollowsTheStepAndItsMarks) {
     point->SetHighlightColor();
     EXPECT_EQ(point->_highlight->endColor, c.colour) << c.active << c.success << c.failure;
     EXPECT_EQ(point->_highlight->startColor, point->startColor);
+  }
+}
+
+// A scene event sizes a point's highlight by its registered name, from the smallest shell
+// at 0 to the largest at 1.
+TEST_F(MeasurementActionTest, ASceneEventSizesTheHighlight) {
+  MeasurementAction* point = Point("Terminal", Node("T"));
+  engine::Player::Run(1);
+  InteractionSystem::InteractionHighlight* highlight = point->_highlight.get();
+  ASSERT_NE(highlight, nullptr);
+  highlight->BeginBlink();  // the shell is made at the first blink
+  ASSERT_NE(highlight->target.get(), nullptr);
+  for (float size : {0.0f, 0.5f}) {
+    engine::EngineEvent<> event;
+    engine::StoredCall call;
+    call.target = point;
+    call.methodName = "SetHighlightSize";
+    call.mode = engine::ListenerMode::Float;
+    call.floatArgument = size;
+    event.AddStoredCall(call);
+    event.Invoke();
+    const float expected = highlight->minSize + (highlight->maxSize - highlight->minSize) * size;
+    EXPECT_FLOAT_EQ(highlight->target->transform()->localScale().x, expected) << size;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/scenario/ActivityController.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -115,6 +116,29 @@ TEST_F(MeasurementLineActionTest, NoDetentsWithoutAPositiveUnitLength) {
     EXPECT_TRUE(line->detents().empty()) << units;
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "engineUnitsPerFoot is not above 0"), 2u);
+}
+
+// The detents are copies of an asleep "Proto" child, which carries the line's trigger
+// radius and a body that no gravity moves.
+TEST_F(MeasurementLineActionTest, DetentsAreCopiesOfAnAsleepPrototypeChild) {
+  MeasurementLineAction* line = Line(2, 1);
+  engine::Transform* proto = line->transform()->Find("Proto");
+  ASSERT_NE(proto, nullptr);
+  EXPECT_FALSE(proto->sceneObject()->activeSelf());
+  ASSERT_EQ(line->detents().size(), 3u);
+  for (const auto& detent : line->detents()) {
+    SCOPED_TRACE(detent->sceneObject()->name());
+    EXPECT_EQ(detent->transform()->parent(), line->transform());
+    auto* trigger = detent->GetComponent<engine::SphereCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger);
+    EXPECT_FLOAT_EQ(trigger->radius, 0.05f);
+    auto* body = detent->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_FALSE(body->useGravity);
+  }
+  EXPECT_EQ(line->detents()[2]->transform()->localScale().x, 0.5f) << "a minor detent";
 }
 
 TEST_F(MeasurementLineActionTest, TheHookWakesTheDetentsAndGivesTheFreeEndSnapOnly) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "tests/instruments/InstrumentTest.h"
 #include "ui/controls/WorldSpaceText.h"
 
@@ -178,6 +179,53 @@ TEST_F(ProbeToolTest, TheGenericReadingGoesToItsLabel) {
   Drag(black, Point("A", node));
   EXPECT_EQ(label->text, "12.3V");
   EXPECT_EQ(tool->GetCurrentReading(), "12.3V");
+}
+
+// In VR the first opening puts every managed probe at the tool's left dock, or where the
+// first managed probe is when the tool has no dock; later openings leave them. Probes and
+// docks are children of the tool, which opening moves: positions are compared in its frame.
+TEST_F(ProbeToolTest, TheFirstOpeningInVrStartsTheManagedProbesAtTheLeftDock) {
+  struct Case {
+    const char* name;
+    bool dock;
+    engine::Vector3 expected;
+  };
+  const engine::Vector3 dockAt(0.1f, 1.0f, 0.0f);
+  const engine::Vector3 firstAt(-0.2f, 0.5f, 0.0f);
+  const engine::Vector3 rightAt(0.3f, 0.5f, 0.0f);
+  engine::Application::isVR(true);
+  for (const Case& c : {Case{"Docked", true, dockAt}, Case{"Undocked", false, firstAt}}) {
+    SCOPED_TRACE(c.name);
+    auto* meter = engine::SceneObject::Create(c.name)->AddComponent<ProbeTool>();
+    meter->toolName = c.name;
+    Probe* left = AddProbe(meter, "Left");
+    Probe* right = AddProbe(meter, "Right");
+    left->transform()->localPosition(firstAt);
+    right->transform()->localPosition(rightAt);
+    if (c.dock) {
+      engine::SceneObject::Create("ProbeDockLeft", meter->transform())
+          ->transform()
+          ->localPosition(dockAt);
+      engine::SceneObject::Create("ProbeDockRight", meter->transform());
+    }
+    meter->probes = {left, right};
+    meter->VRAutoManageProbes = {left, right};
+    engine::Player::Run(1);
+    Load(meter);
+    ToolManager::OpenTool(c.name);
+    EXPECT_EQ(static_cast<bool>(meter->VRProbeDockLeft), c.dock);
+    EXPECT_EQ(static_cast<bool>(meter->VRProbeDockRight), c.dock);
+    for (Probe* probe : {left, right})
+      EXPECT_LT((probe->transform()->localPosition() - c.expected).magnitude(), 1e-4f)
+          << probe->name();
+    ToolManager::CloseActiveTool();
+    right->transform()->localPosition(rightAt);
+    ToolManager::OpenTool(c.name);
+    EXPECT_LT((right->transform()->localPosition() - rightAt).magnitude(), 1e-4f)
+        << "only the first opening docks";
+    ToolManager::CloseActiveTool();
+  }
+  engine::Application::isVR(false);
 }
 
 }  // namespace
