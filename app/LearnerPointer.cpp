@@ -140,6 +140,12 @@ void LearnerPointer::Drag(const engine::Vector3& from, const engine::Vector3& to
   Release(context);
 }
 
+void LearnerPointer::Rest(const engine::Vector3& point, double seconds, LearnerContext& context) {
+  WaitUntilSearching(context);
+  Place(point, 0.0f);
+  context.Seconds(seconds);
+}
+
 void LearnerPointer::Release(LearnerContext& context) {
   MouseWrapper::mousePressure() = 0.0f;
   context.Frames(2);

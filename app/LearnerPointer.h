@@ -38,6 +38,9 @@ class LearnerPointer {
   static void Click(const engine::Vector3& point, LearnerContext& context);
   static void Drag(const engine::Vector3& from, const engine::Vector3& to, bool keepPressing,
                    LearnerContext& context);
+  // Places the pointer at `point` without pressing and keeps it there: the pointer rests
+  // until the next click or drag moves it.
+  static void Rest(const engine::Vector3& point, double seconds, LearnerContext& context);
   // Gives the pointer back to the platform input (after a drag that kept pressing).
   static void Release(LearnerContext& context);
 };

@@ -4,12 +4,42 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "interaction/HighlightEffect.h"
+#include "interaction/IInteractable.h"
+#include "interaction/OutlineManager.h"
 
 namespace Quorvanta::InteractionSystem {
 
 void HighlightCamera::Start() {
-  if (auto* camera = sceneObject()->GetComponent<engine::Camera>())
-    camera->depthTextureMode = engine::DepthTextureMode::None;
+  auto* camera = sceneObject()->GetComponent<engine::Camera>();
+  if (camera == nullptr) return;
+  camera->depthTextureMode = engine::DepthTextureMode::None;
+  // The outline is cut by nothing: the selected object shows its outline wherever it is.
+  auto* fx = sceneObject()->AddComponent<HighlightsFX>();
+  fx->m_occludersTag = "";
+  fx->m_occluders.clear();
+  fx->m_fillType = FillType::Outline;
+  fx->m_selectionType = HighlightType::Glow;
+  fx->m_sortingType = SortingType::Overlay;
+  fx->enabled(false);
+  outline_ = fx;
+}
+
+void HighlightCamera::LateUpdate() {
+  HighlightsFX* fx = outline_.get();
+  if (fx == nullptr) return;
+  std::vector<engine::Ref<engine::Renderer>> renderers;
+  for (const DeviceTouchHighlight& slot : OutlineManager::touchHighlights()) {
+    if (slot.target == nullptr) continue;
+    for (engine::Renderer* renderer : slot.target->Highlights())
+      if (renderer != nullptr && renderer->isVisible() && !renderer->sceneObject()->isStatic)
+        renderers.emplace_back(renderer);
+  }
+  fx->m_correctColor = highlightColor;
+  fx->m_incorrectColor = highlightColor;
+  fx->objectRenderers = std::move(renderers);
+  // With nothing selected the effect stays off, so a frame costs no mask or blur.
+  fx->enabled(!fx->objectRenderers.empty());
 }
 
 QV_REGISTER_TYPES(HighlightCamera) {

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "core/SingletonComponent.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 
 namespace Quorvanta::InteractionSystem {
 
+class HighlightsFX;
+
 // Highlight settings on the main camera; the flat camera rig adds one to its main
 // camera. At start the camera stops producing a depth texture, which nothing here
-// samples.
+// samples. It draws the outline of what the input devices have selected (the targets
+// of the selection overlay) for its camera, in `highlightColor`, as a screen-space
+// outline after the camera's picture.
 class HighlightCamera : public SingletonComponent<HighlightCamera> {
  public:
   QV_CLONEABLE(HighlightCamera)
@@ -21,6 +26,10 @@ class HighlightCamera : public SingletonComponent<HighlightCamera> {
 
  protected:
   void Start() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Ref<HighlightsFX> outline_;
 };
 
 }  // namespace Quorvanta::InteractionSystem

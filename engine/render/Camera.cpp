@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -229,6 +230,9 @@ void Camera::RunImageEffects() {
     if (effect->isActiveAndEnabled() && effect->runsAfterRender()) effects.push_back(effect);
   if (effects.empty()) return;
   Graphics::RecordingScope scope(imageEffectSteps_);
+  // What the effects write while they record (their materials' work textures, set anew
+  // each frame) is part of drawing this frame, not a change a window must redraw for.
+  const uint64_t epoch = detail::PictureEpochCounter();
   const int width = pixelWidth();
   const int height = pixelHeight();
   RenderTexture* source = RenderTexturePool::GetTemporary(width, height, 24);
@@ -244,6 +248,7 @@ void Camera::RunImageEffects() {
     RenderTexturePool::ReleaseTemporary(source);
     source = destination;
   }
+  detail::PictureEpochCounter() = epoch;
 }
 
 void Camera::SetRenderHook(std::function<bool(Camera&)> hook) {

@@ -3,6 +3,7 @@
 #include "engine/runtime/Player.h"
 #include "interaction/HighlightEffect.h"
 #include "tests/engine/render/gl/GlScene.h"
+#include "tests/support/CaseName.h"
 
 namespace Quorvanta::InteractionSystem::testing {
 namespace {
@@ -82,6 +83,46 @@ TEST_F(HighlightEffectDrawTest, OneRendererInTheChosenColourAndNoneWithATranspar
   r = Screenshot();
   EXPECT_TRUE(engine::gl::test::PixelNear(r, kRightX, kY, {128, 128, 128}));
 }
+
+struct SortingCase {
+  const char* name;
+  SortingType sorting;
+  bool behindWall;  // highlight the left cube, behind the wall, or the right one
+  bool tinted;
+};
+
+class HighlightSortingTest : public HighlightEffectDrawTest,
+                             public ::testing::WithParamInterface<SortingCase> {};
+
+// A dark wall stands before the left cube. Overlay tints a shape over whatever covers it;
+// DepthFilter only what the camera sees of it.
+TEST_P(HighlightSortingTest, AWallHidesTheTintOnlyWhenFilteredByDepth) {
+  engine::SceneObject* wall =
+      MakeQuad(Vector3(-0.6f, 0, 2), Unlit(Color(0.2f, 0.2f, 0.2f, 1)), "Wall");
+  wall->transform()->localScale(Vector3(1.5f, 1.5f, 1));
+  auto* fx = AddEffect<HighlightsEffects>(FillType::Fill);
+  fx->m_selectionType = HighlightType::Solid;
+  fx->m_sortingType = GetParam().sorting;
+  fx->objectRenderer = RendererOf(GetParam().behindWall ? left : right);
+  fx->SetColor(1, true);  // the correct colour, green
+  engine::Player::Run(1);
+  const Raster r = Screenshot();
+  const int x = GetParam().behindWall ? kLeftX : kRightX;
+  const std::array<int, 3> plain =
+      GetParam().behindWall ? std::array<int, 3>{51, 51, 51} : std::array<int, 3>{128, 128, 128};
+  if (GetParam().tinted) {
+    EXPECT_TRUE(Green(r, x, kY));
+  } else {
+    EXPECT_TRUE(engine::gl::test::PixelNear(r, x, kY, plain));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sorting, HighlightSortingTest,
+    ::testing::Values(SortingCase{"OverlayBehindAWall", SortingType::Overlay, true, true},
+                      SortingCase{"DepthFilterBehindAWall", SortingType::DepthFilter, true, false},
+                      SortingCase{"DepthFilterInSight", SortingType::DepthFilter, false, true}),
+    qv::test::CaseName{});
 
 }  // namespace
 }  // namespace Quorvanta::InteractionSystem::testing

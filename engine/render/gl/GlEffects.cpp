@@ -94,6 +94,8 @@ void main() {
 
 constexpr const char* kSecondaryShader = "Custom/Hightlight_Secondary";
 constexpr int kOutlinePass = 2;
+// The mask pass that keeps only the parts of a shape the camera sees.
+constexpr int kDepthFilterPass = 4;
 
 bool IsHighlightShader(const std::string& name) {
   return name == "Custom/Highlight" || name == kSecondaryShader;
@@ -135,7 +137,10 @@ GlEffects::~GlEffects() {
 void GlEffects::Release(Surface& surface) {
   if (surface.fbo != 0) glDeleteFramebuffers(1, &surface.fbo);
   if (surface.color != 0) glDeleteTextures(1, &surface.color);
-  surface.fbo = surface.color = 0;
+  if (surface.depth != 0) glDeleteRenderbuffers(1, &surface.depth);
+  surface.fbo = surface.color = surface.depth = 0;
+  surface.depthWidth = surface.depthHeight = 0;
+  surface.depthRun = 0;
   surface.width = surface.height = 0;
 }
 
@@ -210,6 +215,7 @@ void GlEffects::DrawQuad(const GlProgram& program, GLuint source) {
 void GlEffects::Run(const CommandBuffer& steps, const GlView& view) {
   if (steps.steps().empty()) return;
   view_ = view;
+  ++run_;
   // Surfaces of destroyed textures go first.
   for (auto it = surfaces_.begin(); it != surfaces_.end();) {
     if (it->second.texture.get() == nullptr) {
@@ -283,6 +289,15 @@ void GlEffects::DrawMask(const RenderStep& step) {
   } else if (IsHighlightShader(shader)) {
     ink = Color(1, 0, 0, 1);
   }
+  // A depth-filtered draw inks only what the scene's depth shows; the camera drew the
+  // same shape at the same depth, so a small offset keeps its own surface in.
+  const bool filtered = step.pass == kDepthFilterPass && LoadViewDepth();
+  if (filtered) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+  }
   mask_.Use();
   glUniformMatrix4fv(mask_.Uniform("uModel"), 1, GL_FALSE, &model.m00);
   glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE, &view_.viewProjection.m00);
@@ -292,6 +307,40 @@ void GlEffects::DrawMask(const RenderStep& step) {
   glBlendFunc(GL_ONE, GL_ONE);
   device_.DrawMesh(*mesh, static_cast<size_t>(step.submesh));
   glDisable(GL_BLEND);
+  if (filtered) {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_TEST);
+  }
+}
+
+bool GlEffects::LoadViewDepth() {
+  Surface* surface = SurfaceOf(target_);
+  // Drawing into the view itself: its own depth is there.
+  if (surface == nullptr) return target_ == nullptr || target_ == view_.own;
+  if (surface->depthRun == run_) return true;
+  if (surface->depth == 0 || surface->depthWidth != surface->width ||
+      surface->depthHeight != surface->height) {
+    if (surface->depth == 0) glGenRenderbuffers(1, &surface->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, surface->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, surface->width, surface->height);
+    glBindFramebuffer(GL_FRAMEBUFFER, surface->fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              surface->depth);
+    surface->depthWidth = surface->width;
+    surface->depthHeight = surface->height;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->fbo);
+  glBlitFramebuffer(view_.x, view_.y, view_.x + view_.width, view_.y + view_.height, 0, 0,
+                    surface->width, surface->height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  // A view whose depth format differs (a window's own buffer) cannot be copied.
+  const bool copied = glGetError() == GL_NO_ERROR;
+  BindTarget(target_);
+  if (!copied) return false;
+  surface->depthRun = run_;
+  return true;
 }
 
 void GlEffects::Blur(const RenderStep& step) {

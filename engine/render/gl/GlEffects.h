@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -42,6 +43,11 @@ class GlEffects {
     GLuint fbo = 0;
     int width = 0;
     int height = 0;
+    // The scene's depth, copied in for depth-filtered mask draws (made on first need).
+    GLuint depth = 0;
+    int depthWidth = 0, depthHeight = 0;
+    // The run whose view depth the surface holds.
+    uint64_t depthRun = 0;
   };
   // The GPU surface of a render texture at its current size; null when it cannot be made.
   Surface* SurfaceOf(const RenderTexture* texture);
@@ -53,6 +59,9 @@ class GlEffects {
   // Draws one full-screen triangle with `program` from `source` into the bound target.
   void DrawQuad(const GlProgram& program, GLuint source);
   void DrawMask(const RenderStep& step);
+  // Gives the bound target the view's depth for a depth-filtered mask draw; false when it
+  // cannot (the draw then goes over everything).
+  bool LoadViewDepth();
   void Blur(const RenderStep& step);
   void BlitStep(const RenderStep& step, const RenderStep* previous);
   void Release(Surface& surface);
@@ -67,6 +76,7 @@ class GlEffects {
   Surface scratch_[2];
   GlView view_;
   const RenderTexture* target_ = nullptr;
+  uint64_t run_ = 0;
 };
 
 }  // namespace engine::gl

@@ -511,9 +511,9 @@ void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
   }
 }
 
-Raster GlRenderer::RenderScreen(int width, int height) {
+const Raster& GlRenderer::RenderScreen(int width, int height) {
   BeginFrame();
-  Raster out;
+  bool read = false;
   if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
       screen_.Bind(width, height)) {
     DrawScreen(width, height, screen_.framebuffer());
@@ -526,10 +526,12 @@ Raster GlRenderer::RenderScreen(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    out = screen_.Read();
+    screen_.ReadInto(picture_);
+    read = true;
   }
+  if (!read) picture_ = Raster();
   EndFrame();
-  return out;
+  return picture_;
 }
 
 void GlRenderer::PresentScreen(int width, int height) {

@@ -41,8 +41,9 @@ class GlRenderer {
   // image effects on the picture; false when it drew nothing.
   bool RenderCamera(Camera& camera);
   // The whole screen at that size: cameras by depth (those with a target texture into
-  // their textures first), then the overlay canvases. Rows from the top, opaque.
-  Raster RenderScreen(int width, int height);
+  // their textures first), then the overlay canvases. Rows from the top, opaque. The
+  // picture is the renderer's own and is overwritten by the next call: copy it to keep it.
+  const Raster& RenderScreen(int width, int height);
   // The same frame into the window's framebuffer (framebuffer 0) of that size.
   void PresentScreen(int width, int height);
 
@@ -80,6 +81,8 @@ class GlRenderer {
   std::unique_ptr<CanvasDrawer> canvas_;
   std::unique_ptr<GlEffects> effects_;
   GlTarget screen_;
+  // The last screen picture read back; its storage is reused frame to frame.
+  Raster picture_;
   GlTarget cameraTarget_;
   FrameStats stats_;
   std::unordered_set<int32_t> reported_;

@@ -265,21 +265,27 @@ bool GlTarget::Bind(int width, int height) {
 }
 
 Raster GlTarget::Read() const {
-  Raster out(width_, height_);
-  if (out.empty()) return out;
+  Raster out;
+  ReadInto(out);
+  return out;
+}
+
+void GlTarget::ReadInto(Raster& out) const {
+  const size_t stride = static_cast<size_t>(width_) * 4;
+  const size_t size = stride * static_cast<size_t>(height_);
+  out.width = width_;
+  out.height = height_;
+  // resize keeps a buffer of the right size as it is: no fresh zeroed picture per read.
+  out.pixels.resize(size);
+  if (size == 0) return;
+  upward_.resize(size);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
-  // OpenGL's rows go upwards: swap them into rows from the top.
-  std::vector<uint8_t> row(out.stride());
-  for (int y = 0; y < height_ / 2; ++y) {
-    uint8_t* a = out.at(0, y);
-    uint8_t* b = out.at(0, height_ - 1 - y);
-    std::memcpy(row.data(), a, row.size());
-    std::memcpy(a, b, row.size());
-    std::memcpy(b, row.data(), row.size());
-  }
-  return out;
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, upward_.data());
+  // OpenGL's rows go upwards: one pass copies them into rows from the top.
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(out.pixels.data() + static_cast<size_t>(y) * stride,
+                upward_.data() + static_cast<size_t>(height_ - 1 - y) * stride, stride);
 }
 
 }  // namespace engine::gl

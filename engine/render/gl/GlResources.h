@@ -81,6 +81,8 @@ class GlTarget {
   bool Bind(int width, int height);
   // Reads the colour back, rows from the top, straight alpha.
   Raster Read() const;
+  // The same into `out`, whose storage is reused when it has the size already.
+  void ReadInto(Raster& out) const;
   int width() const { return width_; }
   int height() const { return height_; }
   GLuint framebuffer() const { return fbo_; }
@@ -91,6 +93,8 @@ class GlTarget {
   GLuint depth_ = 0;
   int width_ = 0;
   int height_ = 0;
+  // The rows as OpenGL gives them (from the bottom), kept between reads.
+  mutable std::vector<uint8_t> upward_;
 };
 
 }  // namespace engine::gl
