@@ -30,6 +30,8 @@
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/bar/TeleporterMenu.h"
 #include "resource_ui/bar/ToolboxMenu.h"
+#include "resource_ui/elements/Note.h"
+#include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/SamplePlay.h"
@@ -258,6 +260,51 @@ App::LearnerOutcome CheckTourPanel(const App::LearnerSteps::Json&, const App::Le
   return {faults.empty(), std::to_string(texts.size()) + " texts;" + faults};
 }
 
+// Every shown more-info note lies inside its element, below the element's other texts, and
+// clear of the window's other elements.
+App::LearnerOutcome CheckNotes(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                               App::LearnerContext&) {
+  std::string faults, seen;
+  int notes = 0;
+  const auto views = engine::FindObjectsOfType<UI::ResourceUI::WindowElementView>();
+  for (auto* view : views) {
+    auto* note = view->moreInfoText.get();
+    if (note == nullptr || !note->sceneObject()->activeInHierarchy()) continue;
+    ++notes;
+    const auto element = Box(view->transform());
+    const auto ink = note->text() ? InkBox(*note->text()) : std::nullopt;
+    const std::string name = view->data ? view->data->label() : "element";
+    if (!element || !ink) {
+      faults += " the note of " + name + " has no box;";
+      continue;
+    }
+    seen += " " + name + " " + Show(*element) + " note " + Show(*ink);
+    if (!Inside(*ink, *element)) faults += " the note of " + name + " lies outside its element;";
+    for (const engine::Text* text :
+         view->sceneObject()->GetComponentsInChildren<engine::Text>(false)) {
+      if (text == note->text() || text->text().empty() ||
+          dynamic_cast<const UI::FontIcon*>(text) != nullptr)
+        continue;
+      if (auto other = InkBox(*text); other && other->yMin() < ink->yMax() - 0.5f)
+        faults +=
+            " '" + text->text().substr(0, 20) + "' " + Show(*other) + " is not above the note;";
+    }
+    for (auto* other : views) {
+      if (other == view || !other->sceneObject()->activeInHierarchy()) continue;
+      if (other->transform()->IsChildOf(view->transform()) ||
+          view->transform()->IsChildOf(other->transform()))
+        continue;
+      if (other->transform()->root() != view->transform()->root()) continue;
+      if (auto box = Box(other->transform()); box && Overlap(*box, *ink))
+        faults += " the note of " + name + " lies over " +
+                  (other->data ? other->data->label() : "an element") + " " + Show(*box) + ";";
+    }
+  }
+  if (notes == 0) faults += " no note shown;";
+  return {faults.empty(), std::to_string(notes) + " notes;" + seen + ";" + faults};
+}
+
+const App::LearnerSteps::Registrar checkNotes("check_notes", {false, &CheckNotes, {}});
 const App::LearnerSteps::Registrar checkBar("check_bar_parts", {false, &CheckBar, {}});
 const App::LearnerSteps::Registrar checkEnd("check_end_screen", {false, &CheckEnd, {}});
 const App::LearnerSteps::Registrar checkPanel("check_tour_panel", {false, &CheckTourPanel, {}});
@@ -314,6 +361,11 @@ TEST_F(PlayScreenLayoutTest, TheEndDialogHoldsItsTextAndNoTourIsUp) {
 
 TEST_F(PlayScreenLayoutTest, TheTourPanelStandsClearOfTheBarsWithItsTextsApart) {
   const auto step = CheckWhileTheTourIsUp("check_tour_panel");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheMoreInfoNoteOpensUnderItsElement) {
+  const auto step = CheckAfterDefaultLearner("check_notes");
   EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
 }
 
