@@ -18,6 +18,9 @@
 #include "ui/TourService.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/WindowManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+#include "ui/style/FontIcon.h"
+#include "ui/style/MaterialImage.h"
 #include "ui/style/StyleColor.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -33,10 +36,56 @@ std::shared_ptr<GuideCardElementData> Current() {
   return std::dynamic_pointer_cast<GuideCardElementData>(ProcedureGuideModel::Get().currentCard());
 }
 
+// Stretches the part over its parent, `inset` in from every edge.
+void Fill(engine::Component& part, float inset) {
+  auto* rect = static_cast<engine::RectTransform*>(part.transform());
+  rect->anchorMin(engine::Vector2(0, 0));
+  rect->anchorMax(engine::Vector2(1, 1));
+  rect->pivot(engine::Vector2(0.5f, 0.5f));
+  rect->offsetMin(engine::Vector2(inset, inset));
+  rect->offsetMax(engine::Vector2(-inset, -inset));
+}
+
+// An answer button: a face in the theme colour the card gives it, its caption centred on
+// the face in light text.
 QuorvantaButton* MakeButton(const char* name, engine::Transform* parent) {
   engine::SceneObject* object = engine::UIFactory::CreateUIObject(name, parent);
-  engine::UIFactory::CreateText(object->transform(), QuorvantaButton::textRoute, "");
-  return object->AddComponent<QuorvantaButton>();
+  engine::SceneObject* face =
+      engine::UIFactory::CreateUIObject(QuorvantaButton::backgroundRoute, object->transform());
+  auto* image = face->AddComponent<MaterialImage>();
+  Fill(*image, 0.0f);
+  engine::Text* caption =
+      engine::UIFactory::CreateText(object->transform(), QuorvantaButton::textRoute, "");
+  Fill(*caption, 2.0f);
+  caption->alignment = engine::TextAnchor::MiddleCenter;
+  caption->enableWordWrapping = false;
+  caption->color(StyleColor("Light Text").GetColor());
+  caption->raycastTarget = false;
+  auto* button = object->AddComponent<QuorvantaButton>();
+  button->targetGraphic(image);
+  return button;
+}
+
+// The toggle that opens the guide window: the list glyph of the solid icon font, centred
+// in its column on a light face.
+QuorvantaButton* MakeToggle(engine::Transform* parent) {
+  engine::SceneObject* object = engine::UIFactory::CreateUIObject("Toggle", parent);
+  engine::SceneObject* face =
+      engine::UIFactory::CreateUIObject(QuorvantaButton::backgroundRoute, object->transform());
+  auto* image = face->AddComponent<MaterialImage>();
+  image->UpdateStyleColor(StyleColor("Primary 4"), true);
+  Fill(*image, 4.0f);
+  engine::SceneObject* iconObject =
+      engine::UIFactory::CreateUIObject(QuorvantaButton::iconRoute, object->transform());
+  auto* glyph = iconObject->AddComponent<FontIcon>();
+  Fill(*glyph, 12.0f);
+  if (auto data = FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::LIST_UL))
+    glyph->SetIcon(data->fontIconImageData);
+  glyph->color(StyleColor("Primary Dark").GetColor());
+  glyph->raycastTarget = false;
+  auto* button = object->AddComponent<QuorvantaButton>();
+  button->targetGraphic(image);
+  return button;
 }
 
 void Show(engine::Component* control, bool shown) {
@@ -87,7 +136,7 @@ void ProcedureGuideTopBar::Draw() {
       windows != nullptr && !engine::Application::isVR())
     windows->RegisterWindow(this);
   engine::Transform* root = transform();
-  toggleButton_ = MakeButton("Toggle", root);
+  toggleButton_ = MakeToggle(root);
   // The toggle opens the guide window, which hides the bar while it is open.
   toggleButton_->onClick.AddListener([] { ProcedureGuideWindowView::Get().Open(); });
   Show(toggleButton(), !engine::Application::isVR());

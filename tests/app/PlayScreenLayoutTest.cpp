@@ -17,6 +17,7 @@
 #include "engine/scene/Find.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "guides/ProcedureGuideTopBar.h"
@@ -36,6 +37,7 @@
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/SamplePlay.h"
 #include "tests/support/TempDir.h"
+#include "ui/controls/QuorvantaButton.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/style/FontIcon.h"
 
@@ -304,6 +306,52 @@ App::LearnerOutcome CheckNotes(const App::LearnerSteps::Json&, const App::Learne
   return {faults.empty(), std::to_string(notes) + " notes;" + seen + ";" + faults};
 }
 
+// The guide bar's toggle shows a glyph of an icon font inside its column, and each shown
+// answer button has a coloured face under its whole box with its caption on the face.
+App::LearnerOutcome CheckTopBarFaces(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                                     App::LearnerContext&) {
+  auto* bar = UI::ResourceUI::ProcedureGuideWindowData::topBar().get();
+  if (bar == nullptr) return {false, "no top bar"};
+  std::string faults;
+  const auto toggle = bar->toggleButton() ? Box(bar->toggleButton()->transform()) : std::nullopt;
+  const engine::Transform* iconPart =
+      bar->toggleButton() ? bar->toggleButton()->transform()->Find("Icon") : nullptr;
+  const auto* glyph = iconPart ? iconPart->sceneObject()->GetComponent<UI::FontIcon>() : nullptr;
+  const auto glyphBox = iconPart ? Box(iconPart) : std::nullopt;
+  if (!toggle) {
+    faults += " the toggle is not shown;";
+  } else if (glyph == nullptr || glyph->text().empty() ||
+             glyph->font == engine::Text::kDefaultFont) {
+    faults += " the toggle has no icon glyph" + (glyph ? " (font " + glyph->font + ")" : "") + ";";
+  } else if (!glyphBox || !Inside(*glyphBox, *toggle) || glyphBox->width < 10.0f) {
+    faults += " the toggle's glyph " + (glyphBox ? Show(*glyphBox) : "") +
+              " is not in its column " + Show(*toggle) + ";";
+  }
+  int answers = 0;
+  for (UI::QuorvantaButton* button : {bar->answerButton1(), bar->answerButton2()}) {
+    const auto box = button ? Box(button->transform()) : std::nullopt;
+    if (!box) continue;
+    ++answers;
+    const std::string name = button->text ? "'" + button->text->text() + "'" : "an answer";
+    const engine::Transform* facePart = button->transform()->Find("Background Image");
+    const auto face = facePart ? Box(facePart) : std::nullopt;
+    const auto* image = facePart ? facePart->sceneObject()->GetComponent<engine::Image>() : nullptr;
+    if (!face || image == nullptr || image->color().a <= 0.0f) {
+      faults += " " + name + " has no face;";
+      continue;
+    }
+    if (!Inside(*box, *face) || !Inside(*face, *box))
+      faults += " the face of " + name + " " + Show(*face) + " does not cover its button " +
+                Show(*box) + ";";
+    const auto ink = button->text ? InkBox(*button->text) : std::nullopt;
+    if (!ink || !Inside(*ink, *face)) faults += " the caption of " + name + " lies off its face;";
+  }
+  if (answers == 0) faults += " no answer button shown;";
+  return {faults.empty(), std::to_string(answers) + " answers;" + faults};
+}
+
+const App::LearnerSteps::Registrar checkTopBar("check_top_bar_faces",
+                                               {false, &CheckTopBarFaces, {}});
 const App::LearnerSteps::Registrar checkNotes("check_notes", {false, &CheckNotes, {}});
 const App::LearnerSteps::Registrar checkBar("check_bar_parts", {false, &CheckBar, {}});
 const App::LearnerSteps::Registrar checkEnd("check_end_screen", {false, &CheckEnd, {}});
@@ -361,6 +409,11 @@ TEST_F(PlayScreenLayoutTest, TheEndDialogHoldsItsTextAndNoTourIsUp) {
 
 TEST_F(PlayScreenLayoutTest, TheTourPanelStandsClearOfTheBarsWithItsTextsApart) {
   const auto step = CheckWhileTheTourIsUp("check_tour_panel");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheTopBarsToggleShowsItsGlyphAndTheAnswersHaveFaces) {
+  const auto step = CheckWhileTheTourIsUp("check_top_bar_faces");
   EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
 }
 
