@@ -150,6 +150,11 @@ App::LearnerOutcome CheckBar(const App::LearnerSteps::Json&, const App::LearnerS
     if (!ink || !Inside(*ink, part.face))
       faults += " the caption of " + part.name + (ink ? " " + Show(*ink) : "") +
                 " lies outside its part " + Show(part.face) + ";";
+    // The part is sized to its caption, so the caption fits its own box as well.
+    const auto captionBox = Box(part.caption->transform());
+    if (ink && captionBox && !Inside(*ink, *captionBox))
+      faults += " the caption of " + part.name + " " + Show(*ink) + " runs past its box " +
+                Show(*captionBox) + ";";
   }
   return {faults.empty(), std::to_string(parts.size()) + " parts;" + faults};
 }
@@ -350,6 +355,41 @@ App::LearnerOutcome CheckTopBarFaces(const App::LearnerSteps::Json&, const App::
   return {faults.empty(), std::to_string(answers) + " answers;" + faults};
 }
 
+// The open window named by the step's argument draws each of its records: every record
+// has a view inside the window with a text of its own on it.
+App::LearnerOutcome CheckWindowContent(const App::LearnerSteps::Json& argument,
+                                       const App::LearnerSteps::Json&, App::LearnerContext&) {
+  const std::string name = argument.is_string() ? argument.get<std::string>() : "";
+  for (auto* window : engine::FindObjectsOfType<UI::ResourceUI::ResourceWindowView>()) {
+    if (!window->isVisible() || !window->data || window->data->label() != name) continue;
+    const auto frame = Box(window->transform());
+    if (!frame) return {false, name + " has no box"};
+    std::string faults, drawn;
+    const auto records = window->data->children();
+    for (const auto& record : records) {
+      UI::ResourceUI::UIView* view = record ? record->resourceElement.get() : nullptr;
+      const auto box = view ? Box(view->transform()) : std::nullopt;
+      if (!box || !Inside(*box, *frame)) {
+        faults += " " + (record ? record->id : "a record") + " is not drawn in the window;";
+        continue;
+      }
+      bool inked = false;
+      for (const engine::Text* text :
+           view->sceneObject()->GetComponentsInChildren<engine::Text>()) {
+        if (text->text().empty() || dynamic_cast<const UI::FontIcon*>(text) != nullptr) continue;
+        if (auto ink = InkBox(*text); ink && ink->width > 1.0f && Inside(*ink, *box)) inked = true;
+      }
+      if (!inked) faults += " " + record->id + " shows no text;";
+      drawn += " " + record->id;
+    }
+    if (records.empty()) faults += " the window holds no records;";
+    return {faults.empty(), "drawn:" + drawn + ";" + faults};
+  }
+  return {false, "no open window " + name};
+}
+
+const App::LearnerSteps::Registrar checkContent("check_window_content",
+                                                {false, &CheckWindowContent, {}});
 const App::LearnerSteps::Registrar checkTopBar("check_top_bar_faces",
                                                {false, &CheckTopBarFaces, {}});
 const App::LearnerSteps::Registrar checkNotes("check_notes", {false, &CheckNotes, {}});
@@ -375,10 +415,14 @@ nlohmann::ordered_json CheckAfterDefaultLearner(const std::string& check) {
   return {{"ok", false}, {"result", "the check did not run"}};
 }
 
-// The sample right after the load, while the guide bar's first tour step is up.
-nlohmann::ordered_json CheckWhileTheTourIsUp(const std::string& check) {
+// The sample right after the load, while the guide bar's first tour step is up; `before`
+// are steps (JSON list members) run ahead of the check, `argument` the check's argument.
+nlohmann::ordered_json CheckWhileTheTourIsUp(const std::string& check,
+                                             const std::string& before = "",
+                                             const std::string& argument = "null") {
   qv::test::TempDir dir("qv-play-tour-panel");
-  const std::string steps = R"([{"wait": 2}, {")" + check + R"(": null}])";
+  const std::string steps =
+      R"([{"wait": 2}, )" + before + R"({")" + check + R"(": )" + argument + "}]";
   const auto outcome = qv::test::PlaySampleLearner(dir.path(), steps);
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   const auto report = nlohmann::ordered_json::parse(outcome.output, nullptr, false);
@@ -414,6 +458,12 @@ TEST_F(PlayScreenLayoutTest, TheTourPanelStandsClearOfTheBarsWithItsTextsApart) 
 
 TEST_F(PlayScreenLayoutTest, TheTopBarsToggleShowsItsGlyphAndTheAnswersHaveFaces) {
   const auto step = CheckWhileTheTourIsUp("check_top_bar_faces");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheManualWindowDrawsEachOfItsEntries) {
+  const auto step =
+      CheckWhileTheTourIsUp("check_window_content", R"({"open": "Manual"}, )", R"("Manual")");
   EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
 }
 
