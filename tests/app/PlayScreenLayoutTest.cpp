@@ -264,6 +264,12 @@ App::LearnerOutcome CheckTourPanel(const App::LearnerSteps::Json&, const App::Le
     if (auto bottom = Box(owner->resourceElement->transform()); bottom && Overlap(*bottom, *panel))
       faults += " the panel " + Show(*panel) + " lies over the resource bar " + Show(*bottom) + ";";
   }
+  for (auto* window : engine::FindObjectsOfType<UI::ResourceUI::ResourceWindowView>()) {
+    if (!window->isVisible()) continue;
+    if (auto box = Box(window->transform()); box && Overlap(*box, *panel))
+      faults += " the panel " + Show(*panel) + " lies over the window " +
+                (window->data ? window->data->label() : "") + " " + Show(*box) + ";";
+  }
   return {faults.empty(), std::to_string(texts.size()) + " texts;" + faults};
 }
 
@@ -453,6 +459,11 @@ TEST_F(PlayScreenLayoutTest, TheEndDialogHoldsItsTextAndNoTourIsUp) {
 
 TEST_F(PlayScreenLayoutTest, TheTourPanelStandsClearOfTheBarsWithItsTextsApart) {
   const auto step = CheckWhileTheTourIsUp("check_tour_panel");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheTourPanelKeepsClearOfAWindowDockedRight) {
+  const auto step = CheckWhileTheTourIsUp("check_tour_panel", R"({"open": "Wiring"}, )");
   EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
 }
 
