@@ -102,7 +102,8 @@ LearnerOutcome Tour(const LearnerSteps::Json& argument, const LearnerSteps::Json
   return {true, result};
 }
 
-const LearnerSteps::Registrar registered("tour", {false, &Tour, {}});
+// It writes the screen pointer, so VR plays skip it.
+const LearnerSteps::Registrar registered("tour", {true, &Tour, {}});
 
 }  // namespace
 

@@ -380,6 +380,40 @@ TEST_F(LearnerTest, StepsThatFindOrChangeNothingFailAlone) {
   }
 }
 
+// A tour step presses a button the panel shows, and fails for one it does not show: the
+// first slide has no Previous, a middle one no Done.
+TEST_F(LearnerTest, ATourStepPressesOnlyAButtonThePanelShows) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const std::string file = Write("tour.json", R"({"steps": [
+    {"tour": "previous"},
+    {"tour": "next"},
+    {"tour": "done"},
+    {"tour": "skip"},
+    {"tour": "previous"}
+  ]})");
+  int exitCode = -1;
+  const std::string text = Play({"--report", "json", "--learner", file}, &exitCode);
+  ASSERT_EQ(exitCode, 1) << text;
+  const Json learner = Json::parse(text)["learner"];
+  struct Expected {
+    bool ok;
+    std::string result;
+  };
+  const std::vector<Expected> expected = {
+      {false, R"(the panel of "Guide bar" shows no previous button)"},
+      {true, R"(next on "Guide bar": "Guide bar" step 2 of 3)"},
+      {false, R"(the panel of "Guide bar" shows no done button)"},
+      {false, R"(the tour step is "next", "previous", "close" or "done")"},
+      {true, R"(previous on "Guide bar": "Guide bar" step 1 of 3)"},
+  };
+  ASSERT_EQ(learner.size(), expected.size()) << learner.dump();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(learner[i]["ok"].get<bool>(), expected[i].ok);
+    EXPECT_EQ(learner[i]["result"], expected[i].result);
+  }
+}
+
 // In VR the pointer steps are skipped and reported; "none" and other scenes play none.
 TEST_F(LearnerTest, VrSkipsPointerStepsAndOtherScenesHaveNoLearner) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
