@@ -31,6 +31,7 @@
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/bar/TeleporterMenu.h"
 #include "resource_ui/bar/ToolboxMenu.h"
+#include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/Note.h"
 #include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/views/ResourceWindowView.h"
@@ -394,6 +395,40 @@ App::LearnerOutcome CheckWindowContent(const App::LearnerSteps::Json& argument,
   return {false, "no open window " + name};
 }
 
+// Every add-on button an open window shows lies in the window's viewport, clear of its
+// vertical scroll bar.
+App::LearnerOutcome CheckAddOns(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                                App::LearnerContext&) {
+  std::string faults;
+  int buttons = 0;
+  for (auto* window : engine::FindObjectsOfType<UI::ResourceUI::ResourceWindowView>()) {
+    if (!window->isVisible()) continue;
+    const engine::Transform* scroll = window->transform()->Find("ScrollView");
+    const auto viewport = scroll ? Box(scroll->Find("Viewport")) : std::nullopt;
+    const auto bar = scroll ? Box(scroll->Find("Scrollbar Vertical")) : std::nullopt;
+    if (!viewport) continue;
+    for (auto* view :
+         window->sceneObject()->GetComponentsInChildren<UI::ResourceUI::WindowElementView>()) {
+      if (!view->addOnButtonsContainer) continue;
+      for (engine::RectTransform* rect : view->addOnButtonsContainer->ActiveAddOns()) {
+        const auto box = Box(rect);
+        if (!box) continue;
+        ++buttons;
+        const std::string name = rect->sceneObject()->name() + " of " +
+                                 (view->data ? view->data->label() : "an element");
+        if (!Inside(*box, *viewport))
+          faults +=
+              " " + name + " " + Show(*box) + " lies outside the viewport " + Show(*viewport) + ";";
+        if (bar && Overlap(*box, *bar))
+          faults += " " + name + " " + Show(*box) + " lies under the scroll bar;";
+      }
+    }
+  }
+  if (buttons == 0) faults += " no add-on button shown;";
+  return {faults.empty(), std::to_string(buttons) + " add-on buttons;" + faults};
+}
+
+const App::LearnerSteps::Registrar checkAddOns("check_add_ons", {false, &CheckAddOns, {}});
 const App::LearnerSteps::Registrar checkContent("check_window_content",
                                                 {false, &CheckWindowContent, {}});
 const App::LearnerSteps::Registrar checkTopBar("check_top_bar_faces",
@@ -475,6 +510,11 @@ TEST_F(PlayScreenLayoutTest, TheTopBarsToggleShowsItsGlyphAndTheAnswersHaveFaces
 TEST_F(PlayScreenLayoutTest, TheManualWindowDrawsEachOfItsEntries) {
   const auto step =
       CheckWhileTheTourIsUp("check_window_content", R"({"open": "Manual"}, )", R"("Manual")");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheAddOnButtonsStandClearOfTheScrollBar) {
+  const auto step = CheckAfterDefaultLearner("check_add_ons");
   EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
 }
 
