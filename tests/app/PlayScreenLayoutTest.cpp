@@ -14,11 +14,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
+#include "engine/render/gl/GlyphAtlas.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/FontAsset.h"
 #include "engine/ui/text/Text.h"
 #include "guides/ProcedureGuideTopBar.h"
 #include "guides/ProcedureGuideWindowData.h"
@@ -362,6 +365,81 @@ App::LearnerOutcome CheckTopBarFaces(const App::LearnerSteps::Json&, const App::
   return {faults.empty(), std::to_string(answers) + " answers;" + faults};
 }
 
+// The first code point of a UTF-8 text, or 0.
+char32_t FirstCodePoint(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return lead;
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (text.size() < length) return 0;
+  char32_t code = lead & (0xFF >> (length + 1));
+  for (size_t i = 1; i < length; ++i)
+    code = (code << 6) | (byte(i) & 0x3F);
+  return code;
+}
+
+// The guide bar's shown add-on buttons stand inside the bar, apart from each other and
+// from its toggle, number, question and answer controls; each draws a glyph of an icon font
+// whose atlas cell has ink, inside its button. The step's argument is the least number of
+// buttons expected.
+App::LearnerOutcome CheckTopBarAddOns(const App::LearnerSteps::Json& argument,
+                                      const App::LearnerSteps::Json&, App::LearnerContext&) {
+  auto* bar = UI::ResourceUI::ProcedureGuideWindowData::topBar().get();
+  if (bar == nullptr) return {false, "no top bar"};
+  const auto barBox = Box(bar->transform());
+  if (!barBox) return {false, "the top bar is not shown"};
+  std::vector<std::pair<std::string, engine::Rect>> others;
+  const auto other = [&others](const std::string& name, const engine::Component* part) {
+    if (auto box = part ? Box(part->transform()) : std::nullopt) others.emplace_back(name, *box);
+  };
+  other("the toggle", bar->toggleButton());
+  other("the number", bar->numberText());
+  other("the first answer", bar->answerButton1());
+  other("the second answer", bar->answerButton2());
+  other("the dropdown", bar->answerDropdown());
+  if (const engine::Text* question = bar->questionText()) {
+    if (auto ink = InkBox(*question); ink && !question->text().empty())
+      others.emplace_back("the question", *ink);
+  }
+  engine::gl::GlyphAtlas atlas;
+  if (!atlas.Ready()) return {false, "no font for the glyph atlas"};
+  std::string faults, seen;
+  std::vector<std::pair<std::string, engine::Rect>> buttons;
+  for (engine::Button* button : bar->AddOnButtons()) {
+    const auto box = button ? Box(button->transform()) : std::nullopt;
+    if (!box) continue;
+    const std::string name = "'" + button->sceneObject()->name() + "'";
+    seen += " " + name + " " + Show(*box);
+    if (!Inside(*box, *barBox))
+      faults += " " + name + " lies outside the bar " + Show(*barBox) + ";";
+    for (const auto& [what, place] : others) {
+      if (Overlap(*box, place)) faults += " " + name + " lies on " + what + " " + Show(place) + ";";
+    }
+    for (const auto& [what, place] : buttons) {
+      if (Overlap(*box, place)) faults += " " + name + " lies on " + what + ";";
+    }
+    buttons.emplace_back(name, *box);
+    const engine::Transform* iconPart = button->transform()->Find("Icon");
+    const auto* glyph = iconPart ? iconPart->sceneObject()->GetComponent<UI::FontIcon>() : nullptr;
+    const auto font = glyph ? engine::FontAsset::Load(glyph->font) : nullptr;
+    const char32_t code = glyph ? FirstCodePoint(glyph->text()) : 0;
+    if (glyph == nullptr || font == nullptr || code == 0) {
+      faults += " " + name + " has no icon glyph;";
+      continue;
+    }
+    const auto& cell = atlas.Find(code, false, font->file.string());
+    if (!cell.found || !atlas.HasInk(cell)) faults += " the glyph of " + name + " has no ink;";
+    const auto glyphBox = Box(iconPart);
+    if (!glyphBox || !Inside(*glyphBox, *box) || glyphBox->width < 10.0f)
+      faults += " the glyph of " + name + " is not in its button;";
+  }
+  const size_t least = argument.is_number() ? argument.get<size_t>() : 1;
+  if (buttons.size() < least)
+    faults += " " + std::to_string(buttons.size()) + " add-on buttons shown;";
+  return {faults.empty(), "add-ons:" + seen + ";" + faults};
+}
+
 // The open window named by the step's argument draws each of its records: every record
 // has a view inside the window with a text of its own on it.
 App::LearnerOutcome CheckWindowContent(const App::LearnerSteps::Json& argument,
@@ -429,6 +507,8 @@ App::LearnerOutcome CheckAddOns(const App::LearnerSteps::Json&, const App::Learn
 }
 
 const App::LearnerSteps::Registrar checkAddOns("check_add_ons", {false, &CheckAddOns, {}});
+const App::LearnerSteps::Registrar checkBarAddOns("check_top_bar_add_ons",
+                                                  {false, &CheckTopBarAddOns, {}});
 const App::LearnerSteps::Registrar checkContent("check_window_content",
                                                 {false, &CheckWindowContent, {}});
 const App::LearnerSteps::Registrar checkTopBar("check_top_bar_faces",
@@ -506,6 +586,18 @@ TEST_F(PlayScreenLayoutTest, TheTopBarsToggleShowsItsGlyphAndTheAnswersHaveFaces
   const auto step = CheckWhileTheTourIsUp("check_top_bar_faces");
   EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
 }
+
+// Steps before the check: the first card offers more information, the second a teleport
+// to the control board. One play each: a play ends its platform server.
+class TopBarAddOnsTest : public PlayScreenLayoutTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TopBarAddOnsTest, StandBesideTheQuestionWithInkedGlyphs) {
+  const auto step = CheckWhileTheTourIsUp("check_top_bar_add_ons", GetParam(), "1");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, TopBarAddOnsTest, ::testing::Values("", R"({"guide": "Yes"}, )"));
 
 TEST_F(PlayScreenLayoutTest, TheManualWindowDrawsEachOfItsEntries) {
   const auto step =
