@@ -1,6 +1,7 @@
 #include "guides/ProcedureGuideTopBar.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "core/SystemModule.h"
@@ -13,11 +14,19 @@
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
+#include "platform/OpenURLHelper.h"
 #include "platform/PlatformSettings.h"
+#include "resource_ui/elements/InspectionTargetPropertyData.h"
+#include "resource_ui/elements/InteractionHelperPropertyData.h"
+#include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
 #include "resource_ui/elements/inputs/InputLevelMode.h"
 #include "ui/TourService.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/shell/WindowManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
+#include "ui/style/FontIcon.h"
+#include "ui/style/MaterialImage.h"
 #include "ui/style/StyleColor.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -33,10 +42,77 @@ std::shared_ptr<GuideCardElementData> Current() {
   return std::dynamic_pointer_cast<GuideCardElementData>(ProcedureGuideModel::Get().currentCard());
 }
 
+// Stretches the part over its parent, `inset` in from every edge.
+void Fill(engine::Component& part, float inset) {
+  auto* rect = static_cast<engine::RectTransform*>(part.transform());
+  rect->anchorMin(engine::Vector2(0, 0));
+  rect->anchorMax(engine::Vector2(1, 1));
+  rect->pivot(engine::Vector2(0.5f, 0.5f));
+  rect->offsetMin(engine::Vector2(inset, inset));
+  rect->offsetMax(engine::Vector2(-inset, -inset));
+}
+
+// An answer button: a face in the theme colour the card gives it, its caption centred on
+// the face in light text.
 QuorvantaButton* MakeButton(const char* name, engine::Transform* parent) {
   engine::SceneObject* object = engine::UIFactory::CreateUIObject(name, parent);
-  engine::UIFactory::CreateText(object->transform(), QuorvantaButton::textRoute, "");
-  return object->AddComponent<QuorvantaButton>();
+  engine::SceneObject* face =
+      engine::UIFactory::CreateUIObject(QuorvantaButton::backgroundRoute, object->transform());
+  auto* image = face->AddComponent<MaterialImage>();
+  Fill(*image, 0.0f);
+  engine::Text* caption =
+      engine::UIFactory::CreateText(object->transform(), QuorvantaButton::textRoute, "");
+  Fill(*caption, 2.0f);
+  caption->alignment = engine::TextAnchor::MiddleCenter;
+  caption->enableWordWrapping = false;
+  caption->color(StyleColor("Light Text").GetColor());
+  caption->raycastTarget = false;
+  auto* button = object->AddComponent<QuorvantaButton>();
+  button->targetGraphic(image);
+  return button;
+}
+
+// The toggle that opens the guide window: the list glyph of the solid icon font, centred
+// in its column on a light face.
+QuorvantaButton* MakeToggle(engine::Transform* parent) {
+  engine::SceneObject* object = engine::UIFactory::CreateUIObject("Toggle", parent);
+  engine::SceneObject* face =
+      engine::UIFactory::CreateUIObject(QuorvantaButton::backgroundRoute, object->transform());
+  auto* image = face->AddComponent<MaterialImage>();
+  image->UpdateStyleColor(StyleColor("Primary 4"), true);
+  Fill(*image, 4.0f);
+  engine::SceneObject* iconObject =
+      engine::UIFactory::CreateUIObject(QuorvantaButton::iconRoute, object->transform());
+  auto* glyph = iconObject->AddComponent<FontIcon>();
+  Fill(*glyph, 12.0f);
+  if (auto data = FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::LIST_UL))
+    glyph->SetIcon(data->fontIconImageData);
+  glyph->color(StyleColor("Primary Dark").GetColor());
+  glyph->raycastTarget = false;
+  auto* button = object->AddComponent<QuorvantaButton>();
+  button->targetGraphic(image);
+  return button;
+}
+
+// An add-on button: its glyph from the solid icon font, centred on a light square face.
+engine::Button* MakeAddOn(const char* name, FontAwesomeSolidEnum icon, engine::Transform* parent) {
+  engine::SceneObject* object = engine::UIFactory::CreateUIObject(name, parent);
+  engine::SceneObject* face =
+      engine::UIFactory::CreateUIObject(QuorvantaButton::backgroundRoute, object->transform());
+  auto* image = face->AddComponent<MaterialImage>();
+  image->UpdateStyleColor(StyleColor("Primary 4"), true);
+  Fill(*image, 4.0f);
+  engine::SceneObject* iconObject =
+      engine::UIFactory::CreateUIObject(QuorvantaButton::iconRoute, object->transform());
+  auto* glyph = iconObject->AddComponent<FontIcon>();
+  Fill(*glyph, 12.0f);
+  if (auto data = FontAwesomeSolidHelper::GetIcon(icon)) glyph->SetIcon(data->fontIconImageData);
+  glyph->color(StyleColor("Primary Dark").GetColor());
+  glyph->raycastTarget = false;
+  auto* button = object->AddComponent<engine::Button>();
+  button->targetGraphic(image);
+  object->SetActive(false);
+  return button;
 }
 
 void Show(engine::Component* control, bool shown) {
@@ -76,6 +152,24 @@ void ProcedureGuideTopBar::RemapRefs(const engine::RefRemap& remap) {
   remap(answerDropdown_);
   remap(numberText_);
   remap(questionText_);
+  remap(addOnContainer_);
+  remap(teleportButton_);
+  remap(moreInfoButton_);
+  remap(externalLinkButton_);
+  remap(helpButton_);
+  remap(resourceWindowButton_);
+}
+
+std::vector<engine::Button*> ProcedureGuideTopBar::AddOnButtons() const {
+  return {teleportButton_.get(), moreInfoButton_.get(), externalLinkButton_.get(),
+          resourceWindowButton_.get(), helpButton_.get()};
+}
+
+engine::Button* ProcedureGuideTopBar::AddOnButton(const std::string& name) const {
+  for (engine::Button* button : AddOnButtons()) {
+    if (button != nullptr && button->sceneObject()->name() == name) return button;
+  }
+  return nullptr;
 }
 
 void ProcedureGuideTopBar::Draw() {
@@ -87,7 +181,7 @@ void ProcedureGuideTopBar::Draw() {
       windows != nullptr && !engine::Application::isVR())
     windows->RegisterWindow(this);
   engine::Transform* root = transform();
-  toggleButton_ = MakeButton("Toggle", root);
+  toggleButton_ = MakeToggle(root);
   // The toggle opens the guide window, which hides the bar while it is open.
   toggleButton_->onClick.AddListener([] { ProcedureGuideWindowView::Get().Open(); });
   Show(toggleButton(), !engine::Application::isVR());
@@ -103,6 +197,15 @@ void ProcedureGuideTopBar::Draw() {
   answerContainer_ = answers->GetComponent<engine::RectTransform>();
   answerButton1_ = MakeButton("AnswerButton1", answers->transform());
   answerButton2_ = MakeButton("AnswerButton2", answers->transform());
+  engine::SceneObject* addOns = engine::UIFactory::CreateUIObject("AddOnContainer", root);
+  addOnContainer_ = addOns->GetComponent<engine::RectTransform>();
+  teleportButton_ = MakeAddOn(kTeleport, FontAwesomeSolidEnum::MAP_MARKER_ALT, addOns->transform());
+  moreInfoButton_ = MakeAddOn(kMoreInfo, FontAwesomeSolidEnum::INFO_CIRCLE, addOns->transform());
+  externalLinkButton_ =
+      MakeAddOn(kExternalLink, FontAwesomeSolidEnum::EXTERNAL_LINK_ALT, addOns->transform());
+  helpButton_ = MakeAddOn(kHelp, FontAwesomeSolidEnum::QUESTION_CIRCLE, addOns->transform());
+  resourceWindowButton_ =
+      MakeAddOn(kResourceWindow, FontAwesomeSolidEnum::WINDOW_MAXIMIZE, addOns->transform());
   QuorvantaDropdown::RegisterTemplate();
   engine::SceneObject* dropdown = engine::Instantiate(
       engine::Resources::LoadTemplate(QuorvantaDropdown::kTemplate), answers->transform());
@@ -128,6 +231,11 @@ void ProcedureGuideTopBar::Reset() {
   if (QuorvantaDropdown* dropdown = answerDropdown()) {
     dropdown->interactable(false);
     Show(dropdown, false);
+  }
+  for (engine::Button* button : AddOnButtons()) {
+    if (button == nullptr) continue;
+    button->onClick.RemoveAllListeners();
+    Show(button, false);
   }
   answerButton1Color.clear();
   answerButton2Color.clear();
@@ -191,9 +299,35 @@ void ProcedureGuideTopBar::UpdateCurrentCard() {
     }
     Show(dropdown, true);
   }
+  ShowAddOns();
   EnableButtons();
   // Laid out at once, so that the controls stand at their own places from this frame on.
   SetLayoutHorizontal();
+}
+
+void ProcedureGuideTopBar::ShowAddOns() {
+  auto card = Current();
+  if (card == nullptr) return;
+  const auto offer = [](engine::Button* button, bool has, std::function<void()> action) {
+    if (button == nullptr) return;
+    button->onClick.RemoveAllListeners();
+    if (has) button->onClick.AddListener(button, engine::Delegate<>(std::move(action)));
+    Show(button, has);
+  };
+  const auto target = card->inspectionTargetPropertyData();
+  offer(teleportButton_.get(), target && target->Exists(), [target] { target->TeleportTo(); });
+  const std::string moreInfo = card->moreInfo();
+  offer(moreInfoButton_.get(), !moreInfo.empty(), [moreInfo] {
+    DialogManager::ShowAlert(moreInfo, kMoreInfoTitle,
+                             FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::INFO));
+  });
+  const std::string link = card->externalLink();
+  offer(externalLinkButton_.get(), !link.empty(),
+        [link] { WebPlatform::OpenURLHelper::OpenURL(link); });
+  const auto tour = card->interactionHelper();
+  offer(helpButton_.get(), tour != nullptr, [tour] { tour->ShowInteractionHelper(); });
+  const auto window = card->resourceWindowToggle();
+  offer(resourceWindowButton_.get(), window != nullptr, [window] { window->OpenResourceWindow(); });
 }
 
 void ProcedureGuideTopBar::EnableButtons() {
@@ -262,7 +396,12 @@ float ProcedureGuideTopBar::minWidth() const {
 }
 
 float ProcedureGuideTopBar::minHeight() const {
-  return engine::Application::isVR() ? 205.0f : kFlatMinHeight;
+  if (!engine::Application::isVR()) return kFlatMinHeight;
+  // The add-on strip stands upright in VR: the bar is at least as high as it.
+  float shown = 0.0f;
+  for (engine::Button* button : AddOnButtons())
+    shown += Shown(button) ? 1.0f : 0.0f;
+  return std::max(200.0f, kAddOnSize * shown) + 5.0f;
 }
 
 void ProcedureGuideTopBar::LateUpdate() {
@@ -271,14 +410,45 @@ void ProcedureGuideTopBar::LateUpdate() {
   SetLayoutHorizontal();
 }
 
+float ProcedureGuideTopBar::LayOutAddOns(bool vr) {
+  using engine::Vector2;
+  // Shown buttons take the next place in strip order: a row leftwards-to-right on the flat
+  // screen, a column downwards in VR.
+  float offset = 0.0f;
+  for (engine::Button* button : AddOnButtons()) {
+    if (!Shown(button)) continue;
+    if (vr) {
+      Place(RectOf(button), Vector2(0, 1), Vector2(1, 1), Vector2(0, 0.5f),
+            Vector2(0, -offset - kAddOnSize), Vector2(0, -offset));
+    } else {
+      Place(RectOf(button), Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f), Vector2(offset, 0),
+            Vector2(offset + kAddOnSize, 0));
+    }
+    offset += kAddOnSize;
+  }
+  const float width = vr ? (offset > 0.0f ? kAddOnSize : 0.0f) : offset;
+  if (engine::RectTransform* strip = addOnContainer_.get()) {
+    if (vr) {
+      Place(strip, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(0.5f, 0.5f), Vector2(), Vector2());
+      strip->sizeDelta(Vector2(width, offset));
+      strip->anchoredPosition(Vector2(-kAddOnSize, 0));
+    } else {
+      Place(strip, Vector2(1, 0), Vector2(1, 1), Vector2(1, 0.5f), Vector2(-width, 0), Vector2());
+    }
+  }
+  return width;
+}
+
 void ProcedureGuideTopBar::SetLayoutHorizontal() {
   using engine::Vector2;
   const bool vr = engine::Application::isVR();
   Place(RectOf(toggleButton()), Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f), Vector2(0, 0),
         Vector2(kToggleWidth, 0));
-  // The bar carries no add-on strip, so the text container keeps its plain margins.
+  // The text container ends where the add-on strip begins.
+  const float strip = LayOutAddOns(vr);
+  const float textRight = std::max(8.0f, vr ? strip + kAddOnSize : strip);
   Place(textContainer_.get(), Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f),
-        vr ? Vector2(8, 8) : Vector2(kToggleWidth, 8), vr ? Vector2(-58, -8) : Vector2(-8, -8));
+        vr ? Vector2(8, 8) : Vector2(kToggleWidth, 8), Vector2(-textRight, -8));
   const float numberBottom = vr ? 50.0f : 0.0f;
   Place(numberContainer_.get(), Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f),
         Vector2(0, numberBottom), Vector2(kNumberWidth, 0));

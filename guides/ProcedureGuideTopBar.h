@@ -8,6 +8,7 @@
 #include "engine/runtime/Routine.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "ui/controls/QuorvantaButton.h"
@@ -15,8 +16,9 @@
 
 namespace Quorvanta::UI::ResourceUI {
 
-// The compact bar of a running procedure guide: the current card's number, question and
-// answer controls (two buttons, or a dropdown for three answers or more). One per
+// The compact bar of a running procedure guide: the current card's number, question,
+// answer controls (two buttons, or a dropdown for three answers or more) and the card's
+// add-on buttons (teleport, more info, link, tour, window) at its right end. One per
 // scenario, kept in ProcedureGuideWindowData::topBar until the guide state is reset. On the
 // flat screen it is docked in the window manager's top band; its toggle opens the guide
 // window.
@@ -35,6 +37,16 @@ class ProcedureGuideTopBar : public engine::UIBehaviour, public IWindow {
   static constexpr float kQuestionRightInset = 250.0f;
   // Least space between the question and the answer column.
   static constexpr float kQuestionGap = 8.0f;
+  // Side of one add-on button; the strip is one button per shown add-on long.
+  static constexpr float kAddOnSize = 50.0f;
+  // The add-on buttons' child names under "AddOnContainer".
+  static constexpr const char* kTeleport = "Teleport";
+  static constexpr const char* kMoreInfo = "More Info";
+  static constexpr const char* kExternalLink = "External Link";
+  static constexpr const char* kHelp = "Help";
+  static constexpr const char* kResourceWindow = "Resource Window";
+  // The title of the alert the more-info button shows.
+  static constexpr const char* kMoreInfoTitle = "More Information";
 
   // False from the start of a card's display until its answer controls were enabled or
   // disabled for it.
@@ -47,6 +59,12 @@ class ProcedureGuideTopBar : public engine::UIBehaviour, public IWindow {
   engine::Text* numberText() const { return numberText_.get(); }
   engine::Text* questionText() const { return questionText_.get(); }
   engine::RectTransform* answerButtonContainer() const { return answerContainer_.get(); }
+  engine::RectTransform* addOnContainer() const { return addOnContainer_.get(); }
+  engine::RectTransform* textContainer() const { return textContainer_.get(); }
+  // The add-on buttons in strip order: teleport, more info, link, window, tour.
+  std::vector<engine::Button*> AddOnButtons() const;
+  // The add-on button of that child name, or null.
+  engine::Button* AddOnButton(const std::string& name) const;
   // The theme colours given to the answer buttons, and the dropdown's highlighted option
   // (-1 for none), as last shown.
   std::string answerButton1Color;
@@ -91,6 +109,10 @@ class ProcedureGuideTopBar : public engine::UIBehaviour, public IWindow {
 
  private:
   engine::Routine EnableAfterWait(uint64_t generation);
+  // Gives each add-on button the current card's action, shown exactly when it has one.
+  void ShowAddOns();
+  // Places the shown add-on buttons side by side and gives the strip's length.
+  float LayOutAddOns(bool vr);
 
   engine::Ref<engine::CanvasGroup> canvasGroup_;
   engine::Ref<QuorvantaButton> toggleButton_;
@@ -102,6 +124,12 @@ class ProcedureGuideTopBar : public engine::UIBehaviour, public IWindow {
   engine::Ref<QuorvantaDropdown> answerDropdown_;
   engine::Ref<engine::Text> numberText_;
   engine::Ref<engine::Text> questionText_;
+  engine::Ref<engine::RectTransform> addOnContainer_;
+  engine::Ref<engine::Button> teleportButton_;
+  engine::Ref<engine::Button> moreInfoButton_;
+  engine::Ref<engine::Button> externalLinkButton_;
+  engine::Ref<engine::Button> helpButton_;
+  engine::Ref<engine::Button> resourceWindowButton_;
   uint64_t enableGeneration_ = 0;
   int32_t activeTween_ = -1;
   bool isDirty_ = false;

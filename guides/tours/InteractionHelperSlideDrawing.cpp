@@ -13,6 +13,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "guides/tours/InteractionHelperController.h"
 #include "guides/tours/InteractionHelperStep.h"
 #include "ui/dialogs/DialogManager.h"
@@ -103,6 +104,8 @@ void InteractionHelperSlideDrawing::Build(engine::Transform* parent) {
   auto* canvas = panel->sceneObject()->AddComponent<engine::Canvas>();
   canvas->overrideSorting(true);
   canvas->sortingOrder(kSortingOrder);
+  // A canvas of its own takes the pointer only through a ray caster of its own.
+  panel->sceneObject()->AddComponent<engine::GraphicRaycaster>();
   canvasGroup = panel->sceneObject()->AddComponent<engine::CanvasGroup>();
   Fill(engine::UIFactory::CreateImage(panel.get(), "Background")->rectTransform(), 0.0f, 0.0f);
 

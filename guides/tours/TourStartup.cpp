@@ -280,10 +280,17 @@ void StartTours() {
       const auto found = world->sprites.find(url);
       return found != world->sprites.end() ? found->second.get() : nullptr;
     };
-    // The panel stands in the window manager's middle band, clear of the top and bottom bars.
+    // The panel stands in the centre of the window manager's middle band: clear of the top
+    // and bottom bars, and of the windows docked left and right, whose room the centre
+    // gives up to them.
     engine::Transform* middle = root;
-    if (WindowManager* windows = WindowManager::Instance(); windows != nullptr && windows->middle)
-      middle = windows->middle.get();
+    if (WindowManager* windows = WindowManager::Instance(); windows != nullptr) {
+      if (windows->middleCenter) {
+        middle = windows->middleCenter.get();
+      } else if (windows->middle) {
+        middle = windows->middle.get();
+      }
+    }
     panel->Build(middle);
     // The tours follow the admin edit mode, which an author switches on after the load: in
     // it every tour shows, progress is neither read nor written, and the panel's editor

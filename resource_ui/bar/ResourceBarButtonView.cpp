@@ -54,7 +54,7 @@ void ResourceBarButtonView::RegisterTemplate() {
   });
 }
 
-void ResourceBarButtonView::BuildFace(engine::SceneObject& root) {
+void ResourceBarButtonView::BuildFace(engine::SceneObject& root, float sideRoom) {
   using namespace engine::UIFactory;
   auto* toggle = root.AddComponent<engine::Toggle>();
   // The frame takes the switch's colour states; a bar along the face's bottom shows the
@@ -82,7 +82,7 @@ void ResourceBarButtonView::BuildFace(engine::SceneObject& root) {
   glyph->AddComponent<UI::FontIcon>()->color(
       engine::Color(engine::Color32(0x3A, 0x45, 0x50, 0xFF)));
   engine::Text* caption = CreateText(content->transform(), "Text", "");
-  BarFace::PlaceCaption(*caption, kIconWidth - BarFace::kCaptionRight);
+  BarFace::PlaceCaption(*caption, sideRoom - BarFace::kCaptionRight);
 }
 
 std::string ResourceBarButtonView::Caption(const std::string& label) {

@@ -37,8 +37,9 @@ class ResourceBarButtonView : public UIView {
   // Registers the button template once.
   static void RegisterTemplate();
   // The parts of a button's face on `root`: its switch, the frame, the icon column and the
-  // caption, each at its child path.
-  static void BuildFace(engine::SceneObject& root);
+  // caption, each at its child path. The caption's box leaves `sideRoom` of the face's width
+  // to the icon column and the right inset: the room the view adds to its caption's width.
+  static void BuildFace(engine::SceneObject& root, float sideRoom = kIconWidth);
   // The caption of a label: its words over up to three lines.
   static std::string Caption(const std::string& label);
 

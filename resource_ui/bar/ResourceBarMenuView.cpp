@@ -75,7 +75,8 @@ void ResourceBarMenuView::RegisterTemplate() {
   engine::RegisterUITemplate(kTemplate, [](engine::SceneObject& root) {
     using namespace engine::UIFactory;
     static_cast<RectTransform*>(root.transform())->sizeDelta({100, 60});
-    ResourceBarButtonView::BuildFace(root);
+    // A menu adds less room to its caption than a button does.
+    ResourceBarButtonView::BuildFace(root, kIconWidth);
     engine::SceneObject* window = CreateUIObject(menuWindowRoute, root.transform());
     static_cast<RectTransform*>(window->transform())->sizeDelta({300, 200});
     window->AddComponent<engine::Canvas>();

@@ -131,7 +131,9 @@ void HorizontalGroupView::SetLayoutHorizontal() {
     columns.pivot(Vector2(0.5f, 0.5f));
     columns.offsetMin(Vector2(0.0f, 0.0f));
     const float right = StripWidth() + (AdminEditMode() ? kEditInset : 0.0f);
-    columns.offsetMax(Vector2(-right, columns.offsetMax().y));
+    // The columns fill the content's height too: a top offset kept from the part's default
+    // size hung the columns, and the row's children, above the row.
+    columns.offsetMax(Vector2(-right, 0.0f));
   }
   const auto active = activeChildren();
   const size_t n = active.size();

@@ -157,8 +157,15 @@ void ResourceWindowView::RegisterTemplate() {
       Span(CreateText(cell->transform(), "Text", "0")->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
       column += 1.0f / 3.0f;
     }
-    Span(CreateScrollView(root.transform(), "ScrollView")->transform(), {0, 0}, {1, 1}, {5, 0},
-         {-5, -kHeaderHeight});
+    engine::ScrollRect* scroll = CreateScrollView(root.transform(), "ScrollView");
+    Span(scroll->transform(), {0, 0}, {1, 1}, {5, 0}, {-5, -kHeaderHeight});
+    // The content ends where the vertical scroll bar begins: the add-on buttons at the
+    // right edge of an element lay under the bar before.
+    if (engine::Transform* bar = scroll->transform()->Find("Scrollbar Vertical")) {
+      const float barWidth = static_cast<RectTransform*>(bar)->sizeDelta().x;
+      if (RectTransform* viewport = scroll->viewport())
+        viewport->offsetMax({-barWidth, viewport->offsetMax().y});
+    }
     engine::SceneObject* loading = CreateUIObject("LoadingScreen", root.transform());
     loading->AddComponent<engine::CanvasGroup>();
     CreateImage(loading->transform(), "Progress")->type = engine::Image::Type::Filled;

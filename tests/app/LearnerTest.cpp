@@ -236,7 +236,7 @@ TEST_F(LearnerTest, TheSampleLearnerPlaysWithEitherDeviceInBothForms) {
         // Then the learner reads the guide bar's tour to its end and closes both tours.
         {"tour", "next on \"Guide bar\": \"Guide bar\" step 2 of 3"},
         {"tour", "next on \"Guide bar\": \"Guide bar\" step 3 of 3"},
-        {"tour", "close on \"Guide bar\": \"Guide answers\" step 1 of 1"},
+        {"tour", "done on \"Guide bar\": \"Guide answers\" step 1 of 1"},
         {"tour", "close on \"Guide answers\": no tour shown"},
         {"open", "opened"},
         {"add_on", "note shown"},
@@ -282,14 +282,18 @@ TEST_F(LearnerTest, TheAssessmentScoresTheLearnersFix) {
   int exitCode = -1;
   const std::string text = Play({"--report", "json", "--level-mode", "assessment"}, &exitCode);
   // An assessment shows no guide, nor the guide bar's tour (a training tour): the default
-  // learner's guide steps fail, and its tour steps once no tour is left, and so the play
-  // exits 1; every other step acts.
+  // learner's guide steps fail, and its tour steps but the one that presses Done on the
+  // one-step tour of every mode, and so the play exits 1; every other step acts.
   ASSERT_EQ(exitCode, 1) << text;
   const Json report = Json::parse(text);
   for (const Json& step : report["learner"]) {
     if (step["ok"].get<bool>()) continue;
     if (step["kind"] == "tour") {
-      EXPECT_EQ(step["result"], "no tour is shown") << step.dump();
+      // The one-step "Guide answers" tour shows Done and no Next; once it is done, no tour.
+      const std::string result = step["result"];
+      EXPECT_TRUE(result == "no tour is shown" ||
+                  result == R"(the panel of "Guide answers" shows no next button)")
+          << step.dump();
       continue;
     }
     EXPECT_EQ(step["kind"], "guide") << step.dump();
@@ -367,6 +371,41 @@ TEST_F(LearnerTest, StepsThatFindOrChangeNothingFailAlone) {
       {false, "no object at this path"}, {false, "nothing to interact with on the object"},
       {true, "Stuck -> Replace"},        {false, "stayed Replace"},
       {false, "unknown step kind"},      {false, "the click names no object path"},
+  };
+  ASSERT_EQ(learner.size(), expected.size()) << learner.dump();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(learner[i]["ok"].get<bool>(), expected[i].ok);
+    EXPECT_EQ(learner[i]["result"], expected[i].result);
+  }
+}
+
+// A tour step presses a button the panel shows, and fails for one it does not show: the
+// first slide has no Previous, a middle one no Done.
+TEST_F(LearnerTest, ATourStepPressesOnlyAButtonThePanelShows) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const std::string file = Write("tour.json", R"({"steps": [
+    {"tour": "previous"},
+    {"tour": "next"},
+    {"tour": "done"},
+    {"tour": "skip"},
+    {"tour": "previous"}
+  ]})");
+  int exitCode = -1;
+  const std::string text = Play({"--report", "json", "--learner", file}, &exitCode);
+  ASSERT_EQ(exitCode, 1) << text;
+  const Json learner = Json::parse(text)["learner"];
+  struct Expected {
+    bool ok;
+    std::string result;
+  };
+  const std::vector<Expected> expected = {
+      {false, R"(the panel of "Guide bar" shows no previous button)"},
+      {true, R"(next on "Guide bar": "Guide bar" step 2 of 3)"},
+      {false, R"(the panel of "Guide bar" shows no done button)"},
+      {false,
+       R"(the tour step is "next", "previous", "close", "done", "edit_tour", "edit_step" or "add_step")"},
+      {true, R"(previous on "Guide bar": "Guide bar" step 1 of 3)"},
   };
   ASSERT_EQ(learner.size(), expected.size()) << learner.dump();
   for (size_t i = 0; i < expected.size(); ++i) {

@@ -14,10 +14,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
+#include "engine/render/gl/GlyphAtlas.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/FontAsset.h"
 #include "engine/ui/text/Text.h"
 #include "guides/ProcedureGuideTopBar.h"
 #include "guides/ProcedureGuideWindowData.h"
@@ -30,10 +34,14 @@
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/bar/TeleporterMenu.h"
 #include "resource_ui/bar/ToolboxMenu.h"
+#include "resource_ui/elements/AddOnButtonsContainer.h"
+#include "resource_ui/elements/Note.h"
+#include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/views/ResourceWindowView.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/SamplePlay.h"
 #include "tests/support/TempDir.h"
+#include "ui/controls/QuorvantaButton.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/style/FontIcon.h"
 
@@ -146,6 +154,11 @@ App::LearnerOutcome CheckBar(const App::LearnerSteps::Json&, const App::LearnerS
     if (!ink || !Inside(*ink, part.face))
       faults += " the caption of " + part.name + (ink ? " " + Show(*ink) : "") +
                 " lies outside its part " + Show(part.face) + ";";
+    // The part is sized to its caption, so the caption fits its own box as well.
+    const auto captionBox = Box(part.caption->transform());
+    if (ink && captionBox && !Inside(*ink, *captionBox))
+      faults += " the caption of " + part.name + " " + Show(*ink) + " runs past its box " +
+                Show(*captionBox) + ";";
   }
   return {faults.empty(), std::to_string(parts.size()) + " parts;" + faults};
 }
@@ -255,9 +268,252 @@ App::LearnerOutcome CheckTourPanel(const App::LearnerSteps::Json&, const App::Le
     if (auto bottom = Box(owner->resourceElement->transform()); bottom && Overlap(*bottom, *panel))
       faults += " the panel " + Show(*panel) + " lies over the resource bar " + Show(*bottom) + ";";
   }
+  for (auto* window : engine::FindObjectsOfType<UI::ResourceUI::ResourceWindowView>()) {
+    if (!window->isVisible()) continue;
+    if (auto box = Box(window->transform()); box && Overlap(*box, *panel))
+      faults += " the panel " + Show(*panel) + " lies over the window " +
+                (window->data ? window->data->label() : "") + " " + Show(*box) + ";";
+  }
   return {faults.empty(), std::to_string(texts.size()) + " texts;" + faults};
 }
 
+// Every shown more-info note lies inside its element, below the element's other texts, and
+// clear of the window's other elements.
+App::LearnerOutcome CheckNotes(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                               App::LearnerContext&) {
+  std::string faults, seen;
+  int notes = 0;
+  const auto views = engine::FindObjectsOfType<UI::ResourceUI::WindowElementView>();
+  for (auto* view : views) {
+    auto* note = view->moreInfoText.get();
+    if (note == nullptr || !note->sceneObject()->activeInHierarchy()) continue;
+    ++notes;
+    const auto element = Box(view->transform());
+    const auto ink = note->text() ? InkBox(*note->text()) : std::nullopt;
+    const std::string name = view->data ? view->data->label() : "element";
+    if (!element || !ink) {
+      faults += " the note of " + name + " has no box;";
+      continue;
+    }
+    seen += " " + name + " " + Show(*element) + " note " + Show(*ink);
+    if (!Inside(*ink, *element)) faults += " the note of " + name + " lies outside its element;";
+    for (const engine::Text* text :
+         view->sceneObject()->GetComponentsInChildren<engine::Text>(false)) {
+      if (text == note->text() || text->text().empty() ||
+          dynamic_cast<const UI::FontIcon*>(text) != nullptr)
+        continue;
+      if (auto other = InkBox(*text); other && other->yMin() < ink->yMax() - 0.5f)
+        faults +=
+            " '" + text->text().substr(0, 20) + "' " + Show(*other) + " is not above the note;";
+    }
+    for (auto* other : views) {
+      if (other == view || !other->sceneObject()->activeInHierarchy()) continue;
+      if (other->transform()->IsChildOf(view->transform()) ||
+          view->transform()->IsChildOf(other->transform()))
+        continue;
+      if (other->transform()->root() != view->transform()->root()) continue;
+      if (auto box = Box(other->transform()); box && Overlap(*box, *ink))
+        faults += " the note of " + name + " lies over " +
+                  (other->data ? other->data->label() : "an element") + " " + Show(*box) + ";";
+    }
+  }
+  if (notes == 0) faults += " no note shown;";
+  return {faults.empty(), std::to_string(notes) + " notes;" + seen + ";" + faults};
+}
+
+// The guide bar's toggle shows a glyph of an icon font inside its column, and each shown
+// answer button has a coloured face under its whole box with its caption on the face.
+App::LearnerOutcome CheckTopBarFaces(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                                     App::LearnerContext&) {
+  auto* bar = UI::ResourceUI::ProcedureGuideWindowData::topBar().get();
+  if (bar == nullptr) return {false, "no top bar"};
+  std::string faults;
+  const auto toggle = bar->toggleButton() ? Box(bar->toggleButton()->transform()) : std::nullopt;
+  const engine::Transform* iconPart =
+      bar->toggleButton() ? bar->toggleButton()->transform()->Find("Icon") : nullptr;
+  const auto* glyph = iconPart ? iconPart->sceneObject()->GetComponent<UI::FontIcon>() : nullptr;
+  const auto glyphBox = iconPart ? Box(iconPart) : std::nullopt;
+  if (!toggle) {
+    faults += " the toggle is not shown;";
+  } else if (glyph == nullptr || glyph->text().empty() ||
+             glyph->font == engine::Text::kDefaultFont) {
+    faults += " the toggle has no icon glyph" + (glyph ? " (font " + glyph->font + ")" : "") + ";";
+  } else if (!glyphBox || !Inside(*glyphBox, *toggle) || glyphBox->width < 10.0f) {
+    faults += " the toggle's glyph " + (glyphBox ? Show(*glyphBox) : "") +
+              " is not in its column " + Show(*toggle) + ";";
+  }
+  int answers = 0;
+  for (UI::QuorvantaButton* button : {bar->answerButton1(), bar->answerButton2()}) {
+    const auto box = button ? Box(button->transform()) : std::nullopt;
+    if (!box) continue;
+    ++answers;
+    const std::string name = button->text ? "'" + button->text->text() + "'" : "an answer";
+    const engine::Transform* facePart = button->transform()->Find("Background Image");
+    const auto face = facePart ? Box(facePart) : std::nullopt;
+    const auto* image = facePart ? facePart->sceneObject()->GetComponent<engine::Image>() : nullptr;
+    if (!face || image == nullptr || image->color().a <= 0.0f) {
+      faults += " " + name + " has no face;";
+      continue;
+    }
+    if (!Inside(*box, *face) || !Inside(*face, *box))
+      faults += " the face of " + name + " " + Show(*face) + " does not cover its button " +
+                Show(*box) + ";";
+    const auto ink = button->text ? InkBox(*button->text) : std::nullopt;
+    if (!ink || !Inside(*ink, *face)) faults += " the caption of " + name + " lies off its face;";
+  }
+  if (answers == 0) faults += " no answer button shown;";
+  return {faults.empty(), std::to_string(answers) + " answers;" + faults};
+}
+
+// The first code point of a UTF-8 text, or 0.
+char32_t FirstCodePoint(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return lead;
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (text.size() < length) return 0;
+  char32_t code = lead & (0xFF >> (length + 1));
+  for (size_t i = 1; i < length; ++i)
+    code = (code << 6) | (byte(i) & 0x3F);
+  return code;
+}
+
+// The guide bar's shown add-on buttons stand inside the bar, apart from each other and
+// from its toggle, number, question and answer controls; each draws a glyph of an icon font
+// whose atlas cell has ink, inside its button. The step's argument is the least number of
+// buttons expected.
+App::LearnerOutcome CheckTopBarAddOns(const App::LearnerSteps::Json& argument,
+                                      const App::LearnerSteps::Json&, App::LearnerContext&) {
+  auto* bar = UI::ResourceUI::ProcedureGuideWindowData::topBar().get();
+  if (bar == nullptr) return {false, "no top bar"};
+  const auto barBox = Box(bar->transform());
+  if (!barBox) return {false, "the top bar is not shown"};
+  std::vector<std::pair<std::string, engine::Rect>> others;
+  const auto other = [&others](const std::string& name, const engine::Component* part) {
+    if (auto box = part ? Box(part->transform()) : std::nullopt) others.emplace_back(name, *box);
+  };
+  other("the toggle", bar->toggleButton());
+  other("the number", bar->numberText());
+  other("the first answer", bar->answerButton1());
+  other("the second answer", bar->answerButton2());
+  other("the dropdown", bar->answerDropdown());
+  if (const engine::Text* question = bar->questionText()) {
+    if (auto ink = InkBox(*question); ink && !question->text().empty())
+      others.emplace_back("the question", *ink);
+  }
+  engine::gl::GlyphAtlas atlas;
+  if (!atlas.Ready()) return {false, "no font for the glyph atlas"};
+  std::string faults, seen;
+  std::vector<std::pair<std::string, engine::Rect>> buttons;
+  for (engine::Button* button : bar->AddOnButtons()) {
+    const auto box = button ? Box(button->transform()) : std::nullopt;
+    if (!box) continue;
+    const std::string name = "'" + button->sceneObject()->name() + "'";
+    seen += " " + name + " " + Show(*box);
+    if (!Inside(*box, *barBox))
+      faults += " " + name + " lies outside the bar " + Show(*barBox) + ";";
+    for (const auto& [what, place] : others) {
+      if (Overlap(*box, place)) faults += " " + name + " lies on " + what + " " + Show(place) + ";";
+    }
+    for (const auto& [what, place] : buttons) {
+      if (Overlap(*box, place)) faults += " " + name + " lies on " + what + ";";
+    }
+    buttons.emplace_back(name, *box);
+    const engine::Transform* iconPart = button->transform()->Find("Icon");
+    const auto* glyph = iconPart ? iconPart->sceneObject()->GetComponent<UI::FontIcon>() : nullptr;
+    const auto font = glyph ? engine::FontAsset::Load(glyph->font) : nullptr;
+    const char32_t code = glyph ? FirstCodePoint(glyph->text()) : 0;
+    if (glyph == nullptr || font == nullptr || code == 0) {
+      faults += " " + name + " has no icon glyph;";
+      continue;
+    }
+    const auto& cell = atlas.Find(code, false, font->file.string());
+    if (!cell.found || !atlas.HasInk(cell)) faults += " the glyph of " + name + " has no ink;";
+    const auto glyphBox = Box(iconPart);
+    if (!glyphBox || !Inside(*glyphBox, *box) || glyphBox->width < 10.0f)
+      faults += " the glyph of " + name + " is not in its button;";
+  }
+  const size_t least = argument.is_number() ? argument.get<size_t>() : 1;
+  if (buttons.size() < least)
+    faults += " " + std::to_string(buttons.size()) + " add-on buttons shown;";
+  return {faults.empty(), "add-ons:" + seen + ";" + faults};
+}
+
+// The open window named by the step's argument draws each of its records: every record
+// has a view inside the window with a text of its own on it.
+App::LearnerOutcome CheckWindowContent(const App::LearnerSteps::Json& argument,
+                                       const App::LearnerSteps::Json&, App::LearnerContext&) {
+  const std::string name = argument.is_string() ? argument.get<std::string>() : "";
+  for (auto* window : engine::FindObjectsOfType<UI::ResourceUI::ResourceWindowView>()) {
+    if (!window->isVisible() || !window->data || window->data->label() != name) continue;
+    const auto frame = Box(window->transform());
+    if (!frame) return {false, name + " has no box"};
+    std::string faults, drawn;
+    const auto records = window->data->children();
+    for (const auto& record : records) {
+      UI::ResourceUI::UIView* view = record ? record->resourceElement.get() : nullptr;
+      const auto box = view ? Box(view->transform()) : std::nullopt;
+      if (!box || !Inside(*box, *frame)) {
+        faults += " " + (record ? record->id : "a record") + " is not drawn in the window;";
+        continue;
+      }
+      bool inked = false;
+      for (const engine::Text* text :
+           view->sceneObject()->GetComponentsInChildren<engine::Text>()) {
+        if (text->text().empty() || dynamic_cast<const UI::FontIcon*>(text) != nullptr) continue;
+        if (auto ink = InkBox(*text); ink && ink->width > 1.0f && Inside(*ink, *box)) inked = true;
+      }
+      if (!inked) faults += " " + record->id + " shows no text;";
+      drawn += " " + record->id;
+    }
+    if (records.empty()) faults += " the window holds no records;";
+    return {faults.empty(), "drawn:" + drawn + ";" + faults};
+  }
+  return {false, "no open window " + name};
+}
+
+// Every add-on button an open window shows lies in the window's viewport, clear of its
+// vertical scroll bar.
+App::LearnerOutcome CheckAddOns(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
+                                App::LearnerContext&) {
+  std::string faults;
+  int buttons = 0;
+  for (auto* window : engine::FindObjectsOfType<UI::ResourceUI::ResourceWindowView>()) {
+    if (!window->isVisible()) continue;
+    const engine::Transform* scroll = window->transform()->Find("ScrollView");
+    const auto viewport = scroll ? Box(scroll->Find("Viewport")) : std::nullopt;
+    const auto bar = scroll ? Box(scroll->Find("Scrollbar Vertical")) : std::nullopt;
+    if (!viewport) continue;
+    for (auto* view :
+         window->sceneObject()->GetComponentsInChildren<UI::ResourceUI::WindowElementView>()) {
+      if (!view->addOnButtonsContainer) continue;
+      for (engine::RectTransform* rect : view->addOnButtonsContainer->ActiveAddOns()) {
+        const auto box = Box(rect);
+        if (!box) continue;
+        ++buttons;
+        const std::string name = rect->sceneObject()->name() + " of " +
+                                 (view->data ? view->data->label() : "an element");
+        if (!Inside(*box, *viewport))
+          faults +=
+              " " + name + " " + Show(*box) + " lies outside the viewport " + Show(*viewport) + ";";
+        if (bar && Overlap(*box, *bar))
+          faults += " " + name + " " + Show(*box) + " lies under the scroll bar;";
+      }
+    }
+  }
+  if (buttons == 0) faults += " no add-on button shown;";
+  return {faults.empty(), std::to_string(buttons) + " add-on buttons;" + faults};
+}
+
+const App::LearnerSteps::Registrar checkAddOns("check_add_ons", {false, &CheckAddOns, {}});
+const App::LearnerSteps::Registrar checkBarAddOns("check_top_bar_add_ons",
+                                                  {false, &CheckTopBarAddOns, {}});
+const App::LearnerSteps::Registrar checkContent("check_window_content",
+                                                {false, &CheckWindowContent, {}});
+const App::LearnerSteps::Registrar checkTopBar("check_top_bar_faces",
+                                               {false, &CheckTopBarFaces, {}});
+const App::LearnerSteps::Registrar checkNotes("check_notes", {false, &CheckNotes, {}});
 const App::LearnerSteps::Registrar checkBar("check_bar_parts", {false, &CheckBar, {}});
 const App::LearnerSteps::Registrar checkEnd("check_end_screen", {false, &CheckEnd, {}});
 const App::LearnerSteps::Registrar checkPanel("check_tour_panel", {false, &CheckTourPanel, {}});
@@ -280,10 +536,14 @@ nlohmann::ordered_json CheckAfterDefaultLearner(const std::string& check) {
   return {{"ok", false}, {"result", "the check did not run"}};
 }
 
-// The sample right after the load, while the guide bar's first tour step is up.
-nlohmann::ordered_json CheckWhileTheTourIsUp(const std::string& check) {
+// The sample right after the load, while the guide bar's first tour step is up; `before`
+// are steps (JSON list members) run ahead of the check, `argument` the check's argument.
+nlohmann::ordered_json CheckWhileTheTourIsUp(const std::string& check,
+                                             const std::string& before = "",
+                                             const std::string& argument = "null") {
   qv::test::TempDir dir("qv-play-tour-panel");
-  const std::string steps = R"([{"wait": 2}, {")" + check + R"(": null}])";
+  const std::string steps =
+      R"([{"wait": 2}, )" + before + R"({")" + check + R"(": )" + argument + "}]";
   const auto outcome = qv::test::PlaySampleLearner(dir.path(), steps);
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   const auto report = nlohmann::ordered_json::parse(outcome.output, nullptr, false);
@@ -314,6 +574,44 @@ TEST_F(PlayScreenLayoutTest, TheEndDialogHoldsItsTextAndNoTourIsUp) {
 
 TEST_F(PlayScreenLayoutTest, TheTourPanelStandsClearOfTheBarsWithItsTextsApart) {
   const auto step = CheckWhileTheTourIsUp("check_tour_panel");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheTourPanelKeepsClearOfAWindowDockedRight) {
+  const auto step = CheckWhileTheTourIsUp("check_tour_panel", R"({"open": "Wiring"}, )");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheTopBarsToggleShowsItsGlyphAndTheAnswersHaveFaces) {
+  const auto step = CheckWhileTheTourIsUp("check_top_bar_faces");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+// Steps before the check: the first card offers more information, the second a teleport
+// to the control board. One play each: a play ends its platform server.
+class TopBarAddOnsTest : public PlayScreenLayoutTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TopBarAddOnsTest, StandBesideTheQuestionWithInkedGlyphs) {
+  const auto step = CheckWhileTheTourIsUp("check_top_bar_add_ons", GetParam(), "1");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, TopBarAddOnsTest, ::testing::Values("", R"({"guide": "Yes"}, )"));
+
+TEST_F(PlayScreenLayoutTest, TheManualWindowDrawsEachOfItsEntries) {
+  const auto step =
+      CheckWhileTheTourIsUp("check_window_content", R"({"open": "Manual"}, )", R"("Manual")");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheAddOnButtonsStandClearOfTheScrollBar) {
+  const auto step = CheckAfterDefaultLearner("check_add_ons");
+  EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
+}
+
+TEST_F(PlayScreenLayoutTest, TheMoreInfoNoteOpensUnderItsElement) {
+  const auto step = CheckAfterDefaultLearner("check_notes");
   EXPECT_TRUE(step["ok"].get<bool>()) << step["result"];
 }
 

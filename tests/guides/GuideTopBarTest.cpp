@@ -1,4 +1,5 @@
-// The guide's top bar: the current card's answer controls, their colours and their wait.
+// The guide's top bar: the current card's answer controls, their colours and their wait,
+// and its add-on strip.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "core/scenario/ActivityController.h"
 #include "core/scenario/JsonLoaderObject.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/builders/UIFactory.h"
@@ -169,6 +171,54 @@ TEST_F(GuideTopBarTest, TheAnswerControlsStandApartBesideTheQuestion) {
       EXPECT_FALSE(overlap(box(controls[0]), box(controls[1])));
       EXPECT_LT(controls[0]->transform()->position().x, controls[1]->transform()->position().x);
     }
+  }
+}
+
+// The strip holds one 50-unit button per add-on of the current card: a row at the bar's right
+// end on the flat screen, where the text ends; a column in VR, which the bar is as high as.
+TEST_F(GuideTopBarTest, TheAddOnStripHoldsTheCardsAddOnsAndTheTextEndsBesideIt) {
+  struct Case {
+    bool vr;
+    bool moreInfo;
+    bool link;
+    std::vector<std::string> shown;
+    float textRight, stripWidth, stripHeight, minHeight;
+  };
+  const Case cases[] = {
+      {false, true, true, {"More Info", "External Link"}, -100, 100, 0, 55},
+      {false, false, true, {"External Link"}, -50, 50, 0, 55},
+      {false, false, false, {}, -8, 0, 0, 55},
+      {true, true, true, {"More Info", "External Link"}, -100, 50, 100, 205},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.vr ? "vr" : "flat") + (c.moreInfo ? " info" : "") +
+                 (c.link ? " link" : ""));
+    TearDown();
+    SetUp();
+    engine::Application::isVR(c.vr);
+    ProcedureGuideTopBar* bar = Start("training", 1, 0);
+    ASSERT_NE(bar, nullptr);
+    if (c.moreInfo) first->moreInfo("The inducer starts first.");
+    if (c.link) first->externalLink("https://docs.example.test/inducer");
+    bar->UpdateCurrentCard();
+    std::vector<std::string> shown;
+    for (engine::Button* button : bar->AddOnButtons()) {
+      if (button->sceneObject()->activeSelf()) shown.push_back(button->sceneObject()->name());
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_FLOAT_EQ(bar->textContainer()->offsetMax().x, c.textRight);
+    EXPECT_FLOAT_EQ(bar->addOnContainer()->sizeDelta().x, c.stripWidth);
+    if (c.vr) {
+      EXPECT_FLOAT_EQ(bar->addOnContainer()->sizeDelta().y, c.stripHeight);
+    }
+    EXPECT_FLOAT_EQ(bar->minHeight(), c.minHeight);
+    // The next card has no add-ons: the strip empties.
+    engine::Player::Run(40);
+    ASSERT_TRUE(bar->Choose("Answer 0"));
+    engine::Player::Run(1);
+    for (engine::Button* button : bar->AddOnButtons())
+      EXPECT_FALSE(button->sceneObject()->activeSelf()) << button->sceneObject()->name();
+    engine::Application::isVR(false);
   }
 }
 
