@@ -106,7 +106,7 @@ void AimAt(const VR::VrController& hand, const engine::BoxCollider& box,
   const engine::Transform* pivot = hand.MyPivot();
   const engine::Transform* space = pivot->parent();
   const engine::Transform& control = *box.transform();
-  const float depth = box.size.z * std::abs(control.lossyScale().z) / 2.0f;
+  const float depth = box.size->z * std::abs(control.lossyScale().z) / 2.0f;
   const engine::Vector3 from = point - control.forward() * (kAimDistance + depth);
   const engine::Quaternion look = engine::Quaternion::LookRotation(point - from, control.up());
   engine::XRPose pose;

@@ -175,7 +175,7 @@ float ChalkTool::GetError() const {
   const auto* box = dynamic_cast<const engine::BoxCollider*>(plane.get());
   if (box == nullptr || points_.empty()) return 1.0f;
   const engine::Transform* frame = box->transform();
-  const float depth = std::fabs(box->size.z * frame->lossyScale().z);
+  const float depth = std::fabs(box->size->z * frame->lossyScale().z);
   // A box without depth has no tolerance band: any stroke is off.
   if (!(depth > 0.0f) || !std::isfinite(depth)) return 1.0f;
   const engine::Vector3 centre = box->bounds().center;

@@ -215,7 +215,7 @@ void InteractionHighlight::FitToCollider(engine::Collider& collider) {
   if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(&collider)) {
     const engine::Vector3 byAxis[3] = {{0.0f, 0.0f, 90.0f}, {}, {90.0f, 0.0f, 0.0f}};
     st->localEulerAngles(
-        byAxis[capsule->direction >= 0 && capsule->direction < 3 ? capsule->direction : 1]);
+        byAxis[capsule->direction >= 0 && capsule->direction < 3 ? capsule->direction.get() : 1]);
     st->localPosition(capsule->center);
     st->localScale({2.0f * capsule->radius, capsule->height / 2.0f, 2.0f * capsule->radius});
   } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(&collider)) {

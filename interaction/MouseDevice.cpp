@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/ColliderIndex.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -230,8 +229,6 @@ IInteractable* MouseDevice::GetClosest() {
   }
   std::stable_sort(near.begin(), near.end(),
                    [](const NearPoint& a, const NearPoint& b) { return a.distance < b.distance; });
-  // The sight lines run back to back: the collider settings are compared once for all.
-  const engine::detail::ColliderIndex::QueryRun sightLines;
   for (const NearPoint& entry : near) {
     if (entry.needsSight) {
       engine::RaycastHit hit;

@@ -14,8 +14,8 @@ detail::Shape BoxCollider::worldShape() const {
   shape.kind = detail::Shape::Kind::Box;
   shape.center = t->TransformPoint(center);
   shape.rotation = t->rotation();
-  shape.half = {std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f,
-                std::fabs(size.z * scale.z) * 0.5f};
+  shape.half = {std::fabs(size->x * scale.x) * 0.5f, std::fabs(size->y * scale.y) * 0.5f,
+                std::fabs(size->z * scale.z) * 0.5f};
   return shape;
 }
 

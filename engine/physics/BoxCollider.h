@@ -11,8 +11,8 @@ class BoxCollider final : public Collider {
   BoxCollider(const BoxCollider& other) = default;
   QV_CLONEABLE(BoxCollider)
 
-  Vector3 center;
-  Vector3 size = Vector3::one;
+  ColliderSetting<Vector3> center;
+  ColliderSetting<Vector3> size = Vector3::one;
 
   detail::Shape worldShape() const override;
 

@@ -11,7 +11,7 @@ detail::Shape CapsuleCollider::worldShape() const {
   detail::Shape shape;
   const Transform* t = transform();
   if (!t) return shape;
-  const int axis = direction == 0 || direction == 2 ? direction : 1;
+  const int axis = direction == 0 || direction == 2 ? direction.get() : 1;
   const Vector3 s = t->lossyScale();
   const float along = std::fabs(s[axis]);
   const float across = std::max(std::fabs(s[(axis + 1) % 3]), std::fabs(s[(axis + 2) % 3]));

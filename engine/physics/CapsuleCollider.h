@@ -15,10 +15,10 @@ class CapsuleCollider final : public Collider {
   CapsuleCollider(const CapsuleCollider& other) = default;
   QV_CLONEABLE(CapsuleCollider)
 
-  Vector3 center;
-  float radius = 0.5f;
-  float height = 2.0f;
-  int32_t direction = 1;
+  ColliderSetting<Vector3> center;
+  ColliderSetting<float> radius = 0.5f;
+  ColliderSetting<float> height = 2.0f;
+  ColliderSetting<int32_t> direction = 1;
 
   detail::Shape worldShape() const override;
 

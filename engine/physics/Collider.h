@@ -4,6 +4,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ColliderSetting.h"
 #include "engine/physics/Shape.h"
 #include "engine/physics/ShapeKey.h"
 
@@ -22,7 +23,7 @@ class Collider : public Component {
 
   bool enabled() const { return enabled_; }
   void enabled(bool value) { enabled_ = value; }
-  bool isTrigger = false;
+  ColliderSetting<bool> isTrigger = false;
 
   // The world axis-aligned box around the collider (an empty box at the object's position
   // when there is nothing to bound).

@@ -63,8 +63,7 @@ struct Index {
   std::vector<Collider*> triggers;
   std::unordered_map<const Collider*, int32_t> slots;
   uint64_t nextOrder = 1;
-  int32_t runs = 0;         // QueryRun objects alive
-  bool sweptInRun = false;  // the settings were compared in the current run
+  uint64_t sweptEpoch = 0;  // ColliderSettingsEpoch() when the settings were last compared
   // Transforms whose subtree was queued since the last query.
   std::unordered_set<const Transform*> marked;
   bool triggersDirty = true;
@@ -339,12 +338,12 @@ void Sweep(Index& index) {
 }
 
 // Brings the index up to date with every change since the last query: poses as they
-// were followed, settings by comparing them all (they are plain fields).
+// were followed, settings by comparing them all once any was written.
 void Sync() {
   Index& index = Idx();
-  if (index.runs == 0 || !index.sweptInRun) {
+  if (const uint64_t epoch = ColliderSettingsEpoch(); epoch != index.sweptEpoch) {
     Sweep(index);
-    index.sweptInRun = index.runs > 0;
+    index.sweptEpoch = epoch;
   }
   // A collider waiting for its object is looked at again on every query.
   for (const int32_t slot : index.loose) {
@@ -416,6 +415,11 @@ void Collect(float grow, Meets&& meets, std::vector<Collider*>& out) {
 
 }  // namespace
 
+uint64_t& ColliderSettingsEpoch() {
+  static uint64_t epoch = 1;
+  return epoch;
+}
+
 void ColliderIndex::Add(Collider* collider) {
   Index& index = Idx();
   PoseChangeListener() = &OnPoseChanged;
@@ -475,15 +479,6 @@ uint64_t ColliderIndex::Order(Collider& collider) {
   const int32_t slot = SlotOf(index, &collider);
   if (slot < 0 || static_cast<size_t>(slot) >= index.entries.size()) return 0;
   return index.entries[static_cast<size_t>(slot)].order;
-}
-
-ColliderIndex::QueryRun::QueryRun() {
-  Index& index = Idx();
-  if (index.runs++ == 0) index.sweptInRun = false;
-}
-
-ColliderIndex::QueryRun::~QueryRun() {
-  --Idx().runs;
 }
 
 void ColliderIndex::Triggers(std::vector<Collider*>& out) {

@@ -14,8 +14,8 @@ namespace engine::detail {
 
 // A bounding-volume hierarchy over the world bounds of every collider, so that queries
 // and trigger tests visit the colliders near them instead of all. It follows pose changes
-// (through the pose change listener) and writes to collider settings
-// (ColliderSettingsEpoch), and brings itself up to date when asked for candidates.
+// (through the pose change listener) and writes to collider settings (each announced by
+// its ColliderSetting), and brings itself up to date when asked for candidates.
 // Candidates come in creation order and include every collider whose bounds may meet
 // the query (a little more, never less); the exact tests stay with the caller, so results
 // are those of a walk over every collider. Colliders whose shape can change unseen (mesh
@@ -35,17 +35,6 @@ class ColliderIndex {
   static uint64_t Order(Collider& collider);
   // Every collider set as a trigger.
   static void Triggers(std::vector<Collider*>& out);
-
-  // While one lives, the collider settings are compared once, at the first query, instead
-  // of at every query: for a run of queries with no code between them that could write a
-  // collider's settings (poses are followed all the same).
-  class QueryRun {
-   public:
-    QueryRun();
-    ~QueryRun();
-    QueryRun(const QueryRun&) = delete;
-    QueryRun& operator=(const QueryRun&) = delete;
-  };
 };
 
 }  // namespace engine::detail

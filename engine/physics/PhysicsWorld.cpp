@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneObject.h"
@@ -132,8 +131,6 @@ void StepTriggers() {
   // in the order a walk over every pair would give. A trigger meets another trigger once,
   // from the one created first.
   std::vector<TriggerContact> current;
-  // Nothing but these tests runs until the contacts are dispatched below.
-  std::optional<ColliderIndex::QueryRun> run(std::in_place);
   std::vector<Collider*> triggers;
   ColliderIndex::Triggers(triggers);
   std::vector<Collider*> near;
@@ -158,7 +155,6 @@ void StepTriggers() {
     }
   }
 
-  run.reset();
   std::vector<TriggerContact> previous = std::move(settings.contacts);
   settings.contacts = current;
   if (previous.empty() && current.empty()) return;

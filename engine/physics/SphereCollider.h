@@ -12,8 +12,8 @@ class SphereCollider final : public Collider {
   SphereCollider(const SphereCollider& other) = default;
   QV_CLONEABLE(SphereCollider)
 
-  Vector3 center;
-  float radius = 0.5f;
+  ColliderSetting<Vector3> center;
+  ColliderSetting<float> radius = 0.5f;
 
   detail::Shape worldShape() const override;
 

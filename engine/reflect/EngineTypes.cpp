@@ -40,6 +40,22 @@ namespace {
 
 const char* const kModule = "engine";
 
+// A collider setting as a field of its value type. The registry's readers and writers use
+// the value's storage in place, so every look at it counts as a write: the physics index
+// compares the colliders' settings at its next query (a read costs that pass, no more).
+template <class C, class V>
+void SettingField(TypeBuilder<C>& builder, std::string name, ColliderSetting<V> C::*setting) {
+  auto member = std::make_unique<MemberInfo>(builder.info(), std::move(name), TypeOf<V>(),
+                                             MemberInfo::Kind::Field, false);
+  member->SetField(
+      [setting](void* self) -> void* {
+        ColliderSetting<V>::Touched();
+        return (static_cast<C*>(self)->*setting).storage();
+      },
+      true);
+  builder.info().AddMember(std::move(member));
+}
+
 void RegisterCore(Registry& registry) {
   RegisterClass<Object>("engine.Object", kModule, registry)
       .Property<std::string>(
@@ -202,26 +218,25 @@ void RegisterPhysics(Registry& registry) {
       .Field("interpolation", &Rigidbody::interpolation)
       .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
 
-  RegisterClass<Collider>("engine.Collider", kModule, registry)
-      .Base<Component>()
-      .Property<bool>(
-          "enabled", [](const Collider& c) { return c.enabled(); },
-          [](Collider& c, bool value) { c.enabled(value); })
-      .Field("isTrigger", &Collider::isTrigger);
-  RegisterClass<BoxCollider>("engine.BoxCollider", kModule, registry)
-      .Base<Collider>()
-      .Field("center", &BoxCollider::center)
-      .Field("size", &BoxCollider::size);
-  RegisterClass<SphereCollider>("engine.SphereCollider", kModule, registry)
-      .Base<Collider>()
-      .Field("center", &SphereCollider::center)
-      .Field("radius", &SphereCollider::radius);
-  RegisterClass<CapsuleCollider>("engine.CapsuleCollider", kModule, registry)
-      .Base<Collider>()
-      .Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+  auto collider = RegisterClass<Collider>("engine.Collider", kModule, registry);
+  collider.Base<Component>().Property<bool>(
+      "enabled", [](const Collider& c) { return c.enabled(); },
+      [](Collider& c, bool value) { c.enabled(value); });
+  SettingField(collider, "isTrigger", &Collider::isTrigger);
+  auto box = RegisterClass<BoxCollider>("engine.BoxCollider", kModule, registry);
+  box.Base<Collider>();
+  SettingField(box, "center", &BoxCollider::center);
+  SettingField(box, "size", &BoxCollider::size);
+  auto sphere = RegisterClass<SphereCollider>("engine.SphereCollider", kModule, registry);
+  sphere.Base<Collider>();
+  SettingField(sphere, "center", &SphereCollider::center);
+  SettingField(sphere, "radius", &SphereCollider::radius);
+  auto capsule = RegisterClass<CapsuleCollider>("engine.CapsuleCollider", kModule, registry);
+  capsule.Base<Collider>();
+  SettingField(capsule, "center", &CapsuleCollider::center);
+  SettingField(capsule, "radius", &CapsuleCollider::radius);
+  SettingField(capsule, "height", &CapsuleCollider::height);
+  SettingField(capsule, "direction", &CapsuleCollider::direction);
   RegisterClass<MeshCollider>("engine.MeshCollider", kModule, registry)
       .Base<Collider>()
       .Property<Ref<Mesh>>(

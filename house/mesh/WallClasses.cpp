@@ -41,13 +41,13 @@ bool OpeningOf(WallItem* item, Surface& wall, float wallLength, Opening& out) {
   const float alpha = engine::Vector3::Angle(normal, transform->forward());
   const int across = (alpha < 45.0f || alpha > 135.0f) ? 0 : 2;
   const engine::Vector3 scale = transform->lossyScale();
-  const float s = box->size[across];
-  const float c = box->center[across];
+  const float s = box->size.get()[across];
+  const float c = box->center.get()[across];
   const float k = scale[across];
   out.left = (wallLength * item->wallPlacement - (s / 2.0f - c) * k) / wallLength;
   out.right = (wallLength * item->wallPlacement + (s / 2.0f + c) * k) / wallLength;
-  const float sy = box->size.y;
-  const float cy = box->center.y;
+  const float sy = box->size->y;
+  const float cy = box->center->y;
   const float ky = scale.y;
   out.bottom = item->localOffset.y - (sy / 2.0f - cy) * ky;
   out.top = item->localOffset.y + (sy / 2.0f + cy) * ky;

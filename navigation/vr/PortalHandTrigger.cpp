@@ -37,8 +37,8 @@ void PortalHandTrigger::OnJsonLoad() {
 void PortalHandTrigger::Overlap() {
   hits.clear();
   const engine::SphereCollider* own = sphere.get();
-  const float radius =
-      (own != nullptr ? own->radius : 0.05f) * transform()->lossyScale().x * (inside ? 4.0f : 1.0f);
+  const float radius = (own != nullptr ? own->radius.get() : 0.05f) * transform()->lossyScale().x *
+                       (inside ? 4.0f : 1.0f);
   for (engine::Collider* collider : engine::Physics::OverlapSphere(transform()->position(), radius))
     hits.emplace_back(collider);
 }

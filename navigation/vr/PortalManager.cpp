@@ -133,7 +133,7 @@ void PortalManager::BuildLegacyPortal(VrPortal& portal) {
   exitBox->isTrigger = true;
   exitBox->size = start->lossyScale();
   exitBox->center = engine::Vector3();
-  exitObject->transform()->localPosition(engine::Vector3::forward * (exitBox->size.z / 2.0f));
+  exitObject->transform()->localPosition(engine::Vector3::forward * (exitBox->size->z / 2.0f));
 
   auto* entrance = window->AddComponent<PortalTrigger>();
   entrance->isEntrance = true;

@@ -48,16 +48,43 @@ int32_t PictureMask() {
   }
   return mask;
 }
+
+// The side of the picture shown in a top-level option (60 high), in canvas units.
+constexpr float kPictureSide = 50.0f;
+
+// Places `part` inside its option: between the anchors, inset by the offsets.
+void Place(engine::SceneObject& part, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+           engine::Vector2 offsetMin, engine::Vector2 offsetMax) {
+  auto* rect = static_cast<engine::RectTransform*>(part.transform());
+  rect->anchorMin(anchorMin);
+  rect->anchorMax(anchorMax);
+  rect->offsetMin(offsetMin);
+  rect->offsetMax(offsetMax);
+}
 }  // namespace
 
 void TeleporterMenuOption::BuildTemplate(engine::SceneObject& root) {
   using namespace engine::UIFactory;
+  // The parts are placed in the option here, since the menu's layout places only the
+  // options: a part left at the default size draws, and takes clicks, across its
+  // neighbours (a child option is lower than the default).
+  const engine::Vector2 bottomLeft(0.0f, 0.0f);
+  const engine::Vector2 topLeft(0.0f, 1.0f);
+  const engine::Vector2 topRight(1.0f, 1.0f);
   engine::SceneObject* back = CreateUIObject(backgroundRoute, root.transform());
+  Place(*back, bottomLeft, topRight, engine::Vector2(0.0f, 0.0f), engine::Vector2(0.0f, 0.0f));
   auto* graphic = back->AddComponent<MaterialImage>();
   root.AddComponent<engine::Button>()->targetGraphic(graphic);
-  CreateImage(root.transform(), imageRoute);
-  CreateText(root.transform(), placeholderRoute, "?");
-  CreateText(root.transform(), textRoute, "");
+  // The picture is a square at the left, as high as the option less a margin.
+  for (engine::SceneObject* picture :
+       {CreateImage(root.transform(), imageRoute)->sceneObject(),
+        CreateText(root.transform(), placeholderRoute, "?")->sceneObject()}) {
+    Place(*picture, bottomLeft, topLeft, engine::Vector2(5.0f, 5.0f),
+          engine::Vector2(kPictureSide + 5.0f, -5.0f));
+  }
+  engine::SceneObject* label = CreateText(root.transform(), textRoute, "")->sceneObject();
+  Place(*label, bottomLeft, topRight, engine::Vector2(kPictureSide + 15.0f, 0.0f),
+        engine::Vector2(-5.0f, 0.0f));
   root.AddComponent<TeleporterMenuOption>();
 }
 

@@ -37,6 +37,11 @@ codes[guide_answer]=130
 actions[inspection_target]='click_control "Go To"; click_control Furnace'
 checks[inspection_target]='r["navigation"]["current"] == "Furnace" and "InspectionStarted" in r["navigation"]["events"] and r["end"]["how"] == "interrupted"'
 codes[inspection_target]=130
+# A target listed under another: its parent's option flies there and keeps the menu open,
+# which then lists the parent's own targets.
+actions[inspection_child]='click_control "Go To"; click_control Furnace; click_control "Control board"'
+checks[inspection_child]='r["navigation"]["current"] == "Control board" and "InspectionStarted" in r["navigation"]["events"] and r["end"]["how"] == "interrupted"'
+codes[inspection_child]=130
 # The pointer rests on the door panel: its highlight pulses, yet the window comes to rest.
 actions[hover_rest]='hover_object "/Furnace/Door panel"'
 checks[hover_rest]='[i["state"] for i in r["interactables"] if i["path"] == "/Furnace/Door panel"] == ["Closed"] and r["end"]["how"] == "interrupted"'

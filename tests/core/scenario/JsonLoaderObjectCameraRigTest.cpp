@@ -112,7 +112,7 @@ TEST_F(CameraRigTest, FlatRigTakesTheSceneInspectorsPoseAndController) {
     EXPECT_FLOAT_EQ(controller->height, c.height);
     EXPECT_FLOAT_EQ(controller->radius, 0.3f);
     EXPECT_FLOAT_EQ(rig->transform()->Find("Camera")->localPosition().y, c.cameraY);
-    EXPECT_FLOAT_EQ(rig->GetComponent<engine::BoxCollider>()->center.y, c.colliderY);
+    EXPECT_FLOAT_EQ(rig->GetComponent<engine::BoxCollider>()->center->y, c.colliderY);
     EXPECT_EQ(rig->GetComponent<engine::BoxCollider>()->size, Vector3(0.1f, 0.1f, 0.1f));
     EXPECT_FLOAT_EQ(rig->GetComponent<FirstPersonController>()->m_WalkSpeed, 3.0f);
     EXPECT_FLOAT_EQ(rig->GetComponent<FirstPersonController>()->m_RunSpeed, 7.0f);

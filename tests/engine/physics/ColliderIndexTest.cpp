@@ -20,6 +20,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/Registry.h"
 #include "engine/runtime/Player.h"
+#include "engine/serial/ObjectReader.h"
+#include "engine/serial/SerializerSettings.h"
 #include "tests/engine/physics/PhysicsTest.h"
 #include "tests/support/CaseName.h"
 
@@ -272,7 +274,8 @@ const Change kChanges[] = {
      [](Scene& s) {
        for (Collider* c : s.colliders) {
          if (auto* box = dynamic_cast<BoxCollider*>(c)) box->size = Vector3(3, 0.5f, 2);
-         if (auto* sphere = dynamic_cast<SphereCollider*>(c)) sphere->radius *= 2.0f;
+         if (auto* sphere = dynamic_cast<SphereCollider*>(c))
+           sphere->radius = sphere->radius * 2.0f;
          if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) capsule->height = 4.0f;
        }
      }},
@@ -288,6 +291,20 @@ const Change kChanges[] = {
        for (Collider* c : s.colliders) {
          if (auto* box = dynamic_cast<BoxCollider*>(c)) {
            ASSERT_TRUE(size->SetOn(*box, std::any(Vector3(4, 4, 4))));
+         }
+       }
+     }},
+    {"resized_by_the_object_reader",
+     [](Scene& s) {
+       // The object reader writes the fields in place, as scene files and copies do.
+       for (Collider* c : s.colliders) {
+         if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+           const SerializerSettings settings;
+           ObjectReader reader(settings);
+           ASSERT_TRUE(reader.PopulateText(
+               R"({"center": {"x": 1, "y": 0, "z": 0}, "size": {"x": 4, "y": 0.5, "z": 4}})", box,
+               *Registry::Instance().Find<BoxCollider>()));
+           ASSERT_EQ(box->size.get(), Vector3(4, 0.5f, 4));
          }
        }
      }},

@@ -152,9 +152,9 @@ TEST_F(MaterialDialogTest, InVRThereIsNoBackgroundAndTheColliderTakesTheDialogsS
   Frame();
   EXPECT_FALSE(alert->dialogAnimator()->background()->activeSelf());
   ASSERT_TRUE(alert->boxCollider);
-  EXPECT_FLOAT_EQ(alert->boxCollider->size.x, 450.0f);
-  EXPECT_FLOAT_EQ(alert->boxCollider->size.y, 150.0f);
-  EXPECT_FLOAT_EQ(alert->boxCollider->size.z, 1.0f);
+  EXPECT_FLOAT_EQ(alert->boxCollider->size->x, 450.0f);
+  EXPECT_FLOAT_EQ(alert->boxCollider->size->y, 150.0f);
+  EXPECT_FLOAT_EQ(alert->boxCollider->size->z, 1.0f);
   EXPECT_FLOAT_EQ(loader->GetComponent<engine::CanvasGroup>()->alpha(), 0.2f);
   engine::Application::isVR(false);
 }
