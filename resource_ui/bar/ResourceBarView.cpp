@@ -49,6 +49,16 @@ void Place(RectTransform* rect, float left, float top, float width, float height
   rect->SetInsetAndSizeFromParentEdge(Edge::Top, top, height);
 }
 
+// Stretched over the whole of its parent.
+void Fill(engine::Transform* node) {
+  auto* rect = dynamic_cast<RectTransform*>(node);
+  if (rect == nullptr) return;
+  rect->anchorMin(Vector2(0.0f, 0.0f));
+  rect->anchorMax(Vector2(1.0f, 1.0f));
+  rect->offsetMin(Vector2(0.0f, 0.0f));
+  rect->offsetMax(Vector2(0.0f, 0.0f));
+}
+
 // Full height, kSideWidth wide, `right` in from the bar's right edge.
 void PlaceRight(RectTransform* rect, float right) {
   if (rect == nullptr) return;
@@ -256,6 +266,9 @@ void ResourceBarView::SetLayoutHorizontal() {
     add->anchorMin(Vector2(0.0f, 1.0f));
     add->anchorMax(Vector2(0.0f, 1.0f));
     Place(add, left, top, kHomeWidth, vr ? kVRButtonHeight : kRowHeight);
+    // Its face and caption fill the button like a bar button's.
+    for (const char* part : {QuorvantaButton::backgroundRoute, QuorvantaButton::textRoute})
+      Fill(add->Find(part));
   }
   // The right-hand parts: the lock (VR only) at the right edge, the mute switch left of it.
   float right = 0.0f;
