@@ -129,6 +129,23 @@ TEST_F(ResourceBarAuthoringTest, TheListOffersPasteOnlyWhileTheClipboardHoldsARe
   EXPECT_EQ(Texts(*Authoring::AddChildOptions(*view, view->transform())), withPaste);
 }
 
+// The bar record is never stored, yet "Paste From Clipboard" puts the copy on it.
+TEST_F(ResourceBarAuthoringTest, PastingOntoTheBarAddsACopyOfTheClipboardRecord) {
+  ResourceBarView* view = Drawn();
+  ASSERT_NE(view, nullptr);
+  auto manual = std::make_shared<ResourceBarButtonData>("Manual");
+  loader->sceneData.push_back(manual);
+  UIDataCopier::CopyToClipboard(manual);
+  Choose(*view, "Paste From Clipboard");
+  engine::Player::Run(5);
+  const auto buttons = bar->GetChildrenOfType<ResourceBarButtonData>(false);
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_NE(buttons[0], manual);
+  EXPECT_NE(buttons[0]->id, manual->id);
+  EXPECT_EQ(buttons[0]->label(), "Manual");
+  EXPECT_NE(buttons[0]->resourceElement.get(), nullptr) << "drawn through the draw queue";
+}
+
 // Each window entry adds a bar button holding one new window of its kind; the window kinds
 // of the guides and the diagrams come from those libraries.
 TEST_F(ResourceBarAuthoringTest, AWindowEntryAddsAButtonWithTheWindowUnderIt) {
