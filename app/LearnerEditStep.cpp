@@ -4,7 +4,10 @@
 // following "answer" steps pick from. The result names the menu's entries after its header.
 // {"record": "<element label>", "kind": ...}: the result is that record as it would be
 // saved now, so a file can check what its edits stored.
+// With "expect" on either step, the step fails when its result differs from that text; with
+// "contains", when the result does not contain it (a record's new id differs run to run).
 #include <string>
+#include <utility>
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
@@ -24,6 +27,19 @@ using UI::ResourceUI::UIView;
 std::string KindOf(const LearnerSteps::Json& step) {
   const auto kind = step.find("kind");
   return kind != step.end() && kind->is_string() ? kind->get<std::string>() : std::string();
+}
+
+// The outcome, failed when the step's "expect" differs from the result or its "contains"
+// is not part of it.
+LearnerOutcome Checked(const LearnerSteps::Json& step, std::string result) {
+  const auto expect = step.find("expect");
+  if (expect != step.end() && expect->is_string() && expect->get<std::string>() != result)
+    return {false, result + " (expected " + expect->get<std::string>() + ")"};
+  const auto part = step.find("contains");
+  if (part != step.end() && part->is_string() &&
+      result.find(part->get<std::string>()) == std::string::npos)
+    return {false, result + " (expected it to contain " + part->get<std::string>() + ")"};
+  return {true, std::move(result)};
 }
 
 // The drawn view with that label and kind that passes `keep`.
@@ -61,7 +77,7 @@ LearnerOutcome Edit(const LearnerSteps::Json& argument, const LearnerSteps::Json
     if (!options[i]) continue;
     entries += (entries.empty() ? "" : " | ") + options[i]->text;
   }
-  return {true, "menu: " + entries};
+  return Checked(step, "menu: " + entries);
 }
 
 LearnerOutcome Record(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
@@ -69,7 +85,7 @@ LearnerOutcome Record(const LearnerSteps::Json& argument, const LearnerSteps::Js
   if (!argument.is_string()) return {false, "the step names no element"};
   UIView* view = ViewNamed(argument.get<std::string>(), KindOf(step), [](UIView*) { return true; });
   if (view == nullptr || !view->data) return {false, "no drawn element with this label"};
-  return {true, UI::ResourceUI::UIDataFormat::WriteRecord(*view->data)};
+  return Checked(step, UI::ResourceUI::UIDataFormat::WriteRecord(*view->data));
 }
 
 const LearnerSteps::Registrar edit("edit", {false, &Edit, {}});

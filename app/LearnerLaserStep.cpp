@@ -3,8 +3,9 @@
 // label (a bar button, a dropdown and the rows of its open list), and pulls the trigger,
 // through the XR input. With "in", only controls inside the element or window of that label
 // count. The wrist display is looked at first, as it takes input
-// only then. The step fails outside VR, when no laser target shows the text, or when the
-// beam does not settle on it.
+// only then. The step waits until the control stands still (a docking window slides the
+// bar). It fails outside VR, when no laser target shows the text, when the beam does not
+// settle on it, or when a toggle it pressed kept its state.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -93,6 +94,11 @@ std::string Caption(const engine::SceneObject& object) {
   return object.name();
 }
 
+// The middle of the control's collider, in the world.
+engine::Vector3 Middle(const VR::VRUIInteractableObject& target) {
+  return target.transform()->TransformPoint(target.boxCollider->center);
+}
+
 VR::VrController* RightHand() {
   VrRigSetup* rig = VrRigSetup::Instance();
   return rig != nullptr ? rig->rightController.get() : nullptr;
@@ -138,12 +144,29 @@ LearnerOutcome Laser(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   const auto within = step.find("in");
   const std::string in =
       within != step.end() && within->is_string() ? Words(within->get<std::string>()) : "";
+  // A window docking on the wrist display slides the bar for a while: aim only once the
+  // control stands still, or the beam meets the control that slid under it.
+  engine::Vector3 last;
+  bool seen = false;
   VR::VRUIInteractableObject* target =
-      LearnerUi::WaitFor(context, [&text, &in] { return TargetShowing(text, in); });
-  if (target == nullptr) return {false, "no laser target shows this text"};
+      LearnerUi::WaitFor(context, [&text, &in, &last, &seen]() -> VR::VRUIInteractableObject* {
+        VR::VRUIInteractableObject* found = TargetShowing(text, in);
+        if (found == nullptr) {
+          seen = false;
+          return nullptr;
+        }
+        const engine::Vector3 middle = Middle(*found);
+        const bool still = seen && middle == last;
+        last = middle;
+        seen = true;
+        return still ? found : nullptr;
+      });
+  if (target == nullptr) {
+    return {false, seen ? "the control does not come to rest" : "no laser target shows this text"};
+  }
 
   engine::SceneObject* object = target->sceneObject();
-  const engine::Vector3 centre = target->transform()->TransformPoint(target->boxCollider->center);
+  const engine::Vector3 centre = Middle(*target);
   AimAt(*hand, *target->boxCollider, centre);
   context.Frames(kAimFrames);
   VR::VRUIInteractablePointer* laser = hand->pointer.get();
@@ -155,10 +178,15 @@ LearnerOutcome Laser(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   // A list row goes with the list it closes: read it before the press.
   std::string result = "pressed \"" + Caption(*object) + "\"";
   const engine::Ref<engine::Toggle> toggle = object->GetComponent<engine::Toggle>();
+  const bool wasOn = toggle && toggle->isOn();
   PullTrigger(context);
   context.Frames(LearnerUi::kSettleFrames);
-  if (toggle) result += toggle->isOn() ? ", on" : ", off";
-  return {true, result};
+  if (!toggle) return {true, result};
+  // A click switches a toggle: one that kept its state was never clicked (the beam left it
+  // between the trigger's pull and its release).
+  if (toggle->isOn() == wasOn)
+    return {false, "the press did not click \"" + Caption(*object) + "\""};
+  return {true, result + (toggle->isOn() ? ", on" : ", off")};
 }
 
 const LearnerSteps::Registrar registered("laser", {false, &Laser, {}});

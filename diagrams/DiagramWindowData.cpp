@@ -28,6 +28,11 @@ QV_REGISTER_TYPES(DiagramWindowView) {
 namespace {
 const bool registered = [] {
   UIDataFormat::RegisterRecordKind<DiagramWindowData>("DiagramWindowData");
+  // The resource bar's entry "Diagram Window".
+  WindowKinds::RegisterChildKind("DiagramWindowData", [](UIView* parent, engine::Transform* node) {
+    return WindowKinds::AddWindowOption(
+        "Diagram Window", [] { return std::make_shared<DiagramWindowData>(); }, parent, node);
+  });
   // The window's menu lists "Add Child Element" before the common options.
   UIViewEditOptions::RegisterKindOptions(
       typeid(DiagramWindowView), [](UIView& view, OptionDataList& list) {

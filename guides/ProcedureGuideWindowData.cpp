@@ -11,12 +11,20 @@
 #include "resource_ui/GuideRecordHooks.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/WindowKinds.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
 namespace {
 const bool registered = [] {
   UIDataFormat::RegisterRecordKind<ProcedureGuideWindowData>(GuideRecordHooks::kWindowKind);
+  // The resource bar's entry "Procedure Guide Window".
+  WindowKinds::RegisterChildKind(
+      GuideRecordHooks::kWindowKind, [](UIView* parent, engine::Transform* node) {
+        return WindowKinds::AddWindowOption(
+            "Procedure Guide Window", [] { return std::make_shared<ProcedureGuideWindowData>(); },
+            parent, node);
+      });
   GuideRecordHooks::start() = [](const UIDataPtr& guide, const std::string& target,
                                  GuideRecordHooks::OnCompleted onCompleted) {
     static_cast<ProcedureGuideWindowData&>(*guide).Initialize(target, std::move(onCompleted));

@@ -17,6 +17,7 @@
 #include "resource_ui/DraggingWindowElement.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/elements/WindowElementView.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/controls/MaterialDropdown.h"
@@ -93,6 +94,8 @@ void EditorWindowElementDropdown::Show() {
   if (auto* element = dynamic_cast<WindowElementView*>(&view)) {
     options = element->EditorOptions();
     HeaderFirst(view, options);
+  } else if (auto* bar = dynamic_cast<ResourceBarView*>(&view)) {
+    options = bar->EditorOptions();
   } else {
     UIViewEditOptions::EditorOptions(view, options);
   }

@@ -8,8 +8,10 @@
 
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
+#include "resource_ui/ResourceBar.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/bar/ResourceBarData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -201,7 +203,10 @@ UIDataPtr UIDataCopier::PasteAsNew(const UIDataPtr& target, bool includeChildren
     return nullptr;
   }
   std::unordered_set<std::string> ids = SceneIds(*scene);
-  if (ids.count(target->id) == 0) {
+  // The bar record of the current load is built afresh and never stored, yet takes pastes.
+  const ResourceBar* bar = ResourceBar::Instance();
+  const bool isBar = bar != nullptr && bar->barData() == target;
+  if (ids.count(target->id) == 0 && !isBar) {
     engine::Log::Warning("Paste refused: the target record \"" + target->id + "\" is gone");
     return nullptr;
   }

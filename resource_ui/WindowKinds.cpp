@@ -96,6 +96,17 @@ struct Registration {
                       AddRecordOption<InputElementCalculatorData>("Input Element/Calculator"));
     RegisterChildKind("CategoryDropdownView", &CategoryDropdownView::AddAsChildElementOption);
     RegisterChildKind("MultiPageElementView", &MultiPageElementView::AddAsChildElementOption);
+    // The entries of the resource bar's "Add New Window" list made by this library.
+    using WindowKinds::Kind;
+    RegisterChildKind("ClipboardWindowData", [](UIView* parent, engine::Transform* node) {
+      return WindowKinds::AddAsChildElementOption(Kind::Clipboard, parent, node);
+    });
+    RegisterChildKind("CalculatorWindowData", [](UIView* parent, engine::Transform* node) {
+      return WindowKinds::AddAsChildElementOption(Kind::Calculator, parent, node);
+    });
+    RegisterChildKind("ResourcesWindowData", [](UIView* parent, engine::Transform* node) {
+      return WindowKinds::AddAsChildElementOption(Kind::Resources, parent, node);
+    });
   }
   template <class V>
   static void Kind(const std::vector<WindowKinds::ChildEntry>& entries, bool withPaste) {
@@ -229,14 +240,6 @@ void ShowAddChildList(UIView& window, engine::Transform* contentNode,
 
 std::shared_ptr<ResourceWindowData> AddWindow(Kind kind, UIView* parentView,
                                               engine::Transform* contentNode) {
-  if (parentView == nullptr || !parentView->data) {
-    engine::Log::Warning("Add window refused: no drawn parent view");
-    return nullptr;
-  }
-  auto button = std::make_shared<ResourceBarButtonData>();
-  UIView* buttonView =
-      ResourceElementBaseExtensions::AddAsChildElement(parentView, button, contentNode);
-  if (buttonView == nullptr) return nullptr;
   std::shared_ptr<ResourceWindowData> window;
   switch (kind) {
     case Kind::Clipboard:
@@ -249,9 +252,32 @@ std::shared_ptr<ResourceWindowData> AddWindow(Kind kind, UIView* parentView,
       window = std::make_shared<ResourcesWindowData>();
       break;
   }
+  return AddWindowRecord(std::move(window), parentView, contentNode);
+}
+
+std::shared_ptr<ResourceWindowData> AddWindowRecord(std::shared_ptr<ResourceWindowData> window,
+                                                    UIView* parentView,
+                                                    engine::Transform* contentNode) {
+  if (parentView == nullptr || !parentView->data || !window) {
+    engine::Log::Warning("Add window refused: no drawn parent view");
+    return nullptr;
+  }
+  auto button = std::make_shared<ResourceBarButtonData>();
+  UIView* buttonView =
+      ResourceElementBaseExtensions::AddAsChildElement(parentView, button, contentNode);
+  if (buttonView == nullptr) return nullptr;
   ResourceElementBaseExtensions::AddAsChildElement(buttonView, window,
                                                    buttonView->contentParent.get());
   return window;
+}
+
+std::shared_ptr<OptionData> AddWindowOption(const std::string& text, WindowMaker make,
+                                            UIView* parentView, engine::Transform* contentNode) {
+  engine::Ref<UIView> into(parentView);
+  engine::Ref<engine::Transform> where(contentNode);
+  return std::make_shared<OptionData>(text, nullptr, [into, where, make] {
+    if (into && make) AddWindowRecord(make(), into.get(), where.get());
+  });
 }
 
 std::shared_ptr<OptionData> AddAsChildElementOption(Kind kind, UIView* parentView,
@@ -270,6 +296,20 @@ std::shared_ptr<OptionData> AddAsChildElementOption(Kind kind, UIView* parentVie
   return std::make_shared<OptionData>(text, icon, [kind, parent, node] {
     if (parent) AddWindow(kind, parent.get(), node.get());
   });
+}
+
+const std::vector<ChildEntry>& BarChildren() {
+  static const std::vector<ChildEntry> entries = {
+      {"ClipboardWindowData", "Clipboard Window"},
+      {"ProcedureGuideWindowData", "Procedure Guide Window"},
+      {"ResourcesWindowData", "Resources Window"},
+      {"CalculatorWindowData", "Calculator Window"},
+      {"DiagramWindowData", "Diagram Window"},
+      {"ResourceBarActionObjectButtonData", "Action Object Button"},
+      {"ResourceBarMenuData", "Menu"},
+      {"ResourceBarToolboxMenuData", "Toolbox"},
+  };
+  return entries;
 }
 
 }  // namespace WindowKinds

@@ -65,6 +65,18 @@ std::shared_ptr<OptionData> AddAsChildElementOption(Kind kind, UIView* parentVie
 // The window record the option made, or null when refused (no drawn parent view).
 std::shared_ptr<ResourceWindowData> AddWindow(Kind kind, UIView* parentView,
                                               engine::Transform* contentNode);
+// Adds a new bar button under the parent view and `window` as the button's only child;
+// the window, or null when refused. Window kinds of upper libraries add theirs this way.
+std::shared_ptr<ResourceWindowData> AddWindowRecord(std::shared_ptr<ResourceWindowData> window,
+                                                    UIView* parentView,
+                                                    engine::Transform* contentNode);
+// An option "`text`" that adds a bar button with a fresh window from `make`.
+using WindowMaker = std::function<std::shared_ptr<ResourceWindowData>()>;
+std::shared_ptr<OptionData> AddWindowOption(const std::string& text, WindowMaker make,
+                                            UIView* parentView, engine::Transform* contentNode);
+// The entries of the bar's "Add New Window" list after the paste entry, in list order;
+// each kind registers its entry with RegisterChildKind under the record kind's name.
+const std::vector<ChildEntry>& BarChildren();
 
 }  // namespace WindowKinds
 

@@ -17,7 +17,9 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "platform/PlatformSettings.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/bar/BarFace.h"
+#include "resource_ui/bar/ResourceBarAuthoring.h"
 #include "resource_ui/bar/ResourceBarPanels.h"
 #include "resource_ui/bar/VRLockButton.h"
 #include "resource_ui/narration/TTSMute.h"
@@ -45,6 +47,16 @@ void Place(RectTransform* rect, float left, float top, float width, float height
   if (rect == nullptr) return;
   rect->SetInsetAndSizeFromParentEdge(Edge::Left, left, width);
   rect->SetInsetAndSizeFromParentEdge(Edge::Top, top, height);
+}
+
+// Stretched over the whole of its parent.
+void Fill(engine::Transform* node) {
+  auto* rect = dynamic_cast<RectTransform*>(node);
+  if (rect == nullptr) return;
+  rect->anchorMin(Vector2(0.0f, 0.0f));
+  rect->anchorMax(Vector2(1.0f, 1.0f));
+  rect->offsetMin(Vector2(0.0f, 0.0f));
+  rect->offsetMax(Vector2(0.0f, 0.0f));
 }
 
 // Full height, kSideWidth wide, `right` in from the bar's right edge.
@@ -144,6 +156,29 @@ void ResourceBarView::TriggerInteractionHelper(std::optional<std::vector<std::st
     TourService::StartTour(id);
 }
 
+void ResourceBarView::OnAdminEditMode(bool adminEditMode) {
+  if (adminEditMode && !addChildElementButton) {
+    engine::Ref<ResourceBarView> self(this);
+    SetUpAddChildElementButton(engine::Delegate<>([self] {
+                                 if (self)
+                                   ResourceBarAuthoring::AddChildElement(self.get(),
+                                                                         self->contentParent.get());
+                               }),
+                               "Add Window", transform());
+  }
+  UIView::OnAdminEditMode(adminEditMode);
+}
+
+OptionDataList ResourceBarView::EditorOptions() {
+  OptionDataList list;
+  list.options.push_back(UIViewEditOptions::EditorDropdownHeaderOptionData(*this));
+  engine::Ref<ResourceBarView> self(this);
+  list.options.push_back(UIViewEditOptions::AddChildElementEditorOptionData([self] {
+    if (self) ResourceBarAuthoring::AddChildElement(self.get(), self->contentParent.get());
+  }));
+  return list;
+}
+
 float ResourceBarView::minHeight() const {
   return engine::Application::isVR() ? kVRHeight : static_cast<float>(rows) * kRowHeight;
 }
@@ -224,6 +259,16 @@ void ResourceBarView::SetLayoutHorizontal() {
     }
     Place(buttons[i]->rectTransform(), left, top, w, kRowHeight);
     left += w;
+  }
+  // The add button of admin edit mode follows the last button.
+  if (addChildElementButton && addChildElementButton->sceneObject()->activeSelf()) {
+    auto* add = static_cast<RectTransform*>(addChildElementButton->transform());
+    add->anchorMin(Vector2(0.0f, 1.0f));
+    add->anchorMax(Vector2(0.0f, 1.0f));
+    Place(add, left, top, kHomeWidth, vr ? kVRButtonHeight : kRowHeight);
+    // Its face and caption fill the button like a bar button's.
+    for (const char* part : {QuorvantaButton::backgroundRoute, QuorvantaButton::textRoute})
+      Fill(add->Find(part));
   }
   // The right-hand parts: the lock (VR only) at the right edge, the mute switch left of it.
   float right = 0.0f;

@@ -11,6 +11,7 @@
 #include "resource_ui/views/IUIViewGroup.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/shell/IWindow.h"
+#include "ui/style/OptionData.h"
 
 namespace engine {
 class Button;
@@ -57,6 +58,12 @@ class ResourceBarView : public UIView, public IWindow, public IUIViewGroup {
   void VRWindowLock(bool locked);
   // Appends the bar's tour to `ids` and queues every id as a guided tour.
   void TriggerInteractionHelper(std::optional<std::vector<std::string>> ids = std::nullopt);
+
+  // On the first switch into admin edit mode adds the button "Add Window", which shows the
+  // list "Add New Window"; then shows or hides the editor parts.
+  void OnAdminEditMode(bool adminEditMode) override;
+  // The bar's edit menu: its title and "Add Child Element".
+  OptionDataList EditorOptions();
 
   void CalculateLayoutInputHorizontal() override;
   void SetLayoutHorizontal() override;

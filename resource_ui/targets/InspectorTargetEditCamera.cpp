@@ -23,6 +23,8 @@
 #include "navigation/inspection/InspectorController.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/UIRootLoader.h"
+#include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/shell/WindowManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
@@ -133,25 +135,55 @@ InspectionTarget* InspectorTargetEditCamera::CreateTargetObject(const Inspection
 }
 
 bool InspectorTargetEditCamera::Open() {
-  if (active) return true;
+  if (active || loading_) return true;
   if (!UIRootLoader::UserMayEdit()) {
     engine::Log::Warning("Inspection target editing refused: the user is not a logged-in admin");
     return false;
   }
   // Reopened while flying home: the camera lands first, so that its rest is the rig's.
   engine::TweenManager::Instance().End(homeTween_, true);
+  loading_ = true;
+  StartRoutine(OpenRoutine(++openings_), "OpenInspectionTargetEditor");
+  return true;
+}
+
+void InspectorTargetEditCamera::LoadTargets() {
   inspectionTargets.clear();
-  if (UIRootLoader* loader = UIRootLoader::Instance()) {
-    for (const auto& stored : loader->inspectionTargetAdminDatas) {
-      if (!stored.locationName || !stored.json) continue;
-      auto record = engine::FieldJson::FromJson<InspectionData>(*stored.json);
-      if (!record) {
-        engine::Log::Warning("Inspection target \"" + *stored.locationName + "\" not read");
-        continue;
-      }
-      inspectionTargets.emplace_back(CreateTargetObject(*record, *stored.locationName));
+  UIRootLoader* loader = UIRootLoader::Instance();
+  if (loader == nullptr) return;
+  for (const auto& stored : loader->inspectionTargetAdminDatas) {
+    if (!stored.locationName || !stored.json) continue;
+    auto record = engine::FieldJson::FromJson<InspectionData>(*stored.json);
+    if (!record) {
+      engine::Log::Warning("Inspection target \"" + *stored.locationName + "\" not read");
+      continue;
     }
+    inspectionTargets.emplace_back(CreateTargetObject(*record, *stored.locationName));
   }
+}
+
+engine::Routine InspectorTargetEditCamera::OpenRoutine(uint32_t opening) {
+  // The stored targets are made behind an alert, a frame after it shows.
+  engine::Ref<UI::DialogAlert> alert(
+      UI::DialogManager::ShowAlert("Loading", "Loading Inspection Targets", nullptr));
+  co_await engine::Wait::NextFrame();
+  // A close while loading stops this opening; a later Open starts its own.
+  if (loading_ && opening == openings_) LoadTargets();
+  co_await engine::Wait::NextFrame();
+  if (alert) alert->Hide();
+  if (opening != openings_) co_return;
+  if (!loading_) {
+    // Closed while loading: the targets made for the editor go with it.
+    for (const auto& target : inspectionTargets)
+      if (target) engine::Object::Destroy(target->sceneObject());
+    inspectionTargets.clear();
+    co_return;
+  }
+  loading_ = false;
+  Begin();
+}
+
+void InspectorTargetEditCamera::Begin() {
   engine::Transform* camera = transform();
   origPos_ = camera->localPosition();
   // The rig's inspection camera is on the rig's root, this object's parent.
@@ -185,10 +217,13 @@ bool InspectorTargetEditCamera::Open() {
       windows->RegisterWindow(editWindow.get());
   }
   active = true;
-  return true;
 }
 
 void InspectorTargetEditCamera::Close() {
+  if (loading_) {
+    loading_ = false;
+    return;
+  }
   if (!active) return;
   active = false;
   if (InspectorController* inspector = InspectorController::Instance())

@@ -71,10 +71,14 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   // the tool.
   void OnEditModeEnter(bool editMode);
   void Toggle();
-  // Loads the stored targets and places the working object in front of the camera.
-  // Refused (logged) for anyone but a logged-in admin.
+  // Starts the opening: behind a "Loading Inspection Targets" alert, the stored targets
+  // are made a frame later, and a frame after that the alert goes and the working object
+  // and window come. Refused (logged, false) for anyone but a logged-in admin.
   bool Open();
-  // Hands the edited targets to the inspector; only when open.
+  // The opening's targets are being made (Open called, not yet `active`).
+  bool loading() const { return loading_; }
+  // Hands the edited targets to the inspector; only when open. While loading, the opening
+  // stops and its targets go.
   void Close();
 
   void UpdateInspectionTargetList(std::vector<engine::Ref<InspectionTarget>> list);
@@ -114,6 +118,10 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
 
  private:
   engine::Routine AddEditorBarButton();
+  engine::Routine OpenRoutine(uint32_t opening);
+  void LoadTargets();
+  // The camera leaves the rig, the working object and the window are made.
+  void Begin();
   void HandleKeyboard(float step);
   void HandleMouse(float step, const engine::Vector2& mouse);
   void TurnTowards(const engine::Vector3& forward);
@@ -122,6 +130,8 @@ class InspectorTargetEditCamera : public SingletonComponent<InspectorTargetEditC
   std::string NewTargetName() const;
   engine::Vector3 origPos_;
   bool buttonAdded_ = false;
+  bool loading_ = false;
+  uint32_t openings_ = 0;
   int32_t centerTween_ = -1;
   int32_t turnTween_ = -1;
   int32_t homeTween_ = -1;

@@ -37,7 +37,10 @@ class LearnerLaserStepTest : public engine::testing::EngineTest {
 
 TEST_F(LearnerLaserStepTest, TheLaserPressesABarButtonOnTheWristDisplay) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  // Readings docks on the wrist display first and slides the bar while it comes in: the
+  // second press must still reach "Job notes", not the button that slid under the beam.
   const std::string steps = R"([
+    {"laser": "Readings"},
     {"laser": "Job notes"},
     {"laser": "No such control"},
     {"laser": 3}
@@ -46,14 +49,17 @@ TEST_F(LearnerLaserStepTest, TheLaserPressesABarButtonOnTheWristDisplay) {
   EXPECT_EQ(vr.exitCode, 1);
   const Json report = Json::parse(vr.output);
   const Json& learner = report["learner"];
-  ASSERT_EQ(learner.size(), 3u) << learner.dump();
-  EXPECT_TRUE(learner[0]["ok"].get<bool>()) << learner[0].dump();
-  EXPECT_EQ(learner[0]["result"], "pressed \"Job notes\", on");
-  EXPECT_EQ(learner[1]["result"], "no laser target shows this text");
-  EXPECT_EQ(learner[2]["result"], "the step names no control text");
-  const Json* notes = Window(report, "Job notes");
-  ASSERT_NE(notes, nullptr);
-  EXPECT_TRUE((*notes)["open"].get<bool>());
+  ASSERT_EQ(learner.size(), 4u) << learner.dump();
+  EXPECT_EQ(learner[0]["result"], "pressed \"Readings\", on");
+  EXPECT_TRUE(learner[1]["ok"].get<bool>()) << learner[1].dump();
+  EXPECT_EQ(learner[1]["result"], "pressed \"Job notes\", on");
+  EXPECT_EQ(learner[2]["result"], "no laser target shows this text");
+  EXPECT_EQ(learner[3]["result"], "the step names no control text");
+  for (const char* label : {"Readings", "Job notes"}) {
+    const Json* window = Window(report, label);
+    ASSERT_NE(window, nullptr) << label;
+    EXPECT_TRUE((*window)["open"].get<bool>()) << label;
+  }
 }
 
 TEST_F(LearnerLaserStepTest, OnTheFlatScreenThereIsNoLaser) {

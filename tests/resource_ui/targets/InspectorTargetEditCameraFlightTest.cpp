@@ -72,12 +72,24 @@ class InspectorTargetEditCameraFlightTest : public engine::testing::EngineTest {
     Input::state().ReleaseKey(key);
   }
   Vector3 Center() const { return tool->centerPoint(); }
+  // Opens the tool and runs the frames in which it loads the stored targets.
+  // The rig's easing of its camera is held meanwhile, so that the camera leaves the rig
+  // from where the test put it.
+  bool OpenTool() {
+    auto* easing = rig->GetComponent<ViewHandling::InspectionController>();
+    easing->HoldCameraEasing(true);
+    if (!tool->Open()) return false;
+    for (int frame = 0; frame < 5 && !tool->active; ++frame)
+      Player::Run(1);
+    easing->HoldCameraEasing(false);
+    return tool->active;
+  }
   engine::SceneObject* rig = nullptr;
   InspectorTargetEditCamera* tool = nullptr;
 };
 
 TEST_F(InspectorTargetEditCameraFlightTest, TheCameraLeavesTheRigWhileOpenAndFliesHomeAfter) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   EXPECT_EQ(tool->transform()->parent(), nullptr) << "detached";
   EXPECT_FALSE(rig->activeSelf()) << "the rig hides";
   ExpectNear(tool->transform()->position(), Vector3(0, 1, -2), 1e-3f, "the world pose is kept");
@@ -105,7 +117,7 @@ TEST_F(InspectorTargetEditCameraFlightTest, TheCameraLeavesTheRigWhileOpenAndFli
 }
 
 TEST_F(InspectorTargetEditCameraFlightTest, KeysFlyTheWorkingObjectFasterWithShift) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   Player::Run(1);
   struct Case {
     KeyCode key;
@@ -132,7 +144,7 @@ TEST_F(InspectorTargetEditCameraFlightTest, KeysFlyTheWorkingObjectFasterWithShi
 }
 
 TEST_F(InspectorTargetEditCameraFlightTest, ScrollZoomsWithinItsLimitsAndKeypadFiveLevelsTheView) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   Input::state().AddScroll(engine::Vector2(0, 2));
   Player::Run(1);
   EXPECT_FLOAT_EQ(tool->distanceFromCenter, 2.5f);
@@ -154,7 +166,7 @@ TEST_F(InspectorTargetEditCameraFlightTest, ScrollZoomsWithinItsLimitsAndKeypadF
 }
 
 TEST_F(InspectorTargetEditCameraFlightTest, ARightDragTurnsTheViewAroundTheCamera) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   Input::state().SetMousePosition(Vector3(500, 300, 0));
   Player::Run(1);
   Input::state().SetMouseButton(1, true);
@@ -165,7 +177,7 @@ TEST_F(InspectorTargetEditCameraFlightTest, ARightDragTurnsTheViewAroundTheCamer
 }
 
 TEST_F(InspectorTargetEditCameraFlightTest, CentringTweensOverASecond) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   tool->CenterOn(Vector3(5, 1, 5), Vector3(1, 0, 0), 1.5f);
   EXPECT_FLOAT_EQ(tool->distanceFromCenter, 1.5f) << "the distance changes at once";
   Player::Run(2);
@@ -177,7 +189,7 @@ TEST_F(InspectorTargetEditCameraFlightTest, CentringTweensOverASecond) {
 }
 
 TEST_F(InspectorTargetEditCameraFlightTest, ConesMarkTheFarTargetsTheSelectedOneInGreen) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   Player::Run(1);
   auto* near = InspectorTargetEditCamera::CreateTargetObject(
       ViewHandling::InspectionData{"Near", {0, 1, -3.8f}, {}, 0.5f, 0.6f}, "Near");
@@ -208,7 +220,7 @@ TEST_F(InspectorTargetEditCameraFlightTest, ConesMarkTheFarTargetsTheSelectedOne
 }
 
 TEST_F(InspectorTargetEditCameraFlightTest, TheWindowCreatesRenamesTurnsAndDeletes) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   auto* window = tool->editWindow.get();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->createButton && window->selectionText && window->deleteButton);

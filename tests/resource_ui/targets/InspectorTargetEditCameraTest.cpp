@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Player.h"
+#include "engine/scene/Find.h"
 #include "engine/serial/FieldJson.h"
 #include "navigation/inspection/InspectionData.h"
 #include "navigation/inspection/InspectionTarget.h"
@@ -20,6 +21,7 @@
 #include "resource_ui/targets/InspectorTargetEditCamera.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/controls/QuorvantaButton.h"
+#include "ui/dialogs/DialogAlert.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -53,6 +55,18 @@ class InspectorTargetEditCameraTest : public engine::testing::EngineTest {
     if (admin) user->member->role->permissions = {"SceneCreate"};
     WebPlatform::UserBridge::user() = user;
   }
+  // Opens the tool and runs the frames in which it loads the stored targets.
+  bool OpenTool() {
+    if (!tool->Open()) return false;
+    for (int frame = 0; frame < 5 && !tool->active; ++frame)
+      engine::Player::Frame();
+    return tool->active;
+  }
+  static std::string AlertTitle() {
+    for (const UI::DialogAlert* alert : engine::FindObjectsOfType<UI::DialogAlert>())
+      return alert->titleText;
+    return "";
+  }
   InspectionData Stored(const std::string& name) const {
     auto json = loader->GetInspectionTargetAdminDataJson(name);
     EXPECT_TRUE(json) << name;
@@ -69,12 +83,36 @@ TEST_F(InspectorTargetEditCameraTest, OnlyALoggedInAdminOpensTheTool) {
   EXPECT_FALSE(tool->Open());
   EXPECT_FALSE(tool->active);
   LogIn(true);
+  loader->UpdateInspectionTargetAdminData(
+      "Stored", engine::FieldJson::ToJson(InspectionData{"Stored", {0, 0, 1}, {}, 0.5f, 0.6f}));
   EXPECT_TRUE(tool->Open());
+  EXPECT_FALSE(tool->active) << "the stored targets load first";
+  EXPECT_EQ(AlertTitle(), "Loading Inspection Targets");
+  EXPECT_TRUE(tool->inspectionTargets.empty()) << "made a frame after the alert shows";
+  for (int frame = 0; frame < 5 && !tool->active; ++frame)
+    engine::Player::Frame();
   EXPECT_TRUE(tool->active);
+  EXPECT_EQ(tool->inspectionTargets.size(), 1u);
+  EXPECT_TRUE(tool->workingObject);
+}
+
+TEST_F(InspectorTargetEditCameraTest, AClosingWhileLoadingStopsTheOpening) {
+  loader->UpdateInspectionTargetAdminData(
+      "Stored", engine::FieldJson::ToJson(InspectionData{"Stored", {0, 0, 1}, {}, 0.5f, 0.6f}));
+  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(tool->loading());
+  tool->Close();
+  engine::Player::Run(3);
+  EXPECT_FALSE(tool->active);
+  EXPECT_FALSE(tool->loading());
+  EXPECT_FALSE(tool->workingObject);
+  EXPECT_TRUE(engine::FindObjectsOfType<InspectionTarget>().empty()) << "no stored target made";
+  EXPECT_TRUE(OpenTool()) << "a later opening starts afresh";
+  EXPECT_EQ(tool->inspectionTargets.size(), 1u);
 }
 
 TEST_F(InspectorTargetEditCameraTest, NewTargetsGetNamesOfTheirOwnAndEachKeepsItsRecord) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   InspectionTarget* first = tool->CreateInspectionTarget();
   tool->PlaceCenter(engine::Vector3(3, 0, 0));
   InspectionTarget* second = tool->CreateInspectionTarget();
@@ -89,7 +127,7 @@ TEST_F(InspectorTargetEditCameraTest, NewTargetsGetNamesOfTheirOwnAndEachKeepsIt
 }
 
 TEST_F(InspectorTargetEditCameraTest, ARenameKeepsTheGeometryAndAUsedNameIsRefused) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   tool->PlaceCenter(engine::Vector3(1, 2, 3));
   InspectionTarget* first = tool->CreateInspectionTarget();
   InspectionTarget* second = tool->CreateInspectionTarget();
@@ -110,7 +148,7 @@ TEST_F(InspectorTargetEditCameraTest, ARenameKeepsTheGeometryAndAUsedNameIsRefus
 }
 
 TEST_F(InspectorTargetEditCameraTest, AQuickMiddleClickOnNothingLeavesTheView) {
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   tool->PlaceCamera();
   const engine::Vector3 center = tool->centerPoint();
   const engine::Vector3 camera = tool->transform()->position();
@@ -124,7 +162,7 @@ TEST_F(InspectorTargetEditCameraTest, AfterClosingTheInspectorHoldsExactlyTheEdi
   inspector->InspectorObjectList = {engine::Ref<InspectionTarget>(own)};
   loader->UpdateInspectionTargetAdminData(
       "Stored", engine::FieldJson::ToJson(InspectionData{"Stored", {0, 0, 1}, {}, 0.5f, 0.6f}));
-  ASSERT_TRUE(tool->Open());
+  ASSERT_TRUE(OpenTool());
   ASSERT_EQ(tool->inspectionTargets.size(), 1u);
   EXPECT_EQ(tool->inspectionTargets[0]->LocationName, "Stored");
   EXPECT_FLOAT_EQ(tool->inspectionTargets[0]->StartDistance, 0.5f);
@@ -146,6 +184,8 @@ TEST_F(InspectorTargetEditCameraTest, EditModeAddsTheEditorBarButtonOnceAndItsCl
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->buttonTexts, (std::vector<std::string>{"Edit Inspection Targets"}));
   bar->buttons[0]->onClick.Invoke();
+  EXPECT_TRUE(tool->loading());
+  engine::Player::Run(2);
   EXPECT_TRUE(tool->active);
   UIRootLoader::SetEditMode(false);
   EXPECT_FALSE(tool->active) << "leaving edit mode closes the tool";
