@@ -31,7 +31,7 @@ TEST_F(OptionDataTest, ConstructorTranslatesOnceAndWritesAreStoredAsGiven) {
   option.text = "Delete";
   EXPECT_EQ(option.text, "Delete") << "writes are not translated";
 
-  const UI::OptionData empty;
+  const UI::OptionData empty{};
   EXPECT_TRUE(empty.text.empty());
   EXPECT_EQ(empty.imageData, nullptr);
   EXPECT_FALSE(static_cast<bool>(empty.onOptionSelected));
