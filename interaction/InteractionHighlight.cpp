@@ -1,5 +1,6 @@
 #include "interaction/InteractionHighlight.h"
 
+#include "engine/core/AmbientPicture.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
@@ -77,7 +78,9 @@ engine::Routine InteractionHighlight::ColourRoutine() {
   while (isActive) {
     co_await engine::Wait::EndOfFrame();
     if (!isActive) break;
-    Paint(currentColor);
+    // The blink animates on its own while the learner does nothing: a still window draws
+    // it at its ambient rate, not every frame.
+    engine::detail::AsAmbientChange([this] { Paint(currentColor); });
   }
   Paint(originalColor);
 }
