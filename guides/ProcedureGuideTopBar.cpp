@@ -11,6 +11,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/graphics/Image.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
@@ -181,6 +182,16 @@ void ProcedureGuideTopBar::Draw() {
       windows != nullptr && !engine::Application::isVR())
     windows->RegisterWindow(this);
   engine::Transform* root = transform();
+  // A light face behind the bar, so its dark question text stays legible over the room.
+  // In VR the bar floats in the view with no face: the face's canvas group is off.
+  engine::Image* face = engine::UIFactory::CreateImage(root, "Background");
+  Fill(*face, 0.0f);
+  face->color(engine::Color(0.96f, 0.97f, 0.98f, 0.97f));
+  auto* faceGroup = face->sceneObject()->AddComponent<engine::CanvasGroup>();
+  if (engine::Application::isVR()) {
+    faceGroup->alpha(0.0f);
+    faceGroup->blocksRaycasts(false);
+  }
   toggleButton_ = MakeToggle(root);
   // The toggle opens the guide window, which hides the bar while it is open.
   toggleButton_->onClick.AddListener([] { ProcedureGuideWindowView::Get().Open(); });
