@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/LearnerScreenPress.h"
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
@@ -42,32 +43,8 @@ const char* ChildName(const std::string& name) {
   return found != names.end() ? found->second : nullptr;
 }
 
-// The middle of the part on the screen: the main canvas draws in screen pixels, origin at
-// the bottom left, as the pointer's positions are.
-engine::Vector3 Middle(const engine::RectTransform& rect) {
-  const auto corners = rect.GetWorldCorners();
-  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-  for (const auto& corner : corners) {
-    x0 = std::min(x0, corner.x), x1 = std::max(x1, corner.x);
-    y0 = std::min(y0, corner.y), y1 = std::max(y1, corner.y);
-  }
-  return engine::Vector3((x0 + x1) / 2.0f, (y0 + y1) / 2.0f, 0.0f);
-}
-
-// A press and release of the primary button at `point`. Without a window no event system
-// runs, so one is made for the press and removed after it.
-void PressAt(const engine::Vector3& point, LearnerContext& context) {
-  engine::EventSystem* made = nullptr;
-  if (engine::EventSystem::current() == nullptr) made = engine::UIFactory::CreateEventSystem();
-  engine::InputState& input = engine::Input::state();
-  input.SetMousePosition(point);
-  context.Frames(1);
-  input.SetMouseButton(0, true);
-  context.Frames(1);
-  input.SetMouseButton(0, false);
-  context.Frames(2);
-  if (made != nullptr) engine::Object::Destroy(made->sceneObject());
-}
+using LearnerScreen::Middle;
+using LearnerScreen::PressAt;
 
 // A shown alert whose body is the text.
 bool AlertShows(const std::string& body) {

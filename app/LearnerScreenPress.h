@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/LearnerSteps.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class RectTransform;
+}
+
+// Pointer presses on the main canvas, as a user makes them: learner steps that press a
+// drawn control go through the event system, not through the control's handler.
+namespace Quorvanta::App::LearnerScreen {
+
+// The middle of the part on the screen: the main canvas draws in screen pixels, origin at
+// the bottom left, as the pointer's positions are.
+engine::Vector3 Middle(const engine::RectTransform& rect);
+
+// A press and release of the primary button at `point`. Without a window no event system
+// runs, so one is made for the press and removed after it.
+void PressAt(const engine::Vector3& point, LearnerContext& context);
+
+}  // namespace Quorvanta::App::LearnerScreen
