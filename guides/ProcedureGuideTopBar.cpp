@@ -73,43 +73,37 @@ QuorvantaButton* MakeButton(const char* name, engine::Transform* parent) {
   return button;
 }
 
-// The toggle that opens the guide window: the list glyph of the solid icon font, centred
-// in its column on a light face.
-QuorvantaButton* MakeToggle(engine::Transform* parent) {
-  engine::SceneObject* object = engine::UIFactory::CreateUIObject("Toggle", parent);
+// A light square face and, centred on it, a glyph of the solid icon font: the look of the
+// bar's toggle and of its add-on buttons. Returns the face, the button's target graphic.
+MaterialImage* AddFaceAndGlyph(engine::SceneObject& object, FontAwesomeSolidEnum icon) {
   engine::SceneObject* face =
-      engine::UIFactory::CreateUIObject(QuorvantaButton::backgroundRoute, object->transform());
+      engine::UIFactory::CreateUIObject(QuorvantaButton::backgroundRoute, object.transform());
   auto* image = face->AddComponent<MaterialImage>();
   image->UpdateStyleColor(StyleColor("Primary 4"), true);
   Fill(*image, 4.0f);
   engine::SceneObject* iconObject =
-      engine::UIFactory::CreateUIObject(QuorvantaButton::iconRoute, object->transform());
-  auto* glyph = iconObject->AddComponent<FontIcon>();
-  Fill(*glyph, 12.0f);
-  if (auto data = FontAwesomeSolidHelper::GetIcon(FontAwesomeSolidEnum::LIST_UL))
-    glyph->SetIcon(data->fontIconImageData);
-  glyph->color(StyleColor("Primary Dark").GetColor());
-  glyph->raycastTarget = false;
-  auto* button = object->AddComponent<QuorvantaButton>();
-  button->targetGraphic(image);
-  return button;
-}
-
-// An add-on button: its glyph from the solid icon font, centred on a light square face.
-engine::Button* MakeAddOn(const char* name, FontAwesomeSolidEnum icon, engine::Transform* parent) {
-  engine::SceneObject* object = engine::UIFactory::CreateUIObject(name, parent);
-  engine::SceneObject* face =
-      engine::UIFactory::CreateUIObject(QuorvantaButton::backgroundRoute, object->transform());
-  auto* image = face->AddComponent<MaterialImage>();
-  image->UpdateStyleColor(StyleColor("Primary 4"), true);
-  Fill(*image, 4.0f);
-  engine::SceneObject* iconObject =
-      engine::UIFactory::CreateUIObject(QuorvantaButton::iconRoute, object->transform());
+      engine::UIFactory::CreateUIObject(QuorvantaButton::iconRoute, object.transform());
   auto* glyph = iconObject->AddComponent<FontIcon>();
   Fill(*glyph, 12.0f);
   if (auto data = FontAwesomeSolidHelper::GetIcon(icon)) glyph->SetIcon(data->fontIconImageData);
   glyph->color(StyleColor("Primary Dark").GetColor());
   glyph->raycastTarget = false;
+  return image;
+}
+
+// The toggle that opens the guide window: the list glyph, centred in its column.
+QuorvantaButton* MakeToggle(engine::Transform* parent) {
+  engine::SceneObject* object = engine::UIFactory::CreateUIObject("Toggle", parent);
+  MaterialImage* image = AddFaceAndGlyph(*object, FontAwesomeSolidEnum::LIST_UL);
+  auto* button = object->AddComponent<QuorvantaButton>();
+  button->targetGraphic(image);
+  return button;
+}
+
+// An add-on button: its glyph centred on a light square face.
+engine::Button* MakeAddOn(const char* name, FontAwesomeSolidEnum icon, engine::Transform* parent) {
+  engine::SceneObject* object = engine::UIFactory::CreateUIObject(name, parent);
+  MaterialImage* image = AddFaceAndGlyph(*object, icon);
   auto* button = object->AddComponent<engine::Button>();
   button->targetGraphic(image);
   object->SetActive(false);
