@@ -9,6 +9,7 @@
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Strings.h"
 #include "engine/host/Host.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -17,9 +18,11 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "resource_ui/PropertyDataKinds.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 #include "resource_ui/bar/ResourceBarButtonView.h"
+#include "resource_ui/bar/ResourceBarData.h"
 #include "resource_ui/elements/AddOnButtonsContainer.h"
 #include "resource_ui/elements/Note.h"
 #include "resource_ui/elements/WindowElementView.h"
@@ -33,6 +36,18 @@ namespace {
 constexpr float kReadingDistance = 0.35f;
 
 }  // namespace
+
+bool LearnerUi::CarriesLabel(const UI::ResourceUI::UIData& data, const std::string& label) {
+  if (data.label() == label) return true;
+  // A bar button shows its label child's text.
+  const UI::ResourceUI::UIData* holder = &data;
+  if (dynamic_cast<const UI::ResourceUI::ResourceBarButtonData*>(&data) != nullptr) {
+    const auto kids = data.children();
+    if (kids.size() == 1 && kids.front()) holder = kids.front().get();
+  }
+  auto authored = holder->GetPropertyData<UI::ResourceUI::StringPropertyData>("label");
+  return authored && authored->data && engine::Strings::Trim(*authored->data) == label;
+}
 
 bool LearnerUi::LookAtWristDisplay() {
   MainUIManager* wrist = MainUIManager::Instance();

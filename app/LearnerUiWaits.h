@@ -28,6 +28,10 @@ auto WaitFor(LearnerContext& context, Find find) -> decltype(find()) {
   return nullptr;
 }
 
+// True when the record shows that label, or was authored with it: a learner file written
+// against the authored texts still finds its controls when the play runs in another language.
+bool CarriesLabel(const UI::ResourceUI::UIData& data, const std::string& label);
+
 // The first view of that kind, in the loader's order, whose record carries the label and
 // that passes `keep`; null without a loader.
 template <class View, class Keep>
@@ -35,7 +39,7 @@ View* LabelledView(const std::string& label, Keep keep) {
   UI::ResourceUI::UIRootLoader* loader = UI::ResourceUI::UIRootLoader::Instance();
   if (loader == nullptr) return nullptr;
   for (View* view : loader->GetResourceElementsOfType<View>()) {
-    if (view->data && view->data->label() == label && keep(view)) return view;
+    if (view->data && CarriesLabel(*view->data, label) && keep(view)) return view;
   }
   return nullptr;
 }
