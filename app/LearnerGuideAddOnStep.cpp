@@ -1,6 +1,9 @@
-// {"guide_add_on": "teleport" | "more_info" | "link" | "window" | "tour"}: presses that
-// add-on button of the guide top bar with the pointer, as a user does: a press and a
-// release on the button's middle, through the event system into the main canvas.
+// {"guide_add_on": "teleport" | "more_info" | "link" | "window" | "tour", "expect": text}:
+// presses that add-on button of the guide top bar with the pointer, as a user does: a press
+// and a release on the button's middle, through the event system into the main canvas. The
+// step fails when the press did nothing: no alert, no address opened, no move, the card's
+// window not shown, its tour neither shown nor queued; with "expect", also when the result
+// differs from that text.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -21,6 +24,11 @@
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
+#include "guides/tours/InteractionHelperController.h"
+#include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/InteractionHelperPropertyData.h"
+#include "resource_ui/elements/ResourceWindowTogglePropertyData.h"
+#include "resource_ui/views/ResourceWindowView.h"
 #include "ui/dialogs/DialogAlert.h"
 
 namespace Quorvanta::App {
@@ -54,7 +62,62 @@ bool AlertShows(const std::string& body) {
   return false;
 }
 
-LearnerOutcome GuideAddOn(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+// The card's window, when the press showed it.
+LearnerOutcome WindowShown(const UI::ResourceUI::GuideCardElementData* card) {
+  const auto toggle = card ? card->resourceWindowToggle() : nullptr;
+  if (toggle == nullptr) return {false, "the card names no window"};
+  UI::ResourceUI::UIRootLoader* loader = UI::ResourceUI::UIRootLoader::Instance();
+  auto* view = dynamic_cast<UI::ResourceUI::ResourceWindowView*>(
+      loader ? loader->GetResourceElementById(toggle->key) : nullptr);
+  if (view == nullptr || !view->isVisible())
+    return {false, "the window " + toggle->key + " is not shown"};
+  return {true, "opened " + toggle->ResourceWindowName()};
+}
+
+// The card's tour, when the press showed it or queued it behind the one shown.
+LearnerOutcome TourStarted(const UI::ResourceUI::GuideCardElementData* card) {
+  using Tours = InteractionHelperController;
+  const auto tour = card ? card->interactionHelper() : nullptr;
+  if (tour == nullptr) return {false, "the card names no tour"};
+  const std::string name = tour->GetInteractionHelperName();
+  const auto current = Tours::currentProcedure();
+  if (current != nullptr && current->id == tour->key) return {true, "showing " + name};
+  const auto& queued = Tours::queue();
+  if (std::find(queued.begin(), queued.end(), tour->key) != queued.end())
+    return {true, "queued " + name};
+  return {false, "the tour " + tour->key + " is neither shown nor queued"};
+}
+
+// The outcome, failed when the step's "expect" differs from its result.
+LearnerOutcome Expected(const LearnerSteps::Json& step, LearnerOutcome outcome) {
+  const auto expect = step.find("expect");
+  if (!outcome.ok || expect == step.end() || !expect->is_string() ||
+      expect->get<std::string>() == outcome.result)
+    return outcome;
+  return {false, outcome.result + " (expected " + expect->get<std::string>() + ")"};
+}
+
+LearnerOutcome Pressed(const std::string& name, const UI::ResourceUI::GuideCardElementData* card,
+                       size_t urls, const engine::Camera* eyes, const engine::Vector3& before) {
+  if (name == "more_info") {
+    const std::string text = card ? card->moreInfo() : std::string();
+    return AlertShows(text) ? LearnerOutcome{true, "alert shown: " + text}
+                            : LearnerOutcome{false, "the press showed no alert"};
+  }
+  if (name == "link") {
+    const auto& opened = engine::Host::openedUrls();
+    return opened.size() > urls ? LearnerOutcome{true, "opened " + opened.back()}
+                                : LearnerOutcome{false, "no address opened"};
+  }
+  if (name == "teleport") {
+    const bool moved = eyes && (eyes->transform()->position() - before).magnitude() > 0.01f;
+    return moved ? LearnerOutcome{true, "moved"} : LearnerOutcome{false, "the view did not move"};
+  }
+  if (name == "window") return WindowShown(card);
+  return TourStarted(card);
+}
+
+LearnerOutcome GuideAddOn(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                           LearnerContext& context) {
   if (!argument.is_string()) return {false, kUsage};
   const std::string name = argument.get<std::string>();
@@ -76,21 +139,7 @@ LearnerOutcome GuideAddOn(const LearnerSteps::Json& argument, const LearnerSteps
   const engine::Vector3 before = eyes ? eyes->transform()->position() : engine::Vector3();
   PressAt(Middle(*rect), context);
   context.Frames(LearnerUi::kSettleFrames);
-  if (name == "more_info") {
-    const std::string text = card ? card->moreInfo() : std::string();
-    return AlertShows(text) ? LearnerOutcome{true, "alert shown: " + text}
-                            : LearnerOutcome{false, "the press showed no alert"};
-  }
-  if (name == "link") {
-    const auto& opened = engine::Host::openedUrls();
-    return opened.size() > urls ? LearnerOutcome{true, "opened " + opened.back()}
-                                : LearnerOutcome{false, "no address opened"};
-  }
-  if (name == "teleport") {
-    const bool moved = eyes && (eyes->transform()->position() - before).magnitude() > 0.01f;
-    return moved ? LearnerOutcome{true, "moved"} : LearnerOutcome{false, "the view did not move"};
-  }
-  return {true, "pressed"};
+  return Expected(step, Pressed(name, card.get(), urls, eyes, before));
 }
 
 // It writes the screen pointer, so VR plays skip it.

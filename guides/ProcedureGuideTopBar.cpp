@@ -402,11 +402,14 @@ float ProcedureGuideTopBar::minWidth() const {
 
 float ProcedureGuideTopBar::minHeight() const {
   if (!engine::Application::isVR()) return kFlatMinHeight;
-  // The add-on strip stands upright in VR: the bar is at least as high as it.
+  // The add-on strip stands upright in VR: the bar is at least as high as it, and as high
+  // as its question's lines with the answer row under them (60).
   float shown = 0.0f;
   for (engine::Button* button : AddOnButtons())
     shown += Shown(button) ? 1.0f : 0.0f;
-  return std::max(200.0f, kAddOnSize * shown) + 5.0f;
+  const engine::Text* question = questionText();
+  const float questionHeight = (question != nullptr ? question->preferredHeight() : 0.0f) + 60.0f;
+  return std::max({200.0f, kAddOnSize * shown, questionHeight}) + 5.0f;
 }
 
 void ProcedureGuideTopBar::LateUpdate() {
@@ -497,6 +500,8 @@ void ProcedureGuideTopBar::SetLayoutHorizontal() {
     Place(rectTransform(), Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(),
           Vector2());
     if (engine::RectTransform* rect = rectTransform()) {
+      // The width first: the question's lines, and so the bar's height, follow from it.
+      rect->sizeDelta(Vector2(minWidth() - 20.0f, 0.0f));
       rect->sizeDelta(Vector2(minWidth() - 20.0f, minHeight() - 5.0f));
       rect->anchoredPosition(Vector2(0, 5));
     }

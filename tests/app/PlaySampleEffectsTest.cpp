@@ -34,7 +34,9 @@ engine::ParticleSystem* Flame() {
 }
 
 // The flame's pixels in a small picture from a camera half a metre in front of it, looking
-// at it: bright and red above blue. Written to $QV_TEST_PICTURES/flame.png when set.
+// at it: bright and red above blue, and there only while the flame's renderer draws (the
+// wooden door panel behind the flame is red above blue too). Written to
+// $QV_TEST_PICTURES/flame.png when set.
 int FlamePixels(const engine::ParticleSystem& flame) {
   engine::SceneObject* eye = engine::SceneObject::Create("Flame camera");
   const engine::Vector3 at = flame.transform()->position() + engine::Vector3(0, 0.1f, 0);
@@ -48,6 +50,14 @@ int FlamePixels(const engine::ParticleSystem& flame) {
   camera->targetTexture = engine::RenderTexture::Create(160, 120);
   camera->Render();
   const engine::Raster picture = camera->targetTexture->contents();
+  engine::Raster without = picture;
+  if (auto* drawer = flame.sceneObject()->GetComponent<engine::ParticleSystemRenderer>()) {
+    const bool was = drawer->enabled();
+    drawer->enabled(false);
+    camera->Render();
+    without = camera->targetTexture->contents();
+    drawer->enabled(was);
+  }
   if (const char* folder = std::getenv("QV_TEST_PICTURES")) {
     const auto png = engine::ImageCodec::EncodePng(picture);
     std::ofstream(std::string(folder) + "/flame.png", std::ios::binary)
@@ -58,7 +68,9 @@ int FlamePixels(const engine::ParticleSystem& flame) {
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       const uint8_t* p = picture.at(x, y);
-      lit += p[0] > 80 && p[0] > p[2] + 40;
+      const uint8_t* q = without.at(x, y);
+      const bool drawn = p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+      lit += drawn && p[0] > 80 && p[0] > p[2] + 40;
     }
   }
   return lit;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Mask.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/FontAsset.h"
 #include "engine/ui/text/Text.h"
@@ -163,7 +165,38 @@ App::LearnerOutcome CheckBar(const App::LearnerSteps::Json&, const App::LearnerS
   return {faults.empty(), std::to_string(parts.size()) + " parts;" + faults};
 }
 
-// The end dialog's texts lie inside it, and no tour darkens the screen or shows its panel.
+// The contrast ratio of two colours by their relative luminance (1 to 21).
+float Contrast(const engine::Color& a, const engine::Color& b) {
+  const auto lum = [](const engine::Color& c) {
+    const auto lin = [](float v) {
+      return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  };
+  const float x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+
+// What stands between a dialog's text and the dialog's face: a faint image under the text
+// (a strip) or a text too close in colour to the face.
+std::string TextOnFace(const engine::Text& text, const engine::SceneObject& dialog,
+                       const engine::Color& face) {
+  std::string faults;
+  const std::string name = "'" + text.text() + "'";
+  if (Contrast(text.color(), face) < 4.5f) faults += " " + name + " hardly reads on the face;";
+  for (const engine::Transform* t = text.transform()->parent();
+       t != nullptr && t != dialog.transform(); t = t->parent()) {
+    const auto* image = t->sceneObject()->GetComponent<engine::Image>();
+    const auto* mask = t->sceneObject()->GetComponent<engine::Mask>();
+    if (image == nullptr || !image->enabled() || (mask && !mask->showMaskGraphic)) continue;
+    if (image->color().a > 0.01f)
+      faults += " " + name + " lies on the image of " + t->sceneObject()->name() + ";";
+  }
+  return faults;
+}
+
+// The end dialog's texts lie inside it and read on its face, and no tour darkens the screen
+// or shows its panel.
 App::LearnerOutcome CheckEnd(const App::LearnerSteps::Json&, const App::LearnerSteps::Json&,
                              App::LearnerContext&) {
   std::string faults;
@@ -177,6 +210,17 @@ App::LearnerOutcome CheckEnd(const App::LearnerSteps::Json&, const App::LearnerS
     if (!box || !ink || !Inside(*ink, *box))
       faults += " the body of the dialog " + (box ? Show(*box) : "") + " lies at " +
                 (ink ? Show(*ink) : "nowhere") + ";";
+    const auto* face = alert->GetComponent<engine::Image>();
+    if (face == nullptr || face->color().a < 0.95f) {
+      faults += " the dialog has no face of its own;";
+      continue;
+    }
+    const engine::SceneObject* titlePart = alert->title.get();
+    const engine::Text* title = titlePart ? titlePart->GetComponent<engine::Text>() : nullptr;
+    for (const engine::Text* text : {title, body}) {
+      if (text != nullptr && text->sceneObject()->activeInHierarchy())
+        faults += TextOnFace(*text, *alert->sceneObject(), face->color());
+    }
   }
   if (dialogs == 0) faults += " no dialog shown;";
   for (auto* view : engine::FindObjectsOfType<Tours::TourHighlightView>(true)) {

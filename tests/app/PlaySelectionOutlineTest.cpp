@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlContext.h"
 #include "interaction/HighlightCamera.h"
 #include "interaction/HighlightEffect.h"
@@ -46,7 +54,87 @@ App::LearnerOutcome CheckOutline(const App::LearnerSteps::Json& argument,
 }
 const App::LearnerSteps::Registrar checkOutline("check_outline", {false, &CheckOutline, {}});
 
+// A learner step of this test: the screen rectangle (x0 y0 x1 y1, pixels from the bottom
+// left) that holds the world bounds of the renderer at the argument's path, seen by the
+// main camera.
+App::LearnerOutcome ScreenBox(const App::LearnerSteps::Json& argument,
+                              const App::LearnerSteps::Json&, App::LearnerContext&) {
+  engine::Camera* camera = engine::Camera::main();
+  engine::SceneObject* object = App::LearnerPointer::FindObject(argument.get<std::string>());
+  auto* renderer = object ? object->GetComponent<engine::Renderer>() : nullptr;
+  if (camera == nullptr || renderer == nullptr) return {false, "no camera or no renderer"};
+  const engine::Bounds bounds = renderer->bounds();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const engine::Vector3 lo = bounds.min(), hi = bounds.max();
+    const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                            (corner & 4) ? hi.z : lo.z);
+    const engine::Vector3 s = camera->WorldToScreenPoint(p);
+    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+  }
+  std::ostringstream box;
+  box << x0 << " " << y0 << " " << x1 << " " << y1;
+  return {bounds.extents.x > 0.0f && x1 > x0 && y1 > y0, box.str()};
+}
+const App::LearnerSteps::Registrar screenBox("screen_box", {false, &ScreenBox, {}});
+
+// A pixel of the outline: orange (red over green over a little blue), also where the tour's
+// shade darkens it; the room is grey, and the hovered door is tinted away from orange.
+bool Orange(const engine::Color& c) {
+  return c.r - c.b > 0.15f && c.r > 1.2f * c.g && c.g > 1.5f * c.b;
+}
+
+engine::Texture2D* Picture(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return engine::Texture2D::Decode(bytes);
+}
+
 class PlaySelectionOutlineTest : public engine::testing::EngineTest {};
+
+TEST_F(PlaySelectionOutlineTest, TheHoveredDoorPanelIsOutlinedInThePicture) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  if (!engine::gl::GlContext::MakeCurrent()) GTEST_SKIP() << "no OpenGL";
+  qv::test::TempDir dir("qv-play-door-outline");
+  const std::string plain = (dir / "plain.png").string(), hovered = (dir / "hovered.png").string();
+  const auto outcome = qv::test::PlaySampleLearner(
+      dir.path(), R"([{"wait": 2}, {"screenshot": ")" + plain +
+                      R"("}, {"hover": "/Furnace/Door panel", "seconds": 2},)" +
+                      R"( {"screen_box": "/Furnace/Door panel"}, {"screenshot": ")" + hovered +
+                      R"("}])");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+  const auto learner = nlohmann::ordered_json::parse(outcome.output)["learner"];
+  ASSERT_EQ(learner.size(), 5u);
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::istringstream(learner[3]["result"].get<std::string>()) >> x0 >> y0 >> x1 >> y1;
+  engine::Texture2D* before = Picture(plain);
+  engine::Texture2D* after = Picture(hovered);
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(after, nullptr);
+  ASSERT_EQ(before->width(), after->width());
+  // The outline: pixels orange only once the door is hovered. Each lies near the door's
+  // box, and they frame its left, right and top edges (the bottom lies under the bar).
+  const float margin = 24.0f, band = 0.15f * std::min(x1 - x0, y1 - y0);
+  int outline = 0, stray = 0, left = 0, right = 0, top = 0;
+  for (int y = 0; y < after->height(); ++y) {
+    for (int x = 0; x < after->width(); ++x) {
+      if (!Orange(after->GetPixel(x, y)) || Orange(before->GetPixel(x, y))) continue;
+      if (x < x0 - margin || x > x1 + margin || y < y0 - margin || y > y1 + margin) {
+        ++stray;
+        continue;
+      }
+      ++outline;
+      left += x < x0 + band;
+      right += x > x1 - band;
+      top += y > y1 - band;
+    }
+  }
+  EXPECT_GT(outline, 1000) << "box " << x0 << " " << y0 << " " << x1 << " " << y1;
+  EXPECT_EQ(stray, 0);
+  EXPECT_GT(left, 100);
+  EXPECT_GT(right, 100);
+  EXPECT_GT(top, 100);
+}
 
 TEST_F(PlaySelectionOutlineTest, TheObjectThePointerRestsOnIsOutlined) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";

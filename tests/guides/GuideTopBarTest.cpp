@@ -222,5 +222,30 @@ TEST_F(GuideTopBarTest, TheAddOnStripHoldsTheCardsAddOnsAndTheTextEndsBesideIt) 
   }
 }
 
+// In VR the bar is as high as its question's lines plus the answer row under them, when that
+// is more than the strip or the 200 it always has; the bar's rectangle takes that height.
+TEST_F(GuideTopBarTest, InVRALongQuestionMakesTheBarHigher) {
+  engine::Application::isVR(true);
+  ProcedureGuideTopBar* bar = Start("training", 2, 0);
+  ASSERT_NE(bar, nullptr);
+  std::string question;
+  for (int i = 0; i < 12; ++i)
+    question += "Check the inducer motor's wiring at the control board, terminal " +
+                std::to_string(i) + ". ";
+  first->question(question);
+  bar->UpdateCurrentCard();
+  engine::Player::Run(2);
+  const float lines = bar->questionText()->preferredHeight();
+  EXPECT_GT(lines + 60.0f, 200.0f) << "the question is long enough to matter";
+  EXPECT_FLOAT_EQ(bar->minHeight(), lines + 65.0f);
+  EXPECT_FLOAT_EQ(bar->rectTransform()->sizeDelta().y, lines + 60.0f);
+  // A short question leaves the bar at its least height.
+  first->question("Does it run?");
+  bar->UpdateCurrentCard();
+  engine::Player::Run(2);
+  EXPECT_FLOAT_EQ(bar->minHeight(), 205.0f);
+  engine::Application::isVR(false);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

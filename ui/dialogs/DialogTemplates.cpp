@@ -14,6 +14,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Scrollbar.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
@@ -22,6 +23,8 @@
 #include "ui/dialogs/DialogAnimator.h"
 #include "ui/dialogs/DialogPickers.h"
 #include "ui/style/FontIcon.h"
+#include "ui/style/MaterialImage.h"
+#include "ui/style/StyleColor.h"
 
 namespace Quorvanta::UI::DialogTemplates {
 
@@ -29,9 +32,11 @@ namespace {
 using engine::SceneObject;
 using engine::UIFactory::CreateUIObject;
 
+// Dialog texts are dark on the dialog's light face.
 engine::Text* AddText(SceneObject* object, const std::string& text) {
   auto* label = object->AddComponent<engine::Text>();
   label->fontSize(14.0f);
+  label->color(StyleColor("Dark Text").GetColor());
   label->text(text);
   return label;
 }
@@ -61,6 +66,9 @@ engine::PerWorld<Failures> failures;
 
 void BuildDialogParts(SceneObject& root, std::initializer_list<const char*> bodyParts) {
   engine::Transform* parent = root.transform();
+  // The dialog's own face, in the theme's background colour: its texts read on it, and a
+  // press on the dialog stays on the dialog instead of reaching the dimmed background.
+  root.AddComponent<MaterialImage>()->UpdateStyleColor(StyleColor("Background"), true);
   SceneObject* iconObject = CreateUIObject("Icon", parent);
   iconObject->AddComponent<FontIcon>();
   engine::Text* title = AddText(CreateUIObject("Title", parent), "");
@@ -68,7 +76,15 @@ void BuildDialogParts(SceneObject& root, std::initializer_list<const char*> body
   engine::UIFactory::CreateButton(parent, "Close", "x");
   for (const char* name : bodyParts)
     CreateUIObject(name, parent);
-  engine::UIFactory::CreateScrollView(parent, "ScrollView");
+  // The body scrolls up and down only, over the dialog's face: no face of its own and no
+  // horizontal bar.
+  engine::ScrollRect* scroll = engine::UIFactory::CreateScrollView(parent, "ScrollView");
+  if (auto* image = scroll->GetComponent<engine::Image>()) image->color(engine::Color(1, 1, 1, 0));
+  scroll->horizontal = false;
+  if (engine::Scrollbar* bar = scroll->horizontalScrollbar()) {
+    scroll->horizontalScrollbar(nullptr);
+    engine::Object::DestroyImmediate(bar->sceneObject());
+  }
   SceneObject* buttons = CreateUIObject("Buttons", parent);
   for (const char* name : {"Affirmative", "Dismissive", "Neutral"})
     engine::UIFactory::CreateButton(buttons->transform(), name, "");
