@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,7 @@ using Quorvanta::App::LearnerContext;
 using Quorvanta::App::LearnerOutcome;
 using Quorvanta::App::LearnerSteps;
 
-benchmark::State* running = nullptr;
-bool minimal = false;
-bool measured = false;
+bool reached = false;
 
 // The meshes the last screen camera sees, uploaded into the minimal program.
 std::vector<bench::MinimalGl::Draw> VisibleMeshes(bench::MinimalGl& program) {
@@ -56,61 +55,79 @@ std::vector<bench::MinimalGl::Draw> VisibleMeshes(bench::MinimalGl& program) {
   return draws;
 }
 
+// The learner step: the benchmarks run here, while the play holds the loaded scene (one play
+// for all of them: a second play in one process cannot log in to its local platform).
 LearnerOutcome Frames(const LearnerSteps::Json&, const LearnerSteps::Json&, LearnerContext&) {
-  engine::gl::GlRenderer* renderer = engine::gl::GlRenderer::Instance();
-  if (renderer == nullptr || running == nullptr) return {false, "no OpenGL"};
-  benchmark::State& state = *running;
-  measured = true;
-  if (!minimal) {
-    for (auto _ : state)
-      benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
-    state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
-    state.counters["cameras"] = renderer->lastFrame().cameras;
-    return {true, ""};
-  }
-  renderer->RenderScreen(1920, 1080);
-  engine::Camera* eye = nullptr;
-  for (engine::Camera* camera : engine::Camera::allCameras()) {
-    if (camera->targetTexture.get() == nullptr) eye = camera;
-  }
-  if (eye == nullptr) return {false, "no camera"};
-  eye->aspect(1920.0f / 1080.0f);
-  const engine::Matrix4x4 viewProjection = eye->projectionMatrix() * eye->worldToCameraMatrix();
-  bench::MinimalGl program;
-  if (!program.Init(1920, 1080)) return {false, "the minimal program does not build"};
-  const auto draws = VisibleMeshes(program);
-  for (auto _ : state) {
-    program.Frame(viewProjection, draws);
-    benchmark::DoNotOptimize(program.picture().data());
-  }
-  state.counters["draw_calls"] = static_cast<double>(draws.size());
-  eye->ResetAspect();
+  if (engine::gl::GlRenderer::Instance() == nullptr) return {false, "no OpenGL"};
+  reached = true;
+  // The play captures standard output for its report: the results go to standard error.
+  benchmark::ConsoleReporter reporter;
+  reporter.SetOutputStream(&std::cerr);
+  reporter.SetErrorStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   return {true, ""};
 }
 
 const LearnerSteps::Registrar frames("bench_frames", {false, &Frames, {}});
 
-void Play(benchmark::State& state, bool minimalProgram) {
-  running = &state;
-  minimal = minimalProgram;
-  measured = false;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("qv-bench-sample-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  qv::test::PlaySampleLearner(folder, R"([{"bench_frames": null}])");
-  std::filesystem::remove_all(folder);
-  running = nullptr;
-  if (!measured) state.SkipWithError("the play did not reach the learner's step");
+void BM_SampleSceneFrameAt1080p(benchmark::State& state) {
+  engine::gl::GlRenderer* renderer = engine::gl::GlRenderer::Instance();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
+  state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
+  state.counters["cameras"] = renderer->lastFrame().cameras;
 }
 
-void BM_SampleSceneFrameAt1080p(benchmark::State& state) {
-  Play(state, false);
-}
 void BM_SampleSceneMinimalProgramAt1080p(benchmark::State& state) {
-  Play(state, true);
+  engine::gl::GlRenderer::Instance()->RenderScreen(1920, 1080);
+  engine::Camera* eye = nullptr;
+  for (engine::Camera* camera : engine::Camera::allCameras()) {
+    if (camera->targetTexture.get() == nullptr) eye = camera;
+  }
+  if (eye == nullptr) {
+    state.SkipWithError("no camera");
+    return;
+  }
+  eye->aspect(1920.0f / 1080.0f);
+  const engine::Matrix4x4 viewProjection = eye->projectionMatrix() * eye->worldToCameraMatrix();
+  eye->ResetAspect();
+  // Built once: the scene stands still while the benchmarks run.
+  static bench::MinimalGl program;
+  static bool built = program.Init(1920, 1080);
+  static const std::vector<bench::MinimalGl::Draw> draws =
+      built ? VisibleMeshes(program) : std::vector<bench::MinimalGl::Draw>{};
+  if (!built) {
+    state.SkipWithError("the minimal program does not build");
+    return;
+  }
+  for (auto _ : state) {
+    program.Frame(viewProjection, draws);
+    benchmark::DoNotOptimize(program.picture().data());
+  }
+  state.counters["draw_calls"] = static_cast<double>(draws.size());
 }
 
 }  // namespace
 
 BENCHMARK(BM_SampleSceneFrameAt1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleSceneMinimalProgramAt1080p)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qv-bench-sample-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto outcome = qv::test::PlaySampleLearner(folder, R"([{"bench_frames": null}])");
+  std::filesystem::remove_all(folder);
+  benchmark::Shutdown();
+  if (!reached) {
+    // What the play said last tells why it stopped before the step.
+    const std::string& out = outcome.output;
+    std::cerr << "bench_render_sample: the play (exit " << outcome.exitCode
+              << ") did not reach the benchmarks' step\n"
+              << (out.size() > 2000 ? out.substr(out.size() - 2000) : out) << "\n";
+    return 1;
+  }
+  return 0;
+}

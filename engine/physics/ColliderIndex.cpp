@@ -61,7 +61,9 @@ struct Index {
   std::vector<int32_t> loose;  // entry slots outside the hierarchy
   std::vector<int32_t> queue;  // entry slots whose bounds need computing again
   std::vector<Collider*> triggers;
-  std::unordered_map<const Collider*, int32_t> slots;
+  // Keyed by the collider as a component, so that a pose change finds the colliders among
+  // an object's components without a dynamic cast per component.
+  std::unordered_map<const Component*, int32_t> slots;
   uint64_t nextOrder = 1;
   uint64_t sweptEpoch = 0;  // ColliderSettingsEpoch() when the settings were last compared
   // Transforms whose subtree was queued since the last query.
@@ -143,7 +145,7 @@ uint64_t SettingsOf(const Collider& c, Kind kind) {
 }
 
 int32_t SlotOf(const Index& index, const Collider* collider) {
-  const auto found = index.slots.find(collider);
+  const auto found = index.slots.find(static_cast<const Component*>(collider));
   return found == index.slots.end() ? -1 : found->second;
 }
 
@@ -167,10 +169,9 @@ void OnPoseChanged(Transform& moved) {
     if (!index.marked.insert(t).second) continue;
     const SceneObject* object = t->sceneObject();
     if (!object || !object->alive()) continue;
-    for (Component* c : object->components()) {
-      auto* collider = dynamic_cast<Collider*>(c);
-      if (collider == nullptr) continue;
-      if (const int32_t slot = SlotOf(index, collider); slot >= 0) Queue(index, slot);
+    for (const Component* c : object->components()) {
+      if (const auto found = index.slots.find(c); found != index.slots.end())
+        Queue(index, found->second);
     }
     for (int32_t i = 0; i < t->childCount(); ++i)
       stack.push_back(t->GetChild(i));
@@ -250,7 +251,7 @@ void Rebuild(Index& index) {
     if (!e.collider) continue;
     e.leaf = -1;
     e.inLoose = false;
-    index.slots[e.collider] = static_cast<int32_t>(entries.size());
+    index.slots[static_cast<const Component*>(e.collider)] = static_cast<int32_t>(entries.size());
     entries.push_back(e);
   }
   index.entries = std::move(entries);
@@ -424,7 +425,7 @@ void ColliderIndex::Add(Collider* collider) {
   Index& index = Idx();
   PoseChangeListener() = &OnPoseChanged;
   const auto slot = static_cast<int32_t>(index.entries.size());
-  index.slots[collider] = slot;
+  index.slots[static_cast<const Component*>(collider)] = slot;
   Entry e;
   e.collider = collider;
   e.order = index.nextOrder++;
@@ -444,7 +445,7 @@ void ColliderIndex::Remove(Collider* collider) {
   if (e.collider != collider) return;
   if (e.trigger) index.triggersDirty = true;
   e.collider = nullptr;
-  index.slots.erase(collider);
+  index.slots.erase(static_cast<const Component*>(collider));
   --index.live;
   ++index.dead;
 }

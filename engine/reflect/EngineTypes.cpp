@@ -2,6 +2,7 @@
 // writes and reads. Their document names are "engine.<Class>, engine" (nested types
 // "engine.Outer+Inner"); docs/scene-format.md lists them.
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
@@ -18,8 +19,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/AnimationCurve.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gradient.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -306,6 +309,48 @@ void RegisterRendering(Registry& registry) {
 
 void RegisterParticles(Registry& registry) {
   using PS = ParticleSystem;
+  RegisterStruct<Keyframe>("engine.Keyframe", kModule, registry)
+      .Field("time", &Keyframe::time)
+      .Field("value", &Keyframe::value)
+      .Field("inTangent", &Keyframe::inTangent)
+      .Field("outTangent", &Keyframe::outTangent)
+      .Field("inWeight", &Keyframe::inWeight)
+      .Field("outWeight", &Keyframe::outWeight)
+      .Field("weightedMode", &Keyframe::weightedMode);
+  RegisterClass<AnimationCurve>("engine.AnimationCurve", kModule, registry)
+      .Property<std::vector<Keyframe>>(
+          "keys", [](const AnimationCurve& c) { return c.keys(); },
+          [](AnimationCurve& c, std::vector<Keyframe> keys) { c.keys(keys); })
+      .Field("preWrapMode", &AnimationCurve::preWrapMode)
+      .Field("postWrapMode", &AnimationCurve::postWrapMode);
+  RegisterStruct<GradientColorKey>("engine.GradientColorKey", kModule, registry)
+      .Field("color", &GradientColorKey::color)
+      .Field("time", &GradientColorKey::time);
+  RegisterStruct<GradientAlphaKey>("engine.GradientAlphaKey", kModule, registry)
+      .Field("alpha", &GradientAlphaKey::alpha)
+      .Field("time", &GradientAlphaKey::time);
+  RegisterClass<Gradient>("engine.Gradient", kModule, registry)
+      .Field("mode", &Gradient::mode)
+      .Field("colorKeys", &Gradient::colorKeys)
+      .Field("alphaKeys", &Gradient::alphaKeys);
+  // The particle-system reader finds these two by their names.
+  RegisterStruct<PS::MinMaxCurve>("engine.ParticleSystem+MinMaxCurve", kModule, registry)
+      .Field("mode", &PS::MinMaxCurve::mode)
+      .Field("curveMultiplier", &PS::MinMaxCurve::curveMultiplier)
+      .Field("curveMax", &PS::MinMaxCurve::curveMax)
+      .Field("curve", &PS::MinMaxCurve::curve)
+      .Field("curveMin", &PS::MinMaxCurve::curveMin)
+      .Field("constant", &PS::MinMaxCurve::constant)
+      .Field("constantMax", &PS::MinMaxCurve::constantMax)
+      .Field("constantMin", &PS::MinMaxCurve::constantMin);
+  RegisterStruct<PS::MinMaxGradient>("engine.ParticleSystem+MinMaxGradient", kModule, registry)
+      .Field("mode", &PS::MinMaxGradient::mode)
+      .Field("gradientMax", &PS::MinMaxGradient::gradientMax)
+      .Field("gradient", &PS::MinMaxGradient::gradient)
+      .Field("gradientMin", &PS::MinMaxGradient::gradientMin)
+      .Field("color", &PS::MinMaxGradient::color)
+      .Field("colorMin", &PS::MinMaxGradient::colorMin)
+      .Field("colorMax", &PS::MinMaxGradient::colorMax);
   RegisterEnum<ParticleSystemSimulationSpace>("engine.ParticleSystemSimulationSpace", kModule,
                                               registry)
       .Value("Local", ParticleSystemSimulationSpace::Local)
@@ -335,12 +380,14 @@ void RegisterParticles(Registry& registry) {
                                               kModule, registry)
       .Field("enabled", &PS::ColorOverLifetimeModule::enabled)
       .Field("start", &PS::ColorOverLifetimeModule::start)
-      .Field("end", &PS::ColorOverLifetimeModule::end);
+      .Field("end", &PS::ColorOverLifetimeModule::end)
+      .Field("color", &PS::ColorOverLifetimeModule::color);
   RegisterStruct<PS::SizeOverLifetimeModule>("engine.ParticleSystem+SizeOverLifetimeModule",
                                              kModule, registry)
       .Field("enabled", &PS::SizeOverLifetimeModule::enabled)
       .Field("start", &PS::SizeOverLifetimeModule::start)
-      .Field("end", &PS::SizeOverLifetimeModule::end);
+      .Field("end", &PS::SizeOverLifetimeModule::end)
+      .Field("size", &PS::SizeOverLifetimeModule::size);
   // The modules are views of the particle system: read-only members that readers fill
   // member by member, in place.
   RegisterClass<PS>("engine.ParticleSystem", kModule, registry)

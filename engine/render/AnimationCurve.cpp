@@ -5,8 +5,20 @@
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
-  for (const Keyframe& key : keys)
-    AddKey(key.time, key.value);
+  this->keys(keys);
+}
+
+void AnimationCurve::keys(const std::vector<Keyframe>& list) {
+  keys_.clear();
+  for (const Keyframe& key : list) {
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
+                                     [](const Keyframe& k, float t) { return k.time < t; });
+    if (at != keys_.end() && at->time == key.time) {
+      *at = key;
+    } else {
+      keys_.insert(at, key);
+    }
+  }
 }
 
 void AnimationCurve::AddKey(float time, float value) {

@@ -14,7 +14,52 @@ namespace {
 constexpr float kGravity = -9.81f;
 constexpr float kPi = 3.14159265f;
 
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+
+Color At(const std::shared_ptr<Gradient>& gradient, float t) {
+  return gradient ? gradient->Evaluate(t) : Color::white;
+}
+
+float At(const std::shared_ptr<AnimationCurve>& curve, float t) {
+  return curve ? curve->Evaluate(t) : 1.0f;
+}
+
+// How far through its lifetime a particle is, in [0, 1].
+float LifeFraction(const ParticleSystem::Particle& p) {
+  return p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+}
+
 }  // namespace
+
+float ParticleSystem::MinMaxCurve::Evaluate(float t, float random) const {
+  switch (mode) {
+    case 1:
+      return At(curve ? curve : curveMax, t) * curveMultiplier;
+    case 2:
+      return Lerp(At(curveMin, t), At(curveMax, t), random) * curveMultiplier;
+    case 3:
+      return Lerp(constantMin, constantMax, random);
+    default:
+      return constant;
+  }
+}
+
+Color ParticleSystem::MinMaxGradient::Evaluate(float t, float random) const {
+  switch (mode) {
+    case 1:
+      return At(gradient ? gradient : gradientMax, t);
+    case 2:
+      return Color::LerpUnclamped(colorMin, colorMax, random);
+    case 3:
+      return Color::LerpUnclamped(At(gradientMin, t), At(gradientMax, t), random);
+    case 4:
+      return At(gradient ? gradient : gradientMax, random);
+    default:
+      return color;
+  }
+}
 
 void ParticleSystem::Play() {
   if (!paused_) time_ = 0.0f;
@@ -55,6 +100,17 @@ float ParticleSystem::Random01() {
   return static_cast<float>(random_ >> 8) / static_cast<float>(1u << 24);
 }
 
+float ParticleSystem::ParticleRandom(uint32_t index) const {
+  // A 32-bit finaliser (murmur's) over the seed and the index.
+  uint32_t h = (randomSeed != 0 ? randomSeed : 0x9E3779B9u) ^ (index * 0x85EBCA6Bu);
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  h *= 0x846CA68Bu;
+  h ^= h >> 16;
+  return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
+}
+
 void ParticleSystem::Emit(int count) {
   const int room = std::max(main.maxParticles, 0) - particleCount();
   count = std::min(count, room);
@@ -81,6 +137,7 @@ void ParticleSystem::Emit(int count) {
     p.lifetime = std::max(main.startLifetime, 0.0f);
     p.size = main.startSize;
     p.color = main.startColor;
+    p.random = ParticleRandom(emitted_++);
     if (p.lifetime > 0.0f) particles_.push_back(p);
   }
 }
@@ -130,19 +187,20 @@ void ParticleSystem::Update() {
 
 Color ParticleSystem::ColorOf(const Particle& particle) const {
   if (!colorOverLifetime.enabled) return particle.color;
-  const float t =
-      particle.lifetime > 0.0f ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
-  const Color over = Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, t);
+  const float t = LifeFraction(particle);
+  const Color over = colorOverLifetime.color.mode < 0
+                         ? Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, t)
+                         : colorOverLifetime.color.Evaluate(t, particle.random);
   return Color(particle.color.r * over.r, particle.color.g * over.g, particle.color.b * over.b,
                particle.color.a * over.a);
 }
 
 float ParticleSystem::SizeOf(const Particle& particle) const {
   if (!sizeOverLifetime.enabled) return particle.size;
-  const float t =
-      particle.lifetime > 0.0f ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
-  return particle.size *
-         (sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * t);
+  const float t = LifeFraction(particle);
+  if (sizeOverLifetime.size.mode >= 0)
+    return particle.size * sizeOverLifetime.size.Evaluate(t, particle.random);
+  return particle.size * Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t);
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/AnimationCurve.h"
+#include "engine/render/Gradient.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -47,17 +50,50 @@ class ParticleSystem final : public Behaviour {
     float angle = 25.0f;
     float radius = 1.0f;
   };
-  // The start colour times the blend from `start` to `end` over the lifetime.
+  // A number over a particle's lifetime (t in [0, 1]): 0 a constant, 1 a curve times
+  // curveMultiplier, 2 between two curves, 3 between two constants (where between is the
+  // particle's own random draw); -1, as made, none given.
+  struct MinMaxCurve {
+    int32_t mode = -1;
+    float curveMultiplier = 1.0f;
+    std::shared_ptr<AnimationCurve> curveMax;
+    std::shared_ptr<AnimationCurve> curve;
+    std::shared_ptr<AnimationCurve> curveMin;
+    float constant = 1.0f;
+    float constantMax = 1.0f;
+    float constantMin = 1.0f;
+
+    float Evaluate(float t, float random) const;
+  };
+  // A colour over a particle's lifetime: 0 one colour, 1 a gradient, 2 between two
+  // colours, 3 between two gradients, 4 a colour drawn from the gradient; -1, as made, none
+  // given.
+  struct MinMaxGradient {
+    int32_t mode = -1;
+    std::shared_ptr<Gradient> gradientMax;
+    std::shared_ptr<Gradient> gradient;
+    std::shared_ptr<Gradient> gradientMin;
+    Color color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Color colorMin = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Color colorMax = Color(1.0f, 1.0f, 1.0f, 1.0f);
+
+    Color Evaluate(float t, float random) const;
+  };
+  // The start colour times `color` over the lifetime; without a `color` (mode -1) times the
+  // blend from `start` to `end`.
   struct ColorOverLifetimeModule {
     bool enabled = false;
     Color start = Color(1.0f, 1.0f, 1.0f, 1.0f);
     Color end = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    MinMaxGradient color;
   };
-  // The start size times the blend from `start` to `end` over the lifetime.
+  // The start size times `size` over the lifetime; without a `size` (mode -1) times the
+  // blend from `start` to `end`.
   struct SizeOverLifetimeModule {
     bool enabled = false;
     float start = 1.0f;
     float end = 1.0f;
+    MinMaxCurve size;
   };
   struct Particle {
     Vector3 position;  // in the simulation space
@@ -66,6 +102,7 @@ class ParticleSystem final : public Behaviour {
     float lifetime = 1.0f;
     float size = 1.0f;
     Color color;
+    float random = 0.0f;  // the particle's own draw in [0, 1) for "between" modes
   };
 
   MainModule main;
@@ -106,6 +143,9 @@ class ParticleSystem final : public Behaviour {
   // Ages and moves the particles by dt seconds, dropping those whose lifetime is over.
   void Simulate(float dt);
   float Random01();
+  // A draw for the particle emitted `index`-th: a hash of the seed and the index, apart from
+  // the emission's stream, so that the particles' places stay as they were.
+  float ParticleRandom(uint32_t index) const;
 
   bool playing_ = false;
   bool paused_ = false;
@@ -113,6 +153,7 @@ class ParticleSystem final : public Behaviour {
   float owed_ = 0.0f;  // emissions owed by the rate, not yet whole
   bool seeded_ = false;
   uint32_t random_ = 0;
+  uint32_t emitted_ = 0;
   std::vector<Particle> particles_;
 };
 

@@ -83,11 +83,18 @@ App::LearnerOutcome CheckFlame(const App::LearnerSteps::Json& argument,
   engine::ParticleSystem* flame = Flame();
   if (flame == nullptr) return {false, "no burner flame"};
   const int pixels = FlamePixels(*flame);
-  const bool burning = flame->isPlaying() && flame->particleCount() > 0 && pixels > 100;
+  // The scene gives the flame's fade and shrink as a gradient and a curve over the lifetime.
+  const auto& fade = flame->colorOverLifetime.color;
+  const auto& shrink = flame->sizeOverLifetime.size;
+  const bool curves = fade.mode == 1 && fade.gradient != nullptr &&
+                      fade.gradient->colorKeys.size() == 2 && shrink.mode == 1 &&
+                      shrink.curve != nullptr && shrink.curve->length() == 2;
+  const bool burning = flame->isPlaying() && flame->particleCount() > 0 && pixels > 100 && curves;
   const bool out = !flame->isPlaying() && flame->particleCount() == 0 && pixels == 0;
   const std::string state = "playing " + std::to_string(flame->isPlaying()) + ", " +
                             std::to_string(flame->particleCount()) + " particles, " +
-                            std::to_string(pixels) + " flame pixels";
+                            std::to_string(pixels) + " flame pixels" +
+                            (curves ? "" : ", no lifetime gradient and curve");
   return {argument.get<bool>() ? burning : out, state};
 }
 const App::LearnerSteps::Registrar checkFlame("check_flame", {false, &CheckFlame, {}});

@@ -5,10 +5,8 @@
 namespace engine::gl {
 
 bool GlDevice::Init(std::string& error) {
-  if (!scene.Build(kSceneVertexShader, kSceneFragmentShader, error)) return false;
-  std::string cutout = kSceneFragmentShader;
-  cutout.insert(cutout.find('\n') + 1, "#define ALPHA_TEST 1\n");
-  if (!sceneCutout.Build(kSceneVertexShader, cutout, error)) return false;
+  // The plain unlit variant shows at once whether the scene's shading builds at all.
+  if (Scene(SceneShading{}, error) == nullptr) return false;
   if (!canvas.Build(kCanvasVertexShader, kCanvasFragmentShader, error)) return false;
   if (!sky.Build(kSkyVertexShader, kSkyFragmentShader, error)) return false;
   glGenVertexArrays(1, &vao_);
@@ -20,6 +18,16 @@ bool GlDevice::Init(std::string& error) {
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instances_);
   return true;
+}
+
+const GlProgram* GlDevice::Scene(const SceneShading& shading, std::string& error) {
+  auto found = scene_.find(shading);
+  if (found == scene_.end()) {
+    auto program = std::make_unique<GlProgram>();
+    if (!program->Build(kSceneVertexShader, shading.FragmentSource(), error)) program.reset();
+    found = scene_.emplace(shading, std::move(program)).first;
+  }
+  return found->second.get();
 }
 
 void GlDevice::DrawTriangles(const GlVertex* vertices, size_t count) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlyphAtlas.h"
+#include "engine/render/gl/SceneShading.h"
 
 namespace engine::gl {
 
@@ -19,8 +22,9 @@ class GlDevice {
   // Builds the programs; false with the reason.
   bool Init(std::string& error);
 
-  GlProgram scene;
-  GlProgram sceneCutout;  // the scene's shading with the alpha test
+  // The scene program for that shading, compiled when first asked for and kept; null
+  // (the driver's log in `error`) when it does not build.
+  const GlProgram* Scene(const SceneShading& shading, std::string& error);
   GlProgram canvas;
   GlProgram sky;
   GlResources resources;
@@ -40,6 +44,7 @@ class GlDevice {
   GLuint vbo_ = 0;
   GLuint emptyVao_ = 0;
   GLuint instances_ = 0;
+  std::map<SceneShading, std::unique_ptr<GlProgram>> scene_;
 };
 
 }  // namespace engine::gl

@@ -86,61 +86,6 @@ void main() {
 }
 )";
 
-const char* const kSceneFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform int uMode;          // 0 unlit, 1 lit, 2 error, 3 flat colour (the glow)
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform float uCutoff;      // < 0: no alpha test
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];   // xyz; w 0 directional (xyz is the direction it shines)
-uniform vec4 uLightColor[8];      // rgb times intensity; a range
-uniform vec4 uLightSpot[8];       // xyz spot direction, w cos(half angle) (-2: not a spot)
-uniform int uPremultiply;
-out vec4 fragColor;
-void main() {
-  if (uMode == 2) { fragColor = vec4(1.0, 0.0, 1.0, 1.0); return; }
-  if (uMode == 3) { fragColor = uColor; return; }
-  vec4 albedo = uColor * texture(uTexture, vUv) * vColor;
-#ifdef ALPHA_TEST
-  if (albedo.a < uCutoff) discard;
-#endif
-  vec3 rgb = albedo.rgb;
-  if (uMode == 1) {
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 toLight;
-      float attenuation = 1.0;
-      if (uLightPosition[i].w == 0.0) {
-        toLight = -normalize(uLightPosition[i].xyz);
-      } else {
-        vec3 d = uLightPosition[i].xyz - vWorld;
-        float dist = length(d);
-        toLight = d / max(dist, 1e-5);
-        float r = max(uLightColor[i].a, 1e-5);
-        float t = clamp(1.0 - dist / r, 0.0, 1.0);
-        attenuation = t * t;
-        if (uLightSpot[i].w > -1.5) {
-          float c = dot(-toLight, normalize(uLightSpot[i].xyz));
-          attenuation *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
-        }
-      }
-      // Both faces are lit alike: imported meshes often have one-sided walls.
-      float diffuse = abs(dot(n, toLight));
-      light += uLightColor[i].rgb * diffuse * attenuation;
-    }
-    rgb *= light;
-  }
-  if (uPremultiply == 1) rgb *= albedo.a;
-  fragColor = vec4(rgb, albedo.a);
-}
-)";
-
 const char* const kCanvasVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;

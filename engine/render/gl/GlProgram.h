@@ -24,12 +24,12 @@ class GlProgram {
   GLuint id_ = 0;
 };
 
-// The scene's shading: position, normal, uv and colour in; unlit, lit (ambient plus up to
-// kMaxLights directional, point and spot lights) or the error shader's flat magenta.
-// The fragment shader discards only in its alpha-test variant (ALPHA_TEST defined): a
-// shader that may discard loses the early depth test, which software rendering leans on.
+// The scene's vertex shading: position, normal, uv and colour in, one model matrix from a
+// uniform or per instance. Its fragment shaders are made per variant (SceneShading): unlit,
+// lit (ambient plus up to kMaxLights directional, point and spot lights), the error
+// shader's flat magenta or a flat colour. Only the alpha-test variant discards: a shader
+// that may discard loses the early depth test, which software rendering leans on.
 extern const char* const kSceneVertexShader;
-extern const char* const kSceneFragmentShader;
 // The canvas's shading: world positions through one view-projection, a colour per vertex,
 // a texture that is either a picture or a coverage mask (the glyph atlas).
 extern const char* const kCanvasVertexShader;

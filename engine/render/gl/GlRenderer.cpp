@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -725,6 +726,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   }
   float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {}, spots[kMaxLights * 4] = {};
   int lights = 0;
+  std::string kinds;  // one letter per light, for the lit program's variant
   for (Light* light : FindObjectsOfType<Light>()) {
     if (lights == kMaxLights) break;
     if (!light->isActiveAndEnabled() || light->type == LightType::Area) continue;
@@ -745,42 +747,57 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
                   ? std::cos(light->spotAngle * 0.5f * 3.14159265f / 180.0f)
                   : -2.0f;
     if (!std::isfinite(pos[0] + pos[1] + pos[2] + col[0] + col[1] + col[2] + col[3])) continue;
+    kinds += light->type == LightType::Directional ? 'D'
+             : light->type == LightType::Spot      ? 'S'
+                                                   : 'P';
     ++lights;
   }
   // The frame's uniforms go to each program once, when it is first used.
   struct Bound {
     const GlProgram* program = nullptr;
-    GLint model, normal, mode, color, st, cutoff, premultiply, extrude, instanced;
+    GLint model, normal, color, st, cutoff, premultiply, extrude, instanced;
   };
-  Bound bound[2];
+  std::map<SceneShading, Bound> bound;
   const Bound* current = nullptr;
-  const auto use = [&](bool cutout) {
-    Bound& b = bound[cutout ? 1 : 0];
-    if (b.program == nullptr) {
-      const GlProgram& program = cutout ? device_.sceneCutout : device_.scene;
-      program.Use();
-      SetMatrix(program.Uniform("uViewProjection"), viewProjection);
-      glUniform1i(program.Uniform("uTexture"), 0);
-      glUniform3f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-      glUniform1i(program.Uniform("uLightCount"), lights);
-      glUniform4fv(program.Uniform("uLightPosition"), kMaxLights, positions);
-      glUniform4fv(program.Uniform("uLightColor"), kMaxLights, colors);
-      glUniform4fv(program.Uniform("uLightSpot"), kMaxLights, spots);
-      b = {&program,
-           program.Uniform("uModel"),
-           program.Uniform("uNormalMatrix"),
-           program.Uniform("uMode"),
-           program.Uniform("uColor"),
-           program.Uniform("uTextureST"),
-           program.Uniform("uCutoff"),
-           program.Uniform("uPremultiply"),
-           program.Uniform("uExtrude"),
-           program.Uniform("uInstanced")};
-    } else if (current != &b) {
-      b.program->Use();
+  const auto use = [&](const Look& look) -> const Bound* {
+    SceneShading shading;
+    shading.mode = look.mode;
+    shading.cutout = look.cutoff >= 0.0f && look.mode != 2 && look.mode != 3;
+    if (look.mode == 1) shading.lights = kinds;
+    auto found = bound.find(shading);
+    if (found == bound.end()) {
+      std::string error;
+      const GlProgram* program = device_.Scene(shading, error);
+      Bound b;
+      if (program == nullptr) {
+        if (!error.empty()) Log::ErrorFormat("A scene shader does not build: {0}", error);
+      } else {
+        program->Use();
+        SetMatrix(program->Uniform("uViewProjection"), viewProjection);
+        glUniform1i(program->Uniform("uTexture"), 0);
+        glUniform3f(program->Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+        glUniform4fv(program->Uniform("uLightPosition"), kMaxLights, positions);
+        glUniform4fv(program->Uniform("uLightColor"), kMaxLights, colors);
+        glUniform4fv(program->Uniform("uLightSpot"), kMaxLights, spots);
+        b = {program,
+             program->Uniform("uModel"),
+             program->Uniform("uNormalMatrix"),
+             program->Uniform("uColor"),
+             program->Uniform("uTextureST"),
+             program->Uniform("uCutoff"),
+             program->Uniform("uPremultiply"),
+             program->Uniform("uExtrude"),
+             program->Uniform("uInstanced")};
+      }
+      found = bound.emplace(shading, b).first;
+      current = &found->second;
+      return b.program != nullptr ? current : nullptr;
     }
+    const Bound& b = found->second;
+    if (b.program == nullptr) return nullptr;
+    if (current != &b) b.program->Use();
     current = &b;
-    return b;
+    return current;
   };
 
   glEnable(GL_DEPTH_TEST);
@@ -825,7 +842,9 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   for (const auto& group : groups) {
     const DrawItem& item = *group.front();
     const Look& look = item.look;
-    const Bound& u = use(look.cutoff >= 0.0f && look.mode != 2);
+    const Bound* program = use(look);
+    if (program == nullptr) continue;
+    const Bound& u = *program;
     const bool instanced = group.size() > 1;
     glUniform1i(u.instanced, instanced ? 1 : 0);
     if (!instanced) {
@@ -834,7 +853,6 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
       const float normal[9] = {n.m00, n.m10, n.m20, n.m01, n.m11, n.m21, n.m02, n.m12, n.m22};
       glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal);
     }
-    glUniform1i(u.mode, look.mode);
     glUniform4f(u.color, look.color.r, look.color.g, look.color.b, look.color.a);
     glUniform4f(u.st, look.textureST.x, look.textureST.y, look.textureST.z, look.textureST.w);
     glUniform1f(u.cutoff, look.cutoff);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -80,6 +84,55 @@ TEST_F(ParticleSystemTest, ParticlesFlyAlongTheAxisFallWithGravityAndFadeOverThe
   EXPECT_NEAR(p.position.y, 1.0f - 9.81f * 0.5f, 0.1f);
   EXPECT_NEAR(system->ColorOf(p).a, 0.5f, 0.02f);
   EXPECT_NEAR(system->SizeOf(p), 0.5f, 0.02f);
+}
+
+// A colour gradient and a size curve over the lifetime, in place of the start-to-end blends,
+// at a particle's half-life; the "between" modes stay within their bounds and differ from
+// particle to particle.
+TEST_F(ParticleSystemTest, LifetimeGradientsAndCurvesDriveColourAndSize) {
+  ParticleSystem* system = MakeSystem(0.0f, 2.0f);
+  system->main.playOnAwake = false;
+  system->main.startSize = 2.0f;
+  system->colorOverLifetime.enabled = true;
+  system->sizeOverLifetime.enabled = true;
+  auto gradient = std::make_shared<Gradient>();
+  gradient->colorKeys = {
+      {Color(1, 1, 1, 1), 0.0f}, {Color(1, 0.5f, 0, 1), 0.5f}, {Color(0, 0, 0, 1), 1.0f}};
+  gradient->alphaKeys = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+  system->colorOverLifetime.color.mode = 1;
+  system->colorOverLifetime.color.gradient = gradient;
+  auto curve = std::make_shared<AnimationCurve>(std::vector<Keyframe>{{0.0f, 1.0f}, {1.0f, 0.0f}});
+  system->sizeOverLifetime.size.mode = 1;
+  system->sizeOverLifetime.size.curve = curve;
+  system->sizeOverLifetime.size.curveMultiplier = 3.0f;
+  Player::Frame();
+  system->Emit(8);
+  Player::Run(60);  // one second: half the lifetime
+  ASSERT_EQ(system->particleCount(), 8);
+  const ParticleSystem::Particle& first = system->particles().front();
+  const Color c = system->ColorOf(first);
+  EXPECT_NEAR(c.g, 0.5f, 0.02f);
+  EXPECT_NEAR(c.b, 0.0f, 0.02f);
+  EXPECT_NEAR(c.a, 0.5f, 0.02f);
+  EXPECT_NEAR(system->SizeOf(first), 2.0f * 3.0f * 0.5f, 0.05f);
+
+  // Between two constants and between two colours: each particle its own draw.
+  system->sizeOverLifetime.size.mode = 3;
+  system->sizeOverLifetime.size.constantMin = 0.5f;
+  system->sizeOverLifetime.size.constantMax = 1.0f;
+  system->colorOverLifetime.color.mode = 2;
+  system->colorOverLifetime.color.colorMin = Color(0, 0, 0, 1);
+  system->colorOverLifetime.color.colorMax = Color(1, 1, 1, 1);
+  float low = 10.0f, high = -10.0f;
+  for (const ParticleSystem::Particle& p : system->particles()) {
+    const float size = system->SizeOf(p);
+    EXPECT_GE(size, 1.0f);
+    EXPECT_LE(size, 2.0f);
+    EXPECT_NEAR(system->ColorOf(p).r, (size / 2.0f - 0.5f) / 0.5f, 1e-4f)
+        << "one draw per particle serves both";
+    low = std::min(low, size), high = std::max(high, size);
+  }
+  EXPECT_GT(high - low, 0.1f);
 }
 
 TEST_F(ParticleSystemTest, ANonLoopingSystemEmitsOnlyWithinItsDurationAndNeverPastTheCap) {

@@ -255,5 +255,36 @@ TEST_F(ParticleConverter, TheEnginesParticleSystemFromEitherList) {
   EXPECT_EQ(SD::FindComponent(5), system);
 }
 
+// A platform document's colour and size over the lifetime: a three-key gradient and a
+// curve with its multiplier land in the engine's modules and drive the particles' values.
+TEST_F(ParticleConverter, TheEnginesLifetimeGradientAndCurveAreRead) {
+  engine::Ref<engine::Component> read = ReadEntry<engine::Component>(
+      R"json({"$id":"6","$type":"engine.ParticleSystem, engine","gameObject":{"$ref":"2"},
+      "colorOverLifetime":{"enabled":true,"color":{"mode":1,"gradientMax":{"$id":"40","mode":0,
+        "colorKeys":{"$values":[{"color":{"r":1,"g":1,"b":1,"a":1},"time":0},
+                                {"color":{"r":1,"g":0.5,"b":0,"a":1},"time":0.5},
+                                {"color":{"r":0.2,"g":0,"b":0,"a":1},"time":1}]},
+        "alphaKeys":{"$values":[{"alpha":1,"time":0},{"alpha":0,"time":1}]}},
+        "gradient":{"$ref":"40"},"color":{"r":1,"g":1,"b":1,"a":1},
+        "colorMin":{"r":1,"g":1,"b":1,"a":1},"colorMax":{"r":1,"g":1,"b":1,"a":1}}},
+      "sizeOverLifetime":{"enabled":true,"size":{"mode":1,"curveMultiplier":2,
+        "curveMax":{"$id":"41","length":2,"preWrapMode":8,"postWrapMode":8,
+          "keys":{"$values":[{"time":0,"value":0.5},{"time":1,"value":0.1}]}},
+        "curve":{"$ref":"41"},"constant":1,"constantMin":1,"constantMax":1}}})json");
+  auto* system = dynamic_cast<engine::ParticleSystem*>(read.get());
+  ASSERT_NE(system, nullptr);
+  const auto& color = system->colorOverLifetime.color;
+  ASSERT_EQ(color.mode, 1);
+  ASSERT_NE(color.gradient, nullptr);
+  EXPECT_EQ(color.gradient, color.gradientMax) << "the reference shares the gradient";
+  const engine::Color half = color.Evaluate(0.5f, 0.0f);
+  EXPECT_FLOAT_EQ(half.g, 0.5f);
+  EXPECT_FLOAT_EQ(half.a, 0.5f);
+  EXPECT_NEAR(color.Evaluate(0.75f, 0.0f).r, 0.6f, 1e-5f);
+  const auto& size = system->sizeOverLifetime.size;
+  ASSERT_EQ(size.mode, 1);
+  EXPECT_NEAR(size.Evaluate(0.5f, 0.0f), 0.6f, 1e-5f);  // (0.5 + 0.1) / 2, times 2
+}
+
 }  // namespace
 }  // namespace scenetest
