@@ -103,12 +103,17 @@ std::optional<engine::Vector3> LearnerPointer::ScreenPoint(
   for (const auto& point : *points) {
     const engine::Transform* transform = point.get();
     if (transform == nullptr) continue;
-    if (camera->WorldToViewportPoint(transform->position()).z <= 0.0f) return std::nullopt;
-    engine::Vector3 screen = camera->WorldToScreenPoint(transform->position());
-    screen.z = 0.0f;
-    return screen;
+    return ScreenPointOf(transform->position());
   }
   return std::nullopt;
+}
+
+std::optional<engine::Vector3> LearnerPointer::ScreenPointOf(const engine::Vector3& world) {
+  engine::Camera* camera = PointerCamera();
+  if (camera == nullptr || camera->WorldToViewportPoint(world).z <= 0.0f) return std::nullopt;
+  engine::Vector3 screen = camera->WorldToScreenPoint(world);
+  screen.z = 0.0f;
+  return screen;
 }
 
 std::string LearnerPointer::StateOf(const InteractionSystem::IInteractable& target) {

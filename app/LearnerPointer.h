@@ -32,6 +32,9 @@ class LearnerPointer {
   // camera (the main camera without one); none without a point or a camera, or when the
   // point is behind the camera.
   static std::optional<engine::Vector3> ScreenPoint(const InteractionSystem::IInteractable& target);
+  // The screen point of a world point, as ScreenPoint projects it; none without a camera
+  // or behind it.
+  static std::optional<engine::Vector3> ScreenPointOf(const engine::Vector3& world);
   // The current state's name of an interactable object; empty for other interactables.
   static std::string StateOf(const InteractionSystem::IInteractable& target);
 
