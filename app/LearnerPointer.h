@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -41,6 +42,14 @@ class LearnerPointer {
   static void Click(const engine::Vector3& point, LearnerContext& context);
   static void Drag(const engine::Vector3& from, const engine::Vector3& to, bool keepPressing,
                    LearnerContext& context);
+  // Drags `grabbed` onto the screen point `to` as a finger does, through the pointer
+  // device, from the first spot of `grip` (its centre, corners and face middles, in world
+  // space) where the device resting there is offered `grabbed`; false, with nothing
+  // pressed, when no spot is (the press would take something else, such as the tool a
+  // probe hangs on).
+  static bool DragInteractable(const InteractionSystem::IInteractable& grabbed,
+                               const engine::Bounds& grip, const engine::Vector3& to,
+                               LearnerContext& context);
   // Places the pointer at `point` without pressing and keeps it there: the pointer rests
   // until the next click or drag moves it.
   static void Rest(const engine::Vector3& point, double seconds, LearnerContext& context);
