@@ -1,11 +1,13 @@
 #include "app/LearnerPointer.h"
 
 #include <string_view>
+#include <vector>
 
 #include "app/LearnerSteps.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "interaction/IInteractable.h"
@@ -38,6 +40,9 @@ engine::Camera* PointerCamera() {
   }
   return engine::Camera::main();
 }
+
+// Frames the pointer rests where a drag starts, for the device to snap to what is there.
+constexpr int kOfferFrames = 2;
 
 // Longest wait for the pointer device to look for a target again, in seconds.
 constexpr double kReadyLimit = 5.0;
@@ -103,12 +108,17 @@ std::optional<engine::Vector3> LearnerPointer::ScreenPoint(
   for (const auto& point : *points) {
     const engine::Transform* transform = point.get();
     if (transform == nullptr) continue;
-    if (camera->WorldToViewportPoint(transform->position()).z <= 0.0f) return std::nullopt;
-    engine::Vector3 screen = camera->WorldToScreenPoint(transform->position());
-    screen.z = 0.0f;
-    return screen;
+    return ScreenPointOf(transform->position());
   }
   return std::nullopt;
+}
+
+std::optional<engine::Vector3> LearnerPointer::ScreenPointOf(const engine::Vector3& world) {
+  engine::Camera* camera = PointerCamera();
+  if (camera == nullptr || camera->WorldToViewportPoint(world).z <= 0.0f) return std::nullopt;
+  engine::Vector3 screen = camera->WorldToScreenPoint(world);
+  screen.z = 0.0f;
+  return screen;
 }
 
 std::string LearnerPointer::StateOf(const InteractionSystem::IInteractable& target) {
@@ -138,6 +148,50 @@ void LearnerPointer::Drag(const engine::Vector3& from, const engine::Vector3& to
   context.Seconds(0.2);
   if (keepPressing) return;
   Release(context);
+}
+
+bool LearnerPointer::DragInteractable(const InteractionSystem::IInteractable& grabbed,
+                                      const engine::Bounds& grip, const engine::Vector3& to,
+                                      LearnerContext& context) {
+  const auto offered = [&grabbed] {
+    for (const auto& device : InteractionSystem::InteractionManager::inputs()) {
+      if (device == nullptr) continue;
+      for (const InteractionSystem::IInteractable* snap : device->Snaps()) {
+        if (snap == &grabbed) return true;
+      }
+    }
+    return false;
+  };
+  // The centre of the grip first, then its corners and the middles of its faces: where a
+  // tool's body is nearer the pointer than the part, another spot of the part may not be.
+  const engine::Vector3 c = grip.center;
+  const engine::Vector3 e = grip.extents;
+  std::vector<engine::Vector3> spots{c};
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f})
+      for (float z : {-1.0f, 1.0f})
+        spots.push_back(c + engine::Vector3(x * e.x, y * e.y, z * e.z));
+  for (float sign : {-1.0f, 1.0f}) {
+    spots.push_back(c + engine::Vector3(sign * e.x, 0.0f, 0.0f));
+    spots.push_back(c + engine::Vector3(0.0f, sign * e.y, 0.0f));
+    spots.push_back(c + engine::Vector3(0.0f, 0.0f, sign * e.z));
+  }
+  for (const engine::Vector3& spot : spots) {
+    const auto from = ScreenPointOf(spot);
+    if (!from || from->x < 0.0f || from->y < 0.0f ||
+        from->x > static_cast<float>(engine::Screen::width()) ||
+        from->y > static_cast<float>(engine::Screen::height()))
+      continue;
+    WaitUntilSearching(context);
+    Place(*from, 0.0f);
+    context.Frames(kOfferFrames);
+    if (!offered()) continue;
+    Drag(*from, to, false, context);
+    return true;
+  }
+  MouseWrapper::playbackTesting() = false;
+  context.Frames(1);
+  return false;
 }
 
 void LearnerPointer::Rest(const engine::Vector3& point, double seconds, LearnerContext& context) {

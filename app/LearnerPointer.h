@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -32,12 +33,23 @@ class LearnerPointer {
   // camera (the main camera without one); none without a point or a camera, or when the
   // point is behind the camera.
   static std::optional<engine::Vector3> ScreenPoint(const InteractionSystem::IInteractable& target);
+  // The screen point of a world point, as ScreenPoint projects it; none without a camera
+  // or behind it.
+  static std::optional<engine::Vector3> ScreenPointOf(const engine::Vector3& world);
   // The current state's name of an interactable object; empty for other interactables.
   static std::string StateOf(const InteractionSystem::IInteractable& target);
 
   static void Click(const engine::Vector3& point, LearnerContext& context);
   static void Drag(const engine::Vector3& from, const engine::Vector3& to, bool keepPressing,
                    LearnerContext& context);
+  // Drags `grabbed` onto the screen point `to` as a finger does, through the pointer
+  // device, from the first spot of `grip` (its centre, corners and face middles, in world
+  // space) where the device resting there is offered `grabbed`; false, with nothing
+  // pressed, when no spot is (the press would take something else, such as the tool a
+  // probe hangs on).
+  static bool DragInteractable(const InteractionSystem::IInteractable& grabbed,
+                               const engine::Bounds& grip, const engine::Vector3& to,
+                               LearnerContext& context);
   // Places the pointer at `point` without pressing and keeps it there: the pointer rests
   // until the next click or drag moves it.
   static void Rest(const engine::Vector3& point, double seconds, LearnerContext& context);

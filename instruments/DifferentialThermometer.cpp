@@ -83,7 +83,12 @@ void DifferentialThermometer::ListenToProbes() {
                                self->SetProbeActive(p->measurementType);
                                self->isClamping_ = clamp;
                              }));
-    p->onAttach.AddListener(this, engine::Delegate<>([self, p] { self->ProbeAttached(p); }));
+    // A probe seated without being carried (a skipped step, a scripted learner) lists its
+    // group too; a carried one was picked up from the same group, so nothing changes.
+    p->onAttach.AddListener(this, engine::Delegate<>([self, p, clamp] {
+                              self->isClamping_ = clamp;
+                              self->ProbeAttached(p);
+                            }));
   };
   for (const engine::Ref<Probe>& probe : probes) {
     if (probe) listen(probe.get(), true);

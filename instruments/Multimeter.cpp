@@ -425,6 +425,12 @@ void Multimeter::SetDialPosition(MT mode) {
   ShowLabel(off ? "" : label, off ? 0.0f : angle);
 }
 
+bool Multimeter::OnPartPressed(engine::Collider& part) {
+  if (!dialCollider || &part != static_cast<engine::Collider*>(dialCollider.get())) return false;
+  DialClicked();
+  return true;
+}
+
 void Multimeter::DialClicked() {
   if (!dialCollider || !dialCollider->enabled() || ToolManager::ActiveTool() != this) return;
   dialCollider->enabled(false);

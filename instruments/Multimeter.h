@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "instruments/ProbeTool.h"
+#include "interaction/IPartPressHandler.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -20,8 +21,8 @@ namespace Quorvanta::Instruments {
 
 // The digital multimeter: black and red leads (probes 0 and 1), a current clamp, a dial
 // of seven positions and a display. Each mode reads the solved circuit directly and
-// writes a short text such as "0V" or "OL".
-class Multimeter : public ProbeTool {
+// writes a short text such as "0V" or "OL". A press of the pointer on the dial turns it.
+class Multimeter : public ProbeTool, public InteractionSystem::IPartPressHandler {
  public:
   QV_CLONEABLE(Multimeter)
 
@@ -69,6 +70,8 @@ class Multimeter : public ProbeTool {
   // The display text for the current mode and probes.
   std::string Reading() const;
   void DialClicked();
+  // A press on the dial's collider turns the dial (DialClicked); other parts decline.
+  bool OnPartPressed(engine::Collider& part) override;
   void TurnOff();
   void ResetProbes();
   void ShowProbes(int32_t side);

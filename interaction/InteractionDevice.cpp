@@ -19,6 +19,7 @@
 #include "engine/scene/Resources.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/IInteractable.h"
+#include "interaction/IPartPressHandler.h"
 #include "interaction/InteractionArgs.h"
 #include "interaction/InteractionConfiguration.h"
 #include "interaction/InteractionManager.h"
@@ -102,6 +103,7 @@ void InteractionDevice::Setup() {
   interactorSnaps.clear();
   trackedObjects.clear();
   holding = nullptr;
+  pressedPart = nullptr;
   manuallySnapped = false;
   UnSnap(true);
 }
@@ -147,6 +149,7 @@ void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
         return;
       }
       if (p > inputStartThreshold) {
+        if (PressPart()) return;
         // A placement begin empties snaps, which ends the loop.
         for (size_t i = 0; i < snaps.size(); ++i) {
           IInteractable* entry = snaps[i];
@@ -196,6 +199,25 @@ void InteractionDevice::RunStateMachine(bool hoverUI, float p) {
       }
       return;
   }
+}
+
+bool InteractionDevice::PressPart() {
+  engine::Collider* part = PartUnderPointer();
+  if (part == nullptr) return false;
+  const engine::Transform* at = part->transform();
+  const std::vector<IInteractable*> current = snaps;
+  for (IInteractable* snap : current) {
+    auto* handler = dynamic_cast<IPartPressHandler*>(snap);
+    const engine::Behaviour* owner = snap->Object();
+    if (handler == nullptr || owner == nullptr) continue;
+    // The interactable's own collider is the interactable, not a part of it.
+    if (at == owner->transform() || !at->IsChildOf(owner->transform())) continue;
+    if (!handler->OnPartPressed(*part)) continue;
+    pressedPart = part;
+    UnSnap(false);
+    return true;
+  }
+  return false;
 }
 
 bool InteractionDevice::StillCloseEnough() {

@@ -13,8 +13,9 @@
 #include "interaction/InteractionAffordance.h"
 
 namespace engine {
+class Collider;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace Quorvanta::InteractionSystem {
 
@@ -89,6 +90,8 @@ class InteractionDevice {
   IInteractable* holding = nullptr;
   // Objects the device carries.
   std::vector<IInteractable*> trackedObjects;
+  // The part of a snapped interactable that took the last press (IPartPressHandler), or null.
+  engine::Ref<engine::Collider> pressedPart;
 
   const std::string& SnapFilter() const { return snapFilter; }
   void SnapFilter(const std::string& filter) { snapFilter = filter; }
@@ -137,6 +140,13 @@ class InteractionDevice {
   static float GetPercentTraveled(const engine::Vector3& a, const engine::Vector3& b,
                                   const engine::Vector3& p);
   virtual IInteractable* GetClosest() { return nullptr; }
+  // The first collider under the pointer, for presses on parts; null for devices without
+  // a screen pointer.
+  virtual engine::Collider* PartUnderPointer() { return nullptr; }
+  // Offers a press to the part under the pointer when it lies below a snapped
+  // interactable's object that handles part presses; true when the part took it (the
+  // device then unsnaps without beginning an interaction).
+  bool PressPart();
   virtual bool CheckCloseEnough(IInteractable* snap);
   virtual void UpdateSnapBlob();
 

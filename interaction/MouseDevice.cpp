@@ -249,6 +249,15 @@ IInteractable* MouseDevice::GetClosest() {
                                                                                        : nullptr;
 }
 
+engine::Collider* MouseDevice::PartUnderPointer() {
+  engine::Camera* camera = camera_ ? camera_.get() : engine::Camera::main();
+  if (camera == nullptr) return nullptr;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(PointerRay(camera), hit, kRayDistance, getClosestMask()))
+    return nullptr;
+  return hit.collider();
+}
+
 bool MouseDevice::CheckCloseEnough(IInteractable* snap) {
   if (!CanSnapTo(snap) || !camera_) return false;
   const float limit = state == State::Interaction ? unSnapDistHoldingSSSqr : unSnapDistSSSqr;

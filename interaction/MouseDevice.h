@@ -54,6 +54,7 @@ class MouseDevice : public InteractionDevice {
   float GetTwistAngle(const PushPullTwistArgs& args) override;
   engine::Vector3 GetPosition() override { return inputPosition; }
   IInteractable* GetClosest() override;
+  engine::Collider* PartUnderPointer() override;
   bool CheckCloseEnough(IInteractable* snap) override;
   // The base ease, then the line's points at depth 1 from the object to the pointer.
   void UpdateSnapBlob() override;

@@ -67,9 +67,14 @@ void VrToolbelt::GrabAllTools() {
   model->sceneObject()->SetActive(true);
   const auto* follow = GetComponent<UI::LateParentTo>();
   const engine::Transform* followed = follow != nullptr ? follow->target.get() : nullptr;
+  Instruments::Tool* previous = nullptr;
   for (const auto& entry : Instruments::ToolManager::tools()) {
     Instruments::Tool* tool = entry.get();
     if (tool == nullptr) continue;
+    // One tool is open at a time: the one the belt opened before is put away first. In VR
+    // an open tool hangs on the hand (its probe in it, or the tool carried), and a tool
+    // left open past the next one's opening was never put away: the hand kept it.
+    if (previous != nullptr) PutAway(previous);
     tool->ToolEnable();
     engine::SceneObject* slot = engine::Instantiate(model->sceneObject(), transform());
     slot->transform()->localPosition(engine::Vector3());
@@ -79,6 +84,7 @@ void VrToolbelt::GrabAllTools() {
     tool->transform()->forward(slot->transform()->forward());
     toolsInScene.emplace_back(tool);
     slots.emplace_back(slot);
+    previous = tool;
   }
   const int n = static_cast<int>(slots.size());
   for (int i = 0; i < n; ++i) {
@@ -88,6 +94,14 @@ void VrToolbelt::GrabAllTools() {
       slot->transform()->RotateAround(transform()->position(), engine::Vector3::up, angle);
   }
   model->sceneObject()->SetActive(false);
+}
+
+void VrToolbelt::PutAway(Instruments::Tool* tool) {
+  // A plain tool's enable does not record itself as the open tool; its disable acts only
+  // on the open tool.
+  Instruments::ToolManager::ActiveTool(tool);
+  tool->ToolDisable();
+  Instruments::ToolManager::ActiveTool(nullptr);
 }
 
 void VrToolbelt::ResetTool(int index, bool animate) {

@@ -61,6 +61,10 @@ class VrToolbelt : public SingletonComponent<VrToolbelt>, public engine::ITrigge
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
+
+ private:
+  // Closes a tool the belt opened, as the tool manager closes the open tool.
+  static void PutAway(Instruments::Tool* tool);
 };
 
 }  // namespace Quorvanta::VR

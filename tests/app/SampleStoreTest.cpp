@@ -107,8 +107,8 @@ TEST(SampleStoreTest, MountedPartsStandBesideTheirParentsInTheWorld) {
   }
   // Two terminals on each switch part and the link's voltage point, the meter's dial, screen,
   // leads, clamp and two probe docks, the manometer's display and hose, the gas valve's inlet
-  // test port.
-  EXPECT_EQ(checked, 15);
+  // test port and inlet joint.
+  EXPECT_EQ(checked, 16);
 }
 
 // Object paths ("/Furnace/Gas valve/...") take the first child of a name, so siblings need

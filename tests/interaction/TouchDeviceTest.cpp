@@ -8,11 +8,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Player.h"
+#include "interaction/IPartPressHandler.h"
 #include "interaction/InteractionManager.h"
 #include "interaction/MouseWrapper.h"
 #include "interaction/TouchDevice.h"
 #include "navigation/InspectionController.h"
 #include "tests/interaction/InteractionTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace Quorvanta::InteractionSystem::testing {
 namespace {
@@ -104,6 +106,61 @@ TEST_F(TouchDeviceTest, APressureOfPointEightInSearchDoesNotSnapFirst) {
   Touch(OnButton(), 0.8f);
   EXPECT_TRUE(button->calls.empty()) << "one pass with the pressure held: no snap";
 }
+
+// A tool-like button with a knob that takes presses of its own when `takes` is set.
+class KnobbedButton : public FakeInteractable, public IPartPressHandler {
+ public:
+  QV_CLONEABLE(KnobbedButton)
+  bool OnPartPressed(engine::Collider& part) override {
+    calls.push_back("part " + part.sceneObject()->name());
+    return takes;
+  }
+  bool takes = true;
+};
+
+struct PartCase {
+  std::string name;
+  bool takes;
+  bool ownPart;
+  bool toPart;
+};
+
+class TouchPartTest : public TouchDeviceTest, public ::testing::WithParamInterface<PartCase> {};
+
+// A tap on a collider below the snapped interactable goes to that part when the part takes
+// it, and the interactable is not pressed; a declined part, or a collider that is not the
+// interactable's own, leaves the tap to the interactable.
+TEST_P(TouchPartTest, ATapOnAPartGoesToThePartInsteadOfTheInteractable) {
+  const PartCase& c = GetParam();
+  InteractionManager::UnregisterInteraction(button);
+  auto* knobbed = engine::SceneObject::Create("Knobbed")->AddComponent<KnobbedButton>();
+  knobbed->takes = c.takes;
+  knobbed->transform()->position(V(0.0f, 0.0f, 5.0f));
+  // On the probe tools' layer, as a tool is: its own parts do not hide its snap point.
+  knobbed->sceneObject()->layer(InteractionDevice::kProbeToolsLayer);
+  knobbed->points = {engine::Ref<engine::Transform>(knobbed->transform())};
+  knobbed->Offer(Condition::PointerClick);
+  InteractionManager::RegisterInteraction(knobbed);
+  engine::SceneObject* knob =
+      engine::SceneObject::Create("Knob", c.ownPart ? knobbed->transform() : nullptr);
+  knob->transform()->position(V(0.0f, 0.0f, 4.8f));
+  auto* collider = knob->AddComponent<engine::BoxCollider>();
+  collider->size = V(0.2f, 0.2f, 0.2f);
+  engine::Player::Run(1);
+  const V at = camera->WorldToScreenPoint(knobbed->transform()->position());
+  Touch(V(at.x, at.y, 0.0f), 1.0f);
+  const auto& calls = knobbed->calls;
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "begin") != calls.end(), !c.toPart);
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "part Knob") != calls.end(), c.ownPart);
+  EXPECT_EQ(touch->pressedPart.get() == collider, c.toPart);
+  EXPECT_EQ(touch->GetState(), c.toPart ? State::PostInteraction : State::Interaction);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, TouchPartTest,
+                         ::testing::Values(PartCase{"Taken", true, true, true},
+                                           PartCase{"Declined", false, true, false},
+                                           PartCase{"NotItsOwn", true, false, false}),
+                         qv::test::CaseName{});
 
 }  // namespace
 }  // namespace Quorvanta::InteractionSystem::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -13,6 +14,8 @@
 #include "instruments/ToolManager.h"
 #include "instruments/vr/VrToolUi.h"
 #include "instruments/vr/VrToolbelt.h"
+#include "interaction/InteractionDevice.h"
+#include "interaction/InteractionManager.h"
 #include "navigation/vr/VrTeleportPointer.h"
 #include "tests/navigation/vr/VrTestSupport.h"
 #include "ui/shell/LateParentTo.h"
@@ -93,6 +96,21 @@ TEST_F(VrToolbeltTest, SlotsFanOutAroundTheBelt) {
     EXPECT_TRUE(belt->slots.empty());
     engine::Object::DestroyImmediate(belt->sceneObject());
   }
+}
+
+// The belt opens each tool in turn, and an open tool in VR hangs on the hand: each one is
+// put away before the next opens, so the hand carries only the last (it kept them all).
+TEST_F(VrToolbeltTest, TheHandCarriesOnlyTheLastToolTheBeltOpened) {
+  auto hand = std::make_shared<InteractionSystem::InteractionDevice>();
+  InteractionSystem::InteractionManager::inputs().clear();
+  InteractionSystem::InteractionManager::AddInput(hand, true);
+  std::vector<Instruments::Tool*> tools{Tool(0), Tool(1), Tool(2)};
+  Belt();
+  Player::Run(1);
+  ASSERT_EQ(hand->trackedObjects.size(), 1u);
+  EXPECT_EQ(hand->trackedObjects[0], tools[2]);
+  EXPECT_EQ(hand->snapFilter, "Tool 2");
+  InteractionSystem::InteractionManager::inputs().clear();
 }
 
 TEST_F(VrToolbeltTest, ToolsThatAreGoneAreSkippedAndTheBeltJoinsTheTeleportActions) {
