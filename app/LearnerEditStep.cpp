@@ -20,6 +20,7 @@ namespace Quorvanta::App {
 
 namespace {
 
+using LearnerUi::Checked;
 using UI::ResourceUI::EditorWindowElementDropdown;
 using UI::ResourceUI::UIView;
 
@@ -27,19 +28,6 @@ using UI::ResourceUI::UIView;
 std::string KindOf(const LearnerSteps::Json& step) {
   const auto kind = step.find("kind");
   return kind != step.end() && kind->is_string() ? kind->get<std::string>() : std::string();
-}
-
-// The outcome, failed when the step's "expect" differs from the result or its "contains"
-// is not part of it.
-LearnerOutcome Checked(const LearnerSteps::Json& step, std::string result) {
-  const auto expect = step.find("expect");
-  if (expect != step.end() && expect->is_string() && expect->get<std::string>() != result)
-    return {false, result + " (expected " + expect->get<std::string>() + ")"};
-  const auto part = step.find("contains");
-  if (part != step.end() && part->is_string() &&
-      result.find(part->get<std::string>()) == std::string::npos)
-    return {false, result + " (expected it to contain " + part->get<std::string>() + ")"};
-  return {true, std::move(result)};
 }
 
 // The drawn view with that label and kind that passes `keep`.

@@ -17,6 +17,7 @@
 #include "resource_ui/UIViewCopier.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeRegularHelper.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -168,6 +169,20 @@ std::shared_ptr<OptionData> UIViewEditOptions::AudioURLEditorOptionData(UIView& 
           held->data->SetPropertyData(std::make_shared<AudioPropertyData>("", std::move(text)));
         },
         url, "Save", "Edit Audio URL", Icon(FontAwesomeSolidEnum::AUDIO_DESCRIPTION), {}, "Cancel");
+  });
+}
+
+std::shared_ptr<OptionData> UIViewEditOptions::EditIconURLEditorOptionData(UIView& view) {
+  auto held = Hold(view);
+  auto icon = FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::FILE_IMAGE);
+  return std::make_shared<OptionData>("Edit Icon URL", icon, [held, icon] {
+    if (!held || !held->data) return;
+    DialogManager::ShowPrompt(
+        "URL",
+        [held](std::string text) {
+          if (held && held->data) held->data->iconURL(text);
+        },
+        held->data->iconURL(), "Save", "Edit Icon URL", icon, {}, "Cancel");
   });
 }
 
