@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/host/Host.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeInfo.h"
 #include "resource_ui/DraggingWindowElement.h"
@@ -121,8 +122,11 @@ std::shared_ptr<OptionData> UIViewEditOptions::ShowElementIDEditorOptionData(UIV
   auto held = Hold(view);
   return Option("Show Element ID", FontAwesomeSolidEnum::CODE, [held] {
     if (!held || !held->data) return;
-    DialogManager::ShowAlert(held->data->id, {}, "Copy ID", "Element ID",
-                             Icon(FontAwesomeSolidEnum::CODE));
+    // "Copy ID" puts the id on the clipboard, for pasting into a field (Ctrl+V).
+    const std::string id = held->data->id;
+    DialogManager::ShowAlert(
+        id, [id] { engine::Host::clipboard().SetText(id); }, "Copy ID", "Element ID",
+        Icon(FontAwesomeSolidEnum::CODE));
   });
 }
 
