@@ -1,6 +1,7 @@
 // {"answer": "<button or row>"}: answers the newest dialog on screen as the terminal's
 // driver does, by the button's or row's number or text; with no dialog, an edit handle's
-// open list takes it. "{{content_root}}" in the text stands for the store's address.
+// open list takes it, and without one a shown notification. "{{content_root}}" in the text
+// stands for the store's address.
 #include <string>
 
 #include "app/LearnerSteps.h"
@@ -75,6 +76,11 @@ LearnerOutcome Answer(const LearnerSteps::Json& argument, const LearnerSteps::Js
        at = answer.find(kContentRoot, at + root.size()))
     answer.replace(at, std::string(kContentRoot).size(), root);
   TerminalDialogPresenter* presenter = TerminalDialogPresenter::Attached();
+  // With no dialog up, an open edit-handle list comes before a shown notification: the
+  // author opened it on top of the notification (or of its own element).
+  if (presenter != nullptr && presenter->NewestShown() == nullptr) {
+    if (UI::MaterialDropdown* list = OpenHandleList()) return AnswerList(*list, answer, context);
+  }
   std::string result = "no dialog shows";
   const bool ok = presenter != nullptr && presenter->AnswerShown(answer, result);
   if (!ok && result == "no dialog shows") {
