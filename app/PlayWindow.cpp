@@ -160,6 +160,7 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(std::string& error) {
                           engine::gl::GlContext::rendererName());
   // Copy and paste go through the desktop's clipboard while there is a window.
   engine::Host::SetClipboard(std::make_unique<WindowClipboard>());
+  engine::Log::Info("Copy and paste use the desktop's clipboard");
   return w;
 }
 
