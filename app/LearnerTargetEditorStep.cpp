@@ -2,8 +2,9 @@
 // Targets" button and waits for the stored targets to load; "close" clicks it again.
 // {"target_editor": "press", "button": "Left"}: clicks a button of the editor's window
 // ("Create", "Up", "Down", "Left", "Right", "Reset", and with a target selected "Update",
-// "Preview", "Delete", "Close"). The result names the targets, the selection and the way the
-// view faces; with "expect", the step fails when the result differs.
+// "Preview", "Delete", "Close"). {"target_editor": "rename", "name": "..."} types a new name
+// for the selected target into its name field and presses Return. The result names the targets, the
+// selection and the way the view faces; with "expect", the step fails when the result differs.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,13 +13,16 @@
 #include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
 #include "navigation/inspection/InspectionTarget.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/SimulationUIEditorBarView.h"
 #include "resource_ui/targets/InspectorTargetEditCamera.h"
 #include "resource_ui/targets/InspectorTargetEditWindow.h"
+#include "ui/controls/MaterialInputField.h"
 #include "ui/controls/QuorvantaButton.h"
 
 namespace Quorvanta::App {
@@ -106,6 +110,32 @@ LearnerOutcome PressWindowButton(InspectorTargetEditCamera& editor, const std::s
   return {true, Describe(editor)};
 }
 
+// Types the name into the selection's name field, as the keyboard would, and ends the edit
+// with Return.
+LearnerOutcome Rename(InspectorTargetEditCamera& editor, const std::string& name,
+                      LearnerContext& context) {
+  const InspectorTargetEditWindow* window = editor.editWindow.get();
+  if (!editor.active || window == nullptr) return {false, "the target editor is not open"};
+  engine::InputField* field =
+      window->selectionText ? window->selectionText->inputField.get() : nullptr;
+  if (field == nullptr || !field->sceneObject()->activeInHierarchy() || !field->interactable())
+    return {false, "no target is selected (the name field is not shown)"};
+  LearnerUi::Press(field->sceneObject());
+  context.Frames(1);
+  field->ActivateInputField();
+  // Focusing selects the whole name, so the typed one replaces it.
+  for (char c : name) {
+    engine::InputField::KeyEvent key;
+    key.character = static_cast<unsigned char>(c);
+    field->ProcessEvent(key);
+  }
+  engine::InputField::KeyEvent confirm;
+  confirm.key = engine::KeyCode::Return;
+  field->ProcessEvent(confirm);
+  context.Frames(LearnerUi::kSettleFrames);
+  return {true, Describe(editor)};
+}
+
 LearnerOutcome TargetEditor(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                             LearnerContext& context) {
   const std::string action = argument.is_string() ? argument.get<std::string>() : "";
@@ -118,8 +148,12 @@ LearnerOutcome TargetEditor(const LearnerSteps::Json& argument, const LearnerSte
     const auto button = step.find("button");
     if (button == step.end() || !button->is_string()) return {false, "the step names no button"};
     outcome = PressWindowButton(*editor, button->get<std::string>(), context);
+  } else if (action == "rename") {
+    const auto name = step.find("name");
+    if (name == step.end() || !name->is_string()) return {false, "the step gives no name"};
+    outcome = Rename(*editor, name->get<std::string>(), context);
   } else {
-    return {false, "\"open\", \"close\" or \"press\" expected"};
+    return {false, "\"open\", \"close\", \"press\" or \"rename\" expected"};
   }
   const auto expect = step.find("expect");
   if (outcome.ok && expect != step.end() && expect->is_string() &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/LearnerSteps.h"
 #include "engine/core/SceneObject.h"
@@ -54,6 +55,19 @@ View* LabelledView(const std::string& label) {
 // its middle, and stay there so the window opened on it can be read. False without a
 // display or eyes.
 bool LookAtWristDisplay();
+
+// The outcome of a step with its result, failed when the step's "expect" differs from the
+// result or its "contains" is not part of it.
+inline LearnerOutcome Checked(const LearnerSteps::Json& step, std::string result) {
+  const auto expect = step.find("expect");
+  if (expect != step.end() && expect->is_string() && expect->get<std::string>() != result)
+    return {false, result + " (expected " + expect->get<std::string>() + ")"};
+  const auto part = step.find("contains");
+  if (part != step.end() && part->is_string() &&
+      result.find(part->get<std::string>()) == std::string::npos)
+    return {false, result + " (expected it to contain " + part->get<std::string>() + ")"};
+  return {true, std::move(result)};
+}
 
 // A pointer click on the object, as the event system would send it.
 inline void Press(engine::SceneObject* object) {

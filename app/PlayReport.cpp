@@ -38,6 +38,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
 #include "house/HouseReport.h"
 #include "instruments/InstrumentsReport.h"
@@ -52,6 +53,7 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/style/FontIcon.h"
 
 namespace Quorvanta::App {
 
@@ -171,7 +173,16 @@ std::string Number(const Json& value) {
   return value.dump();
 }
 
-// The drawn resource bar: its buttons with their captions and switches, and its rows.
+// Which icon part of a bar button shows: "sprite", "glyph" or null.
+Json IconShown(const UI::ResourceUI::ResourceBarButtonView& button) {
+  if (button.spriteIcon && button.spriteIcon->sceneObject()->activeSelf() &&
+      button.spriteIcon->sprite() != nullptr)
+    return "sprite";
+  if (button.fontIcon && button.fontIcon->sceneObject()->activeSelf()) return "glyph";
+  return nullptr;
+}
+
+// The drawn resource bar: its buttons with their captions, switches and icons, and its rows.
 Json UIBar() {
   using namespace UI::ResourceUI;
   Json buttons = Json::array();
@@ -184,7 +195,8 @@ Json UIBar() {
       if (button == nullptr || !button->data) continue;
       buttons.push_back({{"id", button->data->id},
                          {"caption", button->tooltip ? button->tooltip->text() : ""},
-                         {"on", button->toggleControl() && button->toggleControl()->isOn()}});
+                         {"on", button->toggleControl() && button->toggleControl()->isOn()},
+                         {"icon", IconShown(*button)}});
     }
   }
   return {{"buttons", buttons}, {"rows", rows}};

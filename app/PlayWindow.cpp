@@ -8,11 +8,13 @@
 #include <ctime>
 #include <thread>
 
+#include "app/WindowClipboard.h"
 #include "engine/core/AmbientPicture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/PictureEpoch.h"
 #include "engine/core/SceneObject.h"
+#include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Screen.h"
@@ -156,6 +158,9 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(std::string& error) {
   engine::Application::isFocused((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
   engine::Log::InfoFormat("Window of {0} x {1} open ({2})", width, height,
                           engine::gl::GlContext::rendererName());
+  // Copy and paste go through the desktop's clipboard while there is a window.
+  engine::Host::SetClipboard(std::make_unique<WindowClipboard>());
+  engine::Log::Info("Copy and paste use the desktop's clipboard");
   return w;
 }
 

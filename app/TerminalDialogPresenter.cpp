@@ -416,12 +416,16 @@ TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDia
   return Applied::kNone;
 }
 
-bool TerminalDialogPresenter::AnswerShown(const std::string& answer, std::string& result) {
+UI::MaterialDialog* TerminalDialogPresenter::NewestShown() {
   PresentOpenDialogs();
-  UI::MaterialDialog* dialog = nullptr;
-  for (auto record = records_.rbegin(); record != records_.rend() && !dialog; ++record) {
-    if (record->dialog && record->dialog->isShown()) dialog = record->dialog.get();
+  for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
+    if (record->dialog && record->dialog->isShown()) return record->dialog.get();
   }
+  return nullptr;
+}
+
+bool TerminalDialogPresenter::AnswerShown(const std::string& answer, std::string& result) {
+  UI::MaterialDialog* dialog = NewestShown();
   if (dialog == nullptr) {
     // No dialog: the newest notification still shown takes the answer.
     for (auto record = notifications_.rbegin(); record != notifications_.rend(); ++record) {

@@ -42,6 +42,8 @@ class TerminalDialogPresenter {
   // Applies one answer to the newest dialog still shown, as a driver's answer would be.
   // False, with the reason in `result`, when no dialog shows or nothing on it matches.
   bool AnswerShown(const std::string& answer, std::string& result);
+  // The newest dialog still shown (after printing those shown since the last pass), or null.
+  UI::MaterialDialog* NewestShown();
   // While held, an answer that would leave the scenario (the affirmative button of the
   // completion alert or of the end confirmation) is kept instead of pressed, so that a
   // scripted play finishes its steps and its report first.

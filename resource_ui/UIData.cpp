@@ -19,6 +19,7 @@
 #include "resource_ui/elements/IAssessable.h"
 #include "resource_ui/views/ResourceWindowData.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "resource_ui/views/UIView.h"
 #include "ui/style/ImageData.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -192,6 +193,7 @@ std::string UIData::iconURL() const {
 
 void UIData::iconURL(const std::string& url) {
   SetPropertyData(std::make_shared<StringPropertyData>("icon", url));
+  if (UIView* view = resourceElement.get()) view->SetIcon();
 }
 
 bool UIData::hidden() const {

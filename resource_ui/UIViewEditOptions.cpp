@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/host/Host.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeInfo.h"
 #include "resource_ui/DraggingWindowElement.h"
@@ -17,6 +18,7 @@
 #include "resource_ui/UIViewCopier.h"
 #include "resource_ui/views/UIView.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeRegularHelper.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
@@ -120,8 +122,11 @@ std::shared_ptr<OptionData> UIViewEditOptions::ShowElementIDEditorOptionData(UIV
   auto held = Hold(view);
   return Option("Show Element ID", FontAwesomeSolidEnum::CODE, [held] {
     if (!held || !held->data) return;
-    DialogManager::ShowAlert(held->data->id, {}, "Copy ID", "Element ID",
-                             Icon(FontAwesomeSolidEnum::CODE));
+    // "Copy ID" puts the id on the clipboard, for pasting into a field (Ctrl+V).
+    const std::string id = held->data->id;
+    DialogManager::ShowAlert(
+        id, [id] { engine::Host::clipboard().SetText(id); }, "Copy ID", "Element ID",
+        Icon(FontAwesomeSolidEnum::CODE));
   });
 }
 
@@ -168,6 +173,20 @@ std::shared_ptr<OptionData> UIViewEditOptions::AudioURLEditorOptionData(UIView& 
           held->data->SetPropertyData(std::make_shared<AudioPropertyData>("", std::move(text)));
         },
         url, "Save", "Edit Audio URL", Icon(FontAwesomeSolidEnum::AUDIO_DESCRIPTION), {}, "Cancel");
+  });
+}
+
+std::shared_ptr<OptionData> UIViewEditOptions::EditIconURLEditorOptionData(UIView& view) {
+  auto held = Hold(view);
+  auto icon = FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::FILE_IMAGE);
+  return std::make_shared<OptionData>("Edit Icon URL", icon, [held, icon] {
+    if (!held || !held->data) return;
+    DialogManager::ShowPrompt(
+        "URL",
+        [held](std::string text) {
+          if (held && held->data) held->data->iconURL(text);
+        },
+        held->data->iconURL(), "Save", "Edit Icon URL", icon, {}, "Cancel");
   });
 }
 

@@ -42,6 +42,9 @@ class UIViewEditOptions {
   // "Edit Audio URL": a prompt filled with the url of the record's audio entry; Save stores
   // a new audio entry with the empty key and the entered url.
   static std::shared_ptr<OptionData> AudioURLEditorOptionData(UIView& view);
+  // "Edit Icon URL": a prompt "URL" filled with the record's icon URL; Save stores the
+  // entered URL as the record's icon, which redraws the drawn icon.
+  static std::shared_ptr<OptionData> EditIconURLEditorOptionData(UIView& view);
   static std::shared_ptr<OptionData> CutEditorOptionData(UIView& view);
   static std::shared_ptr<OptionData> CopyEditorOptionData(UIView& view);
   static std::shared_ptr<OptionData> PasteEditorOptionData(UIView& view);

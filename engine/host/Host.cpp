@@ -4,6 +4,7 @@
 
 #include "engine/host/HeadlessSecureStore.h"
 #include "engine/host/HeadlessXrRuntime.h"
+#include "engine/host/InProcessClipboard.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ struct HostState {
   std::vector<std::string> opened;
   std::unique_ptr<ISecureStore> secureStore = std::make_unique<HeadlessSecureStore>();
   std::unique_ptr<IXrRuntime> xr = std::make_unique<HeadlessXrRuntime>();
+  std::unique_ptr<IClipboard> clipboard = std::make_unique<InProcessClipboard>();
 };
 
 HostState& State() {
@@ -83,6 +85,13 @@ ISecureStore& Host::secureStore() {
 }
 void Host::SetSecureStore(std::unique_ptr<ISecureStore> store) {
   State().secureStore = store ? std::move(store) : std::make_unique<HeadlessSecureStore>();
+}
+
+IClipboard& Host::clipboard() {
+  return *State().clipboard;
+}
+void Host::SetClipboard(std::unique_ptr<IClipboard> clipboard) {
+  State().clipboard = clipboard ? std::move(clipboard) : std::make_unique<InProcessClipboard>();
 }
 
 IXrRuntime& Host::xrRuntime() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/host/CommandLine.h"
+#include "engine/host/IClipboard.h"
 #include "engine/host/ISecureStore.h"
 #include "engine/host/IXrRuntime.h"
 #include "engine/host/Preferences.h"
@@ -42,6 +43,10 @@ class Host {
   // The credential store; the headless one (memory only) unless replaced.
   static ISecureStore& secureStore();
   static void SetSecureStore(std::unique_ptr<ISecureStore> store);
+  // The text clipboard of copy and paste; one kept in the process unless replaced (a
+  // window puts in the desktop's).
+  static IClipboard& clipboard();
+  static void SetClipboard(std::unique_ptr<IClipboard> clipboard);
   // The XR runtime; the headless one unless replaced.
   static IXrRuntime& xrRuntime();
   static void SetXrRuntime(std::unique_ptr<IXrRuntime> runtime);

@@ -6,7 +6,9 @@
 #include "engine/ui/controls/Toggle.h"
 #include "interaction/ActionObject.h"
 #include "interaction/ActionObjectController.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/bar/ResourceBarActionObjectButtonData.h"
+#include "ui/style/OptionData.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -14,6 +16,18 @@ QV_REGISTER_TYPES(ResourceBarActionObjectButtonView) {
   engine::RegisterClass<ResourceBarActionObjectButtonView>(
       "Quorvanta.UI.ResourceUI.ResourceBarActionObjectButtonView", kSystemModule, registry);
 }
+
+namespace {
+// The edit handle's menu of an action-object button offers its icon URL; plain buttons keep
+// the common entries.
+const bool kindOptionsRegistered = [] {
+  UIViewEditOptions::RegisterKindOptions(
+      typeid(ResourceBarActionObjectButtonView), [](UIView& view, OptionDataList& list) {
+        list.options.push_back(UIViewEditOptions::EditIconURLEditorOptionData(view));
+      });
+  return true;
+}();
+}  // namespace
 
 ResourceBarActionObjectButtonData* ResourceBarActionObjectButtonView::actionData() const {
   return dynamic_cast<ResourceBarActionObjectButtonData*>(data.get());

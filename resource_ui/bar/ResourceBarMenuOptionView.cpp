@@ -17,6 +17,8 @@
 #include "engine/ui/text/Text.h"
 #include "instruments/ToolManager.h"
 #include "resource_ui/UIData.h"
+#include "resource_ui/UIViewEditOptions.h"
+#include "resource_ui/bar/ResourceBarMenuAuthoring.h"
 #include "resource_ui/bar/ResourceBarMenuOptionData.h"
 #include "resource_ui/bar/ResourceBarMenuView.h"
 #include "resource_ui/bar/ToolChoice.h"
@@ -46,6 +48,32 @@ namespace {
 using engine::RectTransform;
 using engine::Vector2;
 using Edge = RectTransform::Edge;
+
+void AddIconEntry(UIView& view, OptionDataList& list) {
+  list.options.push_back(UIViewEditOptions::EditIconURLEditorOptionData(view));
+}
+
+// The edit handle's menu: every option kind can change its icon URL; a section also adds
+// tool and action-object options into its foldout (sections do not nest).
+const bool kindOptionsRegistered = [] {
+  UIViewEditOptions::RegisterKindOptions(typeid(ResourceBarMenuOptionView), &AddIconEntry);
+  UIViewEditOptions::RegisterKindOptions(typeid(ResourceBarMenuActionObjectOptionView),
+                                         &AddIconEntry);
+  UIViewEditOptions::RegisterKindOptions(typeid(ResourceBarMenuToolOptionView), &AddIconEntry);
+  UIViewEditOptions::RegisterKindOptions(
+      typeid(ResourceBarMenuSectionView), [](UIView& view, OptionDataList& list) {
+        engine::Ref<ResourceBarMenuSectionView> section(
+            static_cast<ResourceBarMenuSectionView*>(&view));
+        list.options.push_back(UIViewEditOptions::AddChildElementEditorOptionData([section] {
+          if (!section) return;
+          engine::Transform* foldout =
+              section->foldoutContainer ? section->foldoutContainer.get() : nullptr;
+          ResourceBarMenuAuthoring::AddChildElement(section.get(), foldout, false);
+        }));
+        AddIconEntry(view, list);
+      });
+  return true;
+}();
 
 template <class T>
 T* Part(const engine::SceneObject& root, const char* path) {

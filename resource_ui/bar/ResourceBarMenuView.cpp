@@ -19,6 +19,7 @@
 #include "engine/ui/text/Text.h"
 #include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/bar/ResourceBarMenuAuthoring.h"
 #include "resource_ui/bar/ResourceBarMenuData.h"
 #include "resource_ui/bar/ResourceBarMenuOptionView.h"
@@ -67,6 +68,15 @@ void SpanTop(RectTransform* rect, float left, float right) {
   rect->offsetMin(Vector2(left, rect->offsetMin().y));
   rect->offsetMax(Vector2(-right, rect->offsetMax().y));
 }
+
+// The edit handle's menu of a menu offers its icon URL among the common entries.
+const bool kindOptionsRegistered = [] {
+  UIViewEditOptions::RegisterKindOptions(
+      typeid(ResourceBarMenuView), [](UIView& view, OptionDataList& list) {
+        list.options.push_back(UIViewEditOptions::EditIconURLEditorOptionData(view));
+      });
+  return true;
+}();
 }  // namespace
 
 void ResourceBarMenuView::RegisterTemplate() {

@@ -3,7 +3,7 @@
 // In this file, top to bottom:
 //   - sizes and places (`kButtonHeight` ... `kWorldSortingOrder`) and rectangle helpers;
 //   - the code-built template (`RegisterTemplate`) and the authoring options
-//     (`AddAsChildElementOption`, `SetActionObject`);
+//     (the edit handle's entries, `AddAsChildElementOption`, `SetActionObject`);
 //   - drawing (`notificationData`, `Draw`, `SetLabel`) and the admin edit mode
 //     (`OnAdminEditMode`);
 //   - showing and hiding (`Show`, `ShowWorldSpace`, `WorldSpaceRescale`, `Hide`);
@@ -38,6 +38,7 @@
 #include "platform/AdminController.h"
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/UIViewEditOptions.h"
 #include "resource_ui/elements/ActionObjectPropertyData.h"
 #include "resource_ui/elements/LabelElementView.h"
 #include "resource_ui/elements/image/ImageElementView.h"
@@ -108,6 +109,29 @@ void ResourceNotificationWindowView::RegisterTemplate() {
     CreateButton(buttonsNode->transform(), cancelButtonRoute, "Cancel");
   });
 }
+
+namespace {
+// The edit handle's menu of a notification: "Add Child Element" (its short content kinds)
+// and "Set Action Object", among the common entries.
+const bool kindOptionsRegistered = [] {
+  UIViewEditOptions::RegisterKindOptions(
+      typeid(ResourceNotificationWindowView), [](UIView& view, UI::OptionDataList& list) {
+        engine::Ref<ResourceNotificationWindowView> held(
+            static_cast<ResourceNotificationWindowView*>(&view));
+        list.options.push_back(UIViewEditOptions::AddChildElementEditorOptionData([held] {
+          if (held)
+            ResourceNotificationWindowView::AddChildElement(held.get(), held->contentParent.get());
+        }));
+        list.options.push_back(std::make_shared<UI::OptionData>(
+            "Set Action Object",
+            FontAwesomeRegularHelper::GetIcon(FontAwesomeRegularEnum::PLAY_CIRCLE),
+            engine::Delegate<>([held] {
+              if (held) held->SetActionObject();
+            })));
+      });
+  return true;
+}();
+}  // namespace
 
 std::shared_ptr<UI::OptionData> ResourceNotificationWindowView::AddAsChildElementOption() {
   return std::make_shared<UI::OptionData>(

@@ -5,6 +5,7 @@
 #include "ui/dialogs/DialogPrompt.h"
 #include "ui/dialogs/DialogTemplates.h"
 #include "ui/dialogs/KeyboardFocus.h"
+#include "ui/shell/PasteTargets.h"
 
 namespace Quorvanta::UI {
 
@@ -57,6 +58,10 @@ void DialogPromptTextField::Initialize(DialogPrompt* prompt) {
   // The validation line changes the field's height: the prompt lays itself out again.
   engine::InputField* input = inputField->inputField.get();
   if (input == nullptr) return;
+  // Ctrl+V in the field pastes the clipboard's text.
+  PasteField* paste = input->sceneObject()->GetComponent<PasteField>();
+  if (paste == nullptr) paste = input->sceneObject()->AddComponent<PasteField>();
+  paste->inputField = input;
   engine::Ref<DialogPrompt> owner = prompt;
   const auto relayout = [owner](std::string) {
     if (owner) owner->SetDirty();

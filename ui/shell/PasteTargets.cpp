@@ -3,6 +3,8 @@
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Quorvanta {
@@ -18,9 +20,23 @@ QV_REGISTER_TYPES(PasteTargets) {
       .Method("StartPaste", &PasteField::StartPaste);
 }
 
-void PasteSystem::StartPaste(iCopyPasteObject* /*selected*/, const std::string& /*content*/) {}
-void PasteSystem::Paste(const std::string& /*content*/) {}
-void PasteSystem::QuitPaste() {}
+void PasteSystem::StartPaste(iCopyPasteObject* selected, const std::string& content) {
+  const std::string text = content.empty() ? engine::Host::clipboard().Text() : content;
+  if (text.empty()) return;
+  selectedInput = selected;
+  Paste(text);
+  // The target may go away once the paste is done: it is not kept.
+  QuitPaste();
+}
+
+void PasteSystem::Paste(const std::string& content) {
+  if (selectedInput != nullptr) selectedInput->Paste(content);
+}
+
+void PasteSystem::QuitPaste() {
+  selectedInput = nullptr;
+}
+
 void PasteSystem::CopyScreenshot() {}
 
 void PasteButton::Awake() {
@@ -29,7 +45,7 @@ void PasteButton::Awake() {
 }
 
 void PasteButton::StartPaste() {
-  PasteSystem::Instance();
+  PasteSystem::Instance()->StartPaste(this, {});
 }
 
 void PasteButton::Paste(const std::string& content) {
@@ -45,8 +61,16 @@ void PasteField::Awake() {
   if (!inputField) inputField = GetComponent<engine::InputField>();
 }
 
+void PasteField::Update() {
+  using engine::Input;
+  using engine::KeyCode;
+  if (!inputField || !inputField->isFocused() || inputField->readOnly) return;
+  const bool control = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
+  if (control && Input::GetKeyDown(KeyCode::V)) StartPaste();
+}
+
 void PasteField::StartPaste() {
-  PasteSystem::Instance();
+  PasteSystem::Instance()->StartPaste(this, {});
 }
 
 void PasteField::Paste(const std::string& content) {

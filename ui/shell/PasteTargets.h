@@ -17,13 +17,17 @@ class iCopyPasteObject {
   virtual void Paste(const std::string& content) = 0;
 };
 
-// The paste service, made on first use. It is not connected to a clipboard: a selection,
-// a pasted text or a screenshot request changes nothing.
+// The paste service, made on first use. A target asks it to paste and gets the text of the
+// host's clipboard (engine::Host::clipboard: the desktop's in a window, else the process's).
 class PasteSystem : public AutoGenerateSingleton<PasteSystem> {
  public:
   QV_CLONEABLE(PasteSystem)
+  // The target of the paste under way; set only while StartPaste runs.
   iCopyPasteObject* selectedInput = nullptr;
+  // `selected` gets `content`, or the clipboard's text when `content` is empty; an empty
+  // clipboard pastes nothing, so the target keeps its text.
   void StartPaste(iCopyPasteObject* selected, const std::string& content);
+  // The selected target gets `content`; nothing without one.
   void Paste(const std::string& content);
   void QuitPaste();
   // Would wait for the end of the frame; does nothing.
@@ -37,7 +41,7 @@ class PasteButton : public engine::Behaviour, public iCopyPasteObject {
   QV_CLONEABLE(PasteButton)
   engine::Ref<engine::Button> button;
   engine::Ref<engine::InputField> inputField;
-  // Makes sure the paste service exists.
+  // Pastes the clipboard's text into the input through the paste service.
   void StartPaste();
   // The input's text becomes `content`.
   void Paste(const std::string& content) override;
@@ -45,14 +49,17 @@ class PasteButton : public engine::Behaviour, public iCopyPasteObject {
   void RemapRefs(const engine::RefRemap& remap) override;
 };
 
-// A text input that takes pasted text.
+// A text input that takes pasted text: Ctrl+V while it has the focus pastes the
+// clipboard's text into it.
 class PasteField : public engine::Behaviour, public iCopyPasteObject {
  public:
   QV_CLONEABLE(PasteField)
   engine::Ref<engine::InputField> inputField;
+  // Pastes the clipboard's text into the input through the paste service.
   void StartPaste();
   void Paste(const std::string& content) override;
   void Awake() override;
+  void Update() override;
   void RemapRefs(const engine::RefRemap& remap) override;
 };
 
