@@ -8,6 +8,8 @@
 // label>"}: clicks the card's edit handle; "answer" steps pick from its menu.
 // {"guide_tree": "zoom", "value": v}: presses the zoom slider where it shows v.
 // {"guide_tree": "scroll", "by": [x, y]}: drags the tree's viewport by that many pixels.
+// {"guide_tree": "window_menu"}: clicks the guide window's edit handle at the viewport's top
+// left; "answer" steps pick from its menu.
 // With "expect", the step fails when its result differs.
 #include <cstdio>
 #include <string>
@@ -119,6 +121,14 @@ LearnerOutcome Act(const std::string& action, const LearnerSteps::Json& step,
     context.Frames(LearnerUi::kSettleFrames);
     return outcome.ok ? LearnerOutcome{true, Frame(*canvas)} : outcome;
   }
+  if (action == "window_menu") {
+    engine::Button* menu = canvas->frame().windowMenuButton();
+    if (menu == nullptr || !menu->sceneObject()->activeInHierarchy())
+      return {false, "no window menu handle drawn"};
+    LearnerUi::Press(menu->sceneObject());
+    context.Frames(LearnerUi::kSettleFrames);
+    return {true, "menu opened"};
+  }
   if (action == "edit") {
     engine::Button* handle = canvas->EditButton(label);
     if (handle == nullptr) return {false, "no drawn card labelled " + label};
@@ -135,8 +145,8 @@ LearnerOutcome Act(const std::string& action, const LearnerSteps::Json& step,
     plus = canvas->InsertLevelButton(label);
   } else {
     return {false,
-            "\"show\", \"add_child\", \"add_parent\", \"insert_level\", \"edit\", \"zoom\" or "
-            "\"scroll\" expected"};
+            "\"show\", \"add_child\", \"add_parent\", \"insert_level\", \"edit\", "
+            "\"window_menu\", \"zoom\" or \"scroll\" expected"};
   }
   if (plus == nullptr) return {false, "no such \"+\" at a card labelled " + label};
   LearnerUi::Press(plus->sceneObject());

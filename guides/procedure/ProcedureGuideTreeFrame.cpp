@@ -10,7 +10,9 @@
 #include "engine/ui/graphics/RectMask2D.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/shell/ScrollRectToTarget.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -84,6 +86,31 @@ void ProcedureGuideTreeFrame::Ensure(RectTransform* content, const engine::Objec
   slider->onValueChanged.AddListener(
       owner, engine::Delegate<float>([this](float value) { OnZoom(value); }));
   slider_ = slider;
+
+  // The window's edit handle, at the top left over the tree.
+  engine::Button* menu = engine::UIFactory::CreateButton(rect, "Window Menu", "...");
+  RectTransform* corner = menu->rectTransform();
+  Place(corner, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f});
+  corner->sizeDelta({kMenuWidth, kMenuHeight});
+  corner->anchoredPosition({0.0f, 0.0f});
+  menu->onClick.AddListener(owner, engine::Delegate<>([] { ShowWindowMenu(); }));
+  menu_ = menu;
+}
+
+void ProcedureGuideTreeFrame::ShowWindowMenu() {
+  ProcedureGuideWindowView& window = ProcedureGuideWindowView::Get();
+  const std::vector<GuideEditorEntry> entries = window.EditorOptions();
+  DialogManager::Texts texts;
+  for (const GuideEditorEntry& entry : entries)
+    texts.push_back(entry.text);
+  DialogManager::ShowSimpleList(texts, engine::Delegate<int32_t>([entries](int32_t index) {
+                                  if (index < 0 || static_cast<size_t>(index) >= entries.size())
+                                    return;
+                                  // The entry may redraw the cards: run a copy.
+                                  const auto action = entries[static_cast<size_t>(index)].action;
+                                  if (action) action();
+                                }),
+                                "Procedure Guide", FontAwesomeSolidHelper::GetIcon("edit"));
 }
 
 void ProcedureGuideTreeFrame::Show(bool shown) {

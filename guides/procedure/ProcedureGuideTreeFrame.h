@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/ui/controls/Button.h"
 
 namespace engine {
+class Button;
 class CanvasGroup;
 class Object;
 class RectTransform;
@@ -29,6 +31,8 @@ class ProcedureGuideTreeFrame {
   static constexpr float kSliderRight = 25.0f;
   static constexpr float kSliderBottom = 20.0f;
   static constexpr float kLeastZoom = 0.1f;
+  static constexpr float kMenuWidth = 30.0f;
+  static constexpr float kMenuHeight = 20.0f;
 
   // Makes the viewport beside the content (under the content's parent) once; `owner`
   // holds the slider's listener.
@@ -43,17 +47,21 @@ class ProcedureGuideTreeFrame {
   void ScrollTo(engine::RectTransform* box);
 
   engine::Slider* zoomSlider() const { return slider_.get(); }
+  // The window's edit handle at the viewport's top left: it lists the guide window's menu.
+  engine::Button* windowMenuButton() const { return menu_.get(); }
   engine::ScrollRect* scrollRect() const { return scroll_.get(); }
   engine::RectTransform* viewport() const { return viewport_.get(); }
 
  private:
   void OnZoom(float value);
+  static void ShowWindowMenu();
 
   engine::Ref<engine::RectTransform> viewport_;
   engine::Ref<engine::RectTransform> content_;
   engine::Ref<engine::CanvasGroup> group_;
   engine::Ref<engine::ScrollRect> scroll_;
   engine::Ref<engine::Slider> slider_;
+  engine::Ref<engine::Button> menu_;
   engine::Ref<ScrollRectToTarget> scroller_;
   // The slider's own writes (its lower end) are not zooms.
   bool syncing_ = false;
