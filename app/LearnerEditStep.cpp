@@ -7,7 +7,8 @@
 // author's pointer would; the element moves to the sibling's place. The result is the labels
 // of the parent's children in their new order.
 // {"record": "<element label>", "kind": ...}: the result is that record as it would be
-// saved now, so a file can check what its edits stored.
+// saved now, so a file can check what its edits stored; a guide card, which has no element
+// view, is found among the loaded records by its label.
 // With "expect" on either step, the step fails when its result differs from that text; with
 // "contains", when the result does not contain it (a record's new id differs run to run).
 #include <string>
@@ -20,8 +21,10 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "guides/procedure/GuideCardElementData.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIDataFormat.h"
+#include "resource_ui/UIRootLoader.h"
 #include "resource_ui/views/UIView.h"
 
 namespace Quorvanta::App {
@@ -79,9 +82,21 @@ LearnerOutcome Edit(const LearnerSteps::Json& argument, const LearnerSteps::Json
 LearnerOutcome Record(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                       LearnerContext&) {
   if (!argument.is_string()) return {false, "the step names no element"};
-  UIView* view = ViewNamed(argument.get<std::string>(), KindOf(step), [](UIView*) { return true; });
-  if (view == nullptr || !view->data) return {false, "no drawn element with this label"};
-  return Checked(step, UI::ResourceUI::UIDataFormat::WriteRecord(*view->data));
+  const std::string label = argument.get<std::string>();
+  const std::string kind = KindOf(step);
+  UIView* view = ViewNamed(label, kind, [](UIView*) { return true; });
+  if (view != nullptr && view->data)
+    return Checked(step, UI::ResourceUI::UIDataFormat::WriteRecord(*view->data));
+  // Guide cards are drawn by views of their own, not element views: the record itself.
+  if (UI::ResourceUI::UIRootLoader* loader = UI::ResourceUI::UIRootLoader::Instance()) {
+    for (const auto& record : loader->sceneData) {
+      if (record && record->label() == label &&
+          (kind.empty() || UI::ResourceUI::UIDataFormat::KindName(*record) == kind) &&
+          dynamic_cast<UI::ResourceUI::GuideCardElementData*>(record.get()) != nullptr)
+        return Checked(step, UI::ResourceUI::UIDataFormat::WriteRecord(*record));
+    }
+  }
+  return {false, "no drawn element with this label"};
 }
 
 // The labels of the record's children, in order.

@@ -1,6 +1,7 @@
 // {"guide": "<choice text>"}: answers the procedure guide's current card with that
 // choice once its answer controls are usable; "Finish" ends at an end card.
-// {"guide_input": "<label>"}: clicks a shown procedure-guide input's start button.
+// {"guide_input": "<label>"}: clicks a shown procedure-guide input's start button; with
+// "expect", the step fails when its result differs.
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "guides/procedure/ProcedureGuideWindowView.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/inputs/InputElementData.h"
 #include "ui/controls/QuorvantaButton.h"
 #include "ui/localization/GlobalizationController.h"
 
@@ -97,9 +99,23 @@ LearnerOutcome GuideWindow(const LearnerSteps::Json& argument, const LearnerStep
   return {true, view.isVisible() ? "open" : "closed"};
 }
 
+// The button's text, then the input's answer so far: "; answered <end card id> right" (or
+// "wrong"), nothing while it has none.
+std::string InputState(const UI::ResourceUI::InputElementProcedureGuideView& view) {
+  std::string state = view.button && view.button->text ? view.button->text->text() : "";
+  auto* input = dynamic_cast<UI::ResourceUI::InputElementData*>(view.data.get());
+  if (input == nullptr) return state;
+  const auto& attempt = input->GetCurrentAnswerAttempt();
+  if (attempt.answerStatus) {
+    state += "; answered " + attempt.answer + (*attempt.answerStatus ? " right" : " wrong");
+  }
+  return state;
+}
+
 // {"guide_input": "<label>"}: a pointer click on the start button of that procedure-guide
-// input, drawn in an open window. The result is the button's text afterwards.
-LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+// input, drawn in an open window. The result is the button's text afterwards and the
+// answer the input holds.
+LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                           LearnerContext& context) {
   if (!argument.is_string()) return {false, "the step names no input"};
   const std::string label = argument.get<std::string>();
@@ -117,7 +133,11 @@ LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps
   LearnerUi::Press(view->button->sceneObject());
   context.Frames(kSettleFrames);
   if (!held || !held->button) return {false, "the input went away"};
-  return {true, held->button->text ? held->button->text->text() : std::string()};
+  std::string result = InputState(*held);
+  const auto expect = step.find("expect");
+  if (expect != step.end() && expect->is_string() && expect->get<std::string>() != result)
+    return {false, result + " (expected " + expect->get<std::string>() + ")"};
+  return {true, std::move(result)};
 }
 
 const LearnerSteps::Registrar guide("guide", {false, &Guide, {}});

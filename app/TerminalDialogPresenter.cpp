@@ -355,7 +355,7 @@ TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDia
       const std::string value = answer.substr(equals + 1);
       for (const auto& field : prompt->fields) {
         if (auto* text = dynamic_cast<UI::DialogPromptTextField*>(field.get());
-            text && text->inputField && engine::EqualsIgnoreCase(name, text->label)) {
+            text && text->inputField && engine::EqualsIgnoreCase(name, Trim(text->label))) {
           text->inputField->text(value);
           out_ << "  " << text->label << ": [" << value << "]\n";
           if (!text->validationMessage().empty())

@@ -401,6 +401,10 @@ void UIRootLoader::InitializeRecordTrees() {
     if (std::dynamic_pointer_cast<ResourceBarData>(record) ||
         std::dynamic_pointer_cast<ResourceBarButtonData>(record))
       continue;
+    // A guide or conversation starts at load only from the resource bar; one outside it
+    // waits for its starter (a procedure-guide input, a guide add-on, a scene component),
+    // which initialises it then.
+    if (record->InitializesOwnSubtree()) continue;
     record->Initialize();
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/builders/UIFactory.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "guides/GuideCardCommands.h"
@@ -17,6 +18,8 @@
 #include "resource_ui/elements/Label.h"
 #include "resource_ui/elements/inputs/AddOnEditors.h"
 #include "resource_ui/elements/inputs/InputElementView.h"
+#include "ui/dialogs/DialogManager.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
 
@@ -47,6 +50,58 @@ ConversationCardItem::ConversationCardItem(std::shared_ptr<GuideCardElementData>
   label_ = text->sceneObject()->AddComponent<Label>();
   label_->Initialize("", Label::Format::normal);
   SetLabelLinkActions();
+  edit_ = engine::UIFactory::CreateButton(object->transform(), "Edit", "...");
+  if (auto* place = edit_->rectTransform()) {
+    place->anchorMin({1.0f, 1.0f});
+    place->anchorMax({1.0f, 1.0f});
+    place->pivot({1.0f, 1.0f});
+    place->sizeDelta({kEditWidth, kEditHeight});
+    place->anchoredPosition({0.0f, 0.0f});
+  }
+  engine::Ref<ConversationWindowView> window(editor ? editor->window : nullptr);
+  std::weak_ptr<GuideCardElementData> weak = data;
+  // A click on the card's face (under its label, whose links take their own clicks): in
+  // edit mode it draws the card's children; a click on an answered card may rewind.
+  select_ = engine::UIFactory::CreateButton(object->transform(), "Select", "");
+  if (auto* face = select_->rectTransform()) {
+    face->anchorMin({0.0f, 0.0f});
+    face->anchorMax({1.0f, 1.0f});
+    face->offsetMin({0.0f, 0.0f});
+    face->offsetMax({0.0f, 0.0f});
+    face->SetAsFirstSibling();
+  }
+  if (auto* image = select_->sceneObject()->GetComponent<engine::Image>())
+    image->color(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+  select_->onClick.AddListener(object, engine::Delegate<>([window, weak] {
+                                 auto record = weak.lock();
+                                 if (!window || record == nullptr) return;
+                                 ConversationEditor& owner = window->editor();
+                                 if (ConversationCardItem* item = owner.ViewOf(record.get()))
+                                   owner.OnPointerClick(*item);
+                               }));
+  edit_->onClick.AddListener(
+      object, engine::Delegate<>([window, weak] {
+        auto record = weak.lock();
+        if (!window || record == nullptr) return;
+        if (ConversationCardItem* item = window->editor().ViewOf(record.get())) ShowMenu(*item);
+      }));
+  edit_->sceneObject()->SetActive(false);
+}
+
+void ConversationCardItem::ShowMenu(ConversationCardItem& item) {
+  if (item.data == nullptr) return;
+  const std::vector<GuideEditorEntry> entries = ConversationCardEditing::EditorOptions(item);
+  DialogManager::Texts texts;
+  for (const GuideEditorEntry& entry : entries)
+    texts.push_back(entry.text);
+  DialogManager::ShowSimpleList(texts, engine::Delegate<int32_t>([entries](int32_t index) {
+                                  if (index < 0 || static_cast<size_t>(index) >= entries.size())
+                                    return;
+                                  // The entry may redraw the cards: run a copy.
+                                  const auto action = entries[static_cast<size_t>(index)].action;
+                                  if (action) action();
+                                }),
+                                item.data->label(), FontAwesomeSolidHelper::GetIcon("edit"));
 }
 
 ConversationCardItem::~ConversationCardItem() {
@@ -61,6 +116,7 @@ WindowElementView& ConversationCardItem::addOnHost() {
 }
 
 void ConversationCardItem::SetLabel(bool editMode) {
+  if (edit_) edit_->sceneObject()->SetActive(editMode);
   if (data == nullptr || label_.get() == nullptr) return;
   // The chat draws the learner's cards itself: the label shows only while authoring.
   label_->sceneObject()->SetActive(editMode);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/controls/Button.h"
 #include "guides/procedure/GuideCardElementData.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ class ConversationCardItem {
 
   engine::RectTransform* rect() const { return rect_.get(); }
   EditorCardSelectable* editorSelectable() const { return selectable_.get(); }
+  // The edit handle at the card's top right, shown while authoring: it lists the card's
+  // edit menu.
+  engine::Button* editButton() const { return edit_.get(); }
+  // The card's face, which takes a click on the card.
+  engine::Button* selectButton() const { return select_.get(); }
   // Made on first use, destroyed with this item.
   WindowElementView& addOnHost();
 
@@ -65,8 +71,14 @@ class ConversationCardItem {
   engine::Ref<EditorCardSelectable> selectable_;
   engine::Ref<WindowElementView> addOnHost_;
   engine::Ref<Label> label_;
+  engine::Ref<engine::Button> edit_;
+  engine::Ref<engine::Button> select_;
 
   void SetLabelLinkActions();
+  static void ShowMenu(ConversationCardItem& item);
+
+  static constexpr float kEditWidth = 30.0f;
+  static constexpr float kEditHeight = 20.0f;
 };
 
 }  // namespace Quorvanta::UI::ResourceUI

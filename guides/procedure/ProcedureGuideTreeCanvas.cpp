@@ -80,6 +80,37 @@ engine::Button* ProcedureGuideTreeCanvas::AddChildButton(const std::string& labe
   return nullptr;
 }
 
+engine::Button* ProcedureGuideTreeCanvas::AddParentButton(const std::string& label) const {
+  for (const DrawnCard& card : cards_) {
+    if (card.label == label && card.addParent && card.addParent->sceneObject()->activeInHierarchy())
+      return card.addParent.get();
+  }
+  return nullptr;
+}
+
+engine::Button* ProcedureGuideTreeCanvas::InsertLevelButton(const std::string& parent) const {
+  const ProcedureGuideWindowView& window = ProcedureGuideWindowView::Get();
+  for (const DrawnCard& card : cards_) {
+    const ProcedureGuideCardElementView* view = window.ViewOfId(card.id);
+    const ProcedureGuideCardElementView* up = view ? view->parentView() : nullptr;
+    if (up && up->data && up->data->label() == parent && card.insertLevel &&
+        card.insertLevel->sceneObject()->activeInHierarchy())
+      return card.insertLevel.get();
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ProcedureGuideTreeCanvas::ChildLabels(const std::string& label) const {
+  const ProcedureGuideWindowView& window = ProcedureGuideWindowView::Get();
+  std::vector<std::string> labels;
+  for (const DrawnCard& card : cards_) {
+    const ProcedureGuideCardElementView* view = window.ViewOfId(card.id);
+    const ProcedureGuideCardElementView* up = view ? view->parentView() : nullptr;
+    if (up && up->data && up->data->label() == label) labels.push_back(card.label);
+  }
+  return labels;
+}
+
 engine::Button* ProcedureGuideTreeCanvas::EditButton(const std::string& label) const {
   for (const DrawnCard& card : cards_) {
     if (card.label == label && card.edit && card.edit->sceneObject()->activeInHierarchy())
@@ -95,9 +126,14 @@ void ProcedureGuideTreeCanvas::LateUpdate() {
   if (!show) {
     if (showing_) Clear();
     showing_ = false;
+    frame_.Show(false);
     return;
   }
   if (!showing_) {
+    frame_.Ensure(dynamic_cast<engine::RectTransform*>(transform()), this);
+    frame_.Show(true);
+    // The window reads the viewport's size for the layout and the zoom.
+    frame_.Follow(window);
     // The author's tree: every card of the guide laid out, as the window shows it.
     window.DrawGuide(ProcedureGuideModel::Get());
     if (!window.editMode()) window.OnAdminEditMode(true);
@@ -113,17 +149,40 @@ void ProcedureGuideTreeCanvas::LateUpdate() {
     same = ids[i] == cards_[i].id;
   if (!same) Build(ids);
   Place();
+  frame_.Follow(window);
+  FollowScroll();
+}
+
+void ProcedureGuideTreeCanvas::FollowScroll() {
+  const ProcedureGuideWindowView& window = ProcedureGuideWindowView::Get();
+  const ProcedureGuideCardElementView* target = window.scrolledTo;
+  if (target == scrolledTo_) return;
+  scrolledTo_ = target;
+  if (target == nullptr || target->data == nullptr) return;
+  for (const DrawnCard& card : cards_) {
+    if (card.id == target->data->id && card.box) frame_.ScrollTo(card.box->rectTransform());
+  }
+}
+
+engine::Button* ProcedureGuideTreeCanvas::MakeButton(const std::string& name, const std::string& id,
+                                                     void (*press)(const std::string&)) {
+  engine::Button* button = engine::UIFactory::CreateButton(transform(), name, "+");
+  button->onClick.AddListener(this, engine::Delegate<>([id, press] { press(id); }));
+  return button;
 }
 
 void ProcedureGuideTreeCanvas::Clear() {
   for (DrawnCard& card : cards_) {
     for (engine::Component* part : {static_cast<engine::Component*>(card.box.get()),
                                     static_cast<engine::Component*>(card.line.get()),
-                                    static_cast<engine::Component*>(card.addChild.get())}) {
+                                    static_cast<engine::Component*>(card.addChild.get()),
+                                    static_cast<engine::Component*>(card.addParent.get()),
+                                    static_cast<engine::Component*>(card.insertLevel.get())}) {
       if (part) engine::Object::Destroy(part->sceneObject());
     }
   }
   cards_.clear();
+  scrolledTo_ = nullptr;
 }
 
 void ProcedureGuideTreeCanvas::Build(const std::vector<std::string>& ids) {
@@ -156,9 +215,10 @@ void ProcedureGuideTreeCanvas::Build(const std::vector<std::string>& ids) {
       rect->offsetMin({5.0f, 5.0f});
       rect->offsetMax({-5.0f, -5.0f});
     }
-    card.addChild = engine::UIFactory::CreateButton(transform(), "Add Child " + card.label, "+");
     const std::string id = card.id;
-    card.addChild->onClick.AddListener(this, engine::Delegate<>([id] { AddChild(id); }));
+    card.addChild = MakeButton("Add Child " + card.label, id, &AddChild);
+    card.addParent = MakeButton("Add Parent " + card.label, id, &AddParent);
+    card.insertLevel = MakeButton("Insert Level " + card.label, id, &InsertLevel);
     card.edit = engine::UIFactory::CreateButton(card.box->transform(), "Edit", "...");
     Hang(card.edit.get(), {1.0f, 1.0f}, {0.0f, 0.0f}, {kButtonSize * 1.5f, kButtonSize});
     if (auto* rect = card.edit->rectTransform()) {
@@ -177,6 +237,8 @@ void ProcedureGuideTreeCanvas::Place() {
     if (view == nullptr) {
       Show(card.line.get(), false);
       Show(card.addChild.get(), false);
+      Show(card.addParent.get(), false);
+      Show(card.insertLevel.get(), false);
       continue;
     }
     // An edit may relabel the card without drawing it again.
@@ -192,6 +254,23 @@ void ProcedureGuideTreeCanvas::Place() {
     if (lineShown) {
       Hang(card.line.get(), {0.0f, 1.0f}, {line->x, line->y}, {line->width, line->height});
       if (card.answer) card.answer->text(line->labelShown ? line->label : std::string());
+    }
+    // The parent line's "+"s: above this card, and below the parent (first child only),
+    // beside the parent's own add-child "+".
+    const bool above = lineShown && line->addParentToChildShown;
+    Show(card.addParent.get(), above);
+    if (above) {
+      Hang(card.addParent.get(), {0.5f, 0.5f}, {view->x, view->y + kButtonSize},
+           {kButtonSize, kButtonSize});
+    }
+    const bool level =
+        lineShown && line->addChildToParentShown && line->addChildToParentUsable && line->parent;
+    Show(card.insertLevel.get(), level);
+    if (level) {
+      const ProcedureGuideCardElementView* up = line->parent;
+      Hang(card.insertLevel.get(), {0.5f, 0.5f},
+           {up->x + kButtonSize * 1.5f, up->y - up->minHeight - kButtonSize},
+           {kButtonSize, kButtonSize});
     }
     const ProcedureGuideTreeLine* branch = view->addChildBranch.get();
     const bool plus = branch && branch->shown &&
@@ -220,6 +299,18 @@ void ProcedureGuideTreeCanvas::ShowMenu(const std::string& id) {
                                   if (action) action();
                                 }),
                                 view->data->label(), FontAwesomeSolidHelper::GetIcon("edit"));
+}
+
+void ProcedureGuideTreeCanvas::AddParent(const std::string& id) {
+  ProcedureGuideCardElementView* view = ProcedureGuideWindowView::Get().ViewOfId(id);
+  if (ProcedureGuideTreeLine* line = view ? view->parentChildBranch.get() : nullptr)
+    line->PressAddParentToChild();
+}
+
+void ProcedureGuideTreeCanvas::InsertLevel(const std::string& id) {
+  ProcedureGuideCardElementView* view = ProcedureGuideWindowView::Get().ViewOfId(id);
+  if (ProcedureGuideTreeLine* line = view ? view->parentChildBranch.get() : nullptr)
+    line->PressAddChildToParent();
 }
 
 void ProcedureGuideTreeCanvas::AddChild(const std::string& id) {

@@ -671,8 +671,38 @@ void LocalPlatformStore::ExpandContentRoot(Json& record) const {
   }
 }
 
+namespace {
+
+// The store's own address written back as the token it reads as, wherever a string names
+// it (followed by "/" or nothing): a record read with the address filled in and saved again
+// must not keep the port of this run, which the next run serves on no longer.
+void CollapseContentRoot(Json& record, const std::string& root, const char* token) {
+  if (record.is_string()) {
+    const std::string& text = record.get_ref<const std::string&>();
+    if (text.find(root) == std::string::npos) return;
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, from)) {
+      const size_t end = at + root.size();
+      const bool whole = end == text.size() || text[end] == '/' || text[end] == '"';
+      out.append(text, from, at - from);
+      out += whole ? std::string(token) : root;
+      from = end;
+    }
+    out.append(text, from, std::string::npos);
+    record = out;
+  } else if (record.is_structured()) {
+    for (Json& child : record)
+      CollapseContentRoot(child, root, token);
+  }
+}
+
+}  // namespace
+
 bool LocalPlatformStore::Write(const std::string& folder, const std::string& id,
-                               const Json& record) const {
+                               const Json& given) const {
+  Json record = given;
+  if (!contentRoot_.empty()) CollapseContentRoot(record, contentRoot_, kContentRootToken);
   const std::filesystem::path dir = root_ / folder;
   // No folder is made through a link that leads out of the store.
   if (!IsValidId(id) || !IsInside(dir, root_)) return false;

@@ -46,6 +46,25 @@ TEST_F(LearnerTourStepTest, AnAuthorEditsATourThroughItsDrawnMenus) {
   EXPECT_TRUE(requests[0]["progress_written"].empty()) << requests[0].dump();
 }
 
+// The step menu's add-on entries and "Delete", and the tour menu's ticks, through the panel:
+// the added step shows, then goes.
+TEST_F(LearnerTourStepTest, AnAuthorSetsAStepsAddOnsAndDeletesAStep) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  const qv::test::PlayOutcome outcome = qv::test::PlaySampleAuthor("tour-step-edit-learner.json");
+  const Json report = Json::parse(outcome.output);
+  const Json& learner = report["learner"];
+  EXPECT_EQ(outcome.exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+  const Json& panels = report["tours"]["panels"];
+  ASSERT_GE(panels.size(), 2u) << panels.dump(1);
+  EXPECT_EQ(
+      panels[panels.size() - 2].get<std::string>().rfind("Resource bar | A step to delete.", 0), 0u)
+      << panels.dump(1);
+  EXPECT_EQ(panels.back().get<std::string>().rfind("Resource bar | Home ends the scenario.", 0), 0u)
+      << panels.dump(1);
+}
+
 // Outside admin edit mode the panel draws no editor controls, so an editing step fails.
 TEST_F(LearnerTourStepTest, TheEditorControlsAreDrawnOnlyInAdminEditMode) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";

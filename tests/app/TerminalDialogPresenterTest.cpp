@@ -136,6 +136,11 @@ TEST_F(TerminalDialogPresenterTest, AnswersPickRowsAndFillPromptFields) {
       {"simple list by text", {"copy"}, {"row 0"}, false},
       {"prompt filled, then confirmed", {"name=Breaker", "Create"}, {"Breaker"}, false},
       {"prompt confirmed while invalid", {"Create"}, {}, true},
+      // A field whose label has a blank in front (" More Info Text") is named without it.
+      {"prompt with a padded label, filled by its name",
+       {"more info=Hose first", "Create"},
+       {"Hose first"},
+       false},
       {"checkbox toggled, then confirmed", {"Meter", "1"}, {"01"}, false},
       {"radio row, then confirmed", {"B", "OK"}, {"radio 1"}, false},
   };
@@ -149,8 +154,9 @@ TEST_F(TerminalDialogPresenterTest, AnswersPickRowsAndFillPromptFields) {
       dialog = DialogManager::ShowSimpleList(
           {"Copy", "Paste"}, [&](int32_t i) { got.push_back("row " + std::to_string(i)); });
     } else if (name.rfind("prompt", 0) == 0) {
+      const char* label = name.find("padded") != std::string::npos ? " More Info" : "Name";
       dialog = DialogManager::ShowPrompt(
-          "Name", [&](std::string t) { got.push_back(t); }, "Create", "New", nullptr, {}, "Cancel");
+          label, [&](std::string t) { got.push_back(t); }, "Create", "New", nullptr, {}, "Cancel");
     } else if (name.rfind("checkbox", 0) == 0) {
       dialog = DialogManager::ShowCheckboxList({"Mains", "Meter"}, [&](DialogManager::Flags f) {
         got.push_back(std::string((*f)[0] ? "1" : "0") + ((*f)[1] ? "1" : "0"));

@@ -146,5 +146,24 @@ TEST_F(LocalPlatformStoreTest, RecordsAndSceneDescriptionsNameTheStoresOwnRoot) 
       Json::parse(R"({"url": "http://127.0.0.1:9/images/a.png", "again": "http://127.0.0.1:9"})"));
 }
 
+// A record saved with the store's address in it (as it was read) is stored with the token,
+// so that the next run, on another port, still finds its files; another address stays.
+TEST_F(LocalPlatformStoreTest, ASavedRecordKeepsTheTokenInPlaceOfTheStoresAddress) {
+  store.contentRoot("http://127.0.0.1:9");
+  const std::string token = Login();
+  const std::string answers =
+      "http://127.0.0.1:9/images/a.png http://127.0.0.1:90/b.png http://127.0.0.1:9";
+  const LocalResponse created = Call("POST", "/attempt", Json{{"answers", answers}}.dump(), token);
+  ASSERT_EQ(created.status, 200) << created.body;
+  const std::string id = Json::parse(created.body).at("id");
+  std::ifstream file(folder.path() / "store/attempts" / (id + ".json"));
+  ASSERT_TRUE(file) << "the attempt is stored";
+  const Json stored = Json::parse(file);
+  EXPECT_EQ(stored.at("answers"),
+            "{{content_root}}/images/a.png http://127.0.0.1:90/b.png {{content_root}}");
+  // Read back, it names this run's address again.
+  EXPECT_EQ(Json::parse(Call("GET", "/attempt", {}, token).body).at(0).at("answers"), answers);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

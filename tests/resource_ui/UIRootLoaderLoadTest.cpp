@@ -245,5 +245,43 @@ TEST_F(UIRootLoaderLoadTest, EveryRecordTreeIsInitialisedOnceAfterTheLoad) {
   }
 }
 
+// A kind that starts its own subtree (as the guides do) counts its starts.
+class SelfStartingData : public InitCountingData {
+ public:
+  using InitCountingData::InitCountingData;
+  bool InitializesOwnSubtree() const override { return true; }
+};
+
+const bool kSelfStartingRegistered = [] {
+  UIDataFormat::RegisterRecordKind<SelfStartingData>("SelfStartingData");
+  return true;
+}();
+
+// Such a record starts at load from the resource bar only: one outside the bar waits for
+// its starter, so that a procedure-guide input can start it later.
+TEST_F(UIRootLoaderLoadTest, ARecordStartingItsOwnSubtreeStartsAtLoadOnlyUnderABarButton) {
+  ASSERT_TRUE(kSelfStartingRegistered);
+  auto button = std::make_shared<UI::ResourceUI::ResourceBarButtonData>("Guide");
+  button->id = "button";
+  auto barGuide = std::make_shared<SelfStartingData>("Bar guide");
+  barGuide->id = "bar-guide";
+  button->childrenIDs = {"bar-guide"};
+  auto looseGuide = std::make_shared<SelfStartingData>("Practice guide");
+  looseGuide->id = "loose-guide";
+  auto looseCard = std::make_shared<InitCountingData>("Its card");
+  looseCard->id = "loose-card";
+  looseGuide->childrenIDs = {"loose-card"};
+  scene->resource_data = {
+      Document("d1", "UIData", UIDataFormat::WriteList({button, barGuide, looseGuide, looseCard}))};
+  ASSERT_TRUE(Load());
+  const auto count = [this](const char* id) {
+    auto record = std::dynamic_pointer_cast<InitCountingData>(loader->GetSceneData(id));
+    return record ? record->initialized : -1;
+  };
+  EXPECT_EQ(count("bar-guide"), 1);
+  EXPECT_EQ(count("loose-guide"), 0);
+  EXPECT_EQ(count("loose-card"), 0);
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

@@ -40,6 +40,19 @@ namespace {
 using engine::RectTransform;
 using engine::Vector2;
 
+// The edit handle's menu offers the container's own entries among the common ones: adding an
+// element to the page and the page prefix.
+const bool kindOptionsRegistered = [] {
+  UIViewEditOptions::RegisterKindOptions(typeid(MultiPageElementView), [](UIView& view,
+                                                                          OptionDataList& list) {
+    for (const auto& option : static_cast<MultiPageElementView&>(view).EditorOptions().options) {
+      if (option && (option->text == "Add Child Element" || option->text == "Edit Page Prefix"))
+        list.options.push_back(option);
+    }
+  });
+  return true;
+}();
+
 engine::Button* ButtonAt(engine::Transform* under, const char* route) {
   engine::Transform* node = under ? under->Find(route) : nullptr;
   return node ? node->sceneObject()->GetComponent<engine::Button>() : nullptr;
