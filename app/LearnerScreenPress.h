@@ -19,4 +19,8 @@ engine::Vector3 Middle(const engine::RectTransform& rect);
 // runs, so one is made for the press and removed after it.
 void PressAt(const engine::Vector3& point, LearnerContext& context);
 
+// A press at `from`, a move to `to` over some frames and the release there: the event
+// system sends the press, the drag, the enter and leave on the way, the release and the drop.
+void DragAt(const engine::Vector3& from, const engine::Vector3& to, LearnerContext& context);
+
 }  // namespace Quorvanta::App::LearnerScreen

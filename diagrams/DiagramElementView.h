@@ -58,6 +58,10 @@ class DiagramElementView : public ImageElementView {
   bool wiresBuilt() const { return wiresBuilt_; }
   // The wire mode's editor, made when the element is drawn (none before).
   WireEditor* wireEditor() { return wireEditor_.get(); }
+  // The pointer target of each terminal marker, made in wire mode.
+  const std::map<DiagramTerminal*, engine::Ref<DiagramTerminalTarget>>& terminalTargets() const {
+    return terminalTargets_;
+  }
 
   // The raster's images in the "Wires" layer, made at the first raster pass: the wires, and
   // per flow layer a masking image with the scrolling pattern over the image of the layer.

@@ -161,8 +161,8 @@ TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
   EXPECT_EQ(property["answers"], Json::array({"guide-fault-igniter", ""}));
 }
 
-// The wiring diagram's edit menu switches to wire editing and back, and its "Add Child
-// Element" adds each overlay kind, drawn on the diagram.
+// The wiring diagram's edit menu switches to wire editing and back, a pointer drag between
+// two terminal markers draws a wire, and "Add Child Element" adds each overlay kind.
 TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayKind) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
@@ -178,7 +178,19 @@ TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayK
 
   const Json* stored = Step(learner, "record", "Control circuit");
   ASSERT_NE(stored, nullptr);
-  const Json children = Json::parse((*stored)["result"].get<std::string>())["childrenIDs"];
+  const Json record = Json::parse((*stored)["result"].get<std::string>());
+  // The wire dragged from the thermostat's T1 to the igniter's T0 is stored at once, white,
+  // without corners, its ends on the two components.
+  const Json* drawn = nullptr;
+  for (const Json& entry : record["propertyData"])
+    if (entry.value("name", "") == "Thermostat->T1 to Igniter->T0") drawn = &entry;
+  ASSERT_NE(drawn, nullptr) << record["propertyData"].dump(1);
+  EXPECT_EQ((*drawn)["startLocInd"], Json::array({2}));
+  EXPECT_EQ((*drawn)["endLocInd"], Json::array({6}));
+  EXPECT_EQ((*drawn)["startTermInd"], 1);
+  EXPECT_EQ((*drawn)["endTermInd"], 0);
+  EXPECT_TRUE((*drawn)["corners"].empty());
+  const Json children = record["childrenIDs"];
   ASSERT_GE(children.size(), 4u);
   std::vector<std::string> kinds;
   for (size_t i = children.size() - 4; i < children.size(); ++i) {
