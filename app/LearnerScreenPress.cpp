@@ -30,7 +30,7 @@ void PressAt(const engine::Vector3& point, LearnerContext& context) {
   context.Frames(1);
   input.SetMouseButton(0, false);
   context.Frames(2);
-  if (made != nullptr) engine::Object::Destroy(made->sceneObject());
+  if (made != nullptr) engine::Object::DestroyImmediate(made->sceneObject());
 }
 
 void DragAt(const engine::Vector3& from, const engine::Vector3& to, LearnerContext& context) {
@@ -49,7 +49,7 @@ void DragAt(const engine::Vector3& from, const engine::Vector3& to, LearnerConte
   }
   input.SetMouseButton(0, false);
   context.Frames(2);
-  if (made != nullptr) engine::Object::Destroy(made->sceneObject());
+  if (made != nullptr) engine::Object::DestroyImmediate(made->sceneObject());
 }
 
 }  // namespace Quorvanta::App::LearnerScreen

@@ -162,7 +162,8 @@ TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
 }
 
 // The wiring diagram's edit menu switches to wire editing and back, a pointer drag between
-// two terminal markers draws a wire, and "Add Child Element" adds each overlay kind.
+// two terminal markers draws a wire, the wire's menu adds a corner and its handle moves it
+// with the arrow keys, and "Add Child Element" adds each overlay kind.
 TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayKind) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
@@ -179,8 +180,8 @@ TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayK
   const Json* stored = Step(learner, "record", "Control circuit");
   ASSERT_NE(stored, nullptr);
   const Json record = Json::parse((*stored)["result"].get<std::string>());
-  // The wire dragged from the thermostat's T1 to the igniter's T0 is stored at once, white,
-  // without corners, its ends on the two components.
+  // The wire dragged from the thermostat's T1 to the igniter's T0 is stored, white, its ends
+  // on the two components, with the corner its menu added and the arrow keys moved.
   const Json* drawn = nullptr;
   for (const Json& entry : record["propertyData"])
     if (entry.value("name", "") == "Thermostat->T1 to Igniter->T0") drawn = &entry;
@@ -189,7 +190,7 @@ TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayK
   EXPECT_EQ((*drawn)["endLocInd"], Json::array({6}));
   EXPECT_EQ((*drawn)["startTermInd"], 1);
   EXPECT_EQ((*drawn)["endTermInd"], 0);
-  EXPECT_TRUE((*drawn)["corners"].empty());
+  EXPECT_EQ((*drawn)["corners"], Json::parse(R"([{"x": 12.0, "y": 9.0}])"));
   const Json children = record["childrenIDs"];
   ASSERT_GE(children.size(), 4u);
   std::vector<std::string> kinds;
