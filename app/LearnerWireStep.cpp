@@ -10,7 +10,8 @@
 // {"wire": "corner", "diagram": ..., "index": 0, "keys": ["right", "up", "return"]} presses
 // the selected wire's corner handle, then each key in turn ("left", "right", "up", "down",
 // "return", "delete", "backspace"). The results name the selected wire and its corners.
-// With "expect", a step fails when its result differs.
+// With "expect", a step fails when its result differs; with "contains", when its result does
+// not hold that text.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -255,6 +256,9 @@ LearnerOutcome Wire(const LearnerSteps::Json& argument, const LearnerSteps::Json
   const std::string expect = Text(step, "expect");
   if (outcome.ok && !expect.empty() && outcome.result != expect)
     return {false, outcome.result + " (expected " + expect + ")"};
+  const std::string part = Text(step, "contains");
+  if (outcome.ok && !part.empty() && outcome.result.find(part) == std::string::npos)
+    return {false, outcome.result + " (does not contain " + part + ")"};
   return outcome;
 }
 
