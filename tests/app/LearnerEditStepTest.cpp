@@ -162,8 +162,9 @@ TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
 }
 
 // The wiring diagram's edit menu switches to wire editing and back, a pointer drag between
-// two terminal markers draws a wire, the wire's menu adds a corner and its handle moves it
-// with the arrow keys, and "Add Child Element" adds each overlay kind.
+// two terminal markers draws a wire, the wire's menu adds a corner (its handle moves it with
+// the arrow keys), recolours it, switches its overlap and deletes it, and "Add Child Element"
+// adds each overlay kind.
 TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayKind) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
@@ -180,17 +181,22 @@ TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayK
   const Json* stored = Step(learner, "record", "Control circuit");
   ASSERT_NE(stored, nullptr);
   const Json record = Json::parse((*stored)["result"].get<std::string>());
-  // The wire dragged from the thermostat's T1 to the igniter's T0 is stored, white, its ends
-  // on the two components, with the corner its menu added and the arrow keys moved.
-  const Json* drawn = nullptr;
+  // The wire dragged from the thermostat's T1 to the igniter's T0 got a corner from its menu,
+  // which the arrow keys moved, a colour and the overlap switch, and was deleted through its
+  // menu: the stored record no longer holds it.
+  std::vector<std::string> wireResults;
+  for (const Json& step : learner)
+    if (step["kind"] == "wire") wireResults.push_back(step["result"]);
+  ASSERT_GE(wireResults.size(), 6u);
+  EXPECT_EQ(wireResults[0], "11 wires, new: Thermostat->T1 to Igniter->T0");
+  EXPECT_NE(wireResults[5].find("corners (12, 9)"), std::string::npos) << wireResults[5];
+  EXPECT_EQ(wireResults.back(), "nothing selected");
   for (const Json& entry : record["propertyData"])
-    if (entry.value("name", "") == "Thermostat->T1 to Igniter->T0") drawn = &entry;
-  ASSERT_NE(drawn, nullptr) << record["propertyData"].dump(1);
-  EXPECT_EQ((*drawn)["startLocInd"], Json::array({2}));
-  EXPECT_EQ((*drawn)["endLocInd"], Json::array({6}));
-  EXPECT_EQ((*drawn)["startTermInd"], 1);
-  EXPECT_EQ((*drawn)["endTermInd"], 0);
-  EXPECT_EQ((*drawn)["corners"], Json::parse(R"([{"x": 12.0, "y": 9.0}])"));
+    EXPECT_NE(entry.value("name", ""), "Thermostat->T1 to Igniter->T0") << entry.dump();
+  bool wires = false;
+  for (const Json& entry : record["propertyData"])
+    wires = wires || entry.contains("startLocInd");
+  EXPECT_TRUE(wires) << "the stored wires stay";
   const Json children = record["childrenIDs"];
   ASSERT_GE(children.size(), 4u);
   std::vector<std::string> kinds;
@@ -202,6 +208,37 @@ TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayK
   EXPECT_EQ(kinds, (std::vector<std::string>{
                        "ProbeIconOverlayElementData", "LocaleIconOverlayElementData",
                        "PropertyOverlayElementData", "PropertyDialOverlayElementData"}));
+}
+
+// A component icon is selected with the pointer and its edit menu's own entries override a
+// state's glyph, a terminal's place and turn, and pick its inspection target; the icon's
+// record keeps each change (a save writes the record), and "Add Probe Overlays" adds probe
+// icons for its terminals.
+TEST_F(LearnerEditStepTest, AComponentIconsMenuEditsReachItsRecord) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report = Play("wiring-icon-learner.json", &exitCode);
+  const Json& learner = report["learner"];
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+  const Json* stored = Step(learner, "record", "Label");
+  ASSERT_NE(stored, nullptr);
+  const Json record = Json::parse((*stored)["result"].get<std::string>());
+  EXPECT_EQ(record["id"], "ui-wiring-icon-transformer");
+  Json kept = Json::object();
+  for (const Json& entry : record["propertyData"])
+    kept[entry["key"].get<std::string>()] = entry["data"];
+  EXPECT_EQ(kept["location"], 1) << "Control board, the second target";
+  EXPECT_EQ(kept["overrideicon_faulted"], 1);
+  ASSERT_TRUE(kept["terminalLocationOverrides"].is_array()) << record.dump(1);
+  EXPECT_FLOAT_EQ(kept["terminalLocationOverrides"][1]["x"].get<float>(), 0.25f);
+  ASSERT_TRUE(kept["terminalRotationOverrides"].is_array()) << record.dump(1);
+  EXPECT_FLOAT_EQ(kept["terminalRotationOverrides"][0].get<float>(), 90.0f);
+  size_t probes = 0;
+  for (const Json& entry : report["ui"]["records"])
+    if (entry["kind"] == "ProbeIconOverlayElementData") ++probes;
+  EXPECT_GT(probes, 4u) << "the sample's four probe icons and the new ones";
 }
 
 }  // namespace
