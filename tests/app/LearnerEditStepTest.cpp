@@ -239,6 +239,26 @@ TEST_F(LearnerEditStepTest, AComponentIconsMenuEditsReachItsRecord) {
   for (const Json& entry : report["ui"]["records"])
     if (entry["kind"] == "ProbeIconOverlayElementData") ++probes;
   EXPECT_GT(probes, 4u) << "the sample's four probe icons and the new ones";
+  // The dial's own entries, and the locale picker its "Set locale" opens.
+  const Json* dial = nullptr;
+  for (size_t i = 0; i < learner.size(); ++i) {
+    if (learner[i]["kind"] == "record" &&
+        learner[i]["result"].get<std::string>().find("PropertyDialOverlayElementData") !=
+            std::string::npos)
+      dial = &learner[i];
+  }
+  ASSERT_NE(dial, nullptr);
+  const Json dialRecord = Json::parse((*dial)["result"].get<std::string>());
+  Json dialKept = Json::object();
+  for (const Json& entry : dialRecord["propertyData"])
+    dialKept[entry["key"].get<std::string>()] = entry["data"];
+  EXPECT_EQ(dialKept["dialType"], 1) << "Linear";
+  EXPECT_FLOAT_EQ(dialKept["margin"].get<float>(), 0.2f);
+  EXPECT_FLOAT_EQ(dialKept["scale"]["y"].get<float>(), 200.0f);
+  bool picked = false;
+  for (const Json& dialog : report["dialogs"])
+    picked = picked || dialog.value("kind", "") == "locale_picker";
+  EXPECT_TRUE(picked) << "Set locale opens the model's locale picker";
 }
 
 }  // namespace
