@@ -1,19 +1,22 @@
 // {"edit": "<element label>", "kind": "<record kind>" (optional)}: in admin edit mode,
 // presses the edit handle of the drawn view with that label (and record kind), as an
-// author's pointer would; the handle opens the view's edit menu in its list, which the
-// following "answer" steps pick from. The result names the menu's entries after its header.
+// author's pointer would (an overlay is pressed first: that selects it and shows its
+// handle); the handle opens the view's edit menu in its list, which the following "answer"
+// steps pick from. The result names the menu's entries after its header.
 // {"drag_handle": "<element label>", "kind": ..., "onto": "<sibling label>"}: drags that
 // element's edit handle over a sibling (a view of the same parent record) and lets go, as an
 // author's pointer would; the element moves to the sibling's place. The result is the labels
 // of the parent's children in their new order.
 // {"record": "<element label>", "kind": ...}: the result is that record as it would be
 // saved now, so a file can check what its edits stored; a guide card, which has no element
-// view, is found among the loaded records by its label.
+// view, is found among the loaded records by its label. With "last": true "edit" and
+// "record" take the last such element (one just added) instead of the first.
 // With "expect" on either step, the step fails when its result differs from that text; with
 // "contains", when the result does not contain it (a record's new id differs run to run).
 #include <string>
 #include <utility>
 
+#include "app/LearnerScreenPress.h"
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
@@ -21,10 +24,12 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "engine/ui/rect/RectTransform.h"
 #include "guides/procedure/GuideCardElementData.h"
 #include "resource_ui/EditorWindowElementDropdown.h"
 #include "resource_ui/UIDataFormat.h"
 #include "resource_ui/UIRootLoader.h"
+#include "resource_ui/elements/image/OverlayElementView.h"
 #include "resource_ui/views/UIView.h"
 
 namespace Quorvanta::App {
@@ -41,30 +46,65 @@ std::string KindOf(const LearnerSteps::Json& step) {
   return kind != step.end() && kind->is_string() ? kind->get<std::string>() : std::string();
 }
 
-// The drawn view with that label and kind that passes `keep`.
-template <class Keep>
-UIView* ViewNamed(const std::string& label, const std::string& kind, Keep keep) {
-  return LearnerUi::LabelledView<UIView>(label, [&kind, &keep](UIView* each) {
-    return (kind.empty() || UI::ResourceUI::UIDataFormat::KindName(*each->data) == kind) &&
-           keep(each);
-  });
+// Which drawn view a step names: its label, its record kind (empty for any) and, with
+// "last": true, the last such view (a new element) instead of the first.
+struct Named {
+  std::string label;
+  std::string kind;
+  bool last = false;
+};
+
+Named NamedBy(const LearnerSteps::Json& argument, const LearnerSteps::Json& step) {
+  const auto last = step.find("last");
+  return {argument.get<std::string>(), KindOf(step),
+          last != step.end() && last->is_boolean() && last->get<bool>()};
 }
 
-// The edit handle of the view with that label while it can be pressed.
-EditorWindowElementDropdown* Handle(const std::string& label, const std::string& kind) {
-  UIView* view = ViewNamed(label, kind, [](UIView* each) {
+// The drawn view the step names that passes `keep`.
+template <class Keep>
+UIView* ViewNamed(const Named& named, Keep keep) {
+  const auto fits = [&named, &keep](UIView* each) {
+    return (named.kind.empty() ||
+            UI::ResourceUI::UIDataFormat::KindName(*each->data) == named.kind) &&
+           keep(each);
+  };
+  if (!named.last) return LearnerUi::LabelledView<UIView>(named.label, fits);
+  UIView* found = nullptr;
+  if (UI::ResourceUI::UIRootLoader* loader = UI::ResourceUI::UIRootLoader::Instance()) {
+    for (UIView* view : loader->GetResourceElementsOfType<UIView>())
+      if (view->data && LearnerUi::CarriesLabel(*view->data, named.label) && fits(view))
+        found = view;
+  }
+  return found;
+}
+
+// The edit handle of the named view while it can be pressed.
+EditorWindowElementDropdown* Handle(const Named& named) {
+  UIView* view = ViewNamed(named, [](UIView* each) {
     return each->editorDropdown && each->editorDropdown->sceneObject()->activeInHierarchy();
   });
   return view != nullptr ? view->editorDropdown.get() : nullptr;
 }
 
+// An overlay shows its edit handle only while it is selected: the pointer presses the
+// overlay first, as an author does.
+void SelectOverlay(const Named& named, LearnerContext& context) {
+  if (Handle(named) != nullptr) return;
+  UIView* view = ViewNamed(named, [](UIView* each) {
+    return dynamic_cast<UI::ResourceUI::OverlayElementView*>(each) != nullptr &&
+           each->editorDropdown && each->sceneObject()->activeInHierarchy();
+  });
+  auto* rect = view ? dynamic_cast<engine::RectTransform*>(view->transform()) : nullptr;
+  if (rect != nullptr) LearnerScreen::PressAt(LearnerScreen::Middle(*rect), context);
+}
+
 LearnerOutcome Edit(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                     LearnerContext& context) {
   if (!argument.is_string()) return {false, "the step names no element"};
-  const std::string label = argument.get<std::string>();
-  const std::string kind = KindOf(step);
+  const Named named = NamedBy(argument, step);
+  SelectOverlay(named, context);
   EditorWindowElementDropdown* handle =
-      LearnerUi::WaitFor(context, [&label, &kind] { return Handle(label, kind); });
+      LearnerUi::WaitFor(context, [&named] { return Handle(named); });
   if (handle == nullptr) return {false, "no edit handle for this element (is edit mode on?)"};
   const engine::Ref<EditorWindowElementDropdown> held(handle);
   LearnerUi::Press(handle->sceneObject());
@@ -82,9 +122,10 @@ LearnerOutcome Edit(const LearnerSteps::Json& argument, const LearnerSteps::Json
 LearnerOutcome Record(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                       LearnerContext&) {
   if (!argument.is_string()) return {false, "the step names no element"};
-  const std::string label = argument.get<std::string>();
-  const std::string kind = KindOf(step);
-  UIView* view = ViewNamed(label, kind, [](UIView*) { return true; });
+  const Named named = NamedBy(argument, step);
+  const std::string& label = named.label;
+  const std::string& kind = named.kind;
+  UIView* view = ViewNamed(named, [](UIView*) { return true; });
   if (view != nullptr && view->data)
     return Checked(step, UI::ResourceUI::UIDataFormat::WriteRecord(*view->data));
   // Guide cards are drawn by views of their own, not element views: the record itself.
@@ -120,10 +161,9 @@ LearnerOutcome DragHandle(const LearnerSteps::Json& argument, const LearnerSteps
   if (!argument.is_string()) return {false, "the step names no element"};
   const auto onto = step.find("onto");
   if (onto == step.end() || !onto->is_string()) return {false, "the step names no \"onto\""};
-  const std::string label = argument.get<std::string>();
-  const std::string kind = KindOf(step);
+  const Named named = NamedBy(argument, step);
   EditorWindowElementDropdown* found =
-      LearnerUi::WaitFor(context, [&label, &kind] { return Handle(label, kind); });
+      LearnerUi::WaitFor(context, [&named] { return Handle(named); });
   if (found == nullptr) return {false, "no edit handle for this element (is edit mode on?)"};
   const engine::Ref<EditorWindowElementDropdown> handle(found);
   const engine::Ref<UIView> dragged = handle->resourceElement;
@@ -132,7 +172,7 @@ LearnerOutcome DragHandle(const LearnerSteps::Json& argument, const LearnerSteps
   const auto parent = dragged->data->parent();
   // The sibling to drop on: a drawn view of the same parent record with that label.
   UIView* target =
-      ViewNamed(onto->get<std::string>(), std::string(), [&dragged, &parent](UIView* each) {
+      ViewNamed(Named{onto->get<std::string>(), std::string()}, [&dragged, &parent](UIView* each) {
         return each != dragged.get() && each->data->parent() == parent;
       });
   if (target == nullptr) return {false, "no sibling with the \"onto\" label"};

@@ -6,6 +6,8 @@
 // many canvas units; the result is the node's place.
 // {"node_editor": "type", "text": "..."}: types into the panel's field and ends the edit with
 // Return. {"node_editor": "press", "button": "Add Property"}: clicks a panel button.
+// {"node_editor": "choose", "list": "Name" or "Type", "option": "..."}: clicks a property's
+// dropdown open and clicks the row with that text.
 #include <cstdio>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "diagrams/authoring/EMSPanelCanvas.h"
 #include "diagrams/authoring/EMSWebEditor.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/events/ExecuteEvents.h"
@@ -23,6 +26,7 @@
 #include "engine/ui/text/Text.h"
 #include "resource_ui/SimulationUIEditorBar.h"
 #include "resource_ui/SimulationUIEditorBarView.h"
+#include "ui/controls/MaterialDropdown.h"
 #include "ui/controls/QuorvantaButton.h"
 
 namespace Quorvanta::App {
@@ -44,6 +48,11 @@ std::string Describe(const EMSEditorCanvas& canvas) {
     text += ", panel " + panel->title->text();
     if (panel->field && panel->field->sceneObject()->activeInHierarchy())
       text += " \"" + panel->field->text() + "\"";
+    for (const char* name : {"Name", "Type"}) {
+      const UI::MaterialDropdown* list = panel->ShownList(name);
+      if (list && list->m_ButtonTextContent)
+        text += std::string(", ") + name + " " + list->m_ButtonTextContent->text();
+    }
   }
   return text;
 }
@@ -131,6 +140,31 @@ LearnerOutcome PressButton(EMSEditorCanvas& canvas, const std::string& text,
   return again ? LearnerOutcome{true, Describe(*again)} : LearnerOutcome{false, "the editor went"};
 }
 
+LearnerOutcome Choose(EMSEditorCanvas& canvas, const std::string& name, const std::string& option,
+                      LearnerContext& context) {
+  UI::MaterialDropdown* shown = canvas.panel() ? canvas.panel()->ShownList(name) : nullptr;
+  if (shown == nullptr) return {false, "the panel shows no dropdown " + name};
+  const engine::Ref<UI::MaterialDropdown> list(shown);
+  LearnerUi::Press(list->sceneObject());
+  context.Frames(LearnerUi::kSettleFrames);
+  if (!list || !list->isExpanded()) return {false, "the dropdown " + name + " did not open"};
+  // The list takes no input until its show delay has passed.
+  while (!context.stopped() && list &&
+         engine::Time::unscaledTime() - list->m_TimeShown < list->m_IgnoreInputAfterShowTimer)
+    context.Frames(1);
+  if (!list) return {false, "the dropdown went"};
+  engine::SceneObject* row = nullptr;
+  for (const UI::DropdownListItem& item : list->m_ListItems) {
+    if (item.m_Text && item.m_Text->text() == option && item.m_RectTransform)
+      row = item.m_RectTransform->sceneObject();
+  }
+  if (row == nullptr) return {false, "the dropdown " + name + " has no row " + option};
+  LearnerUi::Press(row);
+  context.Frames(LearnerUi::kSettleFrames);
+  EMSEditorCanvas* again = EMSEditorCanvas::Shown();
+  return again ? LearnerOutcome{true, Describe(*again)} : LearnerOutcome{false, "the editor went"};
+}
+
 LearnerOutcome NodeEditor(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                           LearnerContext& context) {
   const std::string action = argument.is_string() ? argument.get<std::string>() : "";
@@ -149,7 +183,9 @@ LearnerOutcome NodeEditor(const LearnerSteps::Json& argument, const LearnerSteps
     return Drag(*canvas, Text(step, "node"), step.value("by", LearnerSteps::Json()), context);
   if (action == "type") return Type(*canvas, Text(step, "text"), context);
   if (action == "press") return PressButton(*canvas, Text(step, "button"), context);
-  return {false, "\"open\", \"close\", \"click\", \"drag\", \"type\" or \"press\" expected"};
+  if (action == "choose") return Choose(*canvas, Text(step, "list"), Text(step, "option"), context);
+  return {false,
+          "\"open\", \"close\", \"click\", \"drag\", \"type\", \"press\" or \"choose\" expected"};
 }
 
 const LearnerSteps::Registrar nodeEditor("node_editor", {false, &NodeEditor, {}});

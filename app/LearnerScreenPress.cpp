@@ -30,7 +30,26 @@ void PressAt(const engine::Vector3& point, LearnerContext& context) {
   context.Frames(1);
   input.SetMouseButton(0, false);
   context.Frames(2);
-  if (made != nullptr) engine::Object::Destroy(made->sceneObject());
+  if (made != nullptr) engine::Object::DestroyImmediate(made->sceneObject());
+}
+
+void DragAt(const engine::Vector3& from, const engine::Vector3& to, LearnerContext& context) {
+  constexpr int kSteps = 8;
+  engine::EventSystem* made = nullptr;
+  if (engine::EventSystem::current() == nullptr) made = engine::UIFactory::CreateEventSystem();
+  engine::InputState& input = engine::Input::state();
+  input.SetMousePosition(from);
+  context.Frames(1);
+  input.SetMouseButton(0, true);
+  context.Frames(1);
+  for (int i = 1; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps;
+    input.SetMousePosition(from + (to - from) * t);
+    context.Frames(1);
+  }
+  input.SetMouseButton(0, false);
+  context.Frames(2);
+  if (made != nullptr) engine::Object::DestroyImmediate(made->sceneObject());
 }
 
 }  // namespace Quorvanta::App::LearnerScreen

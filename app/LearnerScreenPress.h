@@ -16,7 +16,12 @@ namespace Quorvanta::App::LearnerScreen {
 engine::Vector3 Middle(const engine::RectTransform& rect);
 
 // A press and release of the primary button at `point`. Without a window no event system
-// runs, so one is made for the press and removed after it.
+// runs, so one is made for the press and removed at once after it: a removal left to the
+// end of the frame would take away the event system of a press that follows at once.
 void PressAt(const engine::Vector3& point, LearnerContext& context);
+
+// A press at `from`, a move to `to` over some frames and the release there: the event
+// system sends the press, the drag, the enter and leave on the way, the release and the drop.
+void DragAt(const engine::Vector3& from, const engine::Vector3& to, LearnerContext& context);
 
 }  // namespace Quorvanta::App::LearnerScreen

@@ -6,6 +6,7 @@
 #include "core/SystemModule.h"
 #include "diagrams/DiagramElementData.h"
 #include "diagrams/DiagramTerminal.h"
+#include "diagrams/editing/DiagramCornerTarget.h"
 #include "diagrams/editing/DiagramTerminalTarget.h"
 #include "diagrams/editing/ShellAuthoringDialogs.h"
 #include "diagrams/editing/WireEditor.h"
@@ -16,6 +17,7 @@
 #include "electrical/SystemController.h"
 #include "electrical/model/DiagramTheme.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
@@ -30,6 +32,7 @@
 #include "resource_ui/elements/image/OverlayContainer.h"
 #include "resource_ui/elements/image/WireAnimationGrid.h"
 #include "resource_ui/views/ResourceElementBaseExtensions.h"
+#include "ui/controls/MaterialDropdown.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/style/FontAwesomeSolidHelper.h"
 #include "ui/style/StyleManager.h"
@@ -208,6 +211,42 @@ void DiagramElementView::OnPointerClick(engine::PointerEventData& eventData) {
   if (!wireEditor_) return;
   UpdateImageRect();
   wireEditor_->Click(eventData.position, AdminEditMode());
+  if (wireEditor_->menuShown())
+    ShowWireMenu(wireEditor_->menuPosition());
+  else if (wireMenu && wireMenu->isExpanded())
+    wireMenu->Hide();
+}
+
+void DiagramElementView::ShowWireMenu(engine::Vector2 position) {
+  if (!image) return;
+  if (!wireMenu) {
+    engine::SceneObject* made =
+        engine::UIFactory::CreateUIObject("WireEditorDropdown", image->transform());
+    auto* rect = dynamic_cast<engine::RectTransform*>(made->transform());
+    if (rect) {
+      rect->anchorMin({0.5f, 0.5f});
+      rect->anchorMax({0.5f, 0.5f});
+      rect->pivot({0.5f, 0.5f});
+      rect->sizeDelta({0, 0});
+      rect->anchoredPosition({0, 0});
+    }
+    wireMenu = made->AddComponent<MaterialDropdown>();
+    wireMenu->m_BaseTransform = rect;
+  }
+  // The menu opens where the author clicked (the main canvas draws in screen pixels).
+  wireMenu->transform()->position(engine::Vector3(position.x, position.y, 0));
+  wireMenu->ClearData();
+  const std::vector<WireEditor::MenuOption> options = wireEditor_->MenuOptions();
+  for (size_t i = 0; i < options.size(); ++i) {
+    engine::Ref<DiagramElementView> self(this);
+    const auto index = static_cast<int32_t>(i);
+    wireMenu->AddData(std::make_shared<OptionData>(
+        options[i].text, FontAwesomeSolidHelper::GetIcon(options[i].glyph),
+        engine::Delegate<>([self, index] {
+          if (self && self->wireEditor_) self->wireEditor_->ChooseMenuOption(index);
+        })));
+  }
+  wireMenu->Show();
 }
 
 void DiagramElementView::UpdateImageRect() {
@@ -241,6 +280,38 @@ void DiagramElementView::SyncTerminalTargets() {
   }
 }
 
+void DiagramElementView::SyncCornerTargets() {
+  const size_t count = wireEditor_ ? wireEditor_->handles().size() : 0;
+  while (cornerTargets_.size() > count) {
+    if (cornerTargets_.back()) engine::Object::Destroy(cornerTargets_.back()->sceneObject());
+    cornerTargets_.pop_back();
+  }
+  if (count == 0) return;
+  OverlayContainer* container = overlayContainer();
+  engine::Transform* layer = container ? container->GetOverlayLayer("Tools", 4) : nullptr;
+  if (!layer) return;
+  for (size_t i = 0; i < count; ++i) {
+    if (i >= cornerTargets_.size())
+      cornerTargets_.emplace_back(DiagramCornerTarget::Create(*wireEditor_, i, layer));
+    if (cornerTargets_[i]) cornerTargets_[i]->Sync();
+  }
+}
+
+void DiagramElementView::ReadCornerKeys() {
+  if (!wireEditor_ || !wireEditor_->draggingElement()) return;
+  using engine::Input;
+  using engine::KeyCode;
+  WireEditor::Keys keys;
+  keys.left = Input::GetKeyDown(KeyCode::LeftArrow);
+  keys.right = Input::GetKeyDown(KeyCode::RightArrow);
+  keys.up = Input::GetKeyDown(KeyCode::UpArrow);
+  keys.down = Input::GetKeyDown(KeyCode::DownArrow);
+  keys.returnUp = Input::GetKeyUp(KeyCode::Return);
+  keys.deleteUp = Input::GetKeyUp(KeyCode::Delete);
+  keys.backspaceUp = Input::GetKeyUp(KeyCode::Backspace);
+  wireEditor_->HandleKeys(keys, AdminEditMode());
+}
+
 void DiagramElementView::Update() {
   ImageElementView::Update();
   if (!systemDrawn_) return;
@@ -257,7 +328,9 @@ void DiagramElementView::Update() {
   if (diagram_->editWires) {
     SyncTerminalTargets();
     UpdateImageRect();
+    ReadCornerKeys();
   }
+  SyncCornerTargets();
   if (!ScenarioStages::finishedLoading()) return;
   float w = 0;
   float h = 0;
@@ -321,6 +394,9 @@ void DiagramElementView::OnDestroy() {
   for (auto& [marker, target] : terminalTargets_)
     if (target) engine::Object::Destroy(target->sceneObject());
   terminalTargets_.clear();
+  for (auto& target : cornerTargets_)
+    if (target) engine::Object::Destroy(target->sceneObject());
+  cornerTargets_.clear();
   wireEditor_.reset();
   dialogs_.reset();
   diagram_ = std::make_unique<WireDiagram>();

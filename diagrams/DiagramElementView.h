@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "diagrams/WireDiagram.h"
 #include "engine/core/Signal.h"
@@ -16,6 +17,7 @@ class Texture2D;
 namespace Quorvanta::UI::ResourceUI {
 
 class DiagramElementData;
+class DiagramCornerTarget;
 class DiagramTerminal;
 class DiagramTerminalTarget;
 class ShellAuthoringDialogs;
@@ -58,6 +60,17 @@ class DiagramElementView : public ImageElementView {
   bool wiresBuilt() const { return wiresBuilt_; }
   // The wire mode's editor, made when the element is drawn (none before).
   WireEditor* wireEditor() { return wireEditor_.get(); }
+  // The corner handles' pointer targets of the selected wire, in the editor's handle order.
+  const std::vector<engine::Ref<DiagramCornerTarget>>& cornerTargets() const {
+    return cornerTargets_;
+  }
+  // The wire menu, made at its first opening on a second click on the selected wire; its
+  // rows are the editor's menu options.
+  engine::Ref<MaterialDropdown> wireMenu;
+  // The pointer target of each terminal marker, made in wire mode.
+  const std::map<DiagramTerminal*, engine::Ref<DiagramTerminalTarget>>& terminalTargets() const {
+    return terminalTargets_;
+  }
 
   // The raster's images in the "Wires" layer, made at the first raster pass: the wires, and
   // per flow layer a masking image with the scrolling pattern over the image of the layer.
@@ -86,6 +99,11 @@ class DiagramElementView : public ImageElementView {
   std::unique_ptr<ShellAuthoringDialogs> dialogs_;
   std::unique_ptr<WireEditor> wireEditor_;
   std::map<DiagramTerminal*, engine::Ref<DiagramTerminalTarget>> terminalTargets_;
+  std::vector<engine::Ref<DiagramCornerTarget>> cornerTargets_;
+  void SyncCornerTargets();
+  // The arrow, Return, Delete and Backspace keys of this frame, for the handle they move.
+  void ReadCornerKeys();
+  void ShowWireMenu(engine::Vector2 position);
   std::weak_ptr<UIData> pendingRecord_;
   engine::Connection systemReady_;
   bool systemDrawn_ = false;

@@ -54,7 +54,8 @@ class BotHandsEmulator : public engine::Behaviour {
   static constexpr float TRANSITION_TIMEOUT = 60.0f;
   static constexpr int32_t kExitFinished = 99;
   static constexpr int32_t kExitStepError = 10;
-  static constexpr int32_t kExitCaughtError = 0;
+  // An error caught inside a bot routine; not 0, which would read as a run that went well.
+  static constexpr int32_t kExitCaughtError = 20;
   static constexpr const char* kRecordingMissing = "Bot recording missing or unreadable";
   static constexpr const char* kPlaybackUnfinished = "Playback ended before the final guide card";
   // A challenge replay waits for the guide to hold one card this long, at most kSettleLimit.
@@ -113,7 +114,7 @@ class BotHandsEmulator : public engine::Behaviour {
   // Confirms the dialog manager's affirmative button; nothing calls it.
   engine::Routine CloseEditorPlayback();
 
-  // Ends the run after an error raised inside a bot routine: the row and exit 0 for an
+  // Ends the run after an error raised inside a bot routine: the row and exit 20 for an
   // index or missing-object error, the row and exit 10 for any other.
   void EndOnError(const std::string& text, bool indexOrMissing);
 

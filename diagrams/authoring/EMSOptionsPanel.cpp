@@ -12,6 +12,7 @@
 #include "electrical/SystemController.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/editing/ModelEditing.h"
+#include "electrical/editing/ModelStates.h"
 #include "electrical/model/DerivedProperties.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
@@ -315,14 +316,14 @@ void PropertyPanelView::ChangePropertyValue(float newValue) {
   PropertyDatum* record = Record();
   if (!record) return;
   record->value = newValue;
-  editor_.controller().BuildSystem();
+  ModelStates::Rebuild(editor_.controller());
 }
 
 void PropertyPanelView::ChangeKey(const std::string& newKey) {
   PropertyDatum* record = Record();
   if (!record) return;
   record->name = newKey;
-  editor_.controller().BuildSystem();
+  ModelStates::Rebuild(editor_.controller());
 }
 
 void PropertyPanelView::ChooseKey(int32_t index) {

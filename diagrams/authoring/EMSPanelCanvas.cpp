@@ -31,6 +31,9 @@ using engine::RectTransform;
 constexpr float kMargin = 10.0f;
 constexpr float kRow = 30.0f;
 constexpr float kFactsHeight = 60.0f;
+// The buttons and the dropdowns start below the field; never both are shown.
+constexpr float kControlsTop = kMargin + 2 * kRow + kFactsHeight + kMargin;
+constexpr float kLabelWidth = 60.0f;
 
 // A row across the panel, `height` high, its top edge `top` below the panel's.
 void Row(engine::Component* part, float top, float height) {
@@ -88,20 +91,88 @@ EMSPanelCanvas* EMSPanelCanvas::Create(engine::Transform* parent, EMSWebEditor& 
   panel->AddButton("Grow", [](EMSWebEditor& e) { e.optionsPanel().localePanel.ChangeSize(0); });
   panel->AddButton("Shrink", [](EMSWebEditor& e) { e.optionsPanel().localePanel.ChangeSize(1); });
   panel->AddButton("Delete", [](EMSWebEditor& e) { e.optionsPanel().localePanel.Delete(); });
+  panel->keyList = panel->AddList("Name", 0, [](EMSWebEditor& e, int32_t index) {
+    e.optionsPanel().propertyPanel.ChooseKey(index);
+  });
+  panel->typeList = panel->AddList("Type", 1, [](EMSWebEditor& e, int32_t index) {
+    e.optionsPanel().propertyPanel.ChangePropertyType(index);
+  });
   back->sceneObject()->SetActive(false);
   return panel;
 }
 
 void EMSPanelCanvas::AddButton(const std::string& text, void (*action)(EMSWebEditor&)) {
   engine::Button* button = engine::UIFactory::CreateButton(transform(), text, text);
-  const float top = kMargin + 2 * kRow + kFactsHeight + kMargin +
-                    static_cast<float>(rootButtons.size()) * (kRow + 5.0f);
+  const float top = kControlsTop + static_cast<float>(rootButtons.size()) * (kRow + 5.0f);
   Row(button, top, kRow);
   engine::Ref<EMSPanelCanvas> self(this);
   button->onClick.AddListener(this, engine::Delegate<>([self, action] {
                                 if (self && self->editor) action(*self->editor);
                               }));
   rootButtons.emplace_back(button);
+}
+
+// A row "<name>:" with the dropdown's base button on its right; the button opens the list and
+// a choice runs `action` with the option's index.
+UI::MaterialDropdown* EMSPanelCanvas::AddList(const std::string& name, int32_t row,
+                                              void (*action)(EMSWebEditor&, int32_t)) {
+  engine::SceneObject* holder = engine::UIFactory::CreateUIObject(name + " Row", transform());
+  const float top = kControlsTop + static_cast<float>(row) * (kRow + 5.0f);
+  if (auto* rect = dynamic_cast<RectTransform*>(holder->transform())) {
+    rect->anchorMin({0.0f, 1.0f});
+    rect->anchorMax({1.0f, 1.0f});
+    rect->pivot({0.5f, 1.0f});
+    rect->offsetMin({kMargin, -top - kRow});
+    rect->offsetMax({-kMargin, -top});
+  }
+  engine::Text* label = engine::UIFactory::CreateText(holder->transform(), "Label", name + ":");
+  if (RectTransform* rect = label->rectTransform()) {
+    rect->anchorMin({0.0f, 0.0f});
+    rect->anchorMax({0.0f, 1.0f});
+    rect->pivot({0.0f, 0.5f});
+    rect->offsetMin({0.0f, 0.0f});
+    rect->offsetMax({kLabelWidth, 0.0f});
+  }
+  engine::Button* base = engine::UIFactory::CreateButton(holder->transform(), name, "");
+  if (auto* rect = dynamic_cast<RectTransform*>(base->transform())) {
+    rect->anchorMin({0.0f, 0.0f});
+    rect->anchorMax({1.0f, 1.0f});
+    rect->pivot({0.5f, 0.5f});
+    rect->offsetMin({kLabelWidth, 0.0f});
+    rect->offsetMax({0.0f, 0.0f});
+  }
+  auto* list = base->sceneObject()->AddComponent<UI::MaterialDropdown>();
+  list->m_BaseTransform = dynamic_cast<RectTransform*>(base->transform());
+  list->m_BaseSelectable = base;
+  list->m_ButtonTextContent = base->GetComponentInChildren<engine::Text>(true);
+  list->m_CapitalizeButtonText = false;
+  const engine::Ref<UI::MaterialDropdown> opened(list);
+  base->onClick.AddListener(this, engine::Delegate<>([opened] {
+                              if (opened) opened->Show();
+                            }));
+  engine::Ref<EMSPanelCanvas> self(this);
+  list->onItemSelected().AddListener(this, engine::Delegate<int32_t>([self, action](int32_t index) {
+                                       if (self && self->editor && index >= 0)
+                                         action(*self->editor, index);
+                                     }));
+  holder->SetActive(false);
+  return list;
+}
+
+void EMSPanelCanvas::FillList(UI::MaterialDropdown* list, const PanelDropdown& data) {
+  if (list == nullptr) return;
+  list->ClearData();
+  list->AddData(data.options);
+  // Closed, a selection only writes the header.
+  list->Select(data.selected);
+}
+
+UI::MaterialDropdown* EMSPanelCanvas::ShownList(const std::string& name) const {
+  for (const auto* list : {keyList.get(), typeList.get()}) {
+    if (list && list->sceneObject()->name() == name && list->sceneObject()->activeInHierarchy())
+      return const_cast<UI::MaterialDropdown*>(list);
+  }
+  return nullptr;
 }
 
 engine::Button* EMSPanelCanvas::ShownButton(const std::string& text) const {
@@ -143,14 +214,10 @@ void EMSPanelCanvas::Sync() {
     shownField = &locale.name;
   } else if (property.shown) {
     title->text("Property");
-    // Without the dropdowns on the canvas, the panel names their chosen options.
-    const auto chosen = [](const PanelDropdown& list) {
-      const auto at = static_cast<size_t>(list.selected);
-      return list.shown && list.selected >= 0 && at < list.options.size() ? " " + list.options[at]
-                                                                          : std::string();
-    };
-    facts->text(property.keyLabel + chosen(property.keySelection) + "\n" + property.typeLabel +
-                chosen(property.typeSelection));
+    // A sub-locale's property names its kind and type as facts; a top-level one has its
+    // dropdowns for them.
+    facts->text(property.keySelection.shown ? std::string()
+                                            : property.keyLabel + "\n" + property.typeLabel);
     shownField = &property.val;
   } else if (link.shown) {
     title->text("Property Connection");
@@ -160,17 +227,29 @@ void EMSPanelCanvas::Sync() {
     title->text("Locale Connection");
     facts->text("");
   }
+  const bool changed =
+      shownFor_ != editor->currentSelection || shownGeneration_ != editor->generation();
   Show(field.get(), shownField != nullptr);
   if (field && shownField) {
     field->interactable(shownField->interactable);
-    const bool changed =
-        shownFor_ != editor->currentSelection || shownGeneration_ != editor->generation();
     if (changed && !field->isFocused()) field->SetTextWithoutNotify(shownField->text);
   }
   shownFor_ = editor->currentSelection;
   shownGeneration_ = editor->generation();
   for (const auto& button : rootButtons)
     Show(button.get(), locale.shown && locale.rootControlsShown);
+  const auto showList = [&](UI::MaterialDropdown* list, const PanelDropdown& data) {
+    if (list == nullptr) return;
+    const bool shown = property.shown && data.shown;
+    Show(list->transform()->parent(), shown);
+    // An open list keeps its rows until the author chooses.
+    if (shown && !list->isExpanded() &&
+        (changed || list->currentlySelected() != data.selected ||
+         list->optionDataList().options.size() != data.options.size()))
+      FillList(list, data);
+  };
+  showList(keyList.get(), property.keySelection);
+  showList(typeList.get(), property.typeSelection);
 }
 
 }  // namespace Quorvanta::Electrical

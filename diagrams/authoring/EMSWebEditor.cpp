@@ -6,6 +6,7 @@
 #include "diagrams/authoring/EMSOptionsPanel.h"
 #include "electrical/SystemController.h"
 #include "electrical/definition/SystemDefinition.h"
+#include "electrical/editing/ModelStates.h"
 #include "electrical/model/DependentPhysicalProperty.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/PhysicalProperty.h"
@@ -321,7 +322,7 @@ EMSWebEditor::EMSWebEditor(SystemController& controller)
 EMSWebEditor::~EMSWebEditor() = default;
 
 void EMSWebEditor::Init() {
-  controller_.BuildSystem();
+  ModelStates::Rebuild(controller_);
   BuildView();
 }
 
@@ -372,7 +373,7 @@ void EMSWebEditor::BuildView() {
 }
 
 void EMSWebEditor::RedrawAll() {
-  controller_.BuildSystem();
+  ModelStates::Rebuild(controller_);
   Close();
   BuildView();
 }

@@ -127,6 +127,7 @@ void LocaleIconOverlayAuthoring::OverrideIconList(E::StateName state) {
       SetPropertyData(icon_.properties, std::make_shared<IntPropertyData>(key, chosen));
     else
       DeletePropertyData(icon_.properties, key);
+    icon_.PropertyWritten(key);
     icon_.LoadIconForCurrentState();
   });
 }

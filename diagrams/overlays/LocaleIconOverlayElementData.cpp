@@ -50,6 +50,15 @@ void LocaleIconOverlayElementData::Draw() {
                                                     overlayRotation(), id);
   // The draw may rewrite the stored path to follow the GUID.
   propertyData = icon.properties;
+  const std::weak_ptr<UIData> record = weak_from_this();
+  icon.onPropertyWritten = [record](const std::string& key, const PropertyDataPtr& entry) {
+    const std::shared_ptr<UIData> stored = record.lock();
+    if (!stored) return;
+    if (entry)
+      PropertyDataExtensions::SetPropertyData(stored->propertyData, entry);
+    else
+      PropertyDataExtensions::DeletePropertyData(stored->propertyData, key);
+  };
   DrawFace();
   diagram->BuildWiresWhenReady();
 }

@@ -65,10 +65,15 @@ std::optional<std::vector<int32_t>> LocaleIconOverlayElementView::locale() const
   return *entry->data;
 }
 
+void LocaleIconOverlayElementView::PropertyWritten(const std::string& key) {
+  if (onPropertyWritten) onPropertyWritten(key, GetPropertyData(properties, key));
+}
+
 void LocaleIconOverlayElementView::locale(const std::vector<int32_t>& path) {
   DetachEvents();
   SetPropertyData(properties, std::make_shared<IntArrayPropertyData>(
                                   "locale", std::make_shared<std::vector<int32_t>>(path)));
+  PropertyWritten("locale");
   auto* controller = E::SystemController::Instance();
   Bind(controller ? controller->GetLocale(path) : nullptr);
   if (loc()) OnLocaleStateChange();
@@ -88,6 +93,7 @@ int32_t LocaleIconOverlayElementView::location() const {
 
 void LocaleIconOverlayElementView::location(int32_t value) {
   SetPropertyData(properties, std::make_shared<IntPropertyData>("location", value));
+  PropertyWritten("location");
 }
 
 std::vector<engine::Vector2> LocaleIconOverlayElementView::terminalLocationOverrides() const {
@@ -101,6 +107,7 @@ void LocaleIconOverlayElementView::terminalLocationOverrides(std::vector<engine:
                   std::make_shared<Vector2ArrayPropertyData>(
                       "terminalLocationOverrides",
                       std::make_shared<std::vector<engine::Vector2>>(std::move(value))));
+  PropertyWritten("terminalLocationOverrides");
 }
 
 std::vector<float> LocaleIconOverlayElementView::terminalRotationOverrides() const {
@@ -113,6 +120,7 @@ void LocaleIconOverlayElementView::terminalRotationOverrides(std::vector<float> 
   SetPropertyData(properties, std::make_shared<FloatArrayPropertyData>(
                                   "terminalRotationOverrides",
                                   std::make_shared<std::vector<float>>(std::move(value))));
+  PropertyWritten("terminalRotationOverrides");
   SetTerminalLocations();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,12 @@ class LocaleIconOverlayElementView {
   bool ToggleState(Electrical::StateName state);
 
   std::shared_ptr<Electrical::Locale> loc() const { return loc_.lock(); }
+
+  // Writes the stored property with that key (or its removal) back to the record drawn as
+  // this icon, so that a save keeps what the authoring changed. The icon keeps a copy of
+  // the record's properties, and a write replaces an entry in that copy only.
+  std::function<void(const std::string& key, const PropertyDataPtr& entry)> onPropertyWritten;
+  void PropertyWritten(const std::string& key);
 
   WireDiagram* diagramElement = nullptr;
   PropertyBag properties;

@@ -10,6 +10,7 @@
 #include "electrical/definition/DefinitionFormat.h"
 #include "electrical/definition/SystemDefinition.h"
 #include "electrical/editing/ILocaleLink.h"
+#include "electrical/editing/ModelStates.h"
 #include "electrical/editing/SystemControllerEditmodeInitializer.h"
 #include "electrical/model/Locale.h"
 #include "electrical/model/State.h"
@@ -309,7 +310,7 @@ void RenumberInitialActions(const std::shared_ptr<RenumberJob>& job,
 void Renumber(SystemController& controller, const Map& map, ModelEditing::Done onDone,
               std::shared_ptr<ModelEditing::Unbound> counts = nullptr) {
   if (!counts) counts = std::make_shared<ModelEditing::Unbound>();
-  controller.BuildSystem();
+  ModelStates::Rebuild(controller, map);
   for (const auto& ref : controller.links) {
     auto* link = dynamic_cast<ILocaleLink*>(ref.get());
     if (link == nullptr) continue;
@@ -751,7 +752,7 @@ void ModelEditing::RebuildPrefab(SystemController& controller, EMSPrefabInstance
         c._sourceLocaleGuid.clear();
         c._sinkLocaleGuid.clear();
       });
-  controller.BuildSystem();
+  ModelStates::Rebuild(controller);
 }
 
 bool ModelEditing::RenumberUIData(std::string& text, const std::function<int32_t(int32_t)>& map,

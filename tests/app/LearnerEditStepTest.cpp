@@ -161,8 +161,10 @@ TEST_F(LearnerEditStepTest, GuideInputEditorsStoreTheGuideAndTheKeyedEndCard) {
   EXPECT_EQ(property["answers"], Json::array({"guide-fault-igniter", ""}));
 }
 
-// The wiring diagram's edit menu switches to wire editing and back, and its "Add Child
-// Element" adds each overlay kind, drawn on the diagram.
+// The wiring diagram's edit menu switches to wire editing and back, a pointer drag between
+// two terminal markers draws a wire, the wire's menu adds a corner (its handle moves it with
+// the arrow keys), recolours it, switches its overlap and deletes it, and "Add Child Element"
+// adds each overlay kind.
 TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayKind) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   int exitCode = -1;
@@ -178,7 +180,24 @@ TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayK
 
   const Json* stored = Step(learner, "record", "Control circuit");
   ASSERT_NE(stored, nullptr);
-  const Json children = Json::parse((*stored)["result"].get<std::string>())["childrenIDs"];
+  const Json record = Json::parse((*stored)["result"].get<std::string>());
+  // The wire dragged from the thermostat's T1 to the igniter's T0 got a corner from its menu,
+  // which the arrow keys moved, a colour and the overlap switch, and was deleted through its
+  // menu: the stored record no longer holds it.
+  std::vector<std::string> wireResults;
+  for (const Json& step : learner)
+    if (step["kind"] == "wire") wireResults.push_back(step["result"]);
+  ASSERT_GE(wireResults.size(), 6u);
+  EXPECT_EQ(wireResults[0], "11 wires, new: Thermostat->T1 to Igniter->T0");
+  EXPECT_NE(wireResults[5].find("corners (12, 9)"), std::string::npos) << wireResults[5];
+  EXPECT_EQ(wireResults.back(), "nothing selected");
+  for (const Json& entry : record["propertyData"])
+    EXPECT_NE(entry.value("name", ""), "Thermostat->T1 to Igniter->T0") << entry.dump();
+  bool wires = false;
+  for (const Json& entry : record["propertyData"])
+    wires = wires || entry.contains("startLocInd");
+  EXPECT_TRUE(wires) << "the stored wires stay";
+  const Json children = record["childrenIDs"];
   ASSERT_GE(children.size(), 4u);
   std::vector<std::string> kinds;
   for (size_t i = children.size() - 4; i < children.size(); ++i) {
@@ -189,6 +208,57 @@ TEST_F(LearnerEditStepTest, TheDiagramsMenuTogglesWireEditingAndAddsEachOverlayK
   EXPECT_EQ(kinds, (std::vector<std::string>{
                        "ProbeIconOverlayElementData", "LocaleIconOverlayElementData",
                        "PropertyOverlayElementData", "PropertyDialOverlayElementData"}));
+}
+
+// A component icon is selected with the pointer and its edit menu's own entries override a
+// state's glyph, a terminal's place and turn, and pick its inspection target; the icon's
+// record keeps each change (a save writes the record), and "Add Probe Overlays" adds probe
+// icons for its terminals.
+TEST_F(LearnerEditStepTest, AComponentIconsMenuEditsReachItsRecord) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  int exitCode = -1;
+  const Json report = Play("wiring-icon-learner.json", &exitCode);
+  const Json& learner = report["learner"];
+  EXPECT_EQ(exitCode, 0) << learner.dump(1);
+  for (const Json& step : learner)
+    EXPECT_TRUE(step["ok"].get<bool>()) << step.dump();
+  const Json* stored = Step(learner, "record", "Label");
+  ASSERT_NE(stored, nullptr);
+  const Json record = Json::parse((*stored)["result"].get<std::string>());
+  EXPECT_EQ(record["id"], "ui-wiring-icon-transformer");
+  Json kept = Json::object();
+  for (const Json& entry : record["propertyData"])
+    kept[entry["key"].get<std::string>()] = entry["data"];
+  EXPECT_EQ(kept["location"], 1) << "Control board, the second target";
+  EXPECT_EQ(kept["overrideicon_faulted"], 1);
+  ASSERT_TRUE(kept["terminalLocationOverrides"].is_array()) << record.dump(1);
+  EXPECT_FLOAT_EQ(kept["terminalLocationOverrides"][1]["x"].get<float>(), 0.25f);
+  ASSERT_TRUE(kept["terminalRotationOverrides"].is_array()) << record.dump(1);
+  EXPECT_FLOAT_EQ(kept["terminalRotationOverrides"][0].get<float>(), 90.0f);
+  size_t probes = 0;
+  for (const Json& entry : report["ui"]["records"])
+    if (entry["kind"] == "ProbeIconOverlayElementData") ++probes;
+  EXPECT_GT(probes, 4u) << "the sample's four probe icons and the new ones";
+  // The dial's own entries, and the locale picker its "Set locale" opens.
+  const Json* dial = nullptr;
+  for (size_t i = 0; i < learner.size(); ++i) {
+    if (learner[i]["kind"] == "record" &&
+        learner[i]["result"].get<std::string>().find("PropertyDialOverlayElementData") !=
+            std::string::npos)
+      dial = &learner[i];
+  }
+  ASSERT_NE(dial, nullptr);
+  const Json dialRecord = Json::parse((*dial)["result"].get<std::string>());
+  Json dialKept = Json::object();
+  for (const Json& entry : dialRecord["propertyData"])
+    dialKept[entry["key"].get<std::string>()] = entry["data"];
+  EXPECT_EQ(dialKept["dialType"], 1) << "Linear";
+  EXPECT_FLOAT_EQ(dialKept["margin"].get<float>(), 0.2f);
+  EXPECT_FLOAT_EQ(dialKept["scale"]["y"].get<float>(), 200.0f);
+  bool picked = false;
+  for (const Json& dialog : report["dialogs"])
+    picked = picked || dialog.value("kind", "") == "locale_picker";
+  EXPECT_TRUE(picked) << "Set locale opens the model's locale picker";
 }
 
 }  // namespace

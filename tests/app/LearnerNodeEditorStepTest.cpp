@@ -34,7 +34,7 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   int exitCode = -1;
   const Json report = Play(&exitCode);
   const Json& learner = report["learner"];
-  ASSERT_EQ(learner.size(), 15u) << learner.dump(1);
+  ASSERT_EQ(learner.size(), 18u) << learner.dump(1);
   EXPECT_EQ(exitCode, 0) << learner.dump(1);
   std::vector<std::string> results;
   for (const Json& step : learner) {
@@ -48,14 +48,19 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   // "Add Property" draws the views again with one more dot, which it selects.
   EXPECT_EQ(count(results[3]), count(results[0]) + 1) << results[3];
   EXPECT_NE(results[3].find("panel Property \"0.00\""), std::string::npos) << results[3];
+  // The new property's kind and type are chosen on the panel's drawn dropdowns; a type
+  // change draws the views again, which closes the panel.
+  EXPECT_NE(results[4].find("Name temperature, Type Plain"), std::string::npos) << results[4];
+  EXPECT_EQ(results[5].find("panel"), std::string::npos) << results[5];
+  EXPECT_NE(results[6].find("Name temperature, Type Dependent"), std::string::npos) << results[6];
   // The node is dragged from the sample's origin; the pan then moves every node.
-  EXPECT_EQ(results[7].rfind("at (40.0, -20.0)", 0), 0u) << results[7];
-  EXPECT_EQ(results[8].rfind("at (10.0, 10.0)", 0), 0u) << results[8];
-  EXPECT_NE(results[10].find("panel Property \"12.5\""), std::string::npos) << results[10];
+  EXPECT_EQ(results[10].rfind("at (40.0, -20.0)", 0), 0u) << results[10];
+  EXPECT_EQ(results[11].rfind("at (10.0, 10.0)", 0), 0u) << results[11];
+  EXPECT_NE(results[13].find("panel Property \"12.5\""), std::string::npos) << results[13];
   // "Delete" asks first; "CANCEL" keeps the node.
-  EXPECT_NE(results[12].find("panel Locale \"Thermostat\""), std::string::npos) << results[12];
-  EXPECT_EQ(results[13], "answered 'Delete Confirmation'");
-  EXPECT_EQ(results[14], "closed");
+  EXPECT_NE(results[15].find("panel Locale \"Thermostat\""), std::string::npos) << results[15];
+  EXPECT_EQ(results[16], "answered 'Delete Confirmation'");
+  EXPECT_EQ(results[17], "closed");
   EXPECT_TRUE(ModelNode(report, "Thermostat").is_object()) << "the cancelled delete kept it";
 
   const Json igniter = ModelNode(report, "Igniter");
@@ -63,7 +68,10 @@ TEST_F(LearnerNodeEditorStepTest, PointerEditsOnTheDrawnEditorChangeTheModel) {
   EXPECT_FLOAT_EQ(igniter["properties"]["resistance"].get<float>(), 12.5f);
   const Json valve = ModelNode(report, "Gas valve coil");
   ASSERT_TRUE(valve.is_object()) << "the rename reaches the rebuilt model";
-  EXPECT_TRUE(valve["properties"].contains("pressure")) << valve.dump();
+  EXPECT_TRUE(valve["properties"].contains("temperature")) << valve.dump();
+  // Every edit rebuilt the model; the start-up states stay on their components.
+  EXPECT_EQ(ModelNode(report, "Pressure switch")["state"], "faulted");
+  EXPECT_EQ(ModelNode(report, "Thermostat")["state"], "active");
 }
 
 // The sample's start-up fault sits on the pressure switch, past the thermostat: deleting
@@ -82,7 +90,7 @@ TEST_F(LearnerNodeEditorStepTest, DeletingANodeKeepsTheStartUpFaultOnItsComponen
   ASSERT_EQ(report["faults"].size(), 1u) << report["faults"].dump(1);
   EXPECT_EQ(report["faults"][0]["components"], Json::parse(R"(["Pressure switch"])"))
       << report["faults"].dump(1);
-  EXPECT_TRUE(ModelNode(report, "Pressure switch").is_object());
+  EXPECT_EQ(ModelNode(report, "Pressure switch")["state"], "faulted");
 }
 
 }  // namespace

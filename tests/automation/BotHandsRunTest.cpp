@@ -400,6 +400,21 @@ TEST_F(BotHandsEmulatorTest, CardNamingAMissingActionObjectEndsWith10AndItsRowAn
   (void)first;
 }
 
+// An error raised inside a bot routine ends the run with a failure code and its row: never
+// with 0, which a caller would take for a run that went well.
+TEST_F(BotHandsEmulatorTest, ACaughtErrorEndsTheRunWithAFailureCodeAndItsRow) {
+  StartGuide();
+  BotHandsEmulator* bot = MakeBot();
+  bot->EndOnError("BotMissingObjectError: no probe", true);
+  ASSERT_TRUE(engine::Application::quitRequested());
+  EXPECT_EQ(engine::Application::exitCode(), BotHandsEmulator::kExitCaughtError);
+  EXPECT_NE(engine::Application::exitCode(), 0);
+  const std::string log = ReadText(BotHands::BotHandsErrorLogger::logPath());
+  EXPECT_NE(log.find("BotHands encountered a(n) BotMissingObjectError: no probe"),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(BotHandsEmulatorTest, ANewTargetIsWaitedForAndTheSameOrNoneIsNot) {
   auto* inspection =
       engine::SceneObject::Create("Inspector")->AddComponent<ViewHandling::InspectionController>();
