@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaySlab.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine::detail {
 
@@ -168,7 +169,8 @@ void OnPoseChanged(Transform& moved) {
     const SceneObject* object = t->sceneObject();
     if (!object || !object->alive()) continue;
     for (Component* c : object->components()) {
-      auto* collider = dynamic_cast<Collider*>(c);
+      // A camera rig moves every frame, and its subtree holds many components.
+      auto* collider = FastCast<Collider>(c);
       if (collider == nullptr) continue;
       if (const int32_t slot = SlotOf(index, collider); slot >= 0) Queue(index, slot);
     }
