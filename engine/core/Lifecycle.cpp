@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/BehaviourPasses.h"
 #include "engine/runtime/PlayerState.h"
 #include "engine/runtime/RoutineScheduler.h"
 
@@ -174,7 +175,11 @@ void Lifecycle::DestroyComponent(Component& component) {
 }
 
 void Lifecycle::RunStart() {
-  PlayerState::Current().ForEachRunning([](Behaviour& b) {
+  // Most frames start nothing: the walk runs only when a behaviour not yet started has
+  // joined the list since the last one.
+  PlayerState& state = PlayerState::Current();
+  if (!state.TakeStartsDue()) return;
+  state.ForEachRunning(PlayerState::kEveryBehaviour, [](Behaviour& b) {
     if (!b.running_ || b.started_) return;
     b.started_ = true;
     Safely(&b, [&] { b.Start(); });
@@ -183,33 +188,34 @@ void Lifecycle::RunStart() {
 
 namespace {
 template <class F>
-void RunStarted(F&& step) {
-  PlayerState::Current().ForEachRunning([&step](Behaviour& b) {
+void RunStarted(uint8_t frameSteps, F&& step) {
+  PlayerState::Current().ForEachRunning(frameSteps, [&step](Behaviour& b) {
     if (b.isActiveAndEnabled()) step(b);
   });
 }
 }  // namespace
 
 void Lifecycle::RunUpdate() {
-  RunStarted([](Behaviour& b) {
+  RunStarted(BehaviourPasses::kUpdate, [](Behaviour& b) {
     if (b.started_) Safely(&b, [&] { b.Update(); });
   });
 }
 
 void Lifecycle::RunFixedUpdate() {
-  RunStarted([](Behaviour& b) {
+  RunStarted(BehaviourPasses::kFixedUpdate, [](Behaviour& b) {
     if (b.started_) Safely(&b, [&] { b.FixedUpdate(); });
   });
 }
 
 void Lifecycle::RunLateUpdate() {
-  RunStarted([](Behaviour& b) {
+  RunStarted(BehaviourPasses::kLateUpdate, [](Behaviour& b) {
     if (b.started_) Safely(&b, [&] { b.LateUpdate(); });
   });
 }
 
 void Lifecycle::RunApplicationQuit() {
-  RunStarted([](Behaviour& b) { Safely(&b, [&] { b.OnApplicationQuit(); }); });
+  RunStarted(PlayerState::kEveryBehaviour,
+             [](Behaviour& b) { Safely(&b, [&] { b.OnApplicationQuit(); }); });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,18 @@
 #include "engine/scene/SceneState.h"
 
 namespace engine {
+
+namespace {
+
+// The same bits: a pose written as it stands changes nothing derived from it (matrices,
+// bounds, contacts), so such a write is not a move. A camera rig rewrites its pose every
+// frame whether it moved or not, and each move queues its whole subtree's colliders.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 Transform::Transform(const Transform& other)
     : Component(other),
@@ -216,6 +229,7 @@ void Transform::DetachChildren() {
 // --- Pose
 
 void Transform::localPosition(const Vector3& value) {
+  if (SameBits(localPosition_, value)) return;
   if (!localPosition_.Equals(value)) detail::PictureChanged();
   localPosition_ = value;
   hasChanged = true;
@@ -225,6 +239,7 @@ void Transform::localPosition(const Vector3& value) {
 }
 
 void Transform::localRotation(const Quaternion& value) {
+  if (SameBits(localRotation_, value)) return;
   if (!localRotation_.Equals(value)) detail::PictureChanged();
   localRotation_ = value;
   hasChanged = true;
@@ -234,6 +249,7 @@ void Transform::localRotation(const Quaternion& value) {
 }
 
 void Transform::localScale(const Vector3& value) {
+  if (SameBits(localScale_, value)) return;
   if (!localScale_.Equals(value)) detail::PictureChanged();
   localScale_ = value;
   hasChanged = true;
@@ -243,6 +259,7 @@ void Transform::localScale(const Vector3& value) {
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+  if (SameBits(localPosition_, position) && SameBits(localRotation_, rotation)) return;
   if (!localPosition_.Equals(position) || !localRotation_.Equals(rotation))
     detail::PictureChanged();
   localPosition_ = position;

@@ -355,7 +355,9 @@ void Sync() {
   for (const int32_t slot : index.queue)
     Refresh(index, slot);
   index.queue.clear();
-  index.marked.clear();
+  // Clearing a hash set wipes its whole bucket array, even when empty, and a frame makes
+  // many queries.
+  if (!index.marked.empty()) index.marked.clear();
   size_t outside = 0;
   for (const int32_t slot : index.loose)
     if (!index.entries[static_cast<size_t>(slot)].anywhere) ++outside;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/runtime/BehaviourPasses.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -14,7 +15,16 @@ PlayerState& PlayerState::Current() {
 
 void PlayerState::AddRunning(Behaviour* behaviour) {
   behaviour->runningSlot_ = running_.size();
-  running_.emplace_back(behaviour);
+  running_.push_back({Ref<Behaviour>(behaviour), BehaviourPasses::Of(*behaviour)});
+  if (!behaviour->started_) startsDue_ = true;
+}
+
+std::vector<Ref<Behaviour>> PlayerState::runningSnapshot() const {
+  std::vector<Ref<Behaviour>> out;
+  out.reserve(running_.size());
+  for (const Running& entry : running_)
+    out.push_back(entry.behaviour);
+  return out;
 }
 
 void PlayerState::RemoveRunning(Behaviour* behaviour) {
@@ -22,9 +32,9 @@ void PlayerState::RemoveRunning(Behaviour* behaviour) {
   behaviour->runningSlot_ = SIZE_MAX;
   if (passes_ > 0) {
     // A pass is walking the list: the entry stays until the pass is over.
-    if (slot >= running_.size() || running_[slot].object() != behaviour) {
-      const auto it = std::find_if(running_.begin(), running_.end(), [&](const Ref<Behaviour>& r) {
-        return r.object() == behaviour;
+    if (slot >= running_.size() || running_[slot].behaviour.object() != behaviour) {
+      const auto it = std::find_if(running_.begin(), running_.end(), [&](const Running& r) {
+        return r.behaviour.object() == behaviour;
       });
       if (it == running_.end()) return;
       slot = static_cast<size_t>(it - running_.begin());
@@ -32,11 +42,11 @@ void PlayerState::RemoveRunning(Behaviour* behaviour) {
     removedInPass_.push_back(slot);
     return;
   }
-  if (slot < running_.size() && running_[slot].object() == behaviour) {
-    running_[slot].reset();
+  if (slot < running_.size() && running_[slot].behaviour.object() == behaviour) {
+    running_[slot].behaviour.reset();
     ++holes_;
   } else {
-    std::erase_if(running_, [&](const Ref<Behaviour>& r) { return r.object() == behaviour; });
+    std::erase_if(running_, [&](const Running& r) { return r.behaviour.object() == behaviour; });
   }
   // A few holes are not worth a pass; past half the list they are.
   if (holes_ > 16 && holes_ * 2 > running_.size()) CloseHoles();
@@ -46,8 +56,8 @@ void PlayerState::EndPass() {
   if (--passes_ > 0) return;
   for (const size_t slot : removedInPass_) {
     // A slot may be listed twice (removed, enabled again at the end, removed again).
-    if (slot < running_.size() && running_[slot].object() != nullptr) {
-      running_[slot].reset();
+    if (slot < running_.size() && running_[slot].behaviour.object() != nullptr) {
+      running_[slot].behaviour.reset();
       ++holes_;
     }
   }
@@ -56,9 +66,9 @@ void PlayerState::EndPass() {
 }
 
 void PlayerState::CloseHoles() {
-  std::erase_if(running_, [](const Ref<Behaviour>& r) { return r.get() == nullptr; });
+  std::erase_if(running_, [](const Running& r) { return r.behaviour.get() == nullptr; });
   for (size_t i = 0; i < running_.size(); ++i)
-    running_[i]->runningSlot_ = i;
+    running_[i].behaviour->runningSlot_ = i;
   holes_ = 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Delegate.h"
@@ -22,14 +24,17 @@ class PlayerState {
   // many behaviours does not move the list each time.
   void RemoveRunning(Behaviour* behaviour);
   // In enable order; a removed or destroyed behaviour shows as a null handle.
-  std::vector<Ref<Behaviour>> runningSnapshot() const { return running_; }
+  std::vector<Ref<Behaviour>> runningSnapshot() const;
   // Calls `step` with each behaviour that was running when the pass began, in enable order,
   // as a walk over a snapshot would, without copying the list: behaviours enabled during
   // the pass wait for the next one, and removals made during it keep their entry (so that
   // one disabled and enabled again within the pass still takes its turn) until the pass ends.
-  // `step` sees every entry; it checks the behaviour's state itself.
+  // Only behaviours whose class takes part in one of `frameSteps` (`BehaviourPasses`) are
+  // visited, or all of them for `kEveryBehaviour` (Start, the quit call). `step` sees every
+  // such entry; it checks the behaviour's state itself.
+  static constexpr uint8_t kEveryBehaviour = 0xff;
   template <class F>
-  void ForEachRunning(F&& step) {
+  void ForEachRunning(uint8_t frameSteps, F&& step) {
     const size_t count = running_.size();
     ++passes_;
     struct EndPass {
@@ -37,9 +42,14 @@ class PlayerState {
       ~EndPass() { state->EndPass(); }
     } end{this};
     for (size_t i = 0; i < count; ++i) {
-      if (Behaviour* b = running_[i].get()) step(*b);
+      const Running& entry = running_[i];
+      if (frameSteps != kEveryBehaviour && (entry.frameSteps & frameSteps) == 0) continue;
+      if (Behaviour* b = entry.behaviour.get()) step(*b);
     }
   }
+  // True when a behaviour may be waiting for its Start: one was added that had not started
+  // since the last call. Clears the mark.
+  bool TakeStartsDue() { return std::exchange(startsDue_, false); }
 
   // --- Delayed calls (Behaviour::Invoke and InvokeRepeating)
   void AddDelayed(Behaviour* owner, Delegate<> call, double due, double repeatRate);
@@ -61,12 +71,18 @@ class PlayerState {
   };
   bool Matches(const DelayedCall& c, const Behaviour* owner, const Delegate<>* call) const;
 
+  struct Running {
+    Ref<Behaviour> behaviour;
+    uint8_t frameSteps = 0;  // BehaviourPasses of its class
+  };
+
   void CloseHoles();
   // Applies the removals deferred while a pass ran, once the outermost pass is over.
   void EndPass();
 
-  std::vector<Ref<Behaviour>> running_;
+  std::vector<Running> running_;
   size_t holes_ = 0;
+  bool startsDue_ = false;
   // Passes over the running list under way; while above 0 the list's entries do not move.
   size_t passes_ = 0;
   // Entries of behaviours removed during a pass, emptied when it ends.

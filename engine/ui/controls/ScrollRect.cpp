@@ -160,10 +160,13 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
 }
 
 Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
+  if (movementType == MovementType::Unrestricted) return Vector2();
+  return CalculateOffset(ViewBounds(), ContentBounds(), delta);
+}
+
+Vector2 ScrollRect::CalculateOffset(const Box& view, Box content, const Vector2& delta) const {
   Vector2 offset;
   if (movementType == MovementType::Unrestricted) return offset;
-  const Box view = ViewBounds();
-  Box content = ContentBounds();
   content.min += delta;
   content.max += delta;
   if (horizontal) {
@@ -266,13 +269,19 @@ void ScrollRect::UpdateScrollbars() {
 void ScrollRect::LateUpdate() {
   RectTransform* c = content_.get();
   if (!c) return;
+  // Measured once a frame: the content's bounds cost an inverse matrix and four corner
+  // transforms, and a frame with nothing to bring back moves nothing in between.
+  Box view = ViewBounds();
+  Box content = ContentBounds();
   if (!dragging_ && movementType != MovementType::Unrestricted) {
     // Content that shrank or moved out of range is brought back at once.
-    const Vector2 offset = CalculateOffset(Vector2::zero);
-    if (offset.sqrMagnitude() > 0.0f) SetContentAnchoredPosition(c->anchoredPosition() + offset);
+    const Vector2 offset = CalculateOffset(view, content, Vector2::zero);
+    if (offset.sqrMagnitude() > 0.0f) {
+      SetContentAnchoredPosition(c->anchoredPosition() + offset);
+      view = ViewBounds();
+      content = ContentBounds();
+    }
   }
-  const Box view = ViewBounds();
-  const Box content = ContentBounds();
   const Vector2 position = c->anchoredPosition();
   if (!hasPrevious_ || !(view == previousView_) || !(content == previousContent_) ||
       !position.Equals(previousPosition_)) {

@@ -80,6 +80,8 @@ class ScrollRect final : public UIBehaviour,
   float NormalizedOnAxis(int axis) const;
   void SetNormalizedPosition(float value, int axis);
   Vector2 CalculateOffset(const Vector2& delta) const;
+  // The same from bounds already measured.
+  Vector2 CalculateOffset(const Box& view, Box content, const Vector2& delta) const;
   void SetContentAnchoredPosition(Vector2 position);
   void UpdateScrollbars();
   void OnHorizontalScrollbar(float value) { SetNormalizedPosition(value, 0); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PoseEpoch.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WorldMatrixDrop.h"
 #include "engine/scene/SceneManager.h"
@@ -252,6 +253,50 @@ TEST_F(TransformTest, AMoveDropsTheKeptMatricesOfItsSubtreeOnly) {
           << c.change << ": " << t->name();
       EXPECT_EQ(read.MultiplyPoint3x4(Vector3::zero), t->position()) << c.change;
     }
+  }
+}
+
+// A pose written as it stands is no move: nothing is counted and no kept matrix goes. A
+// write that changes any bit (0 to -0) still is one.
+TEST_F(TransformTest, APoseWrittenAsItStandsIsNoMove) {
+  Transform* grandchild = SceneObject::Create("grandchild", child)->transform();
+  const std::vector<Transform*> all = {parent, child, grandchild};
+  struct Case {
+    const char* write;
+    std::function<void()> apply;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"local position", [this] { parent->localPosition(parent->localPosition()); }, false},
+      {"local rotation", [this] { parent->localRotation(parent->localRotation()); }, false},
+      {"local scale", [this] { parent->localScale(parent->localScale()); }, false},
+      {"position and rotation",
+       [this] {
+         parent->SetLocalPositionAndRotation(parent->localPosition(), parent->localRotation());
+       },
+       false},
+      {"world rotation of a root", [this] { parent->rotation(parent->rotation()); }, false},
+      {"zero becomes minus zero",
+       [this] {
+         child->localPosition({-0.0f, 0.0f, 0.0f});
+       },
+       true},
+      {"minus zero becomes zero",
+       [this] {
+         child->localPosition({0.0f, 0.0f, 0.0f});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    for (Transform* t : all)
+      (void)t->localToWorldMatrix();
+    const uint64_t moves = detail::PoseEpochCounter();
+    c.apply();
+    EXPECT_EQ(detail::PoseEpochCounter() != moves, c.moves) << c.write;
+    const uint64_t before = detail::WorldMatrixComputations();
+    for (Transform* t : all)
+      (void)t->localToWorldMatrix();
+    EXPECT_EQ(detail::WorldMatrixComputations() != before, c.moves) << c.write;
   }
 }
 
