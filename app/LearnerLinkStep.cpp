@@ -1,0 +1,89 @@
+// {"link": "<element label>", "id": "<link id>"}: in admin edit mode, rests the pointer on
+// the link of that id in the element's rich-text label (its summary lines: "Link-L" for the
+// label, "Link-Q" for a card's question, the add-on lines) and clicks it, as an author
+// does; the link's editor opens for "answer" steps. The result is the link's text.
+#include <string>
+
+#include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Find.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/ExecuteEvents.h"
+#include "engine/ui/text/Text.h"
+#include "resource_ui/elements/Label.h"
+#include "resource_ui/views/UIView.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+using UI::ResourceUI::Label;
+
+// Frames the step waits for the label to be drawn with its links.
+constexpr int kWaitFrames = 120;
+
+struct Found {
+  Label* label = nullptr;
+  engine::TextLinkInfo link;
+};
+
+// The shown label of the element with that label that holds a link of that id.
+Found FindLink(const std::string& element, const std::string& id) {
+  for (Label* each : engine::FindObjectsOfType<Label>()) {
+    if (each == nullptr || each->label() == nullptr || !each->sceneObject()->activeInHierarchy())
+      continue;
+    auto* view = each->GetComponentInParent<UI::ResourceUI::UIView>();
+    if (view == nullptr || view->data == nullptr || view->data->label() != element) continue;
+    const engine::TextInfo info = each->label()->textInfo();
+    for (const engine::TextLinkInfo& link : info.linkInfo) {
+      if (link.linkId == id) return {each, link};
+    }
+  }
+  return {};
+}
+
+LearnerOutcome Link(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                    LearnerContext& context) {
+  if (!argument.is_string()) return {false, "the step names no element"};
+  const std::string element = argument.get<std::string>();
+  const std::string id = step.value("id", std::string());
+  Found found;
+  for (int frame = 0; frame < kWaitFrames && !context.stopped(); ++frame) {
+    if ((found = FindLink(element, id)).label != nullptr) break;
+    context.Frames(1);
+  }
+  if (found.label == nullptr) return {false, "no shown label of this element has link " + id};
+  const engine::Text* text = found.label->label();
+  const engine::TextInfo info = text->textInfo();
+  const auto& characters = info.characterInfo;
+  const auto at = static_cast<size_t>(found.link.linkTextfirstCharacterIndex);
+  if (at >= characters.size()) return {false, "the link has no laid-out characters"};
+  const engine::TextCharacterInfo& first = characters[at];
+  const engine::Vector3 local((first.bottomLeft.x + first.topRight.x) / 2.0f,
+                              (first.bottomLeft.y + first.topRight.y) / 2.0f, 0.0f);
+  const engine::Vector3 world = text->transform()->TransformPoint(local);
+  engine::PointerEventData pointer;
+  pointer.position = engine::Vector2(world.x, world.y);
+  pointer.pressPosition = pointer.position;
+  const engine::Ref<Label> held(found.label);
+  engine::ExecuteEvents::Execute(found.label->sceneObject(), pointer,
+                                 engine::ExecuteEvents::pointerEnterHandler);
+  context.Frames(1);
+  if (!held) return {false, "the label went away"};
+  engine::ExecuteEvents::Execute(held->sceneObject(), pointer,
+                                 engine::ExecuteEvents::pointerClickHandler);
+  if (held) {
+    engine::ExecuteEvents::Execute(held->sceneObject(), pointer,
+                                   engine::ExecuteEvents::pointerExitHandler);
+  }
+  context.Frames(LearnerUi::kSettleFrames);
+  return {true, found.link.linkText};
+}
+
+const LearnerSteps::Registrar link("link", {false, &Link, {}});
+
+}  // namespace
+
+}  // namespace Quorvanta::App
