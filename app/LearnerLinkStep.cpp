@@ -1,7 +1,8 @@
 // {"link": "<element label>", "id": "<link id>"}: in admin edit mode, rests the pointer on
 // the link of that id in the element's rich-text label (its summary lines: "Link-L" for the
 // label, "Link-Q" for a card's question, the add-on lines) and clicks it, as an author
-// does; the link's editor opens for "answer" steps. The result is the link's text.
+// does; the link's editor opens for "answer" steps. A card's label is found by the card's
+// label. The result is the link's text; with "expect", the step fails when it differs.
 #include <string>
 
 #include "app/LearnerSteps.h"
@@ -34,9 +35,13 @@ Found FindLink(const std::string& element, const std::string& id) {
   for (Label* each : engine::FindObjectsOfType<Label>()) {
     if (each == nullptr || each->label() == nullptr || !each->sceneObject()->activeInHierarchy())
       continue;
-    auto* view = each->GetComponentInParent<UI::ResourceUI::UIView>();
-    if (view == nullptr || view->data == nullptr || view->data->label() != element) continue;
     const engine::TextInfo info = each->label()->textInfo();
+    auto* view = each->GetComponentInParent<UI::ResourceUI::UIView>();
+    bool mine = view != nullptr && view->data != nullptr && view->data->label() == element;
+    // A card's label (a conversation card in the chat) names its card in its "Link-L" link.
+    for (const engine::TextLinkInfo& link : info.linkInfo)
+      mine = mine || (link.linkId == "Link-L" && link.linkText == element);
+    if (!mine) continue;
     for (const engine::TextLinkInfo& link : info.linkInfo) {
       if (link.linkId == id) return {each, link};
     }
@@ -79,6 +84,10 @@ LearnerOutcome Link(const LearnerSteps::Json& argument, const LearnerSteps::Json
                                    engine::ExecuteEvents::pointerExitHandler);
   }
   context.Frames(LearnerUi::kSettleFrames);
+  const auto expect = step.find("expect");
+  if (expect != step.end() && expect->is_string() &&
+      expect->get<std::string>() != found.link.linkText)
+    return {false, found.link.linkText + " (expected " + expect->get<std::string>() + ")"};
   return {true, found.link.linkText};
 }
 
