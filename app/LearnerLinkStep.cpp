@@ -3,6 +3,7 @@
 // label, "Link-Q" for a card's question, the add-on lines) and clicks it, as an author
 // does; the link's editor opens for "answer" steps. A card's label is found by the card's
 // label. The result is the link's text; with "expect", the step fails when it differs.
+#include <algorithm>
 #include <string>
 
 #include "app/LearnerSteps.h"
@@ -63,9 +64,15 @@ LearnerOutcome Link(const LearnerSteps::Json& argument, const LearnerSteps::Json
   const engine::Text* text = found.label->label();
   const engine::TextInfo info = text->textInfo();
   const auto& characters = info.characterInfo;
-  const auto at = static_cast<size_t>(found.link.linkTextfirstCharacterIndex);
-  if (at >= characters.size()) return {false, "the link has no laid-out characters"};
-  const engine::TextCharacterInfo& first = characters[at];
+  // The link's first visible character, at the link's own place in the laid-out text.
+  const engine::TextCharacterInfo* firstChar = nullptr;
+  const auto from = static_cast<size_t>(std::max(0, found.link.linkTextfirstCharacterIndex));
+  const size_t to = from + static_cast<size_t>(std::max(0, found.link.linkTextLength));
+  for (size_t at = from; at < to && at < characters.size() && firstChar == nullptr; ++at) {
+    if (characters[at].isVisible) firstChar = &characters[at];
+  }
+  if (firstChar == nullptr) return {false, "the link is not shown (cut off by its label's box)"};
+  const engine::TextCharacterInfo& first = *firstChar;
   const engine::Vector3 local((first.bottomLeft.x + first.topRight.x) / 2.0f,
                               (first.bottomLeft.y + first.topRight.y) / 2.0f, 0.0f);
   const engine::Vector3 world = text->transform()->TransformPoint(local);
