@@ -29,6 +29,19 @@ using Quorvanta::App::LearnerOutcome;
 using Quorvanta::App::LearnerSteps;
 
 bool reached = false;
+bool failed = false;
+
+// The console's report, on standard error (the play captures standard output for its
+// report), noting whether any benchmark failed.
+class Reporter final : public benchmark::ConsoleReporter {
+ public:
+  Reporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      failed = failed || run.error_occurred;
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
 
 // The meshes the last screen camera sees, uploaded into the minimal program.
 std::vector<bench::MinimalGl::Draw> VisibleMeshes(bench::MinimalGl& program) {
@@ -60,8 +73,7 @@ std::vector<bench::MinimalGl::Draw> VisibleMeshes(bench::MinimalGl& program) {
 LearnerOutcome Frames(const LearnerSteps::Json&, const LearnerSteps::Json&, LearnerContext&) {
   if (engine::gl::GlRenderer::Instance() == nullptr) return {false, "no OpenGL"};
   reached = true;
-  // The play captures standard output for its report: the results go to standard error.
-  benchmark::ConsoleReporter reporter;
+  Reporter reporter;
   reporter.SetOutputStream(&std::cerr);
   reporter.SetErrorStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -129,5 +141,5 @@ int main(int argc, char** argv) {
               << (out.size() > 2000 ? out.substr(out.size() - 2000) : out) << "\n";
     return 1;
   }
-  return 0;
+  return failed ? 1 : 0;
 }

@@ -580,9 +580,9 @@ bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
       break;
     }
     case CameraClearFlags::Skybox:
+      // The sky itself is drawn with the renderers.
       glDepthMask(GL_TRUE);
       glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-      DrawSky(camera, viewProjection);
       break;
     case CameraClearFlags::Depth:
       glDepthMask(GL_TRUE);
@@ -592,7 +592,7 @@ bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
       break;
   }
   glDisable(GL_SCISSOR_TEST);
-  DrawRenderers(camera, viewProjection);
+  DrawRenderers(camera, viewProjection, camera.clearFlags == CameraClearFlags::Skybox);
   // The camera's image effects work on its picture before its canvases go on top.
   camera.RunImageEffects();
   if (!camera.imageEffectSteps().steps().empty()) {
@@ -611,7 +611,7 @@ bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
   return true;
 }
 
-void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) {
+void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection, bool sky) {
   const Vector3 eye = camera.transform()->position();
   std::vector<DrawItem> items;
   size_t order = 0;
@@ -717,7 +717,19 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
     if (a.distance != b.distance) return at ? a.distance > b.distance : a.distance < b.distance;
     return a.order < b.order;
   });
-  if (items.empty()) return;
+  // The sky goes after the opaque draws, so that the pixels they cover are never shaded for
+  // it; not when an opaque draw leaves its pixels without colour or depth (a depth-only
+  // mask, a draw without the depth test): there the sky must already be in the picture.
+  bool skyAfterOpaque = sky;
+  for (const DrawItem& item : items) {
+    if (item.look.queue > kOpaqueQueueLimit) break;
+    if (!item.look.colorWrite || !item.look.depthTest || !item.look.zwrite) skyAfterOpaque = false;
+  }
+  if (sky && !skyAfterOpaque) DrawSky(camera, viewProjection, false);
+  if (items.empty()) {
+    if (skyAfterOpaque) DrawSky(camera, viewProjection, true);
+    return;
+  }
 
   // Ambient light and the lights of the world.
   Color ambient = RenderSettings::ambientLight();
@@ -839,9 +851,15 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   std::vector<Matrix4x4> models;
   GLuint boundTexture = 0;
   bool first = true;
+  bool skyPending = skyAfterOpaque;
   for (const auto& group : groups) {
     const DrawItem& item = *group.front();
     const Look& look = item.look;
+    if (skyPending && look.queue > kOpaqueQueueLimit) {
+      DrawSky(camera, viewProjection, true);
+      skyPending = false;
+      current = nullptr;  // the sky's program is bound now
+    }
     const Bound* program = use(look);
     if (program == nullptr) continue;
     const Bound& u = *program;
@@ -900,9 +918,10 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection) 
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
+  if (skyPending) DrawSky(camera, viewProjection, true);
 }
 
-void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& viewProjection) {
+void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& viewProjection, bool behind) {
   Color zenith = kZenith, horizon = kHorizon, ground = kGround;
   if (const Material* sky = RenderSettings::skybox()) {
     const Color tint = sky->HasProperty("_Tint") ? sky->GetColor("_Tint") : Color(0.5f, 0.5f, 0.5f);
@@ -923,7 +942,16 @@ void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& viewProjection) {
   glUniform3f(program.Uniform("uGround"), ground.r, ground.g, ground.b);
   glUniform3f(program.Uniform("uSunDirection"), sun.x, sun.y, sun.z);
   glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // Behind: the triangle lies on the far plane, where only uncovered pixels still are.
+  if (behind) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   device_.DrawFullScreen();
   glDepthMask(GL_TRUE);

@@ -68,9 +68,12 @@ class GlRenderer {
   // Draws one camera into the bound framebuffer of that size; false when it draws
   // nothing (a zero viewport or a broken pose).
   bool DrawCamera(Camera& camera, int width, int height);
-  void DrawRenderers(Camera& camera, const Matrix4x4& viewProjection);
-  // The sky behind everything of a camera that clears to the skybox.
-  void DrawSky(Camera& camera, const Matrix4x4& viewProjection);
+  // The renderers; with `sky`, the camera's sky as well, after the opaque draws where
+  // they allow it (only the pixels they left uncovered are shaded), else first.
+  void DrawRenderers(Camera& camera, const Matrix4x4& viewProjection, bool sky);
+  // The sky of a camera that clears to the skybox: over everything (`behind` false), or
+  // only where the depth buffer still holds the far plane.
+  void DrawSky(Camera& camera, const Matrix4x4& viewProjection, bool behind);
   void DrawCanvasesOf(Camera& camera, const Matrix4x4& viewProjection, const Rect& viewport);
   void BeginFrame();
   void EndFrame();

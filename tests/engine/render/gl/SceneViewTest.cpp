@@ -1,5 +1,7 @@
 // What a frame draws and leaves out: shaders the system names, cameras whose picture a later
 // one clears away, renderers outside the view, and the sky.
+#include <array>
+
 #include "tests/engine/render/gl/GlScene.h"
 
 namespace engine::gl::test {
@@ -68,6 +70,36 @@ TEST_F(SceneViewTest, ACameraClearingToTheSkyboxShowsASkyOverAGround) {
   EXPECT_GT(top[2], top[0] + 40) << "blue sky above";
   EXPECT_LT(bottom[2], bottom[0] + 20) << "a ground below the horizon, not sky";
   EXPECT_NE(Luma(r, 80, 2), Luma(r, 80, 50)) << "a gradient, not one colour";
+}
+
+// The sky is shaded only where the opaque draws left the far plane, under what is
+// transparent, and still first when an opaque draw leaves its pixels without colour.
+TEST_F(SceneViewTest, TheSkyFillsWhatTheOpaqueDrawsLeaveAndLiesUnderTransparentOnes) {
+  Camera* camera = MakeCamera();
+  camera->clearFlags = CameraClearFlags::Skybox;
+  const Raster empty = Screenshot();
+  const auto sky = [&](int x, int y) {
+    const uint8_t* p = empty.at(x, y);
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1)));
+  Material* glass = Unlit(Color(0, 1, 0, 0.5f));
+  glass->renderQueue(3000);
+  MakeQuad(Vector3(-0.9f, 0, 2), glass, "Glass");  // left of the cube, over the sky
+  Raster r = Screenshot();
+  EXPECT_TRUE(PixelNear(r, 80, 60, {255, 0, 0})) << "the cube covers the sky";
+  EXPECT_TRUE(PixelNear(r, 80, 2, sky(80, 2))) << "the sky around it as without it";
+  // Half the glass's green over the sky: the sky came first.
+  const auto behindGlass = sky(32, 60);
+  EXPECT_TRUE(PixelNear(r, 32, 60,
+                        {behindGlass[0] / 2, (behindGlass[1] + 255) / 2, behindGlass[2] / 2}, 6));
+
+  // A depth-only mask in front writes no colour: the sky must show through it.
+  Material* mask = Material::Create("Masked/Mask");
+  MakeQuad(Vector3(0.9f, 0, 2), mask, "Mask");
+  r = Screenshot();
+  EXPECT_TRUE(PixelNear(r, 128, 60, sky(128, 60))) << "the sky under the mask, not the clear";
+  EXPECT_TRUE(PixelNear(r, 80, 60, {255, 0, 0}));
 }
 
 }  // namespace
