@@ -17,6 +17,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/FastCast.h"
 #include "interaction/DefaultPositioner.h"
 #include "interaction/IInteractable.h"
 #include "interaction/IPartPressHandler.h"
@@ -508,10 +509,23 @@ int32_t InteractionDevice::probeTools() const {
   return engine::Layers::GetMask({"ProbeTools"}).value;
 }
 
+namespace {
+
+// The interactable a component is, when it is a behaviour. The casts are remembered per
+// class: the pointer device asks the objects under the pointer on every frame.
+IInteractable* InteractableOf(engine::Component* component) {
+  if (engine::detail::FastCast<engine::Behaviour>(component) == nullptr) return nullptr;
+  return engine::detail::FastCast<IInteractable>(component);
+}
+
+}  // namespace
+
 IInteractable* InteractionDevice::FirstSnappable(engine::SceneObject* object) const {
   if (object == nullptr) return nullptr;
-  for (engine::Behaviour* component : object->GetComponents<engine::Behaviour>()) {
-    auto* interactable = dynamic_cast<IInteractable*>(component);
+  // A copy: the checks call into the interactables.
+  const std::vector<engine::Component*> components = object->components();
+  for (engine::Component* component : components) {
+    IInteractable* interactable = InteractableOf(component);
     if (interactable != nullptr && CanSnapTo(interactable)) return interactable;
   }
   return nullptr;
@@ -521,8 +535,8 @@ namespace {
 
 IInteractable* FirstInteractable(engine::SceneObject* object) {
   if (object == nullptr) return nullptr;
-  for (engine::Behaviour* component : object->GetComponents<engine::Behaviour>()) {
-    if (auto* interactable = dynamic_cast<IInteractable*>(component)) return interactable;
+  for (engine::Component* component : object->components()) {
+    if (IInteractable* interactable = InteractableOf(component)) return interactable;
   }
   return nullptr;
 }
@@ -572,8 +586,9 @@ bool InteractionDevice::CheckInteractionFromRay(const engine::Ray& ray, int32_t 
   for (engine::SceneObject* object : {hit.collider()->sceneObject(), ProxyTarget(hit.collider())}) {
     if (object == nullptr) continue;
     bool any = false;
-    for (engine::Behaviour* component : object->GetComponents<engine::Behaviour>()) {
-      auto* interactable = dynamic_cast<IInteractable*>(component);
+    const std::vector<engine::Component*> components = object->components();
+    for (engine::Component* component : components) {
+      IInteractable* interactable = InteractableOf(component);
       if (interactable == nullptr || !CanSnapTo(interactable)) continue;
       if (interactable == snap) return true;
       any = true;

@@ -14,9 +14,25 @@ PlayerState& PlayerState::Current() {
 }
 
 void PlayerState::AddRunning(Behaviour* behaviour) {
-  behaviour->runningSlot_ = running_.size();
-  running_.push_back({Ref<Behaviour>(behaviour), BehaviourPasses::Of(*behaviour)});
+  const size_t slot = running_.size();
+  behaviour->runningSlot_ = slot;
+  const uint8_t steps = BehaviourPasses::Of(*behaviour);
+  running_.push_back({Ref<Behaviour>(behaviour), steps});
+  for (size_t p = 0; p < kPasses; ++p) {
+    if ((steps & (1u << p)) != 0) passSlots_[p].push_back(static_cast<uint32_t>(slot));
+  }
   if (!behaviour->started_) startsDue_ = true;
+}
+
+void PlayerState::RebuildPassSlots() {
+  for (std::vector<uint32_t>& slots : passSlots_)
+    slots.clear();
+  for (size_t i = 0; i < running_.size(); ++i) {
+    for (size_t p = 0; p < kPasses; ++p) {
+      if ((running_[i].frameSteps & (1u << p)) != 0)
+        passSlots_[p].push_back(static_cast<uint32_t>(i));
+    }
+  }
 }
 
 std::vector<Ref<Behaviour>> PlayerState::runningSnapshot() const {
@@ -47,6 +63,7 @@ void PlayerState::RemoveRunning(Behaviour* behaviour) {
     ++holes_;
   } else {
     std::erase_if(running_, [&](const Running& r) { return r.behaviour.object() == behaviour; });
+    RebuildPassSlots();
   }
   // A few holes are not worth a pass; past half the list they are.
   if (holes_ > 16 && holes_ * 2 > running_.size()) CloseHoles();
@@ -69,6 +86,7 @@ void PlayerState::CloseHoles() {
   std::erase_if(running_, [](const Running& r) { return r.behaviour.get() == nullptr; });
   for (size_t i = 0; i < running_.size(); ++i)
     running_[i].behaviour->runningSlot_ = i;
+  RebuildPassSlots();
   holes_ = 0;
 }
 

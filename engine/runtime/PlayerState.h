@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -29,22 +30,31 @@ class PlayerState {
   // as a walk over a snapshot would, without copying the list: behaviours enabled during
   // the pass wait for the next one, and removals made during it keep their entry (so that
   // one disabled and enabled again within the pass still takes its turn) until the pass ends.
-  // Only behaviours whose class takes part in one of `frameSteps` (`BehaviourPasses`) are
-  // visited, or all of them for `kEveryBehaviour` (Start, the quit call). `step` sees every
-  // such entry; it checks the behaviour's state itself.
+  // `frameStep` names one pass (`BehaviourPasses::kUpdate`, `kFixedUpdate`, `kLateUpdate`):
+  // only the behaviours whose class takes part in it are visited, from a list of their
+  // own, so that a pass costs nothing for the thousands that do not. `kEveryBehaviour`
+  // visits all of them (Start, the quit call). `step` sees every such entry; it checks the
+  // behaviour's state itself.
   static constexpr uint8_t kEveryBehaviour = 0xff;
   template <class F>
-  void ForEachRunning(uint8_t frameSteps, F&& step) {
-    const size_t count = running_.size();
+  void ForEachRunning(uint8_t frameStep, F&& step) {
     ++passes_;
     struct EndPass {
       PlayerState* state;
       ~EndPass() { state->EndPass(); }
     } end{this};
+    if (frameStep == kEveryBehaviour) {
+      const size_t count = running_.size();
+      for (size_t i = 0; i < count; ++i) {
+        if (Behaviour* b = running_[i].behaviour.get()) step(*b);
+      }
+      return;
+    }
+    // Slots rise with enable order, and none moves while a pass runs.
+    const std::vector<uint32_t>& slots = passSlots_[PassIndex(frameStep)];
+    const size_t count = slots.size();
     for (size_t i = 0; i < count; ++i) {
-      const Running& entry = running_[i];
-      if (frameSteps != kEveryBehaviour && (entry.frameSteps & frameSteps) == 0) continue;
-      if (Behaviour* b = entry.behaviour.get()) step(*b);
+      if (Behaviour* b = running_[slots[i]].behaviour.get()) step(*b);
     }
   }
   // True when a behaviour may be waiting for its Start: one was added that had not started
@@ -76,11 +86,18 @@ class PlayerState {
     uint8_t frameSteps = 0;  // BehaviourPasses of its class
   };
 
+  static constexpr size_t kPasses = 3;
+  static size_t PassIndex(uint8_t frameStep) { return frameStep == 1 ? 0 : frameStep == 2 ? 1 : 2; }
+  // Lists the slots of every entry again in the pass lists of its class.
+  void RebuildPassSlots();
+
   void CloseHoles();
   // Applies the removals deferred while a pass ran, once the outermost pass is over.
   void EndPass();
 
   std::vector<Running> running_;
+  // For each pass, the slots in `running_` of the entries that take part in it, rising.
+  std::array<std::vector<uint32_t>, kPasses> passSlots_;
   size_t holes_ = 0;
   bool startsDue_ = false;
   // Passes over the running list under way; while above 0 the list's entries do not move.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/RefRemap.h"
 #include "engine/math/Mathf.h"
@@ -10,6 +11,15 @@
 #include "engine/ui/rect/RectTransformUtility.h"
 
 namespace engine {
+
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 ScrollRect::ScrollRect(const ScrollRect& other)
     : UIBehaviour(other),
@@ -88,7 +98,21 @@ ScrollRect::Box ScrollRect::ContentBounds() const {
   const RectTransform* view = viewRect();
   const RectTransform* c = content_.get();
   if (!view || !c) return {};
-  const Matrix4x4 toView = view->worldToLocalMatrix();
+  // Every input of the measure, read in the order the measure reads them (the content's
+  // rectangles are brought in line first, as its corners would be).
+  const Matrix4x4 viewMatrix = view->localToWorldMatrix();
+  c->ForceUpdateRectTransforms();
+  const Rect contentArea = c->rect();
+  const Matrix4x4 contentMatrix = c->localToWorldMatrix();
+  const Rect viewArea = view->rect();
+  const Vector2 pivot = c->pivot();
+  Measure& m = measured_;
+  if (m.valid && SameBits(m.view, viewMatrix) && SameBits(m.content, contentMatrix) &&
+      SameBits(m.viewArea, viewArea) && SameBits(m.contentArea, contentArea) &&
+      SameBits(m.pivot, pivot)) {
+    return m.bounds;
+  }
+  const Matrix4x4 toView = viewMatrix.inverse();
   Box box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
   for (const Vector3& w : c->GetWorldCorners()) {
     const Vector3 p = toView.MultiplyPoint3x4(w);
@@ -96,8 +120,7 @@ ScrollRect::Box ScrollRect::ContentBounds() const {
     box.max = Vector2::Max(box.max, Vector2(p.x, p.y));
   }
   // Content smaller than the view counts as view-sized, placed by the content's pivot.
-  const Box viewBox = ViewBounds();
-  const Vector2 pivot = c->pivot();
+  const Box viewBox{viewArea.min(), viewArea.max()};
   for (int a = 0; a < 2; ++a) {
     const float excess = viewBox.size()[a] - box.size()[a];
     if (excess > 0.0f) {
@@ -105,6 +128,7 @@ ScrollRect::Box ScrollRect::ContentBounds() const {
       box.max[a] += excess * (1.0f - pivot[a]);
     }
   }
+  m = Measure{viewMatrix, contentMatrix, viewArea, contentArea, pivot, box, true};
   return box;
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/EngineEvent.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/events/EventHandlers.h"
@@ -98,6 +100,16 @@ class ScrollRect final : public UIBehaviour,
   Box previousView_;
   Box previousContent_;
   Vector2 previousPosition_;
+  // What the content's bounds were last measured from, and the answer: the same inputs,
+  // to the bit, give the same bounds, and most frames move no scroll view. Not copied.
+  struct Measure {
+    Matrix4x4 view, content;
+    Rect viewArea, contentArea;
+    Vector2 pivot;
+    Box bounds;
+    bool valid = false;
+  };
+  mutable Measure measured_;
 };
 
 }  // namespace engine

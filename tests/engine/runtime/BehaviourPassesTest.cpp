@@ -79,6 +79,33 @@ TEST_F(BehaviourPassesTest, EachClassGetsItsOwnPassesInEnableOrder) {
                    "late.LateUpdate", "second.LateUpdate", "every.LateUpdate"}));
 }
 
+// Stopping many behaviours closes up the running list; each pass keeps its own list of
+// places in it, which must follow.
+TEST_F(BehaviourPassesTest, PassesKeepTheirOrderWhenTheListClosesUp) {
+  std::vector<SceneObject*> extra;
+  auto more = [&extra] {
+    for (int i = 0; i < 12; ++i) {
+      extra.push_back(SceneObject::Create("x"));
+      extra.back()->AddComponent<UpdateOnly>();
+    }
+  };
+  more();
+  SceneObject::Create("late")->AddComponent<LateOnly>();
+  more();
+  SceneObject::Create("every")->AddComponent<Every>();
+  more();
+  SceneObject::Create("update")->AddComponent<UpdateOnly>();
+  more();
+  Player::Frame();
+  for (SceneObject* o : extra)
+    Object::DestroyImmediate(o);
+  auto* again = SceneObject::Create("again")->AddComponent<LateOnly>();
+  again->enabled(false);
+  again->enabled(true);
+  EXPECT_EQ(FrameCalls(), (Lines{"every.Update", "update.Update", "late.LateUpdate",
+                                 "every.LateUpdate", "again.LateUpdate"}));
+}
+
 TEST_F(BehaviourPassesTest, FixedStepsReachTheClassesThatOverrideThem) {
   SceneObject::Create("update")->AddComponent<UpdateOnly>();
   SceneObject::Create("every")->AddComponent<Every>();

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,58 @@ TEST_F(ControlsTest, ScrollViewMovesItsContentWithinBounds) {
   Pointer({500, 500}, true);
   Release({500, 500});
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 50.0f);
+}
+
+// A scroll view keeps the content's bounds it last measured while nothing they are made
+// from changed: after each change its answers equal those of a scroll view that never
+// measured before, to the bit.
+TEST_F(ControlsTest, ScrollViewMeasuresTheContentAgainAfterAnyChange) {
+  ScrollRect* scroll = At(UIFactory::CreateScrollView(canvas->transform()), {500, 500});
+  RectTransform* content = scroll->content();
+  RectTransform* view = scroll->viewport();
+  ASSERT_NE(content, nullptr);
+  ASSERT_NE(view, nullptr);
+  content->sizeDelta({content->sizeDelta().x + 200, content->sizeDelta().y});
+  auto fresh = [&] {
+    auto* other = MakeRect("fresh", canvas->transform())->sceneObject()->AddComponent<ScrollRect>();
+    other->content(content);
+    other->viewport(view);
+    const Vector2 answer = other->normalizedPosition();
+    Object::DestroyImmediate(other->sceneObject());
+    return answer;
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"content scrolled",
+       [&] { content->anchoredPosition(content->anchoredPosition() + Vector2(-40, 30)); }},
+      {"content taller", [&] { content->sizeDelta(content->sizeDelta() + Vector2(0, 120)); }},
+      {"content pivot",
+       [&] {
+         content->pivot({0.2f, 0.7f});
+       }},
+      {"content turned", [&] { content->localRotation(Quaternion::Euler(0, 0, 10)); }},
+      {"view narrower", [&] { view->sizeDelta(view->sizeDelta() - Vector2(30, 0)); }},
+      {"scroll view moved",
+       [&] {
+         scroll->rectTransform()->anchoredPosition({-300, 120});
+       }},
+      {"canvas scaled",
+       [&] {
+         canvas->transform()->localScale({1.5f, 1.5f, 1.0f});
+       }},
+  };
+  for (const Case& c : cases) {
+    (void)scroll->normalizedPosition();
+    c.apply();
+    const Vector2 kept = scroll->normalizedPosition();
+    const Vector2 expected = fresh();
+    EXPECT_EQ(kept.x, expected.x) << c.change;
+    EXPECT_EQ(kept.y, expected.y) << c.change;
+  }
 }
 
 struct InputCase {
