@@ -146,6 +146,9 @@ void ScaleTeleport::OnTriggerStay(engine::Collider& other) {
   if (std::find(handInPortal.begin(), handInPortal.end(), hand) != handInPortal.end()) return;
   handInPortal.push_back(hand);
   if (handInPortal.size() == 1) {
+    // The dwell counts from the hand's arrival: the timer may still hold the time the
+    // outline has been showing empty, which would open the zone at a touch.
+    if (!open) timer = 0.0f;
     if (outline) outline->SetActive(true);
     SetOutlineOpen(true);
   }

@@ -57,7 +57,9 @@ void BuildController(SceneObject& controller) {
   SceneObject* tip = Child(controller, "Pointer tip");
   tip->SetActive(false);
   hand->pointer->pointerTip = tip->transform();
-  SceneObject* sphere = Child(controller, "Hand trigger");
+  // The hand's trigger rides on the tracked pivot: zoom zones and portals sense the hand
+  // where the learner holds it, not where the controller's root rests.
+  SceneObject* sphere = Child(*pivot, "Hand trigger");
   sphere->tag("VrObject");
   sphere->AddComponent<engine::SphereCollider>()->radius = 0.05f;
   sphere->AddComponent<engine::Rigidbody>()->isKinematic = true;

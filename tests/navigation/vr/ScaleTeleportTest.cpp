@@ -129,6 +129,17 @@ TEST_F(ScaleTeleportTest, AHandThatLeavesBeforeTwoSecondsStartsTheCountAgain) {
   EXPECT_TRUE(zone->open);
 }
 
+// The empty outline counts towards hiding itself; a hand arriving then still dwells 2 s.
+TEST_F(ScaleTeleportTest, AHandArrivingWhileTheEmptyOutlineShowsStillWaitsTwoSeconds) {
+  ScaleTeleport* zone = Zone(0.5f);
+  Player::Run(75);  // 1.5 s with the outline shown and no hand
+  Hand("Left hand", Vector3(0.0f, 0.0f, 4.0f));
+  Player::Run(90);  // 1.8 s
+  EXPECT_FALSE(zone->open);
+  Player::Run(15);
+  EXPECT_TRUE(zone->open);
+}
+
 TEST_F(ScaleTeleportTest, TheCloseButtonEmptiesTheHandsAndClearsShowingWithAHandStillInside) {
   ScaleTeleport* zone = Zone(0.5f);
   SceneObject* left = Hand("Left hand", Vector3(0.0f, 0.0f, 4.0f));
