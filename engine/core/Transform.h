@@ -126,12 +126,12 @@ class Transform : public Component {
   void LinkUnder(Transform* parent);
   void LinkAsRoot(int32_t sceneHandle);
 
-  // Counts pose and hierarchy changes of every transform; a cached world matrix is valid
-  // while the count it was taken at is current.
+  // Counts pose and hierarchy changes of every transform; collider poses compare against it.
   static uint64_t& PoseEpoch();
   static void PoseChanged() { ++PoseEpoch(); }
 
-  // The world matrix as last computed; never copied with the transform.
+  // The world matrix as last computed, valid while `epoch` is not 0: a move or a new parent
+  // drops it for the moved transform's subtree only. Never copied with the transform.
   struct MatrixCache {
     MatrixCache() = default;
     MatrixCache(const MatrixCache&) {}

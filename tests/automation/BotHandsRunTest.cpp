@@ -150,7 +150,21 @@ TEST(BotHandsStateTest, ManageStepStateTakesTheFirstRuleThatHolds) {
   }
 }
 
-class BotHandsStateWorldTest : public engine::testing::EngineTest {};
+// The failure log goes to a data folder of the test's own, not the user's.
+class BotHandsStateWorldTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    savedData = engine::Host::dataPath();
+    engine::Host::dataPath(folder.path());
+  }
+  void TearDown() override {
+    engine::Host::dataPath(savedData);
+    EngineTest::TearDown();
+  }
+  qv::test::TempDir folder;
+  std::filesystem::path savedData;
+};
 
 TEST_F(BotHandsStateWorldTest, TransitionTimeCountsFrameTimeAndTimesOutWith40) {
   engine::Time::UseVirtualClock(0.5);
