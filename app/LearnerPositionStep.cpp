@@ -1,0 +1,44 @@
+// {"position": "<object path>", "expect": "x y z"}: reads the object's local position in
+// whole millimetres, so a file can check where a part moved to. Not ok when no object is at
+// the path, and when an "expect" text differs from the result.
+#include <cmath>
+#include <string>
+
+#include "app/LearnerPointer.h"
+#include "app/LearnerSteps.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+namespace Quorvanta::App {
+
+namespace {
+
+std::string Millimetres(float metres) {
+  const long whole = std::lround(metres * 1000.0f);
+  return std::to_string(whole == 0 ? 0L : whole);
+}
+
+LearnerOutcome Position(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                        LearnerContext&) {
+  if (!argument.is_string()) return {false, "the position step names no object path"};
+  const engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
+  if (object == nullptr) return {false, "no object at this path"};
+  const engine::Vector3 at = object->transform()->localPosition();
+  LearnerOutcome outcome{true,
+                         Millimetres(at.x) + " " + Millimetres(at.y) + " " + Millimetres(at.z)};
+  const auto expect = step.find("expect");
+  if (expect != step.end()) {
+    const std::string wanted = expect->is_string() ? expect->get<std::string>() : expect->dump();
+    if (outcome.result != wanted) {
+      outcome.ok = false;
+      outcome.result += ", expected " + wanted;
+    }
+  }
+  return outcome;
+}
+
+const LearnerSteps::Registrar registered("position", {false, &Position, {}});
+
+}  // namespace
+
+}  // namespace Quorvanta::App
