@@ -8,6 +8,7 @@
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventData.h"
@@ -79,6 +80,11 @@ void StyleTitleRow(MaterialDropdown& list) {
 void EditorWindowElementDropdown::Awake() {
   MaterialDropdown* list = GetComponent<MaterialDropdown>();
   if (list == nullptr) list = sceneObject()->AddComponent<MaterialDropdown>();
+  // On the screen the list opens at the handle and takes its canvas settings from the
+  // handle's canvas; without a base it would sit at the screen's corner with the default
+  // scale. In VR the list keeps its own canvas, where the laser reaches its rows.
+  if (!list->m_BaseTransform && !engine::Application::isVR())
+    list->m_BaseTransform = dynamic_cast<engine::RectTransform*>(transform());
   dropdown = list;
   engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>();
   if (group == nullptr) group = sceneObject()->AddComponent<engine::CanvasGroup>();

@@ -2,13 +2,20 @@
 // own menu, and one entry of its own, picked from the handle's list, changes the record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlContext.h"
 #include "platform/local/LocalPlatformServer.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/SamplePlay.h"
+#include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -259,6 +266,59 @@ TEST_F(LearnerEditStepTest, AComponentIconsMenuEditsReachItsRecord) {
   for (const Json& dialog : report["dialogs"])
     picked = picked || dialog.value("kind", "") == "locale_picker";
   EXPECT_TRUE(picked) << "Set locale opens the model's locale picker";
+}
+
+// The opened edit menu as the screen shows it: compared with the screen before the handle
+// was clicked, the change lies beside the label's handle near the top of the screen (not in
+// a corner), and its rows are written in the theme's dark text on the light panel.
+TEST_F(LearnerEditStepTest, AnOpenedEditMenuIsDrawnBesideItsHandleWithItsRows) {
+  if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
+  if (!engine::gl::GlContext::MakeCurrent()) GTEST_SKIP() << "no OpenGL";
+  qv::test::TempDir dir("qv-edit-menu-shot");
+  const std::string before = (dir / "before.png").string();
+  const std::string after = (dir / "after.png").string();
+  const std::filesystem::path file = dir / "learner.json";
+  std::ofstream(file) << R"({"steps": [{"open": "Job notes"}, {"wait": 3}, {"screenshot": ")"
+                      << before << R"("}, {"edit": "Work order"}, {"wait": 3}, {"screenshot": ")"
+                      << after << R"("}]})";
+  const qv::test::PlayOutcome outcome = qv::test::PlaySampleAs(
+      "author.json", {"--admin", "--learner", file.string(), "--report", "json"});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+
+  auto load = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    engine::Texture2D* picture = engine::Texture2D::Create(1, 1);
+    EXPECT_TRUE(picture->LoadImage(bytes)) << path;
+    return picture;
+  };
+  const engine::Texture2D* first = load(before);
+  const engine::Texture2D* second = load(after);
+  ASSERT_EQ(first->width(), second->width());
+  ASSERT_EQ(first->height(), second->height());
+  const int width = second->width(), height = second->height();
+  const std::vector<engine::Color32> was = first->GetPixels32(), is = second->GetPixels32();
+  // Dark Text is #22272E.
+  auto darkText = [](const engine::Color32& c) {
+    return std::abs(c.r - 0x22) + std::abs(c.g - 0x27) + std::abs(c.b - 0x2E) < 60;
+  };
+  int changed = 0, text = 0, lowest = height, highest = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t i = static_cast<size_t>(y) * width + x;
+      const engine::Color32 a = was[i], b = is[i];
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 30) continue;
+      ++changed;
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+      if (darkText(b)) ++text;
+    }
+  }
+  ASSERT_GT(changed, 20000) << "the menu's panel is drawn";
+  // Rows go upwards from the bottom: the label and its handle sit in the upper half.
+  EXPECT_GT(lowest, height / 2) << "the panel opens beside the handle, not at the bottom";
+  EXPECT_GT(highest, height * 3 / 4);
+  EXPECT_GT(text, 1000) << "the rows' labels are drawn in dark text";
 }
 
 }  // namespace

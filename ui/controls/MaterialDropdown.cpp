@@ -38,6 +38,7 @@
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/style/FontIcon.h"
 #include "ui/style/GraphicExtension.h"
+#include "ui/style/StyleManager.h"
 
 namespace Quorvanta::UI {
 
@@ -149,17 +150,32 @@ void BuildPanel(engine::SceneObject& root) {
   item->AddComponent<engine::Button>();
   item->AddComponent<DropdownTrigger>();
   engine::SceneObject* label = CreateUIObject(MaterialDropdown::itemTextRoute, item->transform());
+  // The label spans the row 16 in from both sides (the widths of CalculateMaxItemWidth),
+  // centred on the row's height, in the theme's text colour on the light panel.
+  Rects::FillParent(RectOf(label), 0, 0, 1, 1, 0.5f, 0.5f, 16, 0, -16, 0);
   auto* text = label->AddComponent<engine::Text>();
   text->fontSize(16);
   text->enableWordWrapping = false;
+  text->alignment = engine::TextAnchor::MiddleLeft;
+  text->color(StyleManager::darkText().GetColor());
+  // The icon sits at the row's right end, 16 in.
+  auto dockIcon = [](engine::SceneObject* icon) {
+    Rects::FillParent(RectOf(icon), 1, 0.5f, 1, 0.5f, 1, 0.5f);
+    RectOf(icon)->sizeDelta({24, 24});
+    RectOf(icon)->anchoredPosition({-16, 0});
+  };
   engine::SceneObject* image = CreateUIObject(MaterialDropdown::itemIconRoute, item->transform());
-  RectOf(image)->sizeDelta({24, 24});
+  dockIcon(image);
   image->AddComponent<engine::Image>();
   engine::SceneObject* glyph = CreateUIObject(MaterialDropdown::itemIconRoute, item->transform());
-  RectOf(glyph)->sizeDelta({24, 24});
+  dockIcon(glyph);
   glyph->AddComponent<FontIcon>()->fontSize(24);
 
-  CreateUIObject(MaterialDropdown::handleRoute, panel)->AddComponent<engine::Image>();
+  // The scroll handle (shown only when the list is cut): a thin grey bar along the right
+  // edge, clear of the rows' text.
+  engine::SceneObject* handle = CreateUIObject(MaterialDropdown::handleRoute, panel);
+  Rects::FillParent(RectOf(handle), 1, 0, 1, 1, 1, 0.5f, -8, 8, -4, -8);
+  handle->AddComponent<engine::Image>()->color(StyleManager::grey().GetColor());
 }
 }  // namespace
 
@@ -567,8 +583,11 @@ void MaterialDropdown::Show() {
   size.delay = duration / 3;
   size.ease = engine::Ease::InOutQuint;
   size.owner = this;
-  size.onUpdate = [panelRect](Vector2 value) {
+  engine::Ref<RectTransform> layer(m_PanelLayer.get());
+  size.onUpdate = [panelRect, layer](Vector2 value) {
     if (panelRect) panelRect->sizeDelta(value);
+    // The rows were laid out at the template's width: they follow the panel as it grows.
+    if (layer) engine::LayoutRebuilder::MarkLayoutForRebuild(layer.get());
   };
   m_AutoTweeners.push_back(tweens.Start(std::move(size)));
 
@@ -621,6 +640,12 @@ void MaterialDropdown::Hide() {
   m_ListItemAutoTweeners.clear();
   m_IsExapanded = false;
   if (m_BaseSelectable) m_BaseSelectable->interactable(true);
+  // The closing panel fades out before it goes: its full-screen cancel panel and its rows
+  // take no more presses meanwhile, so the next click reaches what lies under it.
+  if (m_DropdownCanvasGroup) {
+    m_DropdownCanvasGroup->blocksRaycasts(false);
+    m_DropdownCanvasGroup->interactable(false);
+  }
 
   auto& tweens = engine::TweenManager::Instance();
   const float duration = m_AnimationDuration;
