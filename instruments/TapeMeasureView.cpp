@@ -213,9 +213,14 @@ void TapeMeasureView::DetachTapeMeasure() {
 }
 
 void TapeMeasureView::HideOtherMeasurementActions(bool hide) {
+  // The current point's own children (a length line's detents, where the free end is let
+  // go) stay usable: hiding them would leave the tape nowhere to land.
+  engine::Transform* current =
+      m_CurrentMeasurementAction ? m_CurrentMeasurementAction->transform() : nullptr;
   for (MeasurementAction* action : engine::FindObjectsOfType<MeasurementAction>(true)) {
     if (action == m_CurrentMeasurementAction.get()) continue;
     if (action->id.find("additional-measurement") != std::string::npos) continue;
+    if (current != nullptr && action->transform()->IsChildOf(current)) continue;
     if (action->enabled() == hide) action->enabled(!hide);
   }
 }

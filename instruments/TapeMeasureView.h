@@ -49,7 +49,8 @@ class TapeMeasureView : public engine::Behaviour {
   void ResetTapeMeasure();
   void DetachTapeMeasure();
   // Disables (hide) or enables every measurement action of the scene but the current
-  // point and those whose id contains "additional-measurement".
+  // point, the points under it (a line's detents) and those whose id contains
+  // "additional-measurement".
   void HideOtherMeasurementActions(bool hide);
   // Moves the hook towards `target` in steps of 0.05 units, giving up after 10 s. Each
   // step waits 0.03 s times `speed` (0 or less counts as 1), so a larger speed is slower.

@@ -139,6 +139,9 @@ TEST_F(TapeMeasureTest, TheBladeRunsOutToThePointAndOnlyThatPointStaysUsable) {
   MeasurementAction* target = PointAt("tape_2", P3(1, 0, 0));
   MeasurementAction* other = PointAt("tape_3", P3(2, 0, 0));
   MeasurementAction* extra = PointAt("gas-additional-measurement-1", P3(3, 0, 0));
+  // A detent of the target line: the free end is let go there once the blade is out.
+  MeasurementAction* detent = Point("tape_2_1", nullptr, MT::Length);
+  detent->transform()->SetParent(target->transform(), false);
   RunOutTo(target);
   EXPECT_TRUE(view->animating());
   EXPECT_TRUE(other->enabled()) << "the points hide once the blade is out";
@@ -152,6 +155,7 @@ TEST_F(TapeMeasureTest, TheBladeRunsOutToThePointAndOnlyThatPointStaysUsable) {
   EXPECT_TRUE(target->enabled());
   EXPECT_FALSE(other->enabled());
   EXPECT_TRUE(extra->enabled()) << "additional measurements stay usable";
+  EXPECT_TRUE(detent->enabled()) << "the line's own detents stay usable";
   EXPECT_TRUE(pencil->transform()->GetChild(0)->sceneObject()->activeSelf());
 
   view->ResetTapeMeasure();
