@@ -62,6 +62,7 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarView.h"
 #include "ui/dialogs/DialogAlert.h"
+#include "ui/dialogs/DialogEvents.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/EndSimulationDialog.h"
@@ -680,8 +681,18 @@ int PlayCommand::Play() {
   int32_t frames = 0;
   const auto loadLimit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   const auto loaded = [] { return Loader::Instance() != nullptr && Loader::finishedLoading(); };
-  // An alert stops the load until a person answers it; the play ends there.
-  const auto alerted = []() -> const UI::DialogAlert* {
+  // An alert stops the load until a person answers it; the play ends there. The scene is
+  // searched for a showing alert only once one has been shown: until then every frame's
+  // check is a flag, heard of through the dialogs' shown event.
+  bool alertEverShown = false;
+  const engine::Connection alertShown = UI::DialogEvents::shown().Connect(
+      engine::Delegate<UI::MaterialDialog*>([&alertEverShown](UI::MaterialDialog* dialog) {
+        if (dynamic_cast<UI::DialogAlert*>(dialog) != nullptr) alertEverShown = true;
+      }));
+  for (const UI::DialogAlert* alert : engine::FindObjectsOfType<UI::DialogAlert>(true))
+    if (alert->isShown()) alertEverShown = true;
+  const auto alerted = [&alertEverShown]() -> const UI::DialogAlert* {
+    if (!alertEverShown) return nullptr;
     for (const UI::DialogAlert* alert : engine::FindObjectsOfType<UI::DialogAlert>(true)) {
       if (alert->isShown()) return alert;
     }

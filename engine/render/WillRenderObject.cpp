@@ -43,8 +43,8 @@ IWillRenderObject::~IWillRenderObject() {
   std::erase(Implementers(), this);
 }
 
-void WillRenderObject::Notify(Camera& camera) {
-  if (Implementers().empty()) return;
+bool WillRenderObject::Notify(Camera& camera) {
+  if (Implementers().empty()) return false;
   // Held as references first: a call may destroy another implementer.
   std::vector<Ref<Behaviour>> due;
   for (IWillRenderObject* implementer : Implementers()) {
@@ -54,13 +54,16 @@ void WillRenderObject::Notify(Camera& camera) {
       due.emplace_back(behaviour);
     }
   }
+  bool called = false;
   for (const Ref<Behaviour>& entry : due) {
     Behaviour* behaviour = entry.get();
     if (behaviour == nullptr || !behaviour->isActiveAndEnabled()) continue;
     auto* implementer = dynamic_cast<IWillRenderObject*>(behaviour);
     if (implementer == nullptr) continue;
+    called = true;
     Lifecycle::Safely(behaviour, [implementer] { implementer->OnWillRenderObject(); });
   }
+  return called;
 }
 
 }  // namespace engine

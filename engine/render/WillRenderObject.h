@@ -27,8 +27,9 @@ class WillRenderObject {
 
   // Calls the implementers that `camera` is about to draw, in the order they were made;
   // one destroyed by an earlier call is skipped, and what one throws is logged. Every
-  // camera render runs this once, with or without OpenGL.
-  static void Notify(Camera& camera);
+  // camera render runs this once, with or without OpenGL. True when an implementer was
+  // called (it may have changed what is drawn).
+  static bool Notify(Camera& camera);
 };
 
 }  // namespace engine

@@ -430,6 +430,7 @@ void GlRenderer::BeginFrame() {
   device_.resources.Sweep();
   device_.drawCalls = 0;
   stats_ = FrameStats();
+  sceneFound_ = false;
 }
 
 void GlRenderer::EndFrame() {
@@ -479,7 +480,7 @@ void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
   // Cameras with a target texture first: the screen may show their pictures.
   for (Camera* camera : cameras) {
     if (camera->targetTexture.get() == nullptr) continue;
-    WillRenderObject::Notify(*camera);
+    if (WillRenderObject::Notify(*camera)) sceneFound_ = false;
     RenderIntoTarget(*camera);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -492,7 +493,7 @@ void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
   for (size_t i = 0; i < cameras.size(); ++i) {
     Camera* camera = cameras[i];
     if (camera->targetTexture.get() != nullptr) continue;
-    WillRenderObject::Notify(*camera);
+    if (WillRenderObject::Notify(*camera)) sceneFound_ = false;
     // One pass per view: a camera whose picture a later one clears away is not drawn.
     if (CoveredByLater(*camera, cameras, i)) continue;
     if (DrawCamera(*camera, width, height)) ++stats_.cameras;
@@ -611,6 +612,13 @@ bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
   return true;
 }
 
+void GlRenderer::FindScene() {
+  if (sceneFound_) return;
+  sceneRenderers_ = FindObjectsOfType<Renderer>();
+  sceneLights_ = FindObjectsOfType<Light>();
+  sceneFound_ = true;
+}
+
 void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection, bool sky) {
   const Vector3 eye = camera.transform()->position();
   std::vector<DrawItem> items;
@@ -620,7 +628,8 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection, 
     item.distance = (renderer.bounds().center - eye).sqrMagnitude();
     items.push_back(std::move(item));
   };
-  for (Renderer* renderer : FindObjectsOfType<Renderer>()) {
+  FindScene();
+  for (Renderer* renderer : sceneRenderers_) {
     if (!renderer->isActiveAndEnabled()) continue;
     if (!camera.DrawsLayer(renderer->sceneObject()->layer())) continue;
     // What lies outside the view costs no draw.
@@ -739,7 +748,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection, 
   float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {}, spots[kMaxLights * 4] = {};
   int lights = 0;
   std::string kinds;  // one letter per light, for the lit program's variant
-  for (Light* light : FindObjectsOfType<Light>()) {
+  for (Light* light : sceneLights_) {
     if (lights == kMaxLights) break;
     if (!light->isActiveAndEnabled() || light->type == LightType::Area) continue;
     const Transform* t = light->transform();

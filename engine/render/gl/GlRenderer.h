@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -11,6 +12,8 @@
 namespace engine {
 class Camera;
 class Canvas;
+class Light;
+class Renderer;
 }  // namespace engine
 
 namespace engine::gl {
@@ -75,6 +78,10 @@ class GlRenderer {
   // only where the depth buffer still holds the far plane.
   void DrawSky(Camera& camera, const Matrix4x4& viewProjection, bool behind);
   void DrawCanvasesOf(Camera& camera, const Matrix4x4& viewProjection, const Rect& viewport);
+  // The renderers and lights of the loaded scenes, searched once per frame and shared by
+  // its cameras; searched again after an implementer of IWillRenderObject ran (it may
+  // have made, destroyed or activated objects).
+  void FindScene();
   void BeginFrame();
   void EndFrame();
   // Logs a bad object once.
@@ -89,6 +96,9 @@ class GlRenderer {
   GlTarget cameraTarget_;
   FrameStats stats_;
   std::unordered_set<int32_t> reported_;
+  bool sceneFound_ = false;
+  std::vector<Renderer*> sceneRenderers_;
+  std::vector<Light*> sceneLights_;
 };
 
 }  // namespace engine::gl

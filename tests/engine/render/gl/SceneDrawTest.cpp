@@ -1,10 +1,13 @@
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include "engine/core/Behaviour.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WillRenderObject.h"
 #include "tests/engine/render/gl/GlScene.h"
 #include "tests/support/TempDir.h"
 
@@ -228,6 +231,93 @@ TEST_F(SceneDrawTest, ScreenshotFileIsAPngOfTheScreenSize) {
   EXPECT_EQ(loaded->height(), 120);
   EXPECT_FALSE(ScreenCapture::CaptureScreenshot("/no/such/dir/x.png", &error));
   EXPECT_NE(error.find("/no/such/dir/x.png"), std::string::npos);
+}
+
+// What a frame draws follows the scene as it changes between frames.
+TEST_F(SceneDrawTest, TheDrawnSetFollowsEnablingDisablingDestroyingAndReparenting) {
+  MakeCamera();
+  SceneObject* cube = MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1)));
+  SceneObject* parent = SceneObject::Create("Shelf");
+  const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::array<int, 3> centre;
+  };
+  const std::vector<Case> cases = {
+      {"drawn", [] {}, red},
+      {"renderer disabled", [&] { cube->GetComponent<MeshRenderer>()->enabled(false); }, blue},
+      {"renderer enabled", [&] { cube->GetComponent<MeshRenderer>()->enabled(true); }, red},
+      {"object inactive", [&] { cube->SetActive(false); }, blue},
+      {"object active", [&] { cube->SetActive(true); }, red},
+      {"under an inactive parent",
+       [&] {
+         parent->SetActive(false);
+         cube->transform()->SetParent(parent->transform(), true);
+       },
+       blue},
+      {"parent active", [&] { parent->SetActive(true); }, red},
+      {"back at the root", [&] { cube->transform()->SetParent(nullptr, true); }, red},
+      {"destroyed", [&] { Object::DestroyImmediate(cube); }, blue},
+      {"a new one", [&] { MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1))); }, red},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_TRUE(PixelNear(Screenshot(), 80, 60, c.centre)) << c.change;
+  }
+}
+
+// Runs an action when a camera is about to draw its object, on the n-th call.
+class DrawHook : public Behaviour, public IWillRenderObject {
+ public:
+  QV_CLONEABLE(DrawHook)
+  DrawHook() = default;
+  DrawHook(const DrawHook& other) : Behaviour(other), IWillRenderObject(other) {}
+
+  int calls = 0;
+  int onCall = 0;
+  std::function<void()> action;
+
+  void OnWillRenderObject() override {
+    if (++calls == onCall && action) action();
+  }
+};
+
+// A change made just before the second camera draws (by an object's hook) shows in that
+// camera's half and not in the first's: the renderers are not taken from before the hook.
+TEST_F(SceneDrawTest, AHookBetweenTwoCamerasChangesWhatTheSecondDraws) {
+  const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+  struct Case {
+    const char* change;
+    bool startsActive;
+    std::array<int, 3> left, right;
+  };
+  for (const Case& c : {Case{"activated", false, blue, red}, Case{"destroyed", true, red, blue}}) {
+    Engine::Reset();
+    Camera* left = MakeCamera();
+    left->rect = Rect(0, 0, 0.5f, 1);
+    left->depth = 0;
+    Camera* right = MakeCamera();
+    right->rect = Rect(0.5f, 0, 0.5f, 1);
+    right->depth = 1;
+    SceneObject* cube = MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1)));
+    cube->SetActive(c.startsActive);
+    // The hook sits on a drawn object of its own, seen by both cameras.
+    SceneObject* holder = MakeQuad(Vector3(0, 0, 50), Unlit(Color(0, 0, 1, 1)), "Holder");
+    DrawHook* hook = holder->AddComponent<DrawHook>();
+    hook->onCall = 2;
+    hook->action = [cube, activate = !c.startsActive] {
+      if (activate) {
+        cube->SetActive(true);
+      } else {
+        Object::DestroyImmediate(cube);
+      }
+    };
+    const Raster r = Screenshot();
+    EXPECT_EQ(hook->calls, 2) << c.change;
+    EXPECT_TRUE(PixelNear(r, 40, 60, c.left)) << c.change << ", left";
+    EXPECT_TRUE(PixelNear(r, 120, 60, c.right)) << c.change << ", right";
+  }
 }
 
 }  // namespace
