@@ -5,6 +5,7 @@
 
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "interaction/ActionObject.h"
 #include "interaction/InteractionState.h"
@@ -20,18 +21,9 @@ LearnerOutcome Action(const LearnerSteps::Json& argument, const LearnerSteps::Js
   if (object == nullptr) return {false, "no object at this path"};
   const auto* action = object->GetComponent<InteractionSystem::ActionObject>();
   if (action == nullptr) return {false, object->name() + " carries no step"};
-  LearnerOutcome outcome{true, action->isFinished      ? std::string("finished")
-                               : action->_currentState ? action->_currentState->Name
-                                                       : std::string()};
-  const auto expect = step.find("expect");
-  if (expect != step.end()) {
-    const std::string wanted = expect->is_string() ? expect->get<std::string>() : expect->dump();
-    if (outcome.result != wanted) {
-      outcome.ok = false;
-      outcome.result += ", expected " + wanted;
-    }
-  }
-  return outcome;
+  return LearnerUi::Checked(step, action->isFinished      ? std::string("finished")
+                                  : action->_currentState ? action->_currentState->Name
+                                                          : std::string());
 }
 
 const LearnerSteps::Registrar registered("action", {false, &Action, {}});

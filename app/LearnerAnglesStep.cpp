@@ -1,11 +1,12 @@
 // {"angles": "<object path>", "expect": "x y z"}: reads the object's local rotation as
 // Euler angles in whole degrees (each 0..359), so a file can check where a part turned to.
-// Not ok when no object is at the path, and when an "expect" text differs from the result.
+// Not ok when no object is at the path, and when an "expect" text differs from the result ("contains": when it lacks that text).
 #include <cmath>
 #include <string>
 
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -25,16 +26,8 @@ LearnerOutcome Angles(const LearnerSteps::Json& argument, const LearnerSteps::Js
   const engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
   if (object == nullptr) return {false, "no object at this path"};
   const engine::Vector3 euler = object->transform()->localEulerAngles();
-  LearnerOutcome outcome{true, Degrees(euler.x) + " " + Degrees(euler.y) + " " + Degrees(euler.z)};
-  const auto expect = step.find("expect");
-  if (expect != step.end()) {
-    const std::string wanted = expect->is_string() ? expect->get<std::string>() : expect->dump();
-    if (outcome.result != wanted) {
-      outcome.ok = false;
-      outcome.result += ", expected " + wanted;
-    }
-  }
-  return outcome;
+  return LearnerUi::Checked(step,
+                            Degrees(euler.x) + " " + Degrees(euler.y) + " " + Degrees(euler.z));
 }
 
 const LearnerSteps::Registrar registered("angles", {false, &Angles, {}});

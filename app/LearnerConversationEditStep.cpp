@@ -4,6 +4,7 @@
 // card's face (in edit mode it draws the card's children). {"conversation_card": "show"}: the
 // result names the drawn cards. With "expect", the step fails when its result differs.
 #include <string>
+#include <utility>
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
@@ -67,11 +68,8 @@ LearnerOutcome ConversationCard(const LearnerSteps::Json& argument, const Learne
                                 LearnerContext& context) {
   LearnerOutcome outcome =
       Act(argument.is_string() ? argument.get<std::string>() : "", step, context);
-  const auto expect = step.find("expect");
-  if (outcome.ok && expect != step.end() && expect->is_string() &&
-      expect->get<std::string>() != outcome.result)
-    return {false, outcome.result + " (expected " + expect->get<std::string>() + ")"};
-  return outcome;
+  if (!outcome.ok) return outcome;
+  return LearnerUi::Checked(step, std::move(outcome.result));
 }
 
 const LearnerSteps::Registrar conversationCard("conversation_card", {false, &ConversationCard, {}});

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/ExecuteEvents.h"
@@ -47,6 +48,19 @@ bool LearnerUi::CarriesLabel(const UI::ResourceUI::UIData& data, const std::stri
   }
   auto authored = holder->GetPropertyData<UI::ResourceUI::StringPropertyData>("label");
   return authored && authored->data && engine::Strings::Trim(*authored->data) == label;
+}
+
+void LearnerUi::TypeAndReturn(engine::InputField& field, const std::string& text, bool clear) {
+  field.ActivateInputField();
+  if (clear) field.SetTextWithoutNotify("");
+  for (char c : text) {
+    engine::InputField::KeyEvent key;
+    key.character = static_cast<unsigned char>(c);
+    field.ProcessEvent(key);
+  }
+  engine::InputField::KeyEvent confirm;
+  confirm.key = engine::KeyCode::Return;
+  field.ProcessEvent(confirm);
 }
 
 bool LearnerUi::LookAtWristDisplay() {

@@ -13,6 +13,7 @@
 // With "expect", the step fails when its result differs.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
@@ -159,11 +160,8 @@ LearnerOutcome GuideTree(const LearnerSteps::Json& argument, const LearnerSteps:
                          LearnerContext& context) {
   LearnerOutcome outcome =
       Act(argument.is_string() ? argument.get<std::string>() : "", step, context);
-  const auto expect = step.find("expect");
-  if (outcome.ok && expect != step.end() && expect->is_string() &&
-      expect->get<std::string>() != outcome.result)
-    return {false, outcome.result + " (expected " + expect->get<std::string>() + ")"};
-  return outcome;
+  if (!outcome.ok) return outcome;
+  return LearnerUi::Checked(step, std::move(outcome.result));
 }
 
 const LearnerSteps::Registrar guideTree("guide_tree", {false, &GuideTree, {}});

@@ -96,17 +96,7 @@ LearnerOutcome Input(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   if (!input->isDrawn()) OpenWindowOf(input, context);
   if (auto* field = dynamic_cast<InputElementFieldView*>(input->inputView())) {
     if (!field->inputField) return {false, "the field has no text control"};
-    // Typed as a person types: focus, the characters, then Return ends the edit.
-    field->inputField->ActivateInputField();
-    field->inputField->SetTextWithoutNotify("");
-    for (char c : text) {
-      engine::InputField::KeyEvent key;
-      key.character = static_cast<unsigned char>(c);
-      field->inputField->ProcessEvent(key);
-    }
-    engine::InputField::KeyEvent confirm;
-    confirm.key = engine::KeyCode::Return;
-    field->inputField->ProcessEvent(confirm);
+    LearnerUi::TypeAndReturn(*field->inputField, text, true);
   } else if (auto* toggle = dynamic_cast<InputElementToggleView*>(input->inputView())) {
     engine::Toggle* target = text == "True"    ? toggle->trueToggle.get()
                              : text == "False" ? toggle->falseToggle.get()

@@ -115,16 +115,7 @@ LearnerOutcome Type(EMSEditorCanvas& canvas, const std::string& text, LearnerCon
   if (field == nullptr || !field->sceneObject()->activeInHierarchy())
     return {false, "the panel shows no field"};
   if (!field->interactable()) return {false, "the field takes no input"};
-  field->ActivateInputField();
-  field->SetTextWithoutNotify("");
-  for (char c : text) {
-    engine::InputField::KeyEvent key;
-    key.character = static_cast<unsigned char>(c);
-    field->ProcessEvent(key);
-  }
-  engine::InputField::KeyEvent confirm;
-  confirm.key = engine::KeyCode::Return;
-  field->ProcessEvent(confirm);
+  LearnerUi::TypeAndReturn(*field, text, true);
   context.Frames(LearnerUi::kSettleFrames);
   EMSEditorCanvas* again = EMSEditorCanvas::Shown();
   return again ? LearnerOutcome{true, Describe(*again)} : LearnerOutcome{false, "the editor went"};

@@ -6,6 +6,7 @@
 
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -24,17 +25,8 @@ LearnerOutcome Position(const LearnerSteps::Json& argument, const LearnerSteps::
   const engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
   if (object == nullptr) return {false, "no object at this path"};
   const engine::Vector3 at = object->transform()->localPosition();
-  LearnerOutcome outcome{true,
-                         Millimetres(at.x) + " " + Millimetres(at.y) + " " + Millimetres(at.z)};
-  const auto expect = step.find("expect");
-  if (expect != step.end()) {
-    const std::string wanted = expect->is_string() ? expect->get<std::string>() : expect->dump();
-    if (outcome.result != wanted) {
-      outcome.ok = false;
-      outcome.result += ", expected " + wanted;
-    }
-  }
-  return outcome;
+  return LearnerUi::Checked(step,
+                            Millimetres(at.x) + " " + Millimetres(at.y) + " " + Millimetres(at.z));
 }
 
 const LearnerSteps::Registrar registered("position", {false, &Position, {}});

@@ -122,16 +122,8 @@ LearnerOutcome Rename(InspectorTargetEditCamera& editor, const std::string& name
     return {false, "no target is selected (the name field is not shown)"};
   LearnerUi::Press(field->sceneObject());
   context.Frames(1);
-  field->ActivateInputField();
   // Focusing selects the whole name, so the typed one replaces it.
-  for (char c : name) {
-    engine::InputField::KeyEvent key;
-    key.character = static_cast<unsigned char>(c);
-    field->ProcessEvent(key);
-  }
-  engine::InputField::KeyEvent confirm;
-  confirm.key = engine::KeyCode::Return;
-  field->ProcessEvent(confirm);
+  LearnerUi::TypeAndReturn(*field, name, false);
   context.Frames(LearnerUi::kSettleFrames);
   return {true, Describe(editor)};
 }

@@ -10,6 +10,10 @@
 #include "resource_ui/UIData.h"
 #include "resource_ui/UIRootLoader.h"
 
+namespace engine {
+class InputField;
+}
+
 namespace Quorvanta::App::LearnerUi {
 
 // The longest a step waits for its control, in seconds of the engine's clock.
@@ -68,6 +72,10 @@ inline LearnerOutcome Checked(const LearnerSteps::Json& step, std::string result
     return {false, result + " (expected it to contain " + part->get<std::string>() + ")"};
   return {true, std::move(result)};
 }
+
+// Types the text into the field as a person types: focus (which selects its whole text), the
+// characters, then Return, which ends the edit. With `clear` the field is emptied first.
+void TypeAndReturn(engine::InputField& field, const std::string& text, bool clear);
 
 // A pointer click on the object, as the event system would send it.
 inline void Press(engine::SceneObject* object) {
