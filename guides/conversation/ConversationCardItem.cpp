@@ -91,17 +91,7 @@ ConversationCardItem::ConversationCardItem(std::shared_ptr<GuideCardElementData>
 void ConversationCardItem::ShowMenu(ConversationCardItem& item) {
   if (item.data == nullptr) return;
   const std::vector<GuideEditorEntry> entries = ConversationCardEditing::EditorOptions(item);
-  DialogManager::Texts texts;
-  for (const GuideEditorEntry& entry : entries)
-    texts.push_back(entry.text);
-  DialogManager::ShowSimpleList(texts, engine::Delegate<int32_t>([entries](int32_t index) {
-                                  if (index < 0 || static_cast<size_t>(index) >= entries.size())
-                                    return;
-                                  // The entry may redraw the cards: run a copy.
-                                  const auto action = entries[static_cast<size_t>(index)].action;
-                                  if (action) action();
-                                }),
-                                item.data->label(), FontAwesomeSolidHelper::GetIcon("edit"));
+  ShowGuideEditorList(entries, item.data->label());
 }
 
 ConversationCardItem::~ConversationCardItem() {

@@ -288,17 +288,7 @@ void ProcedureGuideTreeCanvas::ShowMenu(const std::string& id) {
   ProcedureGuideCardElementView* view = ProcedureGuideWindowView::Get().ViewOfId(id);
   if (view == nullptr || view->data == nullptr) return;
   const std::vector<GuideEditorEntry> entries = ProcedureGuideCardEditing::EditorOptions(*view);
-  DialogManager::Texts texts;
-  for (const GuideEditorEntry& entry : entries)
-    texts.push_back(entry.text);
-  DialogManager::ShowSimpleList(texts, engine::Delegate<int32_t>([entries](int32_t index) {
-                                  if (index < 0 || static_cast<size_t>(index) >= entries.size())
-                                    return;
-                                  // The entry may rebuild the card views: run a copy.
-                                  const auto action = entries[static_cast<size_t>(index)].action;
-                                  if (action) action();
-                                }),
-                                view->data->label(), FontAwesomeSolidHelper::GetIcon("edit"));
+  ShowGuideEditorList(entries, view->data->label());
 }
 
 void ProcedureGuideTreeCanvas::AddParent(const std::string& id) {

@@ -100,17 +100,7 @@ void ProcedureGuideTreeFrame::Ensure(RectTransform* content, const engine::Objec
 void ProcedureGuideTreeFrame::ShowWindowMenu() {
   ProcedureGuideWindowView& window = ProcedureGuideWindowView::Get();
   const std::vector<GuideEditorEntry> entries = window.EditorOptions();
-  DialogManager::Texts texts;
-  for (const GuideEditorEntry& entry : entries)
-    texts.push_back(entry.text);
-  DialogManager::ShowSimpleList(texts, engine::Delegate<int32_t>([entries](int32_t index) {
-                                  if (index < 0 || static_cast<size_t>(index) >= entries.size())
-                                    return;
-                                  // The entry may redraw the cards: run a copy.
-                                  const auto action = entries[static_cast<size_t>(index)].action;
-                                  if (action) action();
-                                }),
-                                "Procedure Guide", FontAwesomeSolidHelper::GetIcon("edit"));
+  ShowGuideEditorList(entries, "Procedure Guide");
 }
 
 void ProcedureGuideTreeFrame::Show(bool shown) {

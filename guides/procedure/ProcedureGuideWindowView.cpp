@@ -20,8 +20,22 @@
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/DialogProgress.h"
 #include "ui/localization/GlobalizationController.h"
+#include "ui/style/FontAwesomeSolidHelper.h"
 
 namespace Quorvanta::UI::ResourceUI {
+
+void ShowGuideEditorList(const std::vector<GuideEditorEntry>& entries, const std::string& title) {
+  DialogManager::Texts texts;
+  for (const GuideEditorEntry& entry : entries)
+    texts.push_back(entry.text);
+  DialogManager::ShowSimpleList(texts, engine::Delegate<int32_t>([entries](int32_t index) {
+                                  if (index < 0 || static_cast<size_t>(index) >= entries.size())
+                                    return;
+                                  const auto action = entries[static_cast<size_t>(index)].action;
+                                  if (action) action();
+                                }),
+                                title, FontAwesomeSolidHelper::GetIcon("edit"));
+}
 
 namespace {
 

@@ -55,6 +55,10 @@ struct GuideEditorEntry {
   std::function<void()> action;
 };
 
+// Shows the entries as the author's edit list under that title; a pick runs a copy of its
+// entry's action, since the action may redraw whatever offered the list.
+void ShowGuideEditorList(const std::vector<GuideEditorEntry>& entries, const std::string& title);
+
 // The flat-screen window of the running procedure guide: the walked cards in one column,
 // the current one expanded with its answer controls, and a footer counting the cards of
 // the correct path answered right, wrong and not yet. Opening it hides the guide's top
