@@ -126,12 +126,12 @@ class Transform : public Component {
   void LinkUnder(Transform* parent);
   void LinkAsRoot(int32_t sceneHandle);
 
-  // Counts pose and hierarchy changes of every transform; collider poses compare against it.
+  // Counts pose and hierarchy changes of every transform; collider poses compare against
+  // it. A world matrix is kept per transform (below), not checked against this count.
   static uint64_t& PoseEpoch();
   static void PoseChanged() { ++PoseEpoch(); }
 
-  // The world matrix as last computed, valid while `epoch` is not 0: a move or a new parent
-  // drops it for the moved transform's subtree only. Never copied with the transform.
+  // The world matrix, valid while `epoch` is not 0 (a move drops its subtree's); not copied.
   struct MatrixCache {
     MatrixCache() = default;
     MatrixCache(const MatrixCache&) {}
