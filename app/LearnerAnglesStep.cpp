@@ -1,6 +1,7 @@
 // {"angles": "<object path>", "expect": "x y z"}: reads the object's local rotation as
 // Euler angles in whole degrees (each 0..359), so a file can check where a part turned to.
-// Not ok when no object is at the path, and when an "expect" text differs from the result ("contains": when it lacks that text).
+// Not ok when no object is at the path, and when an "expect" text differs from the result
+// ("contains": when the result lacks that text).
 #include <cmath>
 #include <string>
 
