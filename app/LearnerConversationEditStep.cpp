@@ -68,8 +68,7 @@ LearnerOutcome ConversationCard(const LearnerSteps::Json& argument, const Learne
                                 LearnerContext& context) {
   LearnerOutcome outcome =
       Act(argument.is_string() ? argument.get<std::string>() : "", step, context);
-  if (!outcome.ok) return outcome;
-  return LearnerUi::Checked(step, std::move(outcome.result));
+  return LearnerUi::Checked(step, std::move(outcome));
 }
 
 const LearnerSteps::Registrar conversationCard("conversation_card", {false, &ConversationCard, {}});

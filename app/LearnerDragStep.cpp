@@ -7,6 +7,7 @@
 
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -28,14 +29,6 @@ std::string Text(const LearnerSteps::Json& step, const char* key) {
 bool Finished(const engine::SceneObject& object) {
   const auto* step = object.GetComponent<InteractionSystem::ActionObject>();
   return step != nullptr && step->isFinished;
-}
-
-LearnerOutcome Outcome(const LearnerSteps::Json& step, LearnerOutcome outcome) {
-  if (outcome.ok && step.contains("expect") && outcome.result != Text(step, "expect")) {
-    outcome.ok = false;
-    outcome.result += ", expected " + Text(step, "expect");
-  }
-  return outcome;
 }
 
 LearnerOutcome Drag(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
@@ -61,15 +54,15 @@ LearnerOutcome Drag(const LearnerSteps::Json& argument, const LearnerSteps::Json
   std::string after = before;
   for (int i = 0; i < kSettleFrames && !context.stopped(); ++i) {
     engine::SceneObject* again = LearnerPointer::FindObject(path);
-    if (again == nullptr) return Outcome(step, {true, "the object went away"});
-    if (Finished(*again) && !finishedBefore) return Outcome(step, {true, "finished"});
+    if (again == nullptr) return LearnerUi::Checked(step, {true, "the object went away"});
+    if (Finished(*again) && !finishedBefore) return LearnerUi::Checked(step, {true, "finished"});
     if (InteractionSystem::IInteractable* now = LearnerPointer::InteractableOn(*again))
       after = LearnerPointer::StateOf(*now);
     if (after != before) break;
     context.Frames(1);
   }
   if (after == before) return {false, "not placed"};
-  return Outcome(step, {true, before + " -> " + after});
+  return LearnerUi::Checked(step, {true, before + " -> " + after});
 }
 
 const LearnerSteps::Registrar registered("drag", {true, &Drag, {}});

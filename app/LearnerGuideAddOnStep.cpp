@@ -88,15 +88,6 @@ LearnerOutcome TourStarted(const UI::ResourceUI::GuideCardElementData* card) {
   return {false, "the tour " + tour->key + " is neither shown nor queued"};
 }
 
-// The outcome, failed when the step's "expect" differs from its result.
-LearnerOutcome Expected(const LearnerSteps::Json& step, LearnerOutcome outcome) {
-  const auto expect = step.find("expect");
-  if (!outcome.ok || expect == step.end() || !expect->is_string() ||
-      expect->get<std::string>() == outcome.result)
-    return outcome;
-  return {false, outcome.result + " (expected " + expect->get<std::string>() + ")"};
-}
-
 LearnerOutcome Pressed(const std::string& name, const UI::ResourceUI::GuideCardElementData* card,
                        size_t urls, const engine::Camera* eyes, const engine::Vector3& before) {
   if (name == "more_info") {
@@ -139,7 +130,7 @@ LearnerOutcome GuideAddOn(const LearnerSteps::Json& argument, const LearnerSteps
   const engine::Vector3 before = eyes ? eyes->transform()->position() : engine::Vector3();
   PressAt(Middle(*rect), context);
   context.Frames(LearnerUi::kSettleFrames);
-  return Expected(step, Pressed(name, card.get(), urls, eyes, before));
+  return LearnerUi::Checked(step, Pressed(name, card.get(), urls, eyes, before));
 }
 
 // It writes the screen pointer, so VR plays skip it.

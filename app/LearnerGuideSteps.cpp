@@ -133,11 +133,7 @@ LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps
   LearnerUi::Press(view->button->sceneObject());
   context.Frames(kSettleFrames);
   if (!held || !held->button) return {false, "the input went away"};
-  std::string result = InputState(*held);
-  const auto expect = step.find("expect");
-  if (expect != step.end() && expect->is_string() && expect->get<std::string>() != result)
-    return {false, result + " (expected " + expect->get<std::string>() + ")"};
-  return {true, std::move(result)};
+  return LearnerUi::Checked(step, InputState(*held));
 }
 
 const LearnerSteps::Registrar guide("guide", {false, &Guide, {}});

@@ -160,8 +160,7 @@ LearnerOutcome GuideTree(const LearnerSteps::Json& argument, const LearnerSteps:
                          LearnerContext& context) {
   LearnerOutcome outcome =
       Act(argument.is_string() ? argument.get<std::string>() : "", step, context);
-  if (!outcome.ok) return outcome;
-  return LearnerUi::Checked(step, std::move(outcome.result));
+  return LearnerUi::Checked(step, std::move(outcome));
 }
 
 const LearnerSteps::Registrar guideTree("guide_tree", {false, &GuideTree, {}});

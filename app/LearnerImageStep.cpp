@@ -42,13 +42,7 @@ std::string SizeOf(engine::Vector2 size, const DialogImageZoomable& dialog) {
          std::to_string(std::lround(size.y)) + ", zoom " + (dialog.m_ZoomLevel != 0 ? "2" : "1");
 }
 
-LearnerOutcome Checked(const LearnerSteps::Json& step, LearnerOutcome outcome) {
-  const auto expect = step.find("expect");
-  if (outcome.ok && expect != step.end() && expect->is_string() &&
-      expect->get<std::string>() != outcome.result)
-    return {false, outcome.result + " (expected " + expect->get<std::string>() + ")"};
-  return outcome;
-}
+using LearnerUi::Checked;
 
 LearnerOutcome Expand(const std::string& label, LearnerContext& context) {
   engine::Button* expand = LearnerUi::WaitFor(context, [&label]() -> engine::Button* {

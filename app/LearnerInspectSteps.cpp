@@ -11,6 +11,7 @@
 
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -63,13 +64,7 @@ void Settle(LearnerContext& context) {
   }
 }
 
-LearnerOutcome Checked(const LearnerSteps::Json& step, LearnerOutcome outcome) {
-  const auto expect = step.find("expect");
-  if (outcome.ok && expect != step.end() && expect->is_string() &&
-      expect->get<std::string>() != outcome.result)
-    return {false, outcome.result + " (expected " + expect->get<std::string>() + ")"};
-  return outcome;
-}
+using LearnerUi::Checked;
 
 InspectionTarget* TargetNamed(const std::string& name) {
   for (InspectionTarget* target : engine::FindObjectsOfType<InspectionTarget>())

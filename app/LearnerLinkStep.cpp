@@ -91,11 +91,7 @@ LearnerOutcome Link(const LearnerSteps::Json& argument, const LearnerSteps::Json
                                    engine::ExecuteEvents::pointerExitHandler);
   }
   context.Frames(LearnerUi::kSettleFrames);
-  const auto expect = step.find("expect");
-  if (expect != step.end() && expect->is_string() &&
-      expect->get<std::string>() != found.link.linkText)
-    return {false, found.link.linkText + " (expected " + expect->get<std::string>() + ")"};
-  return {true, found.link.linkText};
+  return LearnerUi::Checked(step, found.link.linkText);
 }
 
 const LearnerSteps::Registrar link("link", {false, &Link, {}});

@@ -74,12 +74,7 @@ LearnerOutcome Act(const std::string& label, const LearnerSteps::Json& step,
 LearnerOutcome Overlay(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                        LearnerContext& context) {
   if (!argument.is_string()) return {false, "the step names no overlay"};
-  LearnerOutcome outcome = Act(argument.get<std::string>(), step, context);
-  const auto expect = step.find("expect");
-  if (outcome.ok && expect != step.end() && expect->is_string() &&
-      expect->get<std::string>() != outcome.result)
-    return {false, outcome.result + " (expected " + expect->get<std::string>() + ")"};
-  return outcome;
+  return LearnerUi::Checked(step, Act(argument.get<std::string>(), step, context));
 }
 
 const LearnerSteps::Registrar overlay("overlay", {false, &Overlay, {}});

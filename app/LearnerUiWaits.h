@@ -73,6 +73,11 @@ inline LearnerOutcome Checked(const LearnerSteps::Json& step, std::string result
   return {true, std::move(result)};
 }
 
+// A step's outcome checked as above; a failed one is passed on as it is.
+inline LearnerOutcome Checked(const LearnerSteps::Json& step, LearnerOutcome outcome) {
+  return outcome.ok ? Checked(step, std::move(outcome.result)) : outcome;
+}
+
 // Types the text into the field as a person types: focus (which selects its whole text), the
 // characters, then Return, which ends the edit. With `clear` the field is emptied first.
 void TypeAndReturn(engine::InputField& field, const std::string& text, bool clear);

@@ -253,13 +253,7 @@ LearnerOutcome Wire(const LearnerSteps::Json& argument, const LearnerSteps::Json
   if (action == "click") outcome = Click(*view, step, context);
   if (action == "menu") outcome = Menu(*view, Text(step, "option"), context);
   if (action == "corner") outcome = Corner(*view, step, context);
-  const std::string expect = Text(step, "expect");
-  if (outcome.ok && !expect.empty() && outcome.result != expect)
-    return {false, outcome.result + " (expected " + expect + ")"};
-  const std::string part = Text(step, "contains");
-  if (outcome.ok && !part.empty() && outcome.result.find(part) == std::string::npos)
-    return {false, outcome.result + " (does not contain " + part + ")"};
-  return outcome;
+  return LearnerUi::Checked(step, std::move(outcome));
 }
 
 const LearnerSteps::Registrar registered("wire", {true, &Wire, {}});

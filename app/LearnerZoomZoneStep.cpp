@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -73,11 +74,7 @@ LearnerOutcome ZoomZone(const LearnerSteps::Json& argument, const LearnerSteps::
     context.Frames(2);
   }
   context.Seconds(kScalingTime);
-  const std::string result = Describe(*zone);
-  const auto expect = step.find("expect");
-  if (expect != step.end() && expect->is_string() && expect->get<std::string>() != result)
-    return {false, result + " (expected " + expect->get<std::string>() + ")"};
-  return {true, result};
+  return LearnerUi::Checked(step, Describe(*zone));
 }
 
 const LearnerSteps::Registrar registered("zoom_zone", {false, &ZoomZone, {}});
