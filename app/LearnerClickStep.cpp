@@ -16,14 +16,10 @@ constexpr int kSettleFrames = 30;
 LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
                      LearnerContext& context) {
   if (!argument.is_string()) return {false, "the click names no object path"};
-  engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
-  if (object == nullptr) return {false, "no object at this path"};
-  InteractionSystem::IInteractable* target = LearnerPointer::InteractableOn(*object);
-  if (target == nullptr) return {false, "nothing to interact with on the object"};
-  const auto point = LearnerPointer::ScreenPoint(*target);
-  if (!point) return {false, "the object has no snap point in view"};
-  const std::string before = LearnerPointer::StateOf(*target);
-  LearnerPointer::Click(*point, context);
+  const LearnerPointer::Aim aim = LearnerPointer::AimAt(argument.get<std::string>());
+  if (!aim.failure.empty()) return {false, aim.failure};
+  const std::string before = LearnerPointer::StateOf(*aim.target);
+  LearnerPointer::Click(aim.point, context);
   // The target may be gone after the click: look it up again.
   std::string after;
   for (int i = 0; i <= kSettleFrames && !context.stopped(); ++i) {

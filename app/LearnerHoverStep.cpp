@@ -16,14 +16,10 @@ LearnerOutcome Hover(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   const double seconds =
       step.contains("seconds") && step["seconds"].is_number() ? step["seconds"].get<double>() : 1.0;
   if (seconds < 0.0 || seconds > 600.0) return {false, "the seconds lie outside 0 to 600"};
-  engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
-  if (object == nullptr) return {false, "no object at this path"};
-  InteractionSystem::IInteractable* target = LearnerPointer::InteractableOn(*object);
-  if (target == nullptr) return {false, "nothing to interact with on the object"};
-  const auto point = LearnerPointer::ScreenPoint(*target);
-  if (!point) return {false, "the object has no snap point in view"};
-  LearnerPointer::Rest(*point, seconds, context);
-  return {true, "resting on " + object->name()};
+  const LearnerPointer::Aim aim = LearnerPointer::AimAt(argument.get<std::string>());
+  if (!aim.failure.empty()) return {false, aim.failure};
+  LearnerPointer::Rest(aim.point, seconds, context);
+  return {true, "resting on " + aim.object->name()};
 }
 
 const LearnerSteps::Registrar registered("hover", {true, &Hover, {}});

@@ -100,6 +100,27 @@ InteractionSystem::IInteractable* LearnerPointer::InteractableOn(
   return object.GetComponent<InteractionSystem::IInteractable>();
 }
 
+LearnerPointer::Aim LearnerPointer::AimAt(const std::string& path) {
+  Aim aim;
+  aim.object = FindObject(path);
+  if (aim.object == nullptr) {
+    aim.failure = "no object at this path";
+    return aim;
+  }
+  aim.target = InteractableOn(*aim.object);
+  if (aim.target == nullptr) {
+    aim.failure = "nothing to interact with on the object";
+    return aim;
+  }
+  const auto point = ScreenPoint(*aim.target);
+  if (!point) {
+    aim.failure = "the object has no snap point in view";
+    return aim;
+  }
+  aim.point = *point;
+  return aim;
+}
+
 std::optional<engine::Vector3> LearnerPointer::ScreenPoint(
     const InteractionSystem::IInteractable& target) {
   const auto* points = target.DeviceSnapPoints();

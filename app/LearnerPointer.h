@@ -36,6 +36,15 @@ class LearnerPointer {
   // The screen point of a world point, as ScreenPoint projects it; none without a camera
   // or behind it.
   static std::optional<engine::Vector3> ScreenPointOf(const engine::Vector3& world);
+  // What a pointer step aims at: the object at `path`, its interactable and the screen
+  // point of its first snap point; `failure` says which is missing, empty when none is.
+  struct Aim {
+    engine::SceneObject* object = nullptr;
+    InteractionSystem::IInteractable* target = nullptr;
+    engine::Vector3 point;
+    std::string failure;
+  };
+  static Aim AimAt(const std::string& path);
   // The current state's name of an interactable object; empty for other interactables.
   static std::string StateOf(const InteractionSystem::IInteractable& target);
 
