@@ -7,6 +7,7 @@
 #include "interaction/HighlightEffect.h"
 #include "interaction/IInteractable.h"
 #include "interaction/OutlineManager.h"
+#include "interaction/SelectionOutline.h"
 
 namespace Quorvanta::InteractionSystem {
 
@@ -14,19 +15,19 @@ void HighlightCamera::Start() {
   auto* camera = sceneObject()->GetComponent<engine::Camera>();
   if (camera == nullptr) return;
   camera->depthTextureMode = engine::DepthTextureMode::None;
-  // The outline is cut by nothing: the selected object shows its outline wherever it is.
-  auto* fx = sceneObject()->AddComponent<HighlightsFX>();
+  // No tagged occluders: the scene's depth tells the shown parts from the hidden ones.
+  auto* fx = sceneObject()->AddComponent<SelectionOutline>();
   fx->m_occludersTag = "";
   fx->m_occluders.clear();
   fx->m_fillType = FillType::Outline;
   fx->m_selectionType = HighlightType::Glow;
-  fx->m_sortingType = SortingType::Overlay;
+  fx->m_sortingType = SortingType::DepthFilter;
   fx->enabled(false);
   outline_ = fx;
 }
 
 void HighlightCamera::LateUpdate() {
-  HighlightsFX* fx = outline_.get();
+  SelectionOutline* fx = outline_.get();
   if (fx == nullptr) return;
   std::vector<engine::Ref<engine::Renderer>> renderers;
   for (const DeviceTouchHighlight& slot : OutlineManager::touchHighlights()) {
@@ -37,6 +38,8 @@ void HighlightCamera::LateUpdate() {
   }
   fx->m_correctColor = highlightColor;
   fx->m_incorrectColor = highlightColor;
+  fx->obscuredOutlineColor = obscuredOutlineColor;
+  fx->obscuredGeometryColor = obscuredGeometryColor;
   fx->objectRenderers = std::move(renderers);
   // With nothing selected the effect stays off, so a frame costs no mask or blur.
   fx->enabled(!fx->objectRenderers.empty());

@@ -6,13 +6,15 @@
 
 namespace Quorvanta::InteractionSystem {
 
-class HighlightsFX;
+class SelectionOutline;
 
 // Highlight settings on the main camera; the flat camera rig adds one to its main
 // camera. At start the camera stops producing a depth texture, which nothing here
 // samples. It draws the outline of what the input devices have selected (the targets
-// of the selection overlay) for its camera, in `highlightColor`, as a screen-space
-// outline after the camera's picture.
+// of the selection overlay) for its camera, as a screen-space outline after the camera's
+// picture: in `highlightColor` where the object shows, and where something stands in
+// front of it, its hidden geometry in `obscuredGeometryColor` with its outline in
+// `obscuredOutlineColor`.
 class HighlightCamera : public SingletonComponent<HighlightCamera> {
  public:
   QV_CLONEABLE(HighlightCamera)
@@ -29,7 +31,7 @@ class HighlightCamera : public SingletonComponent<HighlightCamera> {
   void LateUpdate() override;
 
  private:
-  engine::Ref<HighlightsFX> outline_;
+  engine::Ref<SelectionOutline> outline_;
 };
 
 }  // namespace Quorvanta::InteractionSystem

@@ -79,8 +79,8 @@ void HighlightEffect::OnRenderImage(engine::RenderTexture* source,
   m_renderBuffer.Clear();
   m_renderBuffer.SetRenderTarget(mask);
   m_renderBuffer.ClearRenderTarget(false, true, engine::Color(0, 0, 0, 0));
-  for (const auto& [renderer, material] : MaskDraws())
-    m_renderBuffer.DrawRenderer(renderer, material, 0, pass);
+  for (const MaskDraw& draw : MaskDraws())
+    m_renderBuffer.DrawRenderer(draw.renderer, draw.material, 0, draw.pass);
   engine::Graphics::ExecuteCommandBuffer(m_renderBuffer);
 
   engine::RenderTexture* blurred =
@@ -94,36 +94,52 @@ void HighlightEffect::OnRenderImage(engine::RenderTexture* source,
   }
 
   const auto composites = Composites();
+  // The map each outline composite reads: the outline, or with Fill the blurred mask for the
+  // primary material (the secondary one keeps what it had).
+  engine::RenderTexture* outline = nullptr;
   if (m_fillType == FillType::Outline) {
-    engine::RenderTexture* outline =
-        RenderTexturePool::GetTemporary(m_RTWidth, m_RTHeight, 0, format);
-    for (const auto& [material, colour] : composites)
-      if (material) material->SetTexture(kOccludeMap, mask);
-    for (const auto& [material, colour] : composites)
-      if (material) engine::Graphics::Blit(blurred, outline, material, kOutlinePass);
-    for (const auto& [material, colour] : composites)
-      if (material) material->SetTexture(kOccludeMap, outline);
+    outline = RenderTexturePool::GetTemporary(m_RTWidth, m_RTHeight, 0, format);
+    for (const Composite& c : composites)
+      if (c.material) c.material->SetTexture(kOccludeMap, mask);
+    for (const Composite& c : composites)
+      if (c.material && !c.shapes)
+        engine::Graphics::Blit(blurred, outline, c.material, kOutlinePass);
+    for (const Composite& c : composites)
+      if (c.material) c.material->SetTexture(kOccludeMap, outline);
     RenderTexturePool::ReleaseTemporary(outline);
   } else if (highlight) {
     highlight->SetTexture(kOccludeMap, blurred);
   }
 
-  for (const auto& [material, colour] : composites)
-    if (material) material->SetColor("_Color", colour);
-  for (const auto& [material, colour] : composites)
-    if (material)
-      engine::Graphics::Blit(source, destination, material, static_cast<int>(m_selectionType));
+  for (const Composite& c : composites)
+    if (c.material) c.material->SetColor("_Color", c.colour);
+  // A material that paints twice (its outline and its shapes) is given its map and colour
+  // again before each of its composites; each blit keeps what they were when it was made.
+  for (size_t i = 0; i < composites.size(); ++i) {
+    const Composite& c = composites[i];
+    if (!c.material) continue;
+    bool repeated = false;
+    for (size_t j = 0; j < composites.size(); ++j)
+      repeated = repeated || (j != i && composites[j].material == c.material);
+    if (c.shapes) {
+      c.material->SetTexture(kOccludeMap, mask);
+    } else if (repeated && outline != nullptr) {
+      c.material->SetTexture(kOccludeMap, outline);
+    }
+    if (repeated) c.material->SetColor("_Color", c.colour);
+    engine::Graphics::Blit(source, destination, c.material, static_cast<int>(m_selectionType));
+  }
 
   RenderTexturePool::ReleaseTemporary(blurred);
   RenderTexturePool::ReleaseTemporary(mask);
 }
 
-std::vector<std::pair<engine::Renderer*, engine::Material*>> HighlightsEffects::MaskDraws() const {
+std::vector<HighlightEffect::MaskDraw> HighlightsEffects::MaskDraws() const {
   if (!objectRenderer) return {};
-  return {{objectRenderer.get(), m_highlightMaterial.get()}};
+  return {{objectRenderer.get(), m_highlightMaterial.get(), static_cast<int>(m_sortingType)}};
 }
 
-std::vector<std::pair<engine::Material*, engine::Color>> HighlightsEffects::Composites() const {
+std::vector<HighlightEffect::Composite> HighlightsEffects::Composites() const {
   return {{m_highlightMaterial.get(), m_currentColor}};
 }
 
@@ -132,17 +148,18 @@ void HighlightsFX::Awake() {
   m_secondaryMaterial = engine::Material::Create(kSecondaryShader);
 }
 
-std::vector<std::pair<engine::Renderer*, engine::Material*>> HighlightsFX::MaskDraws() const {
-  std::vector<std::pair<engine::Renderer*, engine::Material*>> draws;
+std::vector<HighlightEffect::MaskDraw> HighlightsFX::MaskDraws() const {
+  std::vector<MaskDraw> draws;
   for (size_t i = 0; i < objectRenderers.size(); ++i) {
     if (!objectRenderers[i]) continue;
-    draws.emplace_back(objectRenderers[i].get(),
-                       i == 0 ? m_highlightMaterial.get() : m_secondaryMaterial.get());
+    draws.push_back({objectRenderers[i].get(),
+                     i == 0 ? m_highlightMaterial.get() : m_secondaryMaterial.get(),
+                     static_cast<int>(m_sortingType)});
   }
   return draws;
 }
 
-std::vector<std::pair<engine::Material*, engine::Color>> HighlightsFX::Composites() const {
+std::vector<HighlightEffect::Composite> HighlightsFX::Composites() const {
   return {{m_highlightMaterial.get(), m_correctColor},
           {m_secondaryMaterial.get(), m_incorrectColor}};
 }

@@ -33,6 +33,9 @@ class HighlightEffect : public engine::ImageEffect {
   static constexpr const char* kSecondaryShader = "Custom/Hightlight_Secondary";
   static constexpr const char* kBlurShader = "Hidden/FastBlur";
   static constexpr int kOutlinePass = 2;
+  // The mask pass that inks only the parts of a shape that the scene hides (the depth test
+  // passes where the shape lies behind what the camera drew).
+  static constexpr int kObscuredPass = 5;
 
   engine::Ref<engine::Renderer> objectRenderer;
   engine::Ref<engine::Renderer> toolRenderer;
@@ -65,10 +68,24 @@ class HighlightEffect : public engine::ImageEffect {
 
   void Awake() override;
 
-  // The renderers drawn into the mask, each with its material.
-  virtual std::vector<std::pair<engine::Renderer*, engine::Material*>> MaskDraws() const = 0;
-  // The materials of the outline and composite steps with the colour each paints in.
-  virtual std::vector<std::pair<engine::Material*, engine::Color>> Composites() const = 0;
+  // One draw into the mask: a renderer with its material and shader pass.
+  struct MaskDraw {
+    engine::Renderer* renderer = nullptr;
+    engine::Material* material = nullptr;
+    int pass = 0;
+  };
+  // One composite over the picture: a material and the colour it paints in, read from the
+  // outline (or, with Fill, the blurred mask), or from the mask's plain shapes.
+  struct Composite {
+    engine::Material* material = nullptr;
+    engine::Color colour;
+    bool shapes = false;
+  };
+
+  // The renderers drawn into the mask.
+  virtual std::vector<MaskDraw> MaskDraws() const = 0;
+  // The composites, in drawing order; a material may appear more than once.
+  virtual std::vector<Composite> Composites() const = 0;
 };
 
 // Highlights one renderer, `objectRenderer`, in the colour chosen by SetColor.
@@ -77,8 +94,8 @@ class HighlightsEffects : public HighlightEffect {
   QV_CLONEABLE(HighlightsEffects)
 
  protected:
-  std::vector<std::pair<engine::Renderer*, engine::Material*>> MaskDraws() const override;
-  std::vector<std::pair<engine::Material*, engine::Color>> Composites() const override;
+  std::vector<MaskDraw> MaskDraws() const override;
+  std::vector<Composite> Composites() const override;
 };
 
 // Highlights a list of renderers: the first in the correct colour, the others in the
@@ -92,8 +109,8 @@ class HighlightsFX : public HighlightEffect {
 
  protected:
   void Awake() override;
-  std::vector<std::pair<engine::Renderer*, engine::Material*>> MaskDraws() const override;
-  std::vector<std::pair<engine::Material*, engine::Color>> Composites() const override;
+  std::vector<MaskDraw> MaskDraws() const override;
+  std::vector<Composite> Composites() const override;
 };
 
 }  // namespace Quorvanta::InteractionSystem

@@ -75,5 +75,35 @@ TEST_F(HighlightCameraDrawTest, TheOutlineTakesTheCamerasHighlightColour) {
   EXPECT_LT(p[0], 20);
 }
 
+// A dark wall before the cube's left half: the hidden half is filled in the obscured
+// geometry colour and outlined faintly in the obscured outline colour, the shown half keeps
+// its own look and the full outline.
+TEST_F(HighlightCameraDrawTest, WhatAWallHidesIsDrawnInTheObscuredColours) {
+  engine::SceneObject* wall =
+      MakeQuad(Vector3(-1.0f, 0, 2), Unlit(Color(0.2f, 0.2f, 0.2f, 1)), "Wall");
+  wall->transform()->localScale(Vector3(2, 2, 1));
+  OutlineManager::AddSelectionHighlight(target, device);
+  engine::Player::Run(1);
+  const Raster r = Screenshot();
+  struct Case {
+    const char* what;
+    int x, y;
+    int r0, r1, g0, g1, b0, b1;  // channel ranges
+  };
+  const Case cases[] = {
+      {"hidden geometry: (1, 0.74, 0.36)", 72, kY, 245, 255, 180, 198, 82, 102},
+      {"shown geometry: the cube's grey", 88, kY, 124, 132, 124, 132, 124, 132},
+      {"outline of the shown half: the full highlight", 88, kAbove, 100, 255, 55, 170, 0, 40},
+      {"outline of the hidden half: faint over the wall", 72, kAbove, 62, 110, 52, 85, 35, 55},
+      {"the wall away from the cube", 20, kY, 48, 54, 48, 54, 48, 54},
+  };
+  for (const Case& c : cases) {
+    const uint8_t* p = r.at(c.x, c.y);
+    EXPECT_TRUE(p[0] >= c.r0 && p[0] <= c.r1 && p[1] >= c.g0 && p[1] <= c.g1 && p[2] >= c.b0 &&
+                p[2] <= c.b1)
+        << c.what << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+  }
+}
+
 }  // namespace
 }  // namespace Quorvanta::InteractionSystem::testing

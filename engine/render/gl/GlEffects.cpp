@@ -96,6 +96,8 @@ constexpr const char* kSecondaryShader = "Custom/Hightlight_Secondary";
 constexpr int kOutlinePass = 2;
 // The mask pass that keeps only the parts of a shape the camera sees.
 constexpr int kDepthFilterPass = 4;
+// The mask pass that keeps only the parts of a shape that the scene hides.
+constexpr int kObscuredPass = 5;
 
 bool IsHighlightShader(const std::string& name) {
   return name == "Custom/Highlight" || name == kSecondaryShader;
@@ -290,13 +292,23 @@ void GlEffects::DrawMask(const RenderStep& step) {
     ink = Color(1, 0, 0, 1);
   }
   // A depth-filtered draw inks only what the scene's depth shows; the camera drew the
-  // same shape at the same depth, so a small offset keeps its own surface in.
-  const bool filtered = step.pass == kDepthFilterPass && LoadViewDepth();
+  // same shape at the same depth, so a small offset keeps its own surface in. An obscured
+  // draw inks the rest: its front faces where they lie behind the scene's depth (the same
+  // offset keeps its shown surface out, and its back faces lie behind its front ones).
+  // Without the scene's depth an obscured draw inks nothing.
+  const bool obscured = step.pass == kObscuredPass;
+  const bool filtered = (step.pass == kDepthFilterPass || obscured) && LoadViewDepth();
+  if (obscured && !filtered) return;
   if (filtered) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(obscured ? GL_GREATER : GL_LEQUAL);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
+  }
+  if (obscured) {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
   }
   mask_.Use();
   glUniformMatrix4fv(mask_.Uniform("uModel"), 1, GL_FALSE, &model.m00);
@@ -310,6 +322,11 @@ void GlEffects::DrawMask(const RenderStep& step) {
   if (filtered) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  }
+  if (obscured) {
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
   }
 }
 
