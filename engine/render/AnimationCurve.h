@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// One key of a curve: a value at a time. The tangents and weights are kept as authored
-// for documents that carry them; the curve does not use them.
+// One key of a curve: a value at a time, with the slopes the curve leaves it with
+// (outTangent) and reaches it with (inTangent). An infinite slope holds the key's value up
+// to the next key. The weights are kept as authored; no evaluation uses them.
 struct Keyframe {
   float time = 0.0f;
   float value = 0.0f;
@@ -17,8 +18,10 @@ struct Keyframe {
   int32_t weightedMode = 0;
 };
 
-// A curve through keys, linear between them and flat beyond the first and last key.
-// Keys are kept sorted by time. The wrap modes are kept as authored; the curve clamps.
+// A curve through keys. Keys are kept sorted by time. Evaluate is linear between keys and
+// flat beyond the first and last key (the curves code builds, such as a line's width);
+// EvaluateWithTangents follows the authored tangents (a cubic Hermite segment between
+// two keys) and repeats the keys' span beyond them by the wrap modes.
 class AnimationCurve {
  public:
   AnimationCurve() = default;
@@ -32,9 +35,16 @@ class AnimationCurve {
   void AddKey(float time, float value);
   // The curve's value at `time`; 1 for a curve without keys.
   float Evaluate(float time) const;
+  // The curve's value at `time` by its tangents and wrap modes; 1 for a curve without keys.
+  float EvaluateWithTangents(float time) const;
 
-  int32_t preWrapMode = 8;
-  int32_t postWrapMode = 8;
+  // Before the first key (pre) and after the last (post): kLoop repeats the span,
+  // kPingPong runs it back and forth, anything else holds the end key's value.
+  static constexpr int32_t kLoop = 2;
+  static constexpr int32_t kPingPong = 4;
+  static constexpr int32_t kClampForever = 8;
+  int32_t preWrapMode = kClampForever;
+  int32_t postWrapMode = kClampForever;
 
  private:
   std::vector<Keyframe> keys_;

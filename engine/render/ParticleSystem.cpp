@@ -23,7 +23,7 @@ Color At(const std::shared_ptr<Gradient>& gradient, float t) {
 }
 
 float At(const std::shared_ptr<AnimationCurve>& curve, float t) {
-  return curve ? curve->Evaluate(t) : 1.0f;
+  return curve ? curve->EvaluateWithTangents(t) : 1.0f;
 }
 
 // How far through its lifetime a particle is, in [0, 1].

@@ -135,6 +135,29 @@ TEST_F(ParticleSystemTest, LifetimeGradientsAndCurvesDriveColourAndSize) {
   EXPECT_GT(high - low, 0.1f);
 }
 
+// A size curve follows its keys' tangents and its wrap mode: keys over the first half of
+// the lifetime with flat tangents, looped over the second half.
+TEST_F(ParticleSystemTest, ASizeCurveFollowsItsTangentsAndWrapMode) {
+  ParticleSystem* system = MakeSystem(0.0f, 2.0f);
+  system->main.playOnAwake = false;
+  system->main.startSize = 1.0f;
+  system->sizeOverLifetime.enabled = true;
+  auto curve = std::make_shared<AnimationCurve>(std::vector<Keyframe>{{0.0f, 0.0f}, {0.5f, 1.0f}});
+  curve->postWrapMode = AnimationCurve::kLoop;
+  system->sizeOverLifetime.size.mode = 1;
+  system->sizeOverLifetime.size.curve = curve;
+  Player::Frame();
+  system->Emit(1);
+  Player::Run(15);  // a quarter second: an eighth of the lifetime, u = 0.25 on the keys
+  ASSERT_EQ(system->particleCount(), 1);
+  EXPECT_NEAR(system->SizeOf(system->particles().front()), 0.15625f, 1e-3f)
+      << "eased from the first key, not the straight line's 0.25";
+  Player::Run(75);  // 1.5 s: three quarters of the lifetime, looped back to u = 0.5
+  ASSERT_EQ(system->particleCount(), 1);
+  EXPECT_NEAR(system->SizeOf(system->particles().front()), 0.5f, 1e-3f)
+      << "the second half repeats the first, not held at the last key";
+}
+
 TEST_F(ParticleSystemTest, ANonLoopingSystemEmitsOnlyWithinItsDurationAndNeverPastTheCap) {
   struct Case {
     const char* name;
