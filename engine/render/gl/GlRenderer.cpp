@@ -419,6 +419,20 @@ bool GlRenderer::Init() {
     Log::ErrorFormat("No OpenGL renderer: the effect shaders do not build: {0}", error);
     return false;
   }
+  RenderTexture::SetGpuReader(&GlRenderer::ReadBack);
+  return true;
+}
+
+bool GlRenderer::ReadBack(const RenderTexture& texture, Raster& out) {
+  GlRenderer* renderer = Instance();
+  if (renderer == nullptr || !GlContext::MakeCurrent()) return false;
+  const GlTarget* target = renderer->device_.resources.FindRenderTarget(&texture);
+  if (target == nullptr) return false;
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+  target->ReadInto(out);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  ++renderer->readBacks_;
   return true;
 }
 
@@ -461,15 +475,20 @@ bool GlRenderer::RenderIntoTarget(Camera& camera) {
     }
     return false;
   }
-  if (!cameraTarget_.Bind(w, h)) return false;
+  GlTarget* gpu = device_.resources.BindRenderTarget(target);
+  if (gpu == nullptr) return false;
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 0);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  device_.resources.drawing = target;
   const bool drawn = DrawCamera(camera, w, h);
+  device_.resources.drawing = nullptr;
   if (drawn) ++stats_.cameras;
-  target->SetContents(cameraTarget_.Read());
+  // The picture stays on the GPU, where draws sample it; reading its contents reads it back.
+  gpu->UpdateMipmaps();
+  target->MarkDrawnOnGpu();
   return drawn;
 }
 

@@ -51,6 +51,9 @@ class GlRenderer {
   void PresentScreen(int width, int height);
 
   const FrameStats& lastFrame() const { return stats_; }
+  // How many camera pictures were read back from the GPU so far: one for each first
+  // `contents()` of a render texture after a camera drew into it.
+  uint64_t readBacks() const { return readBacks_; }
   // Opaque submeshes of one mesh in one look are drawn with one instanced call.
   bool batching = true;
   // The glyph atlas the canvases draw their texts from.
@@ -63,10 +66,12 @@ class GlRenderer {
  private:
   GlRenderer();
   bool Init();
+  // Reads a camera's GPU picture of the texture into `out`; false when there is none.
+  static bool ReadBack(const RenderTexture& texture, Raster& out);
   // Draws every camera and overlay canvas into the framebuffer of that size.
   void DrawScreen(int width, int height, GLuint framebuffer);
-  // Draws a camera into its target texture and stores the picture there; false when it
-  // drew nothing.
+  // Draws a camera into its target texture, whose picture stays on the GPU until something
+  // reads its contents; false when it drew nothing.
   bool RenderIntoTarget(Camera& camera);
   // Draws one camera into the bound framebuffer of that size; false when it draws
   // nothing (a zero viewport or a broken pose).
@@ -93,7 +98,7 @@ class GlRenderer {
   GlTarget screen_;
   // The last screen picture read back; its storage is reused frame to frame.
   Raster picture_;
-  GlTarget cameraTarget_;
+  uint64_t readBacks_ = 0;
   FrameStats stats_;
   std::unordered_set<int32_t> reported_;
   bool sceneFound_ = false;

@@ -116,10 +116,26 @@ void GlResources::Upload(TextureEntry& entry, const engine::Texture& texture) {
 GLuint GlResources::Texture(const engine::Texture* texture) {
   if (texture == nullptr) return white();
   int64_t version = 0;
+  const RenderTexture* rt = nullptr;
   if (const auto* t2d = dynamic_cast<const Texture2D*>(texture)) {
     version = t2d->applyCount();
-  } else if (const auto* rt = dynamic_cast<const RenderTexture*>(texture)) {
+  } else if ((rt = dynamic_cast<const RenderTexture*>(texture)) != nullptr) {
     version = static_cast<int64_t>(rt->contentsVersion());
+    if (rt == drawing) return white();
+    // A picture drawn on the GPU is sampled where it is, with the sampling an uploaded
+    // one gets.
+    if (rt->drawnOnGpu()) {
+      if (const GlTarget* target = FindRenderTarget(rt)) {
+        glBindTexture(GL_TEXTURE_2D, target->colorTexture());
+        const bool point = texture->filterMode == FilterMode::Point;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(texture->wrapMode));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(texture->wrapMode));
+        return target->colorTexture();
+      }
+    }
   }
   TextureEntry& entry = textures_[texture];
   if (entry.texture.get() != texture || entry.version != version ||
@@ -229,6 +245,14 @@ void GlResources::Sweep() {
       ++it;
     }
   }
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (it->second.texture.get() == nullptr) {
+      it->second.target.Free();
+      it = targets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.mesh.get() == nullptr) {
       Free(it->second.gl);
@@ -239,19 +263,74 @@ void GlResources::Sweep() {
   }
 }
 
+GlTarget* GlResources::BindRenderTarget(const RenderTexture* texture) {
+  if (texture == nullptr) return nullptr;
+  TargetEntry& entry = targets_[texture];
+  if (entry.texture.get() != texture) {
+    // A new texture at the address of a destroyed one starts afresh.
+    entry.target.Free();
+    entry.texture = Ref<engine::Texture>(const_cast<RenderTexture*>(texture));
+  }
+  return entry.target.Bind(texture->width(), texture->height()) ? &entry.target : nullptr;
+}
+
+const GlTarget* GlResources::FindRenderTarget(const RenderTexture* texture) const {
+  const auto found = targets_.find(texture);
+  if (found == targets_.end() || found->second.texture.get() != texture) return nullptr;
+  const GlTarget& target = found->second.target;
+  if (target.width() != texture->width() || target.height() != texture->height() ||
+      target.width() == 0)
+    return nullptr;
+  return &target;
+}
+
+void GlTarget::Free() {
+  if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
+  if (color_ != 0) {
+    if (sampled_) {
+      glDeleteTextures(1, &color_);
+    } else {
+      glDeleteRenderbuffers(1, &color_);
+    }
+  }
+  if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+  width_ = height_ = 0;
+}
+
+void GlTarget::UpdateMipmaps() const {
+  if (!sampled_ || color_ == 0) return;
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 bool GlTarget::Bind(int width, int height) {
   if (fbo_ == 0 || width != width_ || height != height_) {
     if (fbo_ == 0) {
       glGenFramebuffers(1, &fbo_);
-      glGenRenderbuffers(1, &color_);
+      if (sampled_) {
+        glGenTextures(1, &color_);
+      } else {
+        glGenRenderbuffers(1, &color_);
+      }
       glGenRenderbuffers(1, &depth_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    if (sampled_) {
+      glBindTexture(GL_TEXTURE_2D, color_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+    } else {
+      glBindRenderbuffer(GL_RENDERBUFFER, color_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (sampled_) {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    } else {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     width_ = width;
     height_ = height;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlApi.h"
 
@@ -36,6 +37,39 @@ struct GlMesh {
   bool hasColors = false;
 };
 
+// An off-screen colour and depth-stencil target of one size. A sampled target draws its
+// colour into a texture (with mipmaps) that draws can sample; others into a renderbuffer.
+class GlTarget {
+ public:
+  explicit GlTarget(bool sampled = false) : sampled_(sampled) {}
+  ~GlTarget() = default;
+  // Makes it (again) of that size and binds it; false when the driver refuses.
+  bool Bind(int width, int height);
+  // Reads the colour back, rows from the top, straight alpha.
+  Raster Read() const;
+  // The same into `out`, whose storage is reused when it has the size already.
+  void ReadInto(Raster& out) const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  GLuint framebuffer() const { return fbo_; }
+  // The colour texture of a sampled target; 0 for others.
+  GLuint colorTexture() const { return sampled_ ? color_ : 0; }
+  // Remakes the colour texture's smaller levels after a draw.
+  void UpdateMipmaps() const;
+  // Frees the GL objects.
+  void Free();
+
+ private:
+  bool sampled_ = false;
+  GLuint fbo_ = 0;
+  GLuint color_ = 0;
+  GLuint depth_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  // The rows as OpenGL gives them (from the bottom), kept between reads.
+  mutable std::vector<uint8_t> upward_;
+};
+
 // The GPU copies of textures and meshes, made on first use and made again when the asset
 // changed (a texture's Apply, a mesh's geometry). Copies of destroyed assets are freed by
 // Sweep.
@@ -49,6 +83,14 @@ class GlResources {
   const GlMesh* Mesh(const engine::Mesh* mesh);
   // Frees what belongs to destroyed assets.
   void Sweep();
+  // The GPU picture a camera draws a render texture into, made or resized to the
+  // texture's size and bound; null when the driver refuses.
+  GlTarget* BindRenderTarget(const RenderTexture* texture);
+  // The render texture's GPU picture; null when it has none of the texture's size.
+  const GlTarget* FindRenderTarget(const RenderTexture* texture) const;
+  // The render texture being drawn into: a draw that samples it meets white, since a
+  // texture cannot be read while it is written.
+  const RenderTexture* drawing = nullptr;
 
  private:
   struct TextureEntry {
@@ -70,31 +112,12 @@ class GlResources {
 
   std::unordered_map<const void*, TextureEntry> textures_;
   std::unordered_map<const void*, MeshEntry> meshes_;
+  struct TargetEntry {
+    Ref<engine::Texture> texture;
+    GlTarget target{true};
+  };
+  std::unordered_map<const void*, TargetEntry> targets_;
   GLuint white_ = 0;
-};
-
-// An off-screen colour and depth-stencil target of one size.
-class GlTarget {
- public:
-  ~GlTarget() = default;
-  // Makes it (again) of that size and binds it; false when the driver refuses.
-  bool Bind(int width, int height);
-  // Reads the colour back, rows from the top, straight alpha.
-  Raster Read() const;
-  // The same into `out`, whose storage is reused when it has the size already.
-  void ReadInto(Raster& out) const;
-  int width() const { return width_; }
-  int height() const { return height_; }
-  GLuint framebuffer() const { return fbo_; }
-
- private:
-  GLuint fbo_ = 0;
-  GLuint color_ = 0;
-  GLuint depth_ = 0;
-  int width_ = 0;
-  int height_ = 0;
-  // The rows as OpenGL gives them (from the bottom), kept between reads.
-  mutable std::vector<uint8_t> upward_;
 };
 
 }  // namespace engine::gl

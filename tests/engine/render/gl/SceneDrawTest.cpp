@@ -216,6 +216,46 @@ TEST_F(SceneDrawTest, CameraPictureShowsOnAQuadThroughItsTexture) {
   EXPECT_TRUE(PixelNear(r, 10, 60, {0, 255, 0}, 8));
 }
 
+// A camera's target texture is sampled on the GPU: frames read nothing back, the first
+// look at its contents reads it once, and the screen shows what an uploaded copy of those
+// contents shows.
+TEST_F(SceneDrawTest, ATargetTextureStaysOnTheGpuUntilItsContentsAreRead) {
+  Camera* inner = MakeCamera(Color(0, 1, 0, 1));
+  inner->cullingMask = 1 << 3;
+  RenderTexture* target = RenderTexture::Create(32, 32);
+  inner->targetTexture = Ref<RenderTexture>(target);
+  SceneObject* hidden = MakeCube(Vector3(0.2f, 0, 3), Unlit(Color(1, 0, 0, 1)));
+  hidden->layer(3);
+  hidden->transform()->rotation(Quaternion::Euler(0, 30, 20));
+  Camera* outer = MakeCamera();
+  outer->cullingMask = 1;
+  outer->depth = 1;
+  Material* screenMaterial = Material::Create("Unlit/Texture");
+  screenMaterial->SetTexture("_MainTex", target);
+  MakeQuad(Vector3(0, 0, 1), screenMaterial)->transform()->localScale(Vector3(2, 2, 1));
+
+  const uint64_t before = renderer_->readBacks();
+  Screenshot();
+  const Raster sampled = Screenshot();
+  EXPECT_EQ(renderer_->readBacks(), before) << "two frames, nothing read the texture";
+  EXPECT_TRUE(target->drawnOnGpu());
+
+  const Raster contents = target->contents();
+  EXPECT_EQ(renderer_->readBacks(), before + 1);
+  ASSERT_EQ(contents.width, 32);
+  EXPECT_TRUE(PixelNear(contents, 16, 16, {255, 0, 0}));
+  (void)target->contents();
+  EXPECT_EQ(renderer_->readBacks(), before + 1) << "read once per picture";
+
+  // The same pixels uploaded from the CPU, with the inner camera off: the same screen.
+  inner->enabled(false);
+  target->SetContents(contents);
+  EXPECT_FALSE(target->drawnOnGpu());
+  const Raster uploaded = Screenshot();
+  EXPECT_EQ(sampled, uploaded);
+  EXPECT_EQ(renderer_->readBacks(), before + 1);
+}
+
 TEST_F(SceneDrawTest, ScreenshotFileIsAPngOfTheScreenSize) {
   MakeCamera();
   MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1)));
