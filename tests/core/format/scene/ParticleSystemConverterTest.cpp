@@ -256,7 +256,8 @@ TEST_F(ParticleConverter, TheEnginesParticleSystemFromEitherList) {
 }
 
 // A platform document's colour and size over the lifetime: a three-key gradient and a
-// curve with its multiplier land in the engine's modules and drive the particles' values.
+// curve with its multiplier and tangents land in the engine's modules and drive the
+// particles' values.
 TEST_F(ParticleConverter, TheEnginesLifetimeGradientAndCurveAreRead) {
   engine::Ref<engine::Component> read = ReadEntry<engine::Component>(
       R"json({"$id":"6","$type":"engine.ParticleSystem, engine","gameObject":{"$ref":"2"},
@@ -269,7 +270,8 @@ TEST_F(ParticleConverter, TheEnginesLifetimeGradientAndCurveAreRead) {
         "colorMin":{"r":1,"g":1,"b":1,"a":1},"colorMax":{"r":1,"g":1,"b":1,"a":1}}},
       "sizeOverLifetime":{"enabled":true,"size":{"mode":1,"curveMultiplier":2,
         "curveMax":{"$id":"41","length":2,"preWrapMode":8,"postWrapMode":8,
-          "keys":{"$values":[{"time":0,"value":0.5},{"time":1,"value":0.1}]}},
+          "keys":{"$values":[{"time":0,"value":0.5,"outTangent":-0.4},
+                             {"time":1,"value":0.1,"inTangent":-0.4}]}},
         "curve":{"$ref":"41"},"constant":1,"constantMin":1,"constantMax":1}}})json");
   auto* system = dynamic_cast<engine::ParticleSystem*>(read.get());
   ASSERT_NE(system, nullptr);
@@ -284,6 +286,8 @@ TEST_F(ParticleConverter, TheEnginesLifetimeGradientAndCurveAreRead) {
   const auto& size = system->sizeOverLifetime.size;
   ASSERT_EQ(size.mode, 1);
   EXPECT_NEAR(size.Evaluate(0.5f, 0.0f), 0.6f, 1e-5f);  // (0.5 + 0.1) / 2, times 2
+  // The tangents follow the line between the keys; flat ones would give 0.875 here.
+  EXPECT_NEAR(size.Evaluate(0.25f, 0.0f), 0.8f, 1e-5f);
 }
 
 }  // namespace
