@@ -402,7 +402,7 @@ namespace {
 // Presses the loading dialog's start button when it offers one and lets the dialog fade
 // away (at most two seconds of frames); true when it was pressed.
 bool StartSimulation(const std::function<void()>& step) {
-  UI::DialogLoading* loading = UI::DialogLoading::current();
+  UI::DialogLoading* loading = UI::DialogManager::LoadingDialog();
   if (loading == nullptr || !loading->startSimShown() || !loading->isShown()) return false;
   loading->StartSimButtonClicked();
   for (int i = 0; i < 120 && UI::DialogLoading::current() != nullptr; ++i)

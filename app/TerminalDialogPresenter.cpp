@@ -16,6 +16,7 @@
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogEvents.h"
+#include "ui/dialogs/DialogFeedbackReport.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
@@ -240,6 +241,8 @@ void TerminalDialogPresenter::Print(const UI::MaterialDialog& dialog,
 void TerminalDialogPresenter::PrintBody(const UI::MaterialDialog& dialog) {
   if (const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog)) {
     PrintLines(out_, alert->bodyText, "  ");
+  } else if (const auto* report = dynamic_cast<const UI::DialogFeedbackReport*>(&dialog)) {
+    if (report->m_BodyText) PrintLines(out_, report->m_BodyText->text(), "  ");
   } else if (const auto* list = dynamic_cast<const UI::DialogSimpleList*>(&dialog)) {
     for (size_t i = 0; i < list->options.size(); ++i)
       out_ << "  " << i + 1 << ". " << (list->options[i] ? list->options[i]->text() : "") << "\n";
@@ -472,7 +475,10 @@ void TerminalDialogPresenter::Remember(UI::MaterialDialog& dialog,
   entry["kind"] = KindOf(dialog);
   entry["title"] = dialog.titleText;
   const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog);
-  entry["body"] = alert ? alert->bodyText : std::string();
+  const auto* report = dynamic_cast<const UI::DialogFeedbackReport*>(&dialog);
+  entry["body"] = alert                          ? alert->bodyText
+                  : report && report->m_BodyText ? report->m_BodyText->text()
+                                                 : std::string();
   nlohmann::ordered_json texts = nlohmann::ordered_json::array();
   for (const Button& button : buttons)
     texts.push_back(button.text);
