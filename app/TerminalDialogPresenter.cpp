@@ -10,6 +10,8 @@
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/notifications/NotificationEvents.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
@@ -42,6 +44,14 @@ bool LeavesTheScenario(const UI::MaterialDialog& dialog) {
 // The answer names the entry: its number (1-based) or its text, in any case.
 bool Names(const std::string& answer, size_t index, const std::string& text) {
   return answer == std::to_string(index + 1) || engine::EqualsIgnoreCase(answer, text);
+}
+
+// A pointer click on a dialog's row or toggle, as the event system sends it: the row answers
+// through the handler it bound, not through a call made for it.
+void ClickRow(engine::SceneObject* object) {
+  if (object == nullptr) return;
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(object, click, engine::ExecuteEvents::pointerClickHandler);
 }
 
 void PrintLines(std::ostream& out, const std::string& text, const char* indent) {
@@ -386,7 +396,7 @@ TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDia
     for (size_t i = 0; i < list->options.size(); ++i) {
       if (list->options[i] && Names(answer, i, list->options[i]->text())) {
         out_ << "  picked: " << list->options[i]->text() << "\n";
-        list->options[i]->button->onClick.Invoke();
+        if (list->options[i]->button) ClickRow(list->options[i]->button->sceneObject());
         return Applied::kTaken;
       }
     }
@@ -396,7 +406,7 @@ TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDia
     for (size_t i = 0; i < checks->selectionItems.size(); ++i) {
       const auto& row = checks->selectionItems[i];
       if (row && row->toggle && engine::EqualsIgnoreCase(answer, checks->options[i])) {
-        row->toggle->isOn(!row->toggle->isOn());
+        ClickRow(row->toggle->sceneObject());
         out_ << "  " << Mark(row->toggle->isOn()) << " " << checks->options[i] << "\n";
         return Applied::kMore;
       }
@@ -404,8 +414,8 @@ TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDia
   }
   if (auto* radio = dynamic_cast<UI::DialogRadioList*>(&dialog)) {
     for (size_t i = 0; i < radio->selectionItems.size(); ++i) {
-      if (engine::EqualsIgnoreCase(answer, radio->options[i])) {
-        radio->OnItemClick(static_cast<int32_t>(i));
+      if (engine::EqualsIgnoreCase(answer, radio->options[i]) && radio->selectionItems[i]) {
+        ClickRow(radio->selectionItems[i]->sceneObject());
         out_ << "  (o) " << radio->options[i] << "\n";
         return Applied::kMore;
       }
