@@ -459,7 +459,7 @@ PlayReport::Json EndByHome(const std::function<void()>& step) {
   engine::Ref<UI::DialogAlert> alert = PressHome();
   step();  // the presenter shows it and gives it the next answer
   // No answer left for it: "End", the default.
-  if (alert && alert->isShown()) alert->AffirmativeButtonClicked();
+  if (alert && alert->isShown()) TerminalDialogPresenter::PressKind(*alert, 0);
   end["asked"] = "Do you want to End Simulation?";
   end["left"] = Loader::unloading();
   return end;

@@ -46,8 +46,8 @@ bool Names(const std::string& answer, size_t index, const std::string& text) {
   return answer == std::to_string(index + 1) || engine::EqualsIgnoreCase(answer, text);
 }
 
-// A pointer click on a dialog's row or toggle, as the event system sends it: the row answers
-// through the handler it bound, not through a call made for it.
+// A pointer click on a dialog's row, toggle or button, as the event system sends it: the
+// control answers through the handler it bound, not through a call made for it.
 void ClickRow(engine::SceneObject* object) {
   if (object == nullptr) return;
   engine::PointerEventData click;
@@ -309,12 +309,35 @@ bool TerminalDialogPresenter::NextAnswer(std::string& answer) {
   return false;
 }
 
+void TerminalDialogPresenter::PressKind(UI::MaterialDialog& dialog, int kind) {
+  // The button's own object takes a pointer click, so the press runs the listener the dialog
+  // bound; a kind that draws no button object for it is pressed as the button would be.
+  const engine::Ref<engine::SceneObject>& object = kind == 0   ? dialog.affirmativeButton
+                                                   : kind == 1 ? dialog.dismissiveButton
+                                                               : dialog.neutralButton;
+  if (object && object->GetComponent<engine::Button>() != nullptr) {
+    ClickRow(object.get());
+    return;
+  }
+  switch (kind) {
+    case 0:
+      dialog.AffirmativeButtonClicked();
+      break;
+    case 1:
+      dialog.DismissiveButtonClicked();
+      break;
+    default:
+      dialog.NeutralButtonClicked();
+      break;
+  }
+}
+
 bool TerminalDialogPresenter::PressHeldLeave() {
   engine::Ref<UI::MaterialDialog> dialog = heldLeave_;
   heldLeave_.reset();
   if (!dialog || !dialog->isShown()) return false;
   out_ << "  pressed: " << heldLeaveText_ << "\n";
-  dialog->AffirmativeButtonClicked();
+  PressKind(*dialog, 0);
   return true;
 }
 
@@ -343,17 +366,7 @@ bool TerminalDialogPresenter::PressButton(UI::MaterialDialog& dialog,
   out_ << "  pressed: " << chosen->text << "\n";
   if (const auto record = presented_.find(dialog.GetInstanceID()); record != presented_.end())
     records_[record->second].entry["answer"] = chosen->text;
-  switch (chosen->kind) {
-    case 0:
-      dialog.AffirmativeButtonClicked();
-      break;
-    case 1:
-      dialog.DismissiveButtonClicked();
-      break;
-    default:
-      dialog.NeutralButtonClicked();
-      break;
-  }
+  PressKind(dialog, chosen->kind);
   return true;
 }
 
