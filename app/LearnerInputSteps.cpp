@@ -3,7 +3,8 @@
 //                                   into and confirmed, a toggle gets "True" or "False"
 //                                   switched on, a toggle group gets the rows named in
 //                                   the comma-separated text marked "True", a dropdown
-//                                   gets its list opened and the option of that text picked;
+//                                   gets its list opened and the option of that text picked,
+//                                   each with a pointer click on the control;
 //   {"submit": label}               presses the input's submit button;
 //   {"keyboard": label, "value": text}  in VR, selects the field of that label, which
 //                                   brings up the VR keyboard, presses a key for each
@@ -102,13 +103,14 @@ LearnerOutcome Input(const LearnerSteps::Json& argument, const LearnerSteps::Jso
                              : text == "False" ? toggle->falseToggle.get()
                                                : nullptr;
     if (target == nullptr) return {false, "a toggle takes True or False"};
-    target->isOn(true);
+    // A click on a toggle that is on would switch it off.
+    if (!target->isOn()) LearnerUi::Press(target->sceneObject());
   } else if (auto* group = dynamic_cast<InputElementToggleGroupView*>(input->inputView())) {
     for (const std::string& option : Split(text)) {
       bool found = false;
       for (const auto& row : group->toggles) {
         if (row && row->label && row->label->text() == option && row->trueToggle) {
-          row->trueToggle->isOn(true);
+          if (!row->trueToggle->isOn()) LearnerUi::Press(row->trueToggle->sceneObject());
           found = true;
         }
       }
@@ -117,12 +119,12 @@ LearnerOutcome Input(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   } else if (auto* picker = dynamic_cast<InputElementDropdownView*>(input->inputView())) {
     if (!picker->dropdown || !picker->dropdown->dropdown)
       return {false, "the dropdown has no control"};
-    picker->dropdown->dropdown->onClick.Invoke();
+    LearnerUi::Press(picker->dropdown->dropdown->sceneObject());
     context.Frames(kSettleFrames);
     bool found = false;
     for (const auto& row : picker->dropdown->dropdownOptions) {
-      if (row && row->option.answerText == text) {
-        row->Click();
+      if (row && row->option.answerText == text && row->button) {
+        LearnerUi::Press(row->button->sceneObject());
         found = true;
         break;
       }
