@@ -5,7 +5,7 @@
 //                                   the comma-separated text marked "True", a dropdown
 //                                   gets its list opened and the option of that text picked,
 //                                   each with a pointer click on the control;
-//   {"submit": label}               presses the input's submit button;
+//   {"submit": label}               clicks the input's submit button while it is offered;
 //   {"keyboard": label, "value": text}  in VR, selects the field of that label, which
 //                                   brings up the VR keyboard, presses a key for each
 //                                   character of the text and then its submit key.
@@ -16,6 +16,7 @@
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/EventData.h"
@@ -144,8 +145,14 @@ LearnerOutcome Submit(const LearnerSteps::Json& argument, const LearnerSteps::Js
   if (!input) return {false, "no input labelled " + argument.get<std::string>()};
   InputElementView* view = input->inputView();
   if (view == nullptr) return {false, "the input is not drawn"};
-  if (!view->feedbackElement) return {true, "nothing to submit: " + Outcome(*input)};
-  view->feedbackElement->Submit();
+  // The submit button takes a pointer click while it is offered; hidden (no submit needed),
+  // there is nothing to press.
+  engine::CanvasGroup* submit =
+      view->feedbackElement ? view->feedbackElement->submitButton.get() : nullptr;
+  if (submit == nullptr || !submit->interactable() ||
+      submit->sceneObject()->GetComponent<engine::Button>() == nullptr)
+    return {true, "nothing to submit: " + Outcome(*input)};
+  LearnerUi::Press(submit->sceneObject());
   context.Frames(kSettleFrames);
   return {true, Outcome(*input)};
 }
