@@ -1,7 +1,8 @@
 // {"answer": "<button or row>"}: answers the newest dialog on screen as the terminal's
 // driver does, by the button's or row's number or text; with no dialog, an edit handle's
 // open list takes it, and without one a shown notification. "{{content_root}}" in the text
-// stands for the store's address.
+// stands for the store's address. "expect" and "contains" check the result, which names the
+// dialog answered ("answered '<title>'").
 #include <string>
 
 #include "app/LearnerSteps.h"
@@ -60,7 +61,7 @@ LearnerOutcome AnswerList(UI::MaterialDropdown& list, const std::string& answer,
   return {true, "answered the edit menu"};
 }
 
-LearnerOutcome Answer(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
+LearnerOutcome Answer(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                       LearnerContext& context) {
   std::string answer;
   if (argument.is_string())
@@ -79,15 +80,17 @@ LearnerOutcome Answer(const LearnerSteps::Json& argument, const LearnerSteps::Js
   // With no dialog up, an open edit-handle list comes before a shown notification: the
   // author opened it on top of the notification (or of its own element).
   if (presenter != nullptr && presenter->NewestShown() == nullptr) {
-    if (UI::MaterialDropdown* list = OpenHandleList()) return AnswerList(*list, answer, context);
+    if (UI::MaterialDropdown* list = OpenHandleList())
+      return LearnerUi::Checked(step, AnswerList(*list, answer, context));
   }
   std::string result = "no dialog shows";
   const bool ok = presenter != nullptr && presenter->AnswerShown(answer, result);
   if (!ok && result == "no dialog shows") {
-    if (UI::MaterialDropdown* list = OpenHandleList()) return AnswerList(*list, answer, context);
+    if (UI::MaterialDropdown* list = OpenHandleList())
+      return LearnerUi::Checked(step, AnswerList(*list, answer, context));
   }
   if (ok) context.Frames(kSettleFrames);
-  return {ok, result};
+  return LearnerUi::Checked(step, LearnerOutcome{ok, result});
 }
 
 const LearnerSteps::Registrar registered("answer", {false, &Answer, {}});

@@ -3,8 +3,9 @@
 //                                   into and confirmed, a toggle gets "True" or "False"
 //                                   switched on, a toggle group gets the rows named in
 //                                   the comma-separated text marked "True", a dropdown
-//                                   gets its list opened and the option of that text picked;
-//   {"submit": label}               presses the input's submit button;
+//                                   gets its list opened and the option of that text picked,
+//                                   each with a pointer click on the control;
+//   {"submit": label}               clicks the input's submit button while it is offered;
 //   {"keyboard": label, "value": text}  in VR, selects the field of that label, which
 //                                   brings up the VR keyboard, presses a key for each
 //                                   character of the text and then its submit key.
@@ -15,6 +16,7 @@
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/EventData.h"
@@ -102,13 +104,14 @@ LearnerOutcome Input(const LearnerSteps::Json& argument, const LearnerSteps::Jso
                              : text == "False" ? toggle->falseToggle.get()
                                                : nullptr;
     if (target == nullptr) return {false, "a toggle takes True or False"};
-    target->isOn(true);
+    // A click on a toggle that is on would switch it off.
+    if (!target->isOn()) LearnerUi::Press(target->sceneObject());
   } else if (auto* group = dynamic_cast<InputElementToggleGroupView*>(input->inputView())) {
     for (const std::string& option : Split(text)) {
       bool found = false;
       for (const auto& row : group->toggles) {
         if (row && row->label && row->label->text() == option && row->trueToggle) {
-          row->trueToggle->isOn(true);
+          if (!row->trueToggle->isOn()) LearnerUi::Press(row->trueToggle->sceneObject());
           found = true;
         }
       }
@@ -117,12 +120,12 @@ LearnerOutcome Input(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   } else if (auto* picker = dynamic_cast<InputElementDropdownView*>(input->inputView())) {
     if (!picker->dropdown || !picker->dropdown->dropdown)
       return {false, "the dropdown has no control"};
-    picker->dropdown->dropdown->onClick.Invoke();
+    LearnerUi::Press(picker->dropdown->dropdown->sceneObject());
     context.Frames(kSettleFrames);
     bool found = false;
     for (const auto& row : picker->dropdown->dropdownOptions) {
-      if (row && row->option.answerText == text) {
-        row->Click();
+      if (row && row->option.answerText == text && row->button) {
+        LearnerUi::Press(row->button->sceneObject());
         found = true;
         break;
       }
@@ -142,8 +145,14 @@ LearnerOutcome Submit(const LearnerSteps::Json& argument, const LearnerSteps::Js
   if (!input) return {false, "no input labelled " + argument.get<std::string>()};
   InputElementView* view = input->inputView();
   if (view == nullptr) return {false, "the input is not drawn"};
-  if (!view->feedbackElement) return {true, "nothing to submit: " + Outcome(*input)};
-  view->feedbackElement->Submit();
+  // The submit button takes a pointer click while it is offered; hidden (no submit needed),
+  // there is nothing to press.
+  engine::CanvasGroup* submit =
+      view->feedbackElement ? view->feedbackElement->submitButton.get() : nullptr;
+  if (submit == nullptr || !submit->interactable() ||
+      submit->sceneObject()->GetComponent<engine::Button>() == nullptr)
+    return {true, "nothing to submit: " + Outcome(*input)};
+  LearnerUi::Press(submit->sceneObject());
   context.Frames(kSettleFrames);
   return {true, Outcome(*input)};
 }

@@ -63,6 +63,7 @@
 #include "resource_ui/bar/ResourceBarView.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogEvents.h"
+#include "ui/dialogs/DialogLayout.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/dialogs/EndSimulationDialog.h"
@@ -399,12 +400,26 @@ int PlayCommand::Run() {
 }
 
 namespace {
+// The loading dialog's "Start Simulation" button clicked as the event system clicks it, so
+// the click goes through the listener the dialog bound; without the button object the
+// dialog is started as the button would start it.
+void PressStartSimulation(UI::DialogLoading& loading) {
+  engine::SceneObject* start = UI::DialogLayout::Child(loading.sceneObject(), "StartSim");
+  auto* button = start != nullptr ? start->GetComponent<engine::Button>() : nullptr;
+  if (button == nullptr || !button->IsInteractable() || !start->activeInHierarchy()) {
+    loading.StartSimButtonClicked();
+    return;
+  }
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(start, click, engine::ExecuteEvents::pointerClickHandler);
+}
+
 // Presses the loading dialog's start button when it offers one and lets the dialog fade
 // away (at most two seconds of frames); true when it was pressed.
 bool StartSimulation(const std::function<void()>& step) {
-  UI::DialogLoading* loading = UI::DialogLoading::current();
+  UI::DialogLoading* loading = UI::DialogManager::LoadingDialog();
   if (loading == nullptr || !loading->startSimShown() || !loading->isShown()) return false;
-  loading->StartSimButtonClicked();
+  PressStartSimulation(*loading);
   for (int i = 0; i < 120 && UI::DialogLoading::current() != nullptr; ++i)
     step();
   return true;
@@ -437,14 +452,14 @@ PlayReport::Json EndByHome(const std::function<void()>& step) {
   PlayReport::Json end = PlayReport::Json::object();
   if (UI::DialogLoading* loading = UI::DialogLoading::current();
       loading != nullptr && loading->startSimShown() && loading->isShown()) {
-    loading->StartSimButtonClicked();
+    PressStartSimulation(*loading);
     end["started"] = true;
     step();
   }
   engine::Ref<UI::DialogAlert> alert = PressHome();
   step();  // the presenter shows it and gives it the next answer
   // No answer left for it: "End", the default.
-  if (alert && alert->isShown()) alert->AffirmativeButtonClicked();
+  if (alert && alert->isShown()) TerminalDialogPresenter::PressKind(*alert, 0);
   end["asked"] = "Do you want to End Simulation?";
   end["left"] = Loader::unloading();
   return end;

@@ -53,6 +53,7 @@
 #include "resource_ui/bar/ResourceBarButtonView.h"
 #include "resource_ui/bar/ResourceBarView.h"
 #include "resource_ui/views/ResourceWindowView.h"
+#include "ui/controls/WorldSpaceText.h"
 #include "ui/style/FontIcon.h"
 
 namespace Quorvanta::App {
@@ -94,6 +95,10 @@ void AddObject(const engine::SceneObject& object, const std::string& parentPath,
       }
       entry["material"] = shown;
     }
+  }
+  // A label in the scene: the text it draws, translated and with its variants resolved.
+  if (const auto* label = object.GetComponent<WorldSpaceText>()) {
+    if (const engine::Text* drawn = label->textComp.get()) entry["text"] = drawn->text();
   }
   if (const auto* audio = object.GetComponent<WebPlatform::AudioLoader>()) {
     Json sounds = Json::array();
@@ -416,6 +421,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
     for (const Json& sound : object.value("sounds", Json::array())) {
       out << " [sound " << sound.get<std::string>() << "]";
     }
+    if (object.contains("text")) out << " [text \"" << object.value("text", "") << "\"]";
     // The components' type names are in the JSON report only.
     out << "\n";
   }

@@ -10,12 +10,15 @@
 #include "engine/runtime/Player.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/text/Text.h"
 #include "resource_ui/notifications/NotificationEvents.h"
 #include "resource_ui/notifications/ResourceNotificationWindowData.h"
 #include "resource_ui/notifications/ResourceNotificationWindowView.h"
 #include "ui/dialogs/DialogAlert.h"
 #include "ui/dialogs/DialogEvents.h"
+#include "ui/dialogs/DialogFeedbackReport.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
@@ -41,6 +44,14 @@ bool LeavesTheScenario(const UI::MaterialDialog& dialog) {
 // The answer names the entry: its number (1-based) or its text, in any case.
 bool Names(const std::string& answer, size_t index, const std::string& text) {
   return answer == std::to_string(index + 1) || engine::EqualsIgnoreCase(answer, text);
+}
+
+// A pointer click on a dialog's row, toggle or button, as the event system sends it: the
+// control answers through the handler it bound, not through a call made for it.
+void ClickRow(engine::SceneObject* object) {
+  if (object == nullptr) return;
+  engine::PointerEventData click;
+  engine::ExecuteEvents::Execute(object, click, engine::ExecuteEvents::pointerClickHandler);
 }
 
 void PrintLines(std::ostream& out, const std::string& text, const char* indent) {
@@ -240,6 +251,8 @@ void TerminalDialogPresenter::Print(const UI::MaterialDialog& dialog,
 void TerminalDialogPresenter::PrintBody(const UI::MaterialDialog& dialog) {
   if (const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog)) {
     PrintLines(out_, alert->bodyText, "  ");
+  } else if (const auto* report = dynamic_cast<const UI::DialogFeedbackReport*>(&dialog)) {
+    if (report->m_BodyText) PrintLines(out_, report->m_BodyText->text(), "  ");
   } else if (const auto* list = dynamic_cast<const UI::DialogSimpleList*>(&dialog)) {
     for (size_t i = 0; i < list->options.size(); ++i)
       out_ << "  " << i + 1 << ". " << (list->options[i] ? list->options[i]->text() : "") << "\n";
@@ -296,12 +309,35 @@ bool TerminalDialogPresenter::NextAnswer(std::string& answer) {
   return false;
 }
 
+void TerminalDialogPresenter::PressKind(UI::MaterialDialog& dialog, int kind) {
+  // The button's own object takes a pointer click, so the press runs the listener the dialog
+  // bound; a kind that draws no button object for it is pressed as the button would be.
+  const engine::Ref<engine::SceneObject>& object = kind == 0   ? dialog.affirmativeButton
+                                                   : kind == 1 ? dialog.dismissiveButton
+                                                               : dialog.neutralButton;
+  if (object && object->GetComponent<engine::Button>() != nullptr) {
+    ClickRow(object.get());
+    return;
+  }
+  switch (kind) {
+    case 0:
+      dialog.AffirmativeButtonClicked();
+      break;
+    case 1:
+      dialog.DismissiveButtonClicked();
+      break;
+    default:
+      dialog.NeutralButtonClicked();
+      break;
+  }
+}
+
 bool TerminalDialogPresenter::PressHeldLeave() {
   engine::Ref<UI::MaterialDialog> dialog = heldLeave_;
   heldLeave_.reset();
   if (!dialog || !dialog->isShown()) return false;
   out_ << "  pressed: " << heldLeaveText_ << "\n";
-  dialog->AffirmativeButtonClicked();
+  PressKind(*dialog, 0);
   return true;
 }
 
@@ -330,17 +366,7 @@ bool TerminalDialogPresenter::PressButton(UI::MaterialDialog& dialog,
   out_ << "  pressed: " << chosen->text << "\n";
   if (const auto record = presented_.find(dialog.GetInstanceID()); record != presented_.end())
     records_[record->second].entry["answer"] = chosen->text;
-  switch (chosen->kind) {
-    case 0:
-      dialog.AffirmativeButtonClicked();
-      break;
-    case 1:
-      dialog.DismissiveButtonClicked();
-      break;
-    default:
-      dialog.NeutralButtonClicked();
-      break;
-  }
+  PressKind(dialog, chosen->kind);
   return true;
 }
 
@@ -383,7 +409,7 @@ TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDia
     for (size_t i = 0; i < list->options.size(); ++i) {
       if (list->options[i] && Names(answer, i, list->options[i]->text())) {
         out_ << "  picked: " << list->options[i]->text() << "\n";
-        list->options[i]->button->onClick.Invoke();
+        if (list->options[i]->button) ClickRow(list->options[i]->button->sceneObject());
         return Applied::kTaken;
       }
     }
@@ -393,7 +419,7 @@ TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDia
     for (size_t i = 0; i < checks->selectionItems.size(); ++i) {
       const auto& row = checks->selectionItems[i];
       if (row && row->toggle && engine::EqualsIgnoreCase(answer, checks->options[i])) {
-        row->toggle->isOn(!row->toggle->isOn());
+        ClickRow(row->toggle->sceneObject());
         out_ << "  " << Mark(row->toggle->isOn()) << " " << checks->options[i] << "\n";
         return Applied::kMore;
       }
@@ -401,8 +427,8 @@ TerminalDialogPresenter::Applied TerminalDialogPresenter::Answer(UI::MaterialDia
   }
   if (auto* radio = dynamic_cast<UI::DialogRadioList*>(&dialog)) {
     for (size_t i = 0; i < radio->selectionItems.size(); ++i) {
-      if (engine::EqualsIgnoreCase(answer, radio->options[i])) {
-        radio->OnItemClick(static_cast<int32_t>(i));
+      if (engine::EqualsIgnoreCase(answer, radio->options[i]) && radio->selectionItems[i]) {
+        ClickRow(radio->selectionItems[i]->sceneObject());
         out_ << "  (o) " << radio->options[i] << "\n";
         return Applied::kMore;
       }
@@ -472,7 +498,10 @@ void TerminalDialogPresenter::Remember(UI::MaterialDialog& dialog,
   entry["kind"] = KindOf(dialog);
   entry["title"] = dialog.titleText;
   const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog);
-  entry["body"] = alert ? alert->bodyText : std::string();
+  const auto* report = dynamic_cast<const UI::DialogFeedbackReport*>(&dialog);
+  entry["body"] = alert                          ? alert->bodyText
+                  : report && report->m_BodyText ? report->m_BodyText->text()
+                                                 : std::string();
   nlohmann::ordered_json texts = nlohmann::ordered_json::array();
   for (const Button& button : buttons)
     texts.push_back(button.text);

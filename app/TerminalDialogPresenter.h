@@ -52,6 +52,9 @@ class TerminalDialogPresenter {
   bool PressHeldLeave();
   // The text of the kept leaving button ("" when none).
   const std::string& heldLeaveText() const { return heldLeaveText_; }
+  // Presses a dialog's button, 0 affirmative, 1 dismissive, 2 neutral, with a pointer click
+  // on its object as the event system sends it.
+  static void PressKind(UI::MaterialDialog& dialog, int kind);
   // The presenter attached to the frames, or null.
   static TerminalDialogPresenter* Attached();
   // Every dialog shown, in order: kind, title, body, buttons or rows, modal, size.

@@ -19,6 +19,7 @@
 #include "platform/SimpleAES.h"
 #include "platform/assets/AssetBridge.h"
 #include "ui/dialogs/DialogLoading.h"
+#include "ui/dialogs/DialogManager.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::WebPlatform {
@@ -184,7 +185,7 @@ void LearningResourceContent::Launch(std::shared_ptr<LearningResource> parentRes
   const LaunchTexts texts = TextsFor(*parentResource);
   UI::DialogLoading* dialog = loadingDialog;
   if (dialog == nullptr) {
-    dialog = UI::DialogLoading::ShowLoading(texts.scenario, texts.levelMode);
+    dialog = UI::DialogManager::ShowLoading(texts.scenario, texts.levelMode);
   } else {
     dialog->SetScenario(texts.scenario);
     dialog->SetLevelMode(texts.levelMode);

@@ -126,7 +126,7 @@ float Label::minHeight() const {
 }
 
 std::string Label::highlightText() {
-  return "<color=" + StyleManager::GetColorHex("Grey") + "> " + kPencil + "</color>";
+  return "<color=" + StyleColor("Grey").GetColorHex() + "> " + kPencil + "</color>";
 }
 
 void Label::RemoveHighlight() {
