@@ -224,11 +224,20 @@ void AuthoringHost::recompile() {
 void AuthoringHost::GuideStep() {
   view_->OnGuideStep();
   proxy_->getCurrentState()->Draw();
-  // The finished holes of the floors being edited show their outlines.
+  // The finished holes of the floors being edited show their outlines; in the other states
+  // every floor's holes show faintly (a hole that does not go through is capped flush with
+  // the floor, so the mesh seen from above does not show it).
   if (auto* floors = dynamic_cast<ModFloorEditState*>(proxy_->getCurrentState())) {
     for (const auto& floor : floors->selectedFloors) {
       for (const auto& hole : floor->getCutouts()) {
         if (hole) ModFloorEditState::DrawCutoutGuide(*hole, *view_, proxy_->colors.Selected);
+      }
+    }
+  } else {
+    for (const auto& [id, floor] : house_->floorList) {
+      if (!floor) continue;
+      for (const auto& hole : floor->getCutouts()) {
+        if (hole) ModFloorEditState::DrawCutoutGuide(*hole, *view_, proxy_->colors.NonInteractable);
       }
     }
   }

@@ -132,6 +132,7 @@ BuilderSceneHost::~BuilderSceneHost() {
   host_.view().setDrawer(nullptr);
   if (light_ != nullptr) engine::Object::DestroyImmediate(light_);
   if (events_ != nullptr) engine::Object::DestroyImmediate(events_);
+  if (overlay_ != nullptr) engine::Object::DestroyImmediate(overlay_);
 }
 
 bool BuilderSceneHost::Open(std::string_view houseJson, std::string* error) {
@@ -139,6 +140,7 @@ bool BuilderSceneHost::Open(std::string_view houseJson, std::string* error) {
   host_.view().setDrawer(guides_.get());
   host_.EnterEditMode();
   PlaceCamera();
+  FollowCamera();
   return true;
 }
 
@@ -177,16 +179,37 @@ Vector3 BuilderSceneHost::ScreenPointOf(const Vector3& world) const {
 }
 
 void BuilderSceneHost::Tick() {
+  // The states draw some guides while they follow the pointer (the hover's snap, the
+  // selection), so the guides of a frame start before the pointer's turn.
+  guides_->Begin();
   Forward();
-  // The house's mesh follows the model after each edit (a release, Space, a panel button).
+  // The house's mesh follows the model after each edit (a release, Space, a panel button);
+  // the records' kept outlines are dropped first, so that a new hole is cut.
   if (dirty_) {
     dirty_ = false;
-    host_.house().RedrawMesh();
+    host_.recompile();
   }
-  guides_->Begin();
   host_.GuideStep();
   guides_->End();
+  FollowCamera();
   ShowPanel();
+}
+
+void BuilderSceneHost::FollowCamera() {
+  engine::Camera* camera = host_.camera();
+  if (camera == nullptr) return;
+  camera->cullingMask = ~(1 << SceneGuideDrawer::kLayer);
+  if (overlay_ == nullptr) {
+    overlay_ = engine::SceneObject::Create("Builder Guides Camera");
+    auto* drawn = overlay_->AddComponent<engine::Camera>();
+    drawn->clearFlags = engine::CameraClearFlags::Depth;
+    drawn->cullingMask = 1 << SceneGuideDrawer::kLayer;
+  }
+  auto* drawn = overlay_->GetComponent<engine::Camera>();
+  drawn->depth = camera->depth + 1.0f;
+  drawn->fieldOfView = camera->fieldOfView;
+  overlay_->transform()->position(camera->transform()->position());
+  overlay_->transform()->rotation(camera->transform()->rotation());
 }
 
 void BuilderSceneHost::Forward() {
@@ -199,9 +222,10 @@ void BuilderSceneHost::Forward() {
   host_.shift(engine::Input::GetKey(engine::KeyCode::LeftShift) ||
               engine::Input::GetKey(engine::KeyCode::RightShift));
   const bool held = pressed_[0] || pressed_[1];
-  if ((!overPanel || held) && !pointer.Equals(lastPointer_)) {
+  // The hover runs every frame, as a scene view's repaint does: its guides are this frame's.
+  if (!overPanel || held) {
     host_.HoverMouseOver(ray);
-    engine::detail::PictureChanged();
+    if (!pointer.Equals(lastPointer_)) engine::detail::PictureChanged();
   }
   lastPointer_ = pointer;
   for (int button = 0; button < 2; ++button) {

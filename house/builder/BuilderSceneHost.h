@@ -71,12 +71,15 @@ class BuilderSceneHost {
   bool PressPanel(const std::string& caption, const std::string& row,
                   const std::function<void()>& frame, std::string* error);
   void PlaceCamera();
+  // The guides' own camera draws them over the house, from the host camera's place.
+  void FollowCamera();
 
   AuthoringHost host_;
   std::unique_ptr<SceneGuideDrawer> guides_;
   std::unique_ptr<BuilderInspector> inspector_;
   engine::SceneObject* light_ = nullptr;
   engine::SceneObject* events_ = nullptr;
+  engine::SceneObject* overlay_ = nullptr;
   engine::Connection tick_;
   Save save_;
   std::string status_;

@@ -59,6 +59,7 @@ engine::SceneObject* SceneGuideDrawer::Next(std::vector<engine::SceneObject*>& p
                                             const char* name) {
   if (used == pool.size()) {
     engine::SceneObject* made = engine::SceneObject::Create(name, root_->transform());
+    made->layer(kLayer);
     if (&pool == &lines_) {
       auto* line = made->AddComponent<engine::LineRenderer>();
       line->startWidth = kLineWidth;

@@ -18,9 +18,13 @@ namespace Quorvanta::House {
 // renderers, points and handles as spheres, surfaces as meshes and gizmo icons as small
 // cubes, each in an unlit material of its colour. A guide step starts with Begin and ends
 // with End: the objects of the step before are reused in order, and the ones left over
-// are switched off. The picture counts as changed only when the guides differ.
+// are switched off. The picture counts as changed only when the guides differ. The guides
+// are on a layer of their own (kLayer).
 class SceneGuideDrawer : public GuideDrawer {
  public:
+  // The guides' layer: the host draws it with a camera of its own, over the house.
+  static constexpr int kLayer = 8;
+
   SceneGuideDrawer();
   ~SceneGuideDrawer() override;
   SceneGuideDrawer(const SceneGuideDrawer&) = delete;
