@@ -22,6 +22,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "house/Corner.h"
 #include "house/HouseModel.h"
+#include "house/Level.h"
 #include "house/builder/BuilderHandles.h"
 #include "house/builder/BuilderInspector.h"
 #include "house/builder/EditRailingState.h"
@@ -138,6 +139,17 @@ BuilderSceneHost::~BuilderSceneHost() {
 bool BuilderSceneHost::Open(std::string_view houseJson, std::string* error) {
   if (!host_.Open(houseJson, error)) return false;
   host_.view().setDrawer(guides_.get());
+  // Without a script's level the author starts on the lowest one.
+  std::string& level = host_.proxy().currentLevel;
+  if (level.empty()) {
+    float lowest = std::numeric_limits<float>::max();
+    for (const auto& [name, record] : host_.house().LevelList) {
+      if (record && record->heightOffGround < lowest) {
+        lowest = record->heightOffGround;
+        level = record->name;
+      }
+    }
+  }
   host_.EnterEditMode();
   PlaceCamera();
   FollowCamera();
@@ -464,7 +476,7 @@ Json BuilderSceneHost::Map() {
   map["buttons"] = buttons;
   Json corners = Json::array();
   for (const auto& [id, corner] : house.cornerList) {
-    if (!corner || !corner->LevelName.empty()) continue;
+    if (!corner || corner->LevelName != host_.proxy().currentLevel) continue;
     const Vector3 p = corner->getWorldPosition();
     corners.push_back({{"id", id}, {"position", {p.x, p.y, p.z}}, {"at", at(ScreenPointOf(p))}});
   }
