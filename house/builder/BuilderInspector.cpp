@@ -19,6 +19,7 @@ using engine::Vector2;
 
 constexpr float kMargin = 8.0f;
 constexpr float kGap = 4.0f;
+constexpr float kFontSize = 16.0f;
 // A text row's buttons share this part of the row's width; a row of buttons alone, all.
 constexpr float kControlsShare = 0.42f;
 
@@ -83,7 +84,7 @@ void BuilderInspector::Build() {
       const bool heading = row.controls.empty() && i == 0;
       engine::Text* text =
           engine::UIFactory::CreateText(panel_->transform(), "Row " + std::to_string(i), row.text);
-      text->fontSize(heading ? 17.0f : 14.0f);
+      text->fontSize(heading ? kFontSize + 3.0f : kFontSize);
       text->alignment = engine::TextAnchor::MiddleLeft;
       if (heading) text->color(kHeading);
       const float textWidth = row.controls.empty() ? inner : inner * (1.0f - kControlsShare);
@@ -101,6 +102,8 @@ void BuilderInspector::Build() {
             engine::UIFactory::CreateButton(panel_->transform(), caption, caption);
         PlaceTopLeft(button->sceneObject(), controlsX + static_cast<float>(j) * (width + kGap), y,
                      width, kRowHeight - kGap);
+        if (auto* label = button->sceneObject()->GetComponentInChildren<engine::Text>())
+          label->fontSize(kFontSize);
         button->onClick.AddListener(button, [this, i, j] { Run(i, j); });
         buttons_.push_back({caption, button});
       }
