@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/HouseSceneRun.h"
 #include "engine/core/Log.h"
 #include "house/builder/AuthoringHost.h"
 
@@ -25,12 +26,22 @@ bool ReadText(const std::string& path, std::string& text) {
 
 HouseCommand::HouseCommand(CLI::App& app) {
   command_ = app.add_subcommand("house", "Build a house with the house builder from a script");
-  command_->add_option("script", script_, "The script of builder steps (JSON)")->required();
+  command_->add_option("script", script_,
+                       "The script of builder steps (JSON); with --window it may be left out");
   command_->add_option("--house", house_, "House JSON to start from (else a new house)");
   command_->add_option("--out", out_, "Where to write the house JSON");
   command_->add_option("--report", report_, "The report's form")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
+  command_->add_flag("--window", window_,
+                     "Edit the house in a window with the mouse (needs a display); the house "
+                     "JSON is written to --out by the panel's Save and when the window closes");
+  command_->add_option("--screenshot", screenshot_,
+                       "Draw the builder (the house, its guides, handles and panel) and write the "
+                       "screen as a PNG file after the script");
+  command_->add_option("--window-map", windowMap_,
+                       "With --window: write the screen places of the panel's buttons, the "
+                       "corners and the handles (JSON) to this file while the window shows");
 }
 
 bool HouseCommand::selected() const {
@@ -42,13 +53,30 @@ int HouseCommand::Run() {
     std::cerr << "quorvanta house: " << message << "\n";
     return 2;
   };
+  if (script_.empty() && !window_) return fail("a script is needed without --window");
   std::string scriptText;
-  if (!ReadText(script_, scriptText)) return fail("the script " + script_ + " does not read");
+  if (!script_.empty() && !ReadText(script_, scriptText))
+    return fail("the script " + script_ + " does not read");
   const auto script = House::AuthoringHost::Json::parse(scriptText, nullptr, false);
-  if (script.is_discarded()) return fail("the script " + script_ + " is not JSON");
+  if (!script_.empty() && script.is_discarded())
+    return fail("the script " + script_ + " is not JSON");
   std::string houseText;
   if (!house_.empty() && !ReadText(house_, houseText))
     return fail("the house file " + house_ + " does not read");
+  if (window_ || !screenshot_.empty()) {
+    HouseSceneRun run;
+    if (!script_.empty()) run.script = script;
+    run.houseText = houseText;
+    run.out = out_;
+    run.screenshot = screenshot_;
+    run.windowMap = windowMap_;
+    run.window = window_;
+    House::AuthoringHost::Json counts;
+    std::string error;
+    if (const int code = run.Run(counts, error); code != 0) return fail(error);
+    Report(counts);
+    return 0;
+  }
 
   House::AuthoringHost host;
   std::string error;
@@ -62,14 +90,19 @@ int HouseCommand::Run() {
     out << *written;
     if (!out) return fail("cannot write " + out_);
   }
+  Report(counts);
+  return 0;
+}
+
+void HouseCommand::Report(const House::AuthoringHost::Json& counts) const {
   if (report_ == "json") {
     std::cout << counts.dump(2) << "\n";
-  } else {
-    for (const auto& [key, value] : counts.items())
-      std::cout << key << ": " << value.dump() << "\n";
-    if (!out_.empty()) std::cout << "wrote " << out_ << "\n";
+    return;
   }
-  return 0;
+  for (const auto& [key, value] : counts.items())
+    std::cout << key << ": " << value.dump() << "\n";
+  if (!out_.empty()) std::cout << "wrote " << out_ << "\n";
+  if (!screenshot_.empty()) std::cout << "screenshot " << screenshot_ << "\n";
 }
 
 }  // namespace Quorvanta::App

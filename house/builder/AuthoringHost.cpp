@@ -178,6 +178,10 @@ void AuthoringHost::SetCamera(const Vector3& eye, const Vector3& look) {
   camera_->transform()->LookAt(look);
 }
 
+engine::Camera* AuthoringHost::camera() const {
+  return camera_ != nullptr ? camera_->GetComponent<engine::Camera>() : nullptr;
+}
+
 engine::Ray AuthoringHost::PointerRay(const Vector3& point) const {
   if (camera_ == nullptr) return Down(point);
   const auto* camera = camera_->GetComponent<engine::Camera>();
@@ -220,11 +224,20 @@ void AuthoringHost::recompile() {
 void AuthoringHost::GuideStep() {
   view_->OnGuideStep();
   proxy_->getCurrentState()->Draw();
-  // The finished holes of the floors being edited show their outlines.
+  // The finished holes of the floors being edited show their outlines; in the other states
+  // every floor's holes show faintly (a hole that does not go through is capped flush with
+  // the floor, so the mesh seen from above does not show it).
   if (auto* floors = dynamic_cast<ModFloorEditState*>(proxy_->getCurrentState())) {
     for (const auto& floor : floors->selectedFloors) {
       for (const auto& hole : floor->getCutouts()) {
         if (hole) ModFloorEditState::DrawCutoutGuide(*hole, *view_, proxy_->colors.Selected);
+      }
+    }
+  } else {
+    for (const auto& [id, floor] : house_->floorList) {
+      if (!floor) continue;
+      for (const auto& hole : floor->getCutouts()) {
+        if (hole) ModFloorEditState::DrawCutoutGuide(*hole, *view_, proxy_->colors.NonInteractable);
       }
     }
   }
@@ -232,7 +245,7 @@ void AuthoringHost::GuideStep() {
   handles_->Draw();
 }
 
-bool AuthoringHost::RunScript(const Json& script, std::string* error) {
+bool AuthoringHost::BeginScript(const Json& script, std::string* error) {
   const auto fail = [error](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -245,69 +258,87 @@ bool AuthoringHost::RunScript(const Json& script, std::string* error) {
   if (!script.contains("steps") || !script["steps"].is_array())
     return fail("the script has no list \"steps\"");
   EnterEditMode();
+  return true;
+}
+
+bool AuthoringHost::RunScript(const Json& script, std::string* error) {
+  if (!BeginScript(script, error)) return false;
   const Json& steps = script["steps"];
   for (size_t i = 0; i < steps.size(); ++i) {
-    const Json& step = steps[i];
-    const std::string at = "step " + std::to_string(i) + ": ";
-    if (!step.is_object()) return fail(at + "not a JSON object");
-    if (step.contains("state")) {
-      if (!step["state"].is_string() || !changeState(step["state"].get<std::string>()))
-        return fail(at + "unknown state " + step["state"].dump());
-    } else if (step.contains("camera")) {
-      const auto eye = Point(step["camera"]);
-      const auto look = Point(step.value("look", Json()));
-      if (!eye || !look) return fail(at + "\"camera\" and \"look\" are not [x, y, z]");
-      SetCamera(*eye, *look);
-    } else if (step.contains("hover")) {
-      const auto p = Point(step["hover"]);
-      if (!p) return fail(at + "\"hover\" is not [x, y, z]");
-      HoverMouseOver(PointerRay(*p));
-    } else if (step.contains("click")) {
-      const auto p = Point(step["click"]);
-      if (!p) return fail(at + "\"click\" is not [x, y, z]");
-      const Json button = step.value("button", Json(0));
-      const Json held = step.value("shift", Json(false));
-      if (!button.is_number_integer() || !held.is_boolean())
-        return fail(at + "\"button\" or \"shift\" has the wrong type");
-      shift(held.get<bool>());
-      HoverMouseOver(PointerRay(*p));
-      buttonDown(button.get<int>(), PointerRay(*p));
-      buttonUp(button.get<int>(), PointerRay(*p));
-      shift(false);
-    } else if (step.contains("hole")) {
-      const Json& shape = step["hole"];
-      if (!shape.is_string() || (shape != "polygon" && shape != "circle"))
-        return fail(at + "\"hole\" is neither \"polygon\" nor \"circle\"");
-      std::string why;
-      if (!StartHole(shape == "circle", &why)) return fail(at + why);
-    } else if (step.contains("drag")) {
-      const auto from = Point(step["drag"]);
-      const auto to = Point(step.value("to", Json()));
-      if (!from || !to) return fail(at + "\"drag\" and \"to\" are not [x, y, z]");
-      std::string why;
-      if (!Drag(*from, *to, &why)) return fail(at + why);
-    } else if (step.contains("set")) {
-      const Json& label = step["set"];
-      const Json value = step.value("value", Json());
-      if (!label.is_string() || !value.is_number())
-        return fail(at + "\"set\" needs a field name and a number \"value\"");
-      std::string why;
-      if (!handles_->SetValue(label.get<std::string>(), value.get<float>(), &why))
-        return fail(at + why);
-    } else if (step.contains("press")) {
-      if (!step["press"].is_string()) return fail(at + "\"press\" is not a button name");
-      std::string why;
-      if (!handles_->Press(step["press"].get<std::string>(), &why)) return fail(at + why);
-      house_->RedrawMesh();
-    } else if (step.contains("draw")) {
-      GuideStep();
-    } else if (step.contains("space")) {
-      space();
-    } else if (step.contains("recompile")) {
-      recompile();
-    } else {
-      return fail(at + "unknown step " + step.dump());
+    std::string why;
+    if (!RunStep(steps[i], &why)) {
+      if (error) *error = "step " + std::to_string(i) + ": " + why;
+      return false;
     }
+  }
+  return true;
+}
+
+bool AuthoringHost::RunStep(const Json& step, std::string* error) {
+  const auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!step.is_object()) return fail("not a JSON object");
+  if (step.contains("state")) {
+    if (!step["state"].is_string() || !changeState(step["state"].get<std::string>()))
+      return fail("unknown state " + step["state"].dump());
+  } else if (step.contains("camera")) {
+    const auto eye = Point(step["camera"]);
+    const auto look = Point(step.value("look", Json()));
+    if (!eye || !look) return fail("\"camera\" and \"look\" are not [x, y, z]");
+    SetCamera(*eye, *look);
+  } else if (step.contains("hover")) {
+    const auto p = Point(step["hover"]);
+    if (!p) return fail("\"hover\" is not [x, y, z]");
+    HoverMouseOver(PointerRay(*p));
+  } else if (step.contains("click")) {
+    const auto p = Point(step["click"]);
+    if (!p) return fail("\"click\" is not [x, y, z]");
+    const Json button = step.value("button", Json(0));
+    const Json held = step.value("shift", Json(false));
+    if (!button.is_number_integer() || !held.is_boolean())
+      return fail("\"button\" or \"shift\" has the wrong type");
+    shift(held.get<bool>());
+    HoverMouseOver(PointerRay(*p));
+    buttonDown(button.get<int>(), PointerRay(*p));
+    buttonUp(button.get<int>(), PointerRay(*p));
+    shift(false);
+  } else if (step.contains("hole")) {
+    const Json& shape = step["hole"];
+    if (!shape.is_string() || (shape != "polygon" && shape != "circle"))
+      return fail("\"hole\" is neither \"polygon\" nor \"circle\"");
+    std::string why;
+    if (!StartHole(shape == "circle", &why)) return fail(why);
+  } else if (step.contains("drag")) {
+    const auto from = Point(step["drag"]);
+    const auto to = Point(step.value("to", Json()));
+    if (!from || !to) return fail("\"drag\" and \"to\" are not [x, y, z]");
+    std::string why;
+    if (!Drag(*from, *to, &why)) return fail(why);
+  } else if (step.contains("set")) {
+    const Json& label = step["set"];
+    const Json value = step.value("value", Json());
+    if (!label.is_string() || !value.is_number())
+      return fail("\"set\" needs a field name and a number \"value\"");
+    std::string why;
+    if (!handles_->SetValue(label.get<std::string>(), value.get<float>(), &why)) return fail(why);
+  } else if (step.contains("press")) {
+    if (!step["press"].is_string()) return fail("\"press\" is not a button name");
+    std::string why;
+    if (!handles_->Press(step["press"].get<std::string>(), &why)) return fail(why);
+    house_->RedrawMesh();
+  } else if (step.contains("draw")) {
+    GuideStep();
+  } else if (step.contains("space")) {
+    space();
+  } else if (step.contains("recompile")) {
+    recompile();
+  } else if (step.contains("mouse_move") || step.contains("mouse_click") ||
+             step.contains("mouse_drag") || step.contains("panel") || step.contains("key")) {
+    return fail("a pointer, panel or key step needs the drawn builder (--screenshot or --window)");
+  } else {
+    return fail("unknown step " + step.dump());
   }
   return true;
 }

@@ -9,8 +9,9 @@
 #include "engine/math/Ray.h"
 
 namespace engine {
+class Camera;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace Quorvanta::House {
 
@@ -59,12 +60,19 @@ class AuthoringHost {
   void SetCamera(const engine::Vector3& eye, const engine::Vector3& look);
   // The pointer's ray onto the point: from the camera when there is one, else straight down.
   engine::Ray PointerRay(const engine::Vector3& point) const;
+  // The host's camera, or null before SetCamera.
+  engine::Camera* camera() const;
   // Drags the handle under `from` (as the pointer sees it) to `to`; false with the reason
   // when no handle is there.
   bool Drag(const engine::Vector3& from, const engine::Vector3& to, std::string* error);
 
   // Runs a script {"level": name, "steps": [...]}; false with the step index in `error`.
   bool RunScript(const Json& script, std::string* error);
+  // A script's start: its level is taken and edit mode entered; false with the reason when
+  // it is not a script object with a list "steps".
+  bool BeginScript(const Json& script, std::string* error);
+  // One step of a script; false with the reason.
+  bool RunStep(const Json& step, std::string* error);
   // The record counts and the mesh, after a redraw.
   Json Counts();
   std::optional<std::string> WriteHouseJson(std::string* error);

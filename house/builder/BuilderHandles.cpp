@@ -1,6 +1,7 @@
 #include "house/builder/BuilderHandles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "house/Corner.h"
 #include "house/HouseModel.h"
@@ -154,9 +155,14 @@ bool BuilderHandles::Press(int button, const engine::Ray& ray) {
 
 bool BuilderHandles::Move(const engine::Ray& ray) {
   if (active_ < 0) return false;
-  // The handle keeps its depth along the pointer: it goes to the ray's point nearest to it.
-  const engine::Vector3 to =
+  // The handle stays at its height (corners lie in their level's plane): it goes where the
+  // ray meets the horizontal plane through it. A ray that runs (nearly) level, as in a side
+  // view, takes it to the ray's point nearest to it instead.
+  const engine::Vector3 direction = ray.direction.normalized();
+  engine::Vector3 to =
       HouseUtility::ClosestPointOnLine(ray.origin, ray.origin + ray.direction, held_.position);
+  if (std::fabs(direction.y) > kLevelRay)
+    to = ray.origin + direction * ((held_.position.y - ray.origin.y) / direction.y);
   held_.position = to;
   if (held_.onDrag) held_.onDrag(to);
   return true;

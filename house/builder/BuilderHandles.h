@@ -15,8 +15,9 @@ class ModHsEditProxy;
 // The authoring host's handles and inspector controls, which the editing states ask for
 // through their base (HighLightPoint, DragPointCallback, changeValue). Handles are asked
 // for anew each time the pointer moves (the state's scene controls run then); a press on
-// one takes the pointer until it is let go, and each move drags it to the point of the
-// pointer's ray nearest to where it was taken.
+// one takes the pointer until it is let go, and each move drags it to where the pointer's
+// ray meets the horizontal plane through it (in a side view: to the ray's point nearest to
+// it).
 class BuilderHandles {
  public:
   using Drag = std::function<void(const engine::Vector3&)>;
@@ -79,6 +80,8 @@ class BuilderHandles {
   std::vector<Field> fields_;
   int active_ = -1;
   Handle held_;
+  // Below this vertical share of the ray's direction a drag is a side view's.
+  static constexpr float kLevelRay = 0.2f;
 };
 
 }  // namespace Quorvanta::House

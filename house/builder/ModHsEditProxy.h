@@ -27,11 +27,12 @@ class Surface;
 class SurfaceProperty;
 
 // The colours the builder draws its guides in.
+// The builder's guide colours; without these defaults every guide drew fully transparent.
 struct selectionColors {
-  engine::Color NonInteractable;
-  engine::Color Interactable;
-  engine::Color Highlighted;
-  engine::Color Selected;
+  engine::Color NonInteractable{1.0f, 0.0f, 1.0f, 0.5f};
+  engine::Color Interactable{0.0f, 1.0f, 0.0f, 0.6f};
+  engine::Color Highlighted{0.0f, 1.0f, 1.0f, 1.0f};
+  engine::Color Selected{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 };
 
 class BuilderHandles;
