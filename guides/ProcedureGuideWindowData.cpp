@@ -27,7 +27,12 @@ const bool registered = [] {
       });
   GuideRecordHooks::start() = [](const UIDataPtr& guide, const std::string& target,
                                  GuideRecordHooks::OnCompleted onCompleted) {
-    static_cast<ProcedureGuideWindowData&>(*guide).Initialize(target, std::move(onCompleted));
+    if (!static_cast<ProcedureGuideWindowData&>(*guide).Initialize(target, std::move(onCompleted)))
+      return;
+    // An add-on start draws the guide at once into the resource UI's root: its top bar is
+    // what the learner answers on. A guide outside the bar is drawn by nothing else.
+    UIRootLoader* loader = UIRootLoader::Instance();
+    guide->Draw(loader ? loader->transform() : nullptr, true);
   };
   GuideRecordHooks::answers() = [](const UIDataPtr& guide) {
     return GuideModel::GetProcedureGuideAnswers(guide);

@@ -22,6 +22,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
 #include "guides/InputElementProcedureGuideData.h"
+#include "guides/InputElementProcedureGuideView.h"
 #include "guides/ProcedureGuideTopBar.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/GuideCardElementData.h"
@@ -43,6 +44,7 @@
 #include "resource_ui/elements/ElementGroupData.h"
 #include "resource_ui/elements/inputs/QuorvantaDropdown.h"
 #include "resource_ui/views/UIView.h"
+#include "ui/controls/QuorvantaButton.h"
 #include "ui/dialogs/DialogLoading.h"
 
 namespace Quorvanta::BotHands {
@@ -440,17 +442,24 @@ engine::Routine BotHandsEmulator::DoClipboardSim() {
         auto opaque = UntilDoneOrTimedOut(WindowAlphaIs(windowView, 1.0f));
         co_await opaque;
       }
-      engine::Button* startButton =
-          start->resourceElement
-              ? start->resourceElement->sceneObject()->GetComponentInChildren<engine::Button>()
-              : nullptr;
+      // The input's own start button; the first button below the view otherwise.
+      engine::Button* startButton = nullptr;
+      if (auto* guideView =
+              dynamic_cast<InputElementProcedureGuideView*>(start->resourceElement.get()))
+        startButton = guideView->button.get();
+      if (startButton == nullptr && start->resourceElement)
+        startButton =
+            start->resourceElement->sceneObject()->GetComponentInChildren<engine::Button>();
       if (startButton == nullptr) {
         BotHandsErrorLogger::LogBuggedScenario("Clipboard data is null");
         engine::Application::Quit(kExitStepError);
         co_return;
       }
       const engine::Vector3 spot = startButton->transform()->position();
-      co_await emulations->ClickUI(spot);
+      // A play has no event system, so a position cast meets nothing: the click then goes
+      // to the button itself, as the guide bar's clicks do.
+      co_await emulations->ClickUIAt(spot,
+                                     engine::Ref<engine::SceneObject>(startButton->sceneObject()));
       BotHandsState::s().attemptedClicks.push_back(spot);
       BotHandsRecorder::AddEvent(BotHandsRecorderEvent(EmulationType::UIClick, TakeTime(),
                                                        BotHandsState::s().currIT.get(), spot, {}, 0,

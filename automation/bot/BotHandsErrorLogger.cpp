@@ -7,6 +7,7 @@
 #include "automation/bot/CameraCopier.h"
 #include "core/ActivityContext.h"
 #include "core/SystemModule.h"
+#include "core/format/SerializeDeserialize.h"
 #include "engine/core/FileReplace.h"
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
@@ -113,7 +114,9 @@ bool BotHandsErrorLogger::LogBuggedStep(const std::string& errorText, CameraCopi
                                         const std::vector<engine::Vector3>* attemptedPositions) {
   const std::filesystem::path screenshot = StepScreenshotPath();
   if (copier != nullptr) copier->BotHandsErrorSnapshot(screenshot, attemptedPositions);
-  return AppendRows(Field(Slashes(ActivityContext::currentSceneId(), false)) + ";" +
+  // The Scene column names the scene record the loaded scene was read from (its document's
+  // name); the current scene id is not set in every play, which left the column empty.
+  return AppendRows(Field(Slashes(SerializeDeserialize::CurrentScene(), false)) + ";" +
                     Field(ResourceName()) + ";" + std::to_string(CurrentStepNumber()) + ";" +
                     Field(errorText) + ";" + Field(screenshot.string()) + "\n");
 }

@@ -103,11 +103,14 @@ void CameraCopier::DrawAttempts(engine::Raster& image,
 
 void CameraCopier::BotHandsErrorSnapshot(std::filesystem::path path,
                                          const std::vector<engine::Vector3>* attemptedPositions) {
-  StartRoutine(ErrorSnapshotRoutine(std::move(path),
-                                    attemptedPositions != nullptr ? *attemptedPositions
-                                                                  : std::vector<engine::Vector3>{},
-                                    attemptedPositions != nullptr),
-               "BotHandsErrorSnapshot");
+  PendingSnapshot snapshot;
+  snapshot.id = nextSnapshotId_++;
+  snapshot.path = std::move(path);
+  snapshot.marked = attemptedPositions != nullptr;
+  if (attemptedPositions != nullptr) snapshot.positions = *attemptedPositions;
+  const int32_t id = snapshot.id;
+  pendingSnapshots_.push_back(std::move(snapshot));
+  StartRoutine(ErrorSnapshotRoutine(id), "BotHandsErrorSnapshot");
 }
 
 void CameraCopier::TakeBotHandsSS(std::filesystem::path path,
@@ -115,18 +118,40 @@ void CameraCopier::TakeBotHandsSS(std::filesystem::path path,
   BotHandsErrorSnapshot(std::move(path), attemptedPositions);
 }
 
-engine::Routine CameraCopier::ErrorSnapshotRoutine(std::filesystem::path path,
-                                                   std::vector<engine::Vector3> positions,
-                                                   bool marked) {
+engine::Routine CameraCopier::ErrorSnapshotRoutine(int32_t id) {
   co_await engine::Wait::EndOfFrame();
+  WritePendingSnapshot(id);
+}
+
+void CameraCopier::OnApplicationQuit() {
+  // The run ends in the frame whose failure asked for the picture, often after that
+  // frame's end-of-frame routines ran: no later frame comes, so the picture is taken now.
+  std::vector<PendingSnapshot> waiting;
+  waiting.swap(pendingSnapshots_);
+  for (const PendingSnapshot& snapshot : waiting)
+    WriteSnapshot(snapshot);
+}
+
+void CameraCopier::WritePendingSnapshot(int32_t id) {
+  for (auto it = pendingSnapshots_.begin(); it != pendingSnapshots_.end(); ++it) {
+    if (it->id != id) continue;
+    const PendingSnapshot snapshot = std::move(*it);
+    pendingSnapshots_.erase(it);
+    WriteSnapshot(snapshot);
+    return;
+  }
+}
+
+void CameraCopier::WriteSnapshot(const PendingSnapshot& snapshot) {
+  const std::filesystem::path& path = snapshot.path;
   if (!InScreenshotFolder(path)) {
     engine::Log::ErrorFormat("The snapshot '{0}' is outside the screenshots folder", path.string());
-    co_return;
+    return;
   }
   std::error_code ec;
   std::filesystem::create_directories(ScreenshotFolder(), ec);
   engine::Raster image = engine::ScreenCapture::CaptureScreenshotAsRaster();
-  if (marked) DrawAttempts(image, positions);
+  if (snapshot.marked) DrawAttempts(image, snapshot.positions);
   std::string why;
   const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(image, &why);
   if (!png.empty()) {

@@ -69,7 +69,9 @@ class CameraCopier : public engine::Behaviour {
 
   // At the end of the frame: writes the screen as a PNG to `path` (the folder
   // "<data folder>/Screenshots" made when missing) with a hit marker for each tried
-  // position. A path outside that folder is refused, logged.
+  // position. A path outside that folder is refused, logged. A snapshot still waiting when
+  // the process ends (the failure that asked for it ends the run in the same frame) is
+  // written as the application quits, from that frame's picture.
   void BotHandsErrorSnapshot(std::filesystem::path path,
                              const std::vector<engine::Vector3>* attemptedPositions);
   // The same snapshot.
@@ -86,11 +88,23 @@ class CameraCopier : public engine::Behaviour {
 
  protected:
   void Awake() override;
+  void OnApplicationQuit() override;
 
  private:
+  // A snapshot asked for and not yet written.
+  struct PendingSnapshot {
+    int32_t id = 0;
+    std::filesystem::path path;
+    std::vector<engine::Vector3> positions;
+    bool marked = false;
+  };
+  std::vector<PendingSnapshot> pendingSnapshots_;
+  int32_t nextSnapshotId_ = 0;
+  // Writes the pending snapshot of that id, if it still waits.
+  void WritePendingSnapshot(int32_t id);
+  static void WriteSnapshot(const PendingSnapshot& snapshot);
   void CopyCamToPositionOfCurentSpot();
-  engine::Routine ErrorSnapshotRoutine(std::filesystem::path path,
-                                       std::vector<engine::Vector3> positions, bool marked);
+  engine::Routine ErrorSnapshotRoutine(int32_t id);
   engine::Routine BothandsRoutine();
 };
 

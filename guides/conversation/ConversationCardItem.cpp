@@ -120,6 +120,14 @@ void ConversationCardItem::SetLabel(bool editMode) {
   }
 }
 
+float ConversationCardItem::EditHeight() const {
+  const Label* label = label_.get();
+  const engine::Text* text = label ? label->label() : nullptr;
+  const float textHeight =
+      text ? text->GetPreferredValues(text->text(), ConversationCardView::kContentWidth).y : 0.0f;
+  return ConversationCardView::CardHeight(textHeight, 0.0f);
+}
+
 void ConversationCardItem::SetLabelLinkActions() {
   // The actions look the item up when a link is clicked: the card may have been redrawn
   // or deleted since, and the label may outlive this item.

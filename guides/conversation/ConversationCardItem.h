@@ -55,6 +55,9 @@ class ConversationCardItem {
   float branchWidth = 0;
 
   void SetLabel(bool editMode);
+  // Height the card needs for the label's text as it stands: in edit mode the summary,
+  // question and add-on lines, wrapped at the card's content width.
+  float EditHeight() const;
   // Up to the parent card, the parent's down to its first child, sideways between
   // siblings (clamped to the first and the last).
   void SetUpEditorNavigation();

@@ -163,7 +163,7 @@ ConversationCardLayout ConversationCardView::Layout(
   entry.labelWidth = std::min(labelWidth + 20.0f, kContentWidth);
   entry.answerHeight = answerTextHeight;
   entry.answerWidth = std::min(answerWidth + 20.0f, kContentWidth);
-  entry.height = entry.labelHeight + 15.0f + entry.answerHeight;
+  entry.height = CardHeight(labelTextHeight, answerTextHeight);
   return entry;
 }
 

@@ -56,6 +56,10 @@ class ConversationCardView {
   static ConversationCardLayout Layout(const std::shared_ptr<GuideCardElementData>& card,
                                        GuideCardViewState state, float top);
   // Preferred size of a text of the chat's font, wrapped at `width`.
+  // A card's height: the text block (its text + 10), 15, then the reply text.
+  static float CardHeight(float labelTextHeight, float replyTextHeight) {
+    return labelTextHeight + 10.0f + 15.0f + replyTextHeight;
+  }
   static std::pair<float, float> TextSize(const std::string& text, float width);
 
   // The reply area's dropdown "Dropdown" for three and more replies, found or made under

@@ -437,7 +437,11 @@ void ConversationEditor::LayoutTree() {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     ConversationCardItem* item = *it;
     item->width = ConversationCardView::kCardWidth;
-    item->height = ConversationCardView::Layout(item->data, GuideCardViewState::Current, 0).height;
+    // While authoring the label holds the summary, question and add-on lines, all of
+    // which must show (their links open the editors).
+    item->height =
+        editMode_ ? item->EditHeight()
+                  : ConversationCardView::Layout(item->data, GuideCardViewState::Current, 0).height;
     float children = 0;
     for (auto* child : item->activeChildren())
       children += child->branchWidth;

@@ -10,6 +10,7 @@
 
 #include "automation/bot/BotHandsErrorLogger.h"
 #include "automation/bot/CameraCopier.h"
+#include "core/format/SerializeDeserialize.h"
 #include "core/scenario/ActivityController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Player.h"
+#include "engine/runtime/Routine.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "platform/LearningResource.h"
 #include "tests/engine/core/EngineTest.h"
@@ -46,6 +48,7 @@ class BotHandsErrorLoggerTest : public engine::testing::EngineTest {
   void TearDown() override {
     engine::Host::dataPath(saved);
     ActivityController::currentSceneId("");
+    SerializeDeserialize::CurrentScene("");
     ActivityController::Reset();
     UI::ResourceUI::ProcedureGuideWindowData::Reset();
     engine::Screen::Reset();
@@ -67,7 +70,10 @@ class BotHandsErrorLoggerTest : public engine::testing::EngineTest {
 };
 
 TEST_F(BotHandsErrorLoggerTest, StepRowKeepsTheNameWhileTheScreenshotNameIsCleaned) {
-  ActivityController::currentSceneId("scenes/furnace");
+  // The step row names the scene read (its document's name), not the scene id, which
+  // nothing in a play sets.
+  SerializeDeserialize::CurrentScene("scenes/furnace");
+  ActivityController::currentSceneId("scene-7");
   Resource("Furnace: no heat/low");
   StepNumber(3);
   ASSERT_TRUE(BotHandsErrorLogger::LogBuggedStep("No target found", nullptr, nullptr));
@@ -82,6 +88,7 @@ TEST_F(BotHandsErrorLoggerTest, StepRowKeepsTheNameWhileTheScreenshotNameIsClean
 }
 
 TEST_F(BotHandsErrorLoggerTest, FieldsNeverShiftColumnsOrSplitRows) {
+  SerializeDeserialize::CurrentScene("a;b");
   ActivityController::currentSceneId("a;b");
   Resource("Heat; pump\r\nrun");
   StepNumber(1);
@@ -178,6 +185,35 @@ TEST_F(BotHandsErrorLoggerTest, ErrorSnapshotIsWrittenAtTheEndOfTheFrameWithMark
   EXPECT_EQ(image->height, 48);
   EXPECT_EQ(At(*image, 5, 5), "red");
   EXPECT_EQ(At(*image, 10, 10), "blue");
+}
+
+// A bot action that fails after an end-of-frame wait logs and ends the run inside that
+// frame's end-of-frame routines, and no frame follows: the snapshot is written as the
+// application quits, not lost.
+engine::Routine FailAtTheEndOfTheFrame(engine::Ref<CameraCopier> copier,
+                                       std::vector<Vector3> tried) {
+  co_await engine::Wait::EndOfFrame();
+  BotHandsErrorLogger::LogBuggedStep("stuck", copier.get(), &tried);
+  engine::Application::Quit(10);
+}
+
+TEST_F(BotHandsErrorLoggerTest, ErrorSnapshotOfARunEndingInTheSameFrameIsWritten) {
+  engine::Screen::SetResolution(64, 48);
+  Resource("Boiler");
+  StepNumber(4);
+  auto* copier = engine::SceneObject::Create("Copier")->AddComponent<CameraCopier>();
+  copier->StartRoutine(
+      FailAtTheEndOfTheFrame(engine::Ref<CameraCopier>(copier), {Vector3(20, 20, 0)}), "fail");
+  engine::Player::Frame();
+  ASSERT_TRUE(engine::Application::quitRequested());
+  const std::filesystem::path shot = folder / "Screenshots" / "Boiler_4.png";
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  const std::string bytes = ReadText(shot);
+  auto image = engine::ImageCodec::DecodePng(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(At(*image, 15, 15), "red");
+  EXPECT_EQ(At(*image, 20, 20), "blue");
 }
 
 TEST_F(BotHandsErrorLoggerTest, SnapshotOutsideTheScreenshotsFolderIsRefused) {

@@ -20,6 +20,7 @@
 #include "guides/InputElementProcedureGuideData.h"
 #include "guides/InputElementProcedureGuideView.h"
 #include "guides/ProcedureGuideCardElementData.h"
+#include "guides/ProcedureGuideTopBar.h"
 #include "guides/ProcedureGuideWindowData.h"
 #include "guides/procedure/ProcedureGuideModel.h"
 #include "platform/Attempt.h"
@@ -150,6 +151,10 @@ TEST_F(ProcedureGuideInputTest, TheDrawnButtonStartsTheGuideAndShowsItsState) {
   Click(*view);
   EXPECT_EQ(Shown(*view), "In Progress");
   ASSERT_EQ(ProcedureGuideModel::Get().currentCard(), first);
+  // The start draws the guide at once: its top bar, where the learner answers, shows.
+  ASSERT_TRUE(ProcedureGuideWindowData::topBar());
+  EXPECT_TRUE(ProcedureGuideWindowData::topBar()->sceneObject()->activeInHierarchy());
+  EXPECT_TRUE(guide->isDrawn());
   Walk(true);
   EXPECT_EQ(Shown(*view), "Start Procedure");
   EXPECT_EQ(input->GetCurrentAnswerAttempt().answer, end->id);

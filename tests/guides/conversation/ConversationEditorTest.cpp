@@ -21,6 +21,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/rect/RectTransform.h"
+#include "engine/ui/text/Text.h"
 #include "guides/conversation/ConversationCardEditing.h"
 #include "guides/conversation/ConversationCardElementData.h"
 #include "guides/conversation/ConversationEditor.h"
@@ -428,6 +429,33 @@ TEST_F(ConversationEditorTest, TheZoomMinimumFitsTheChatAndNeedsSizes) {
   EXPECT_FLOAT_EQ(editor.zoomMinimum, 0.5f);
   EXPECT_FLOAT_EQ(editor.zoom, 0.5f);
   EXPECT_FLOAT_EQ(chat->contentParent->localScale().x, 0.5f) << "the content scales";
+}
+
+// While authoring a card's label holds its summary, question and add-on lines, one below
+// the other; the card grows to hold them all, so every link still shows and takes a click.
+// (Long lines are cut at the right edge while authoring: the label does not wrap then.)
+TEST_F(ConversationEditorTest, EveryLinkOfAnAuthoredCardShowsInsideItsBox) {
+  ASSERT_NE(Edit(), nullptr);
+  look->moreInfo("Check the filter.");
+  Unfold(greeting);
+  ItemOf(look)->SetLabel(true);
+  ItemOf(look)->editor->Layout();
+  engine::Player::Run(2);
+  for (const Card& card : {greeting, look}) {
+    ConversationCardItem* item = ItemOf(card);
+    ASSERT_NE(item, nullptr);
+    const engine::TextInfo info = item->label()->label()->textInfo();
+    ASSERT_GE(info.linkInfo.size(), 2u) << card->label();
+    for (const engine::TextLinkInfo& link : info.linkInfo) {
+      bool shown = false;
+      for (int32_t at = link.linkTextfirstCharacterIndex;
+           at < link.linkTextfirstCharacterIndex + link.linkTextLength; ++at) {
+        shown = shown || info.characterInfo.at(static_cast<size_t>(at)).isVisible;
+      }
+      EXPECT_TRUE(shown) << card->label() << " " << link.linkId << " in a card " << item->height
+                         << " high";
+    }
+  }
 }
 
 TEST_F(ConversationEditorTest, TheLayoutPassKeepsTheChatAtLeast300Wide) {
