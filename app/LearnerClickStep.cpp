@@ -1,13 +1,21 @@
 // {"click": "<object path>"}: a click at the screen point of the object's first snap
-// point, through the pointer device.
+// point, through the pointer device. The result is the state change, or "finished" when the
+// click finished the object's step without one (a tool's step done with the open tool).
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
 #include "engine/core/SceneObject.h"
+#include "interaction/ActionObject.h"
 #include "interaction/IInteractable.h"
 
 namespace Quorvanta::App {
 
 namespace {
+
+bool Finished(const engine::SceneObject* object) {
+  const auto* step =
+      object != nullptr ? object->GetComponent<InteractionSystem::ActionObject>() : nullptr;
+  return step != nullptr && step->isFinished;
+}
 
 // Frames after the click in which the target may still change its state (a transition
 // that waits for its tweens).
@@ -19,6 +27,7 @@ LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   const LearnerPointer::Aim aim = LearnerPointer::AimAt(argument.get<std::string>());
   if (!aim.failure.empty()) return {false, aim.failure};
   const std::string before = LearnerPointer::StateOf(*aim.target);
+  const bool finishedBefore = Finished(LearnerPointer::FindObject(argument.get<std::string>()));
   LearnerPointer::Click(aim.point, context);
   // The target may be gone after the click: look it up again.
   std::string after;
@@ -31,6 +40,9 @@ LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Jso
     if (after != before || i == kSettleFrames) break;
     context.Frames(1);
   }
+  if (after == before && !finishedBefore &&
+      Finished(LearnerPointer::FindObject(argument.get<std::string>())))
+    return {true, "finished"};
   if (after == before) return {false, before.empty() ? "nothing changed" : "stayed " + before};
   return {true, before + " -> " + after};
 }

@@ -2,7 +2,8 @@
 // (at a spot of its collider), drags it through the pointer device to the screen point of
 // the object at "to" and lets go there, as a finger carries a part onto its target. The
 // result is "finished" when the drop finished the object's step, else its state change;
-// not ok when nothing changed, and when an "expect" text differs from the result.
+// not ok when an "expect" text differs from the result, and when nothing changed, unless
+// the file expects "not placed" (a miss, which sends the part back).
 #include <string>
 
 #include "app/LearnerPointer.h"
@@ -61,7 +62,7 @@ LearnerOutcome Drag(const LearnerSteps::Json& argument, const LearnerSteps::Json
     if (after != before) break;
     context.Frames(1);
   }
-  if (after == before) return {false, "not placed"};
+  if (after == before) return {Text(step, "expect") == "not placed", "not placed"};
   return LearnerUi::Checked(step, {true, before + " -> " + after});
 }
 

@@ -128,7 +128,10 @@ void MeasurementLine::CreateEndPoint() {
 
 void MeasurementLine::UpdateLineRender() {
   if (!startPoint || !endPoint) return;
-  if (!lineRenderer || !material_ || !worldText) CreateLineRenderer();
+  if (!lineRenderer || !material_ || !worldText) {
+    CreateLineRenderer();
+    drawn_.reset();
+  }
   engine::Vector3 start = startPoint->position();
   const engine::Vector3 end = endPoint->position();
   if (start.x == end.x && start.y == end.y) {
@@ -136,6 +139,11 @@ void MeasurementLine::UpdateLineRender() {
     start.y += 0.00001f;
     startPoint->position(start);
   }
+  const Drawn now = DrawnNow(start);
+  const bool capsAsAsked = drawStartPoint == static_cast<bool>(startCapLine) &&
+                           drawEndPoint == static_cast<bool>(endCapLine);
+  if (drawn_ && *drawn_ == now && capsAsAsked) return;
+  drawn_ = now;
   const engine::Vector3 dir = (start - end).normalized();
   const float t = CapThickness();
   const bool inset = !EndCapsVertical;
@@ -161,6 +169,33 @@ void MeasurementLine::UpdateLineRender() {
   lineRenderer->alignment =
       alwaysFaceCamera ? engine::LineAlignment::View : engine::LineAlignment::TransformZ;
   UpdateCapLines();
+}
+
+MeasurementLine::Drawn MeasurementLine::DrawnNow(const engine::Vector3& start) const {
+  return Drawn{start,
+               endPoint->position(),
+               positionOffset,
+               labelRotation,
+               fontScale,
+               transform()->rotation(),
+               lineColor,
+               fontColor,
+               lineWidth,
+               endThickness,
+               endLength,
+               inchesPerEngineUnit,
+               textPlacement,
+               CapRotation,
+               measurementAccuracy,
+               fontSize,
+               CustomEndThickness,
+               drawStartPoint,
+               drawEndPoint,
+               displayText,
+               concatLabel,
+               alwaysFaceCamera,
+               EndCapsVertical,
+               customText};
 }
 
 engine::Vector3 MeasurementLine::TextPosition() const {
@@ -239,6 +274,7 @@ std::string MeasurementLine::measureText() const {
 }
 
 void MeasurementLine::DestroyLineRenderer() {
+  drawn_.reset();
   if (lineRenderer) engine::Object::Destroy(lineRenderer.get());
   if (worldText) engine::Object::Destroy(worldText->sceneObject());
   if (startCapLine) engine::Object::Destroy(startCapLine->sceneObject());

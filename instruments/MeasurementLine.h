@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/WillRenderObject.h"
 
@@ -86,10 +88,25 @@ class MeasurementLine : public engine::Behaviour, public engine::IWillRenderObje
   void OnWillRenderObject() override;
 
  private:
+  // What the drawn line, caps and label follow from: a frame in which none of it changed
+  // writes nothing, since every write counts as a new picture and keeps a window drawing.
+  struct Drawn {
+    engine::Vector3 start, end, positionOffset, labelRotation, fontScale;
+    engine::Quaternion rotation;
+    engine::Color lineColor, fontColor;
+    float lineWidth, endThickness, endLength, inchesPerEngineUnit, textPlacement, capRotation;
+    int32_t measurementAccuracy, fontSize;
+    bool customEnds, drawStart, drawEnd, displayText, concatLabel, faceCamera, verticalCaps;
+    std::string customText;
+    bool operator==(const Drawn&) const = default;
+  };
+  Drawn DrawnNow(const engine::Vector3& start) const;
+
   float CapThickness() const { return CustomEndThickness ? endThickness : lineWidth; }
   engine::LineRenderer* MakeCap(engine::Transform* at, const std::string& capName);
   void UpdateCap(engine::Ref<engine::LineRenderer>& cap, bool draw, bool isStart);
   engine::Ref<engine::Material> material_;
+  std::optional<Drawn> drawn_;
 };
 
 }  // namespace Quorvanta::Instruments

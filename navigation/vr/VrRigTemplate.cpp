@@ -51,7 +51,9 @@ void BuildController(SceneObject& controller) {
   arc->endPointTemplate = marker;
   arc->LayerFilter = engine::Layers::GetMaskExcept({"VrController", "UI", "VR"});
   hand->pointer = controller.AddComponent<VRUIInteractablePointer>();
-  hand->pointer->uiMask = engine::Layers::GetMask({"UI"});
+  // The wrist display's canvas moves to "WristWidget" 3 s after it is set up: the beam tests
+  // both layers, or the wrist bar stops taking the laser then.
+  hand->pointer->uiMask = engine::Layers::GetMask({"UI", "WristWidget"});
   // The beam leaves the tracked pivot, so it follows the controller's pose.
   hand->pointer->pointerForward = pivot->transform();
   SceneObject* tip = Child(controller, "Pointer tip");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -95,6 +96,24 @@ TEST_F(DimensionLineTest, ACameraRenderCatchesEndPointsMovedAfterTheFrame) {
   camera->Render();
   EXPECT_NEAR(line->lineRenderer->GetPosition(1).x, 4.9f, 1e-5f);
   EXPECT_EQ(line->worldText->text, "4'2\"");
+}
+
+// A window redraws only when the picture changed: a line whose points and fields stay as
+// they were must not count as a change every frame.
+TEST_F(DimensionLineTest, AStillLineMakesNoNewPictureButAMovedPointRedraws) {
+  MeasurementLine* line = Line(engine::Vector3(2.0f, 0.0f, 0.0f));
+  engine::Player::Run(1);
+  const uint64_t before = engine::detail::PictureEpochCounter();
+  engine::Player::Run(5);
+  EXPECT_EQ(engine::detail::PictureEpochCounter(), before);
+  finish->position(engine::Vector3(3.0f, 0.0f, 0.0f));
+  engine::Player::Run(1);
+  EXPECT_NEAR(line->lineRenderer->GetPosition(1).x, 2.9f, 1e-5f);
+  EXPECT_EQ(line->worldText->text, "2'6\"");
+  line->lineColor = engine::Color(1.0f, 0.0f, 0.0f, 1.0f);
+  const uint64_t moved = engine::detail::PictureEpochCounter();
+  engine::Player::Run(1);
+  EXPECT_GT(engine::detail::PictureEpochCounter(), moved) << "a changed field draws again";
 }
 
 TEST_F(DimensionLineTest, AVerticalLineIsNudgedSoItHasADirection) {
