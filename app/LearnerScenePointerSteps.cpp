@@ -4,9 +4,15 @@
 // result names the object the pointer's ray meets first there; not ok when no object is at
 // the path, it has no collider in view, and when an "expect" text differs.
 //
+// {"screen_drag": [x, y, z], "to": [x, y, z]}: presses at the screen point of the first world
+// point, drags to that of the second over a few frames and lets go there, through the event
+// system (press, drag steps and release go to the object pressed). The result names the
+// object the pointer's ray meets first at the press, as for the click.
+//
 // {"active": "<object path>", "expect": "shown"}: reads whether the object is active in the
 // scene ("shown") or not ("hidden"); not ok when no object is at the path, and when an
 // "expect" text differs.
+#include <optional>
 #include <string>
 
 #include "app/LearnerPointer.h"
@@ -23,17 +29,21 @@ namespace Quorvanta::App {
 
 namespace {
 
-// How far the check of what the press meets reaches.
-constexpr float kReach = 100.0f;
-
+// The nearest collider on the pointer's ray at `point`, found as the camera's physics
+// raycaster finds what a press goes to (trigger volumes included).
 std::string FirstHit(const engine::Vector3& point) {
   const engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return "no camera";
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(camera->ScreenPointToRay(point), hit, kReach) ||
-      hit.collider() == nullptr)
-    return "nothing";
-  return hit.collider()->sceneObject()->name();
+  const float length = camera->farClipPlane - camera->nearClipPlane;
+  const engine::Collider* nearest = nullptr;
+  float distance = length;
+  for (const engine::RaycastHit& hit :
+       engine::Physics::RaycastAll(camera->ScreenPointToRay(point), length, camera->cullingMask)) {
+    if (hit.collider() == nullptr || hit.distance > distance) continue;
+    nearest = hit.collider();
+    distance = hit.distance;
+  }
+  return nearest != nullptr ? nearest->sceneObject()->name() : "nothing";
 }
 
 LearnerOutcome ScreenClick(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
@@ -50,6 +60,27 @@ LearnerOutcome ScreenClick(const LearnerSteps::Json& argument, const LearnerStep
   return LearnerUi::Checked(step, {true, "pressed " + met});
 }
 
+std::optional<engine::Vector3> WorldPoint(const LearnerSteps::Json& value) {
+  if (!value.is_array() || value.size() != 3) return std::nullopt;
+  for (const auto& part : value)
+    if (!part.is_number()) return std::nullopt;
+  return engine::Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+}
+
+LearnerOutcome ScreenDrag(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                          LearnerContext& context) {
+  const auto from = WorldPoint(argument);
+  const auto found = step.find("to");
+  const auto to = found != step.end() ? WorldPoint(*found) : std::nullopt;
+  if (!from || !to) return {false, "the screen drag takes two world points [x, y, z]"};
+  const auto start = LearnerPointer::ScreenPointOf(*from);
+  const auto end = LearnerPointer::ScreenPointOf(*to);
+  if (!start || !end) return {false, "a point of the drag is not in view"};
+  const std::string met = FirstHit(*start);
+  LearnerScreen::DragAt(*start, *end, context);
+  return LearnerUi::Checked(step, {true, "pressed " + met});
+}
+
 LearnerOutcome Active(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                       LearnerContext&) {
   if (!argument.is_string()) return {false, "the active step names no object path"};
@@ -59,6 +90,7 @@ LearnerOutcome Active(const LearnerSteps::Json& argument, const LearnerSteps::Js
 }
 
 const LearnerSteps::Registrar screenClick("screen_click", {true, &ScreenClick, {}});
+const LearnerSteps::Registrar screenDrag("screen_drag", {true, &ScreenDrag, {}});
 const LearnerSteps::Registrar active("active", {false, &Active, {}});
 
 }  // namespace
