@@ -21,7 +21,10 @@
 
 namespace Quorvanta::InteractionSystem {
 
+// The interaction's own start step runs first (its colliders, its configuration and the
+// first state at the scene's load); the action object's start step does not run.
 void GrabbableObject::Start() {
+  Interaction::Start();
   InteractionManager::RegisterInteraction(this);
   if (!deviceSnapPoints || deviceSnapPoints->empty())
     deviceSnapPoints = SnapPoints{engine::Ref<engine::Transform>(transform())};

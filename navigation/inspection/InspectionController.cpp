@@ -319,6 +319,9 @@ void InspectionController::InspectorObject(InspectionTarget* value) {
   if (typeid(*value) == typeid(InspectorFollowObject)) {
     follow = true;
   } else {
+    // Leaving a follow view for a still target ends the chase: a follow left set would
+    // keep chasing the new target, never start its orbit and ignore Escape for good.
+    follow = false;
     if (auto* collider = value->GetComponent<engine::Collider>()) collider->enabled(false);
     Init();
   }

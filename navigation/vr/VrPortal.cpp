@@ -23,11 +23,20 @@ void ShowEnd(engine::Transform* end, bool show) {
 }  // namespace
 
 QV_REGISTER_TYPES(VrPortal) {
+  engine::RegisterEnum<ZoomFacing>("Quorvanta.VR.ZoomFacing", kSystemModule, registry)
+      .Value("zAxis", ZoomFacing::zAxis)
+      .Value("facingCameraAlways", ZoomFacing::facingCameraAlways)
+      .Value("facingCameraInitially", ZoomFacing::facingCameraInitially);
+  engine::RegisterEnum<OutlineShape>("Quorvanta.VR.OutlineShape", kSystemModule, registry)
+      .Value("Square", OutlineShape::Square)
+      .Value("Circle", OutlineShape::Circle);
   engine::RegisterClass<VrPortal>("Quorvanta.VR.VrPortal", kSystemModule, registry)
       .Base<engine::Behaviour>()
       .Field("StartPoint", &VrPortal::StartPoint)
       .Field("EndPoint", &VrPortal::EndPoint)
       .Field("useLegacyPortals", &VrPortal::useLegacyPortals)
+      .Field("FacingType", &VrPortal::FacingType)
+      .Field("OutlineShape", &VrPortal::OutlineShape)
       .Field("ScaleMultiplier", &VrPortal::ScaleMultiplier)
       .Field("useHandTriggers", &VrPortal::useHandTriggers)
       .Field("AnimationStateName", &VrPortal::AnimationStateName)

@@ -154,7 +154,10 @@ void VrTeleportPointer::PlotTrajectory(const engine::Vector3& start,
     if (t > maxTime + timeStep * 1e-3f) break;
     const engine::Vector3 p = PlotTrajectoryAtTime(start, velocity, t);
     engine::RaycastHit cast;
-    if (engine::Physics::Linecast(previous, p, cast, LayerFilter)) {
+    // Trigger volumes do not stop the arc: the rig's own tool belt, zoom zones and portals
+    // lie around the learner, and the arc would end in them without reaching a floor.
+    if (engine::Physics::Linecast(previous, p, cast, LayerFilter,
+                                  engine::QueryTriggerInteraction::Ignore)) {
       hit = cast;
       arc->positionCount(i + 1);
       const engine::Collider* collider = cast.collider();

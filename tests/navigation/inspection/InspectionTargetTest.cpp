@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Application.h"
@@ -152,6 +153,27 @@ TEST_F(InspectionTargetTest, AFollowTargetRidesItsObjectAndTheCameraChasesIt) {
   engine::Player::Run(3);
   EXPECT_NEAR(Vector3::Distance(rig->transform()->position(), camera->initPosition()),
               before - 3.0f * 0.03f, 1e-3f);
+}
+
+// A still target chosen from a follow view flies in and orbits as any other, and Escape
+// leaves it.
+TEST_F(InspectionTargetTest, AStillTargetChosenWhileFollowingEndsTheChase) {
+  SceneObject* carrier = SceneObject::Create("Carrier");
+  SceneObject* object = SceneObject::Create("Ride");
+  object->AddComponent<engine::BoxCollider>();
+  auto* ride = object->AddComponent<InspectorFollowObject>();
+  ride->follow = carrier->transform();
+  camera->RegisterTarget(ride);
+  engine::Player::Run(1);
+  ride->move(true);
+  engine::Player::Run(3);
+  camera->InspectorObject(target);
+  engine::Player::RunUntil([this] { return camera->orbitActive(); }, 120);
+  EXPECT_TRUE(camera->orbitActive());
+  engine::Input::state().PressKey(engine::KeyCode::Escape);
+  engine::Player::Run(1);
+  engine::Input::state().ReleaseKey(engine::KeyCode::Escape);
+  EXPECT_EQ(camera->InspectorObject(), nullptr);
 }
 
 TEST_F(InspectionTargetTest, AFollowTargetWithOnePathPointFollowsWithoutTurningLoggedOnce) {

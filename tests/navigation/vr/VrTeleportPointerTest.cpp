@@ -142,5 +142,17 @@ TEST_F(VrTeleportPointerTest, WallsTerrainAndMissesDoNotTeleport) {
   }
 }
 
+// The rig's tool belt is a trigger box at the learner's waist: an arc that passes through it
+// still comes down on the floor.
+TEST_F(VrTeleportPointerTest, AnArcPassesThroughTriggerVolumesToTheFloor) {
+  SceneObject* belt = Box("Belt", Vector3(0.8f, 0.9f, 0.0f), Vector3(0.6f, 0.6f, 1.0f), "Default");
+  belt->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  Player::Run(1);
+  pointer->PlotTrajectory(Vector3(0.0f, 1.0f, 0.0f), Vector3(4.0f, 0.0f, 0.0f), 0.1f, 1.0f);
+  ASSERT_NE(pointer->hit.collider(), nullptr);
+  EXPECT_EQ(pointer->hit.collider()->sceneObject(), floor);
+  EXPECT_EQ(arc()->startColor, pointer->BeamColor);
+}
+
 }  // namespace
 }  // namespace Quorvanta::VR::testing
