@@ -35,6 +35,17 @@ class ColliderIndex {
   static uint64_t Order(Collider& collider);
   // Every collider set as a trigger.
   static void Triggers(std::vector<Collider*>& out);
+
+  // The count of changes to the colliders the index follows: colliders added or removed,
+  // moved with a transform, switched on or off (Touched). Settings changes have their own
+  // count (ColliderSettingsEpoch), and so do activations and destructions of objects
+  // (ActivityEpochCounter).
+  static uint64_t Version();
+  static void Touched();
+  // False while a collider can change its shape unseen (a mesh collider, a shape made anew
+  // on every call, a collider still waiting for its object): the counts above then do not
+  // cover every change.
+  static bool ShapesFollowed();
 };
 
 }  // namespace engine::detail
