@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -20,15 +22,28 @@ namespace Quorvanta::JsonAssetBundle {
 
 namespace {
 
-engine::Material* MakeMaterial(const JsonMaterial& record) {
+// The textures of one bundle by their name and image text: materials of several objects
+// that carry the same image (a sheet-steel finish on the cabinet and the burner box) share
+// one texture instead of decoding the image again for each.
+using TextureCache = std::map<std::pair<std::string_view, std::string_view>, engine::Texture2D*>;
+
+engine::Texture2D* TextureOf(const JsonShaderMap& map, TextureCache& textures) {
+  const std::pair<std::string_view, std::string_view> key(map.hash, map.map);
+  if (const auto found = textures.find(key); found != textures.end()) return found->second;
+  std::string error;
+  engine::Texture2D* texture = map.CreateTexture(&error);
+  if (texture != nullptr) texture->name(map.hash);
+  textures.emplace(key, texture);
+  return texture;
+}
+
+engine::Material* MakeMaterial(const JsonMaterial& record, TextureCache& textures) {
   engine::Material* material = engine::Material::Create(engine::Shader::Find(record.shaderName));
   material->name(record.name);
   material->color(record.color);
   for (const JsonShaderMap& map : record.maps) {
-    std::string error;
-    engine::Texture2D* texture = map.CreateTexture(&error);
+    engine::Texture2D* texture = TextureOf(map, textures);
     if (texture == nullptr) continue;
-    texture->name(map.hash);
     material->SetTexture(map.name, texture);
     material->SetTextureScale(map.name, engine::Vector2(map.tilingX, map.tilingY));
     material->SetTextureOffset(map.name, engine::Vector2(map.offsetX, map.offsetY));
@@ -119,6 +134,7 @@ engine::SceneObject* JsonAssetBundleReader::Read(const std::string& json,
   std::map<std::string, engine::SceneObject*> byId;
   std::vector<std::pair<engine::SceneObject*, const JsonSceneObject*>> made;
   engine::SceneObject* root = nullptr;
+  TextureCache textures;
   for (const JsonSceneObject& record : bundle->gameObjects) {
     engine::SceneObject* object = engine::SceneObject::Create(record.name);
     if (!record.id.empty()) byId.emplace(record.id, object);
@@ -131,7 +147,7 @@ engine::SceneObject* JsonAssetBundleReader::Read(const std::string& json,
       object->AddComponent<engine::MeshFilter>()->sharedMesh(record.mesh->CreateMesh());
       std::vector<engine::Material*> materials;
       for (const JsonMaterial& m : record.mesh->materials)
-        materials.push_back(MakeMaterial(m));
+        materials.push_back(MakeMaterial(m, textures));
       object->AddComponent<engine::MeshRenderer>()->sharedMaterials(materials);
     }
   }
