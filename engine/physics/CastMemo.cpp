@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/ActivityEpoch.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ColliderIndex.h"
 #include "engine/physics/ColliderSetting.h"
 
@@ -10,6 +11,30 @@ namespace engine::detail {
 
 CastMemo::Stamp CastMemo::Now() {
   return Stamp{ColliderIndex::Version(), ColliderSettingsEpoch(), ActivityEpochCounter()};
+}
+
+ShapeKey CastMemo::ShapeOf(const Collider& collider) {
+  const Shape& s = collider.cachedShape().shape;
+  ShapeKey key;
+  key.Add(static_cast<float>(s.kind));
+  key.Add(s.center);
+  key.Add(s.rotation);
+  key.Add(s.half);
+  key.Add(s.a);
+  key.Add(s.b);
+  key.Add(s.radius);
+  // The pose (and with it the mesh's matrix) is followed by the index's count.
+  key.Add((s.convex ? 1.0f : 0.0f) + (s.flipped ? 2.0f : 0.0f));
+  if (s.mesh != nullptr) {
+    // A mesh assigned again is baked anew: its size and bounds tell it from the last one
+    // even where the new bake reuses the old one's memory.
+    key.Add(static_cast<float>(s.mesh->vertices.size()));
+    key.Add(static_cast<float>(s.mesh->triangles.size()));
+    key.Add(s.mesh->bounds.min());
+    key.Add(s.mesh->bounds.max());
+  }
+  key.source = s.mesh;
+  return key;
 }
 
 bool CastMemo::Same(const Key& a, const Key& b) {
@@ -32,16 +57,27 @@ CastMemo::Answers& CastMemo::Kept() {
 const std::vector<RaycastHit>* CastMemo::Find(const Key& key) {
   const Stamp now = Now();
   for (const Answer& answer : Kept().kept) {
-    if (answer.used && answer.stamp == now && Same(answer.key, key)) return &answer.hits;
+    if (!answer.used || !(answer.stamp == now) || !Same(answer.key, key)) continue;
+    // The stamp rules out colliders added or removed since: the same ones are unfollowed.
+    bool same = true;
+    for (size_t i = 0; i < answer.unfollowed.size() && same; ++i)
+      same = ShapeOf(*answer.unfollowed[i]) == answer.shapes[i];
+    return same ? &answer.hits : nullptr;
   }
   return nullptr;
 }
 
 void CastMemo::Keep(const Key& key, const std::vector<RaycastHit>& hits) {
-  if (!ColliderIndex::ShapesFollowed()) return;
   Answers& answers = Kept();
   Answer& answer = answers.kept[answers.next];
+  if (!ColliderIndex::Unfollowed(answer.unfollowed)) {
+    answer.used = false;
+    return;
+  }
   answers.next = (answers.next + 1) % kAnswers;
+  answer.shapes.clear();
+  for (const Collider* collider : answer.unfollowed)
+    answer.shapes.push_back(ShapeOf(*collider));
   answer.key = key;
   answer.stamp = Now();
   answer.hits = hits;

@@ -6,14 +6,20 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/ShapeKey.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace engine::detail {
 
 // The answers of the last few ray and sphere casts, each kept while nothing it depends on
 // has changed: no collider added, removed, moved, switched or reshaped, no object switched
 // on or off, destroyed or moved to another layer. The pointer devices cast the same rays
-// in frame after frame while the pointer and the camera rest. Nothing is kept while a
-// collider can change its shape unseen (a mesh collider). Main thread only.
+// in frame after frame while the pointer and the camera rest. The shapes of colliders the
+// index cannot follow (mesh colliders, the character controller) are compared with the
+// ones the answer was made with. Main thread only.
 class CastMemo {
  public:
   struct Key {
@@ -41,6 +47,9 @@ class CastMemo {
     Key key;
     Stamp stamp;
     std::vector<RaycastHit> hits;
+    // The colliders the index does not follow, with their shapes then.
+    std::vector<Collider*> unfollowed;
+    std::vector<ShapeKey> shapes;
     bool used = false;
   };
   static constexpr size_t kAnswers = 8;
@@ -49,6 +58,8 @@ class CastMemo {
     size_t next = 0;
   };
   static Stamp Now();
+  // Every value the collider's query shape is made of.
+  static ShapeKey ShapeOf(const Collider& collider);
   static bool Same(const Key& a, const Key& b);
   // Never freed: the hits name colliders, which outlive the static destructors.
   static Answers& Kept();

@@ -509,9 +509,12 @@ void ColliderIndex::Touched() {
   ++Idx().version;
 }
 
-bool ColliderIndex::ShapesFollowed() {
+bool ColliderIndex::Unfollowed(std::vector<Collider*>& out) {
+  out.clear();
   for (const Entry& e : Idx().entries) {
-    if (e.collider && (e.anywhere || e.waiting || e.queued || !e.placed)) return false;
+    if (!e.collider) continue;
+    if (e.waiting || e.queued || !e.placed) return false;
+    if (e.anywhere) out.push_back(e.collider);
   }
   return true;
 }

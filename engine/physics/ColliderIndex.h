@@ -42,10 +42,10 @@ class ColliderIndex {
   // (ActivityEpochCounter).
   static uint64_t Version();
   static void Touched();
-  // False while a collider can change its shape unseen (a mesh collider, a shape made anew
-  // on every call, a collider still waiting for its object): the counts above then do not
-  // cover every change.
-  static bool ShapesFollowed();
+  // The colliders whose shape can change unseen (mesh colliders, shapes made anew on every
+  // call), whose shapes the counts above do not cover; false while a collider still waits
+  // for its object or for its bounds, so that no shape can be said to be followed.
+  static bool Unfollowed(std::vector<Collider*>& out);
 };
 
 }  // namespace engine::detail

@@ -5,19 +5,33 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Mesh.h"
 #include "tests/engine/physics/PhysicsTest.h"
 #include "tests/support/CaseName.h"
 
 namespace engine::testing {
 namespace {
 
-// A box 1 unit deep whose near face is 4.5 units along the ray, under a parent at the origin.
+// A box 1 unit deep whose near face is 4.5 units along the ray, under a parent at the origin;
+// beside the ray a character controller and a mesh collider (a square facing the ray's
+// start), whose shapes the collider index does not follow.
 struct Stage {
   SceneObject* parent = nullptr;
   BoxCollider* box = nullptr;
+  CharacterController* controller = nullptr;
+  MeshCollider* mesh = nullptr;
 };
+
+Mesh* Square(float x) {
+  Mesh* mesh = Mesh::Create("Square");
+  mesh->vertices({{x - 1, -1, 0}, {x - 1, 1, 0}, {x + 1, 1, 0}, {x + 1, -1, 0}});
+  mesh->triangles({0, 1, 2, 0, 2, 3});
+  return mesh;
+}
 
 struct CastCase {
   std::string name;
@@ -40,6 +54,9 @@ TEST_P(CastMemoTest, AChangeBetweenEqualCastsShowsInTheSecond) {
   stage.parent = SceneObject::Create("Parent");
   stage.box = Make<BoxCollider>("Box", Vector3(0, 0, 5));
   stage.box->transform()->SetParent(stage.parent->transform(), true);
+  stage.controller = Make<CharacterController>("Controller", Vector3(3, 0, 3));
+  stage.mesh = Make<MeshCollider>("Mesh", Vector3(0, 0, 3));
+  stage.mesh->sharedMesh(Square(5.0f));
   const Vector3 origin = Vector3::zero;
   const Vector3 along = Vector3::forward;
   const auto cast = [&] {
@@ -87,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                        Vector3(0, 0, 2));
                  },
                  1.5f},
+        CastCase{"ControllerCentredOnTheRay",
+                 [](Stage& s) { s.controller->center = Vector3(-3, 0, 0); }, 2.5f},
+        CastCase{"MeshAssignedAgainOverTheRay", [](Stage& s) { s.mesh->sharedMesh(Square(0.0f)); },
+                 3.0f},
         CastCase{"MadeATriggerThatCastsIgnore", [](Stage& s) { s.box->isTrigger = true; }, -1.0f,
                  QueryTriggerInteraction::Ignore},
         CastCase{"TriggersNoLongerHitByDefault",
