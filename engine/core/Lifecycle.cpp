@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ActivityEpoch.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -102,6 +103,7 @@ void Lifecycle::Refresh(Behaviour& b) {
 }
 
 void Lifecycle::ActivationChanged(SceneObject& root) {
+  ++detail::ActivityEpochCounter();
   // Snapshots of the subtree and of each object's behaviours, as handles: callbacks may
   // destroy or add objects and components while the walk goes on. Below the root, an
   // object inactive in itself is left out with its subtree: it is inactive in the

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/ActivityEpoch.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/runtime/Time.h"
 
@@ -46,6 +47,7 @@ void Object::DestroyImmediate(Object* object) {
 bool Object::MarkDestroying() {
   if (state_ != State::Alive) return false;
   state_ = State::Destroying;
+  ++detail::ActivityEpochCounter();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/core/ActivityEpoch.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -67,6 +68,7 @@ void SceneObject::layer(int32_t value) {
     Log::ErrorFormat(this, "A layer must be between 0 and 31, not {0}", value);
     return;
   }
+  if (layer_ != value) ++detail::ActivityEpochCounter();
   layer_ = value;
 }
 

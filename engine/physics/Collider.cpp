@@ -3,6 +3,7 @@
 #include "engine/core/PoseEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ColliderIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,12 @@ Collider::Collider(const Collider& other)
 
 Collider::~Collider() {
   detail::PhysicsWorld::Remove(this);
+}
+
+void Collider::enabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  detail::ColliderIndex::Touched();
 }
 
 bool Collider::takesPart() const {

@@ -22,7 +22,7 @@ class Collider : public Component {
   ~Collider() override;
 
   bool enabled() const { return enabled_; }
-  void enabled(bool value) { enabled_ = value; }
+  void enabled(bool value);
   ColliderSetting<bool> isTrigger = false;
 
   // The world axis-aligned box around the collider (an empty box at the object's position

@@ -69,6 +69,7 @@ struct Index {
   // Transforms whose subtree was queued since the last query.
   std::unordered_set<const Transform*> marked;
   bool triggersDirty = true;
+  uint64_t version = 1;
   size_t live = 0;
   size_t dead = 0;
 };
@@ -170,8 +171,10 @@ void OnPoseChanged(Transform& moved) {
     const SceneObject* object = t->sceneObject();
     if (!object || !object->alive()) continue;
     for (const Component* c : object->components()) {
-      if (const auto found = index.slots.find(c); found != index.slots.end())
+      if (const auto found = index.slots.find(c); found != index.slots.end()) {
         Queue(index, found->second);
+        ++index.version;
+      }
     }
     for (int32_t i = 0; i < t->childCount(); ++i)
       stack.push_back(t->GetChild(i));
@@ -437,6 +440,7 @@ void ColliderIndex::Add(Collider* collider) {
   index.entries.back().queued = true;
   index.entries.back().inLoose = true;
   ++index.live;
+  ++index.version;
 }
 
 void ColliderIndex::Remove(Collider* collider) {
@@ -450,6 +454,7 @@ void ColliderIndex::Remove(Collider* collider) {
   index.slots.erase(static_cast<const Component*>(collider));
   --index.live;
   ++index.dead;
+  ++index.version;
 }
 
 void ColliderIndex::RayCandidates(const Vector3& origin, const Vector3& direction, float grow,
@@ -494,6 +499,24 @@ void ColliderIndex::Triggers(std::vector<Collider*>& out) {
       if (e.collider && e.trigger) index.triggers.push_back(e.collider);
   }
   out = index.triggers;
+}
+
+uint64_t ColliderIndex::Version() {
+  return Idx().version;
+}
+
+void ColliderIndex::Touched() {
+  ++Idx().version;
+}
+
+bool ColliderIndex::Unfollowed(std::vector<Collider*>& out) {
+  out.clear();
+  for (const Entry& e : Idx().entries) {
+    if (!e.collider) continue;
+    if (e.waiting || e.queued || !e.placed) return false;
+    if (e.anywhere) out.push_back(e.collider);
+  }
+  return true;
 }
 
 }  // namespace engine::detail

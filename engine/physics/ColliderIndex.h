@@ -35,6 +35,17 @@ class ColliderIndex {
   static uint64_t Order(Collider& collider);
   // Every collider set as a trigger.
   static void Triggers(std::vector<Collider*>& out);
+
+  // The count of changes to the colliders the index follows: colliders added or removed,
+  // moved with a transform, switched on or off (Touched). Settings changes have their own
+  // count (ColliderSettingsEpoch), and so do activations and destructions of objects
+  // (ActivityEpochCounter).
+  static uint64_t Version();
+  static void Touched();
+  // The colliders whose shape can change unseen (mesh colliders, shapes made anew on every
+  // call), whose shapes the counts above do not cover; false while a collider still waits
+  // for its object or for its bounds, so that no shape can be said to be followed.
+  static bool Unfollowed(std::vector<Collider*>& out);
 };
 
 }  // namespace engine::detail

@@ -39,8 +39,13 @@ void MeshCollider::ResolveMesh() const {
 }
 
 void MeshCollider::Bake(const Mesh* mesh) const {
-  baked_.reset();
-  if (!mesh) return;
+  if (!mesh) {
+    baked_.reset();
+    return;
+  }
+  // The old bake lives until the new one replaces it, so the new one never takes its
+  // address: shapes and their bounds are cached under the bake's address, and a new bake
+  // at the old address kept the old bounds (rays missed the mesh assigned again).
   std::shared_ptr<detail::MeshShape> shape = detail::MeshRuns::MakeShape();
   shape->vertices = mesh->vertices();
   const std::vector<int32_t> triangles = mesh->triangles();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/CastMemo.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderIndex.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -108,10 +109,24 @@ void Cast(const Vector3& origin, const Vector3& dir, float radius, float maxDist
   }
 }
 
+detail::CastMemo::Key KeyOf(const Vector3& origin, const Vector3& direction, float radius,
+                            float maxDistance, int32_t layerMask, QueryTriggerInteraction query,
+                            bool all) {
+  return {origin, direction, radius, maxDistance, layerMask, QueryFilter(layerMask, query).triggers,
+          all};
+}
+
 bool Nearest(const Vector3& origin, const Vector3& direction, float radius, RaycastHit* hitInfo,
              float maxDistance, int32_t layerMask, QueryTriggerInteraction query) {
   Vector3 dir;
   if (!PrepareCast(origin, direction, maxDistance, dir)) return false;
+  const detail::CastMemo::Key key =
+      KeyOf(origin, direction, radius, maxDistance, layerMask, query, false);
+  if (const std::vector<RaycastHit>* kept = detail::CastMemo::Find(key)) {
+    if (kept->empty()) return false;
+    if (hitInfo) *hitInfo = kept->front();
+    return true;
+  }
   Collider* best = nullptr;
   ShapeHit bestHit;
   Cast(origin, dir, radius, maxDistance, layerMask, query, [&](Collider* c, const ShapeHit& h) {
@@ -122,8 +137,13 @@ bool Nearest(const Vector3& origin, const Vector3& direction, float radius, Rayc
     }
     return bestHit.distance;
   });
-  if (!best) return false;
-  if (hitInfo) *hitInfo = ToHit(bestHit, best);
+  if (!best) {
+    detail::CastMemo::Keep(key, {});
+    return false;
+  }
+  const RaycastHit hit = ToHit(bestHit, best);
+  detail::CastMemo::Keep(key, {hit});
+  if (hitInfo) *hitInfo = hit;
   return true;
 }
 
@@ -160,6 +180,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   std::vector<RaycastHit> hits;
   Vector3 dir;
   if (!PrepareCast(origin, direction, maxDistance, dir)) return hits;
+  const detail::CastMemo::Key key =
+      KeyOf(origin, direction, 0.0f, maxDistance, layerMask, query, true);
+  if (const std::vector<RaycastHit>* kept = detail::CastMemo::Find(key)) return *kept;
   Cast(origin, dir, 0.0f, maxDistance, layerMask, query, [&](Collider* c, const ShapeHit& h) {
     hits.push_back(ToHit(h, c));
     return maxDistance;
@@ -167,6 +190,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance < b.distance;
   });
+  detail::CastMemo::Keep(key, hits);
   return hits;
 }
 

@@ -8,14 +8,17 @@ namespace engine {
 namespace detail {
 
 namespace {
-bool VisitTree(SceneObject& object, bool includeInactive,
+// Visits `object` (active in the hierarchy when its parent is and it is itself; the
+// caller passes the parent's state down instead of each object walking up to its root).
+bool VisitTree(SceneObject& object, bool parentActive, bool includeInactive,
                const std::function<bool(SceneObject&)>& visit) {
   if (!object.alive()) return true;
-  if (!includeInactive && !object.activeInHierarchy()) return true;
+  const bool active = parentActive && object.activeSelf();
+  if (!includeInactive && !active) return true;
   if (!visit(object)) return false;
   Transform* t = object.transform();
   for (int32_t i = 0; i < t->childCount(); ++i) {
-    if (!VisitTree(*t->GetChild(i)->sceneObject(), includeInactive, visit)) return false;
+    if (!VisitTree(*t->GetChild(i)->sceneObject(), active, includeInactive, visit)) return false;
   }
   return true;
 }
@@ -24,7 +27,7 @@ bool VisitTree(SceneObject& object, bool includeInactive,
 void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) {
   for (SceneState::Record* scene : SceneState::Current().searchOrder()) {
     for (SceneObject* root : scene->roots) {
-      if (!VisitTree(*root, includeInactive, visit)) return;
+      if (!VisitTree(*root, root->activeInHierarchy(), includeInactive, visit)) return;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ void VisitSceneObjects(bool includeInactive, const std::function<bool(SceneObjec
 
 // The first component of type T (or derived) on an active object of the loaded scenes,
 // in search order; with `includeInactive`, on any object. T may also be SceneObject.
+// The searches visit every component of the scenes, so the casts are remembered per
+// class (FastCast) instead of being made again for each component.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
@@ -24,7 +27,9 @@ T* FindObjectOfType(bool includeInactive = false) {
     if constexpr (std::is_same_v<T, SceneObject>) {
       found = &o;
     } else {
-      found = o.GetComponent<T>();
+      for (Component* c : o.components()) {
+        if ((found = detail::FastCast<T>(c)) != nullptr) break;
+      }
     }
     return found == nullptr;
   });
@@ -39,8 +44,9 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     if constexpr (std::is_same_v<T, SceneObject>) {
       result.push_back(&o);
     } else {
-      for (T* t : o.GetComponents<T>())
-        result.push_back(t);
+      for (Component* c : o.components()) {
+        if (T* t = detail::FastCast<T>(c)) result.push_back(t);
+      }
     }
     return true;
   });

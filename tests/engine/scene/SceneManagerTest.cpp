@@ -154,6 +154,40 @@ TEST_F(SceneManagerTest, SearchesSeeKeptObjectsThenScenesInLoadOrder) {
   EXPECT_EQ(FindObjectsOfType<SceneObject>().size(), 4u);
 }
 
+// A second base puts the interface away from the component's own address.
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+class TaggedMarker : public Marker, public Tagged {};
+
+TEST_F(SceneManagerTest, TypeSearchesSkipInactiveSubtreesAndGiveTheRightPointers) {
+  SceneObject* root = SceneObject::Create("Root");
+  SceneObject* off = SceneObject::Create("Off", root->transform());
+  SceneObject::Create("Under off", off->transform())->AddComponent<TaggedMarker>();
+  SceneObject* on = SceneObject::Create("On", root->transform());
+  on->AddComponent<Marker>();
+  TaggedMarker* shown = on->AddComponent<TaggedMarker>();
+  off->SetActive(false);
+
+  const std::vector<Tagged*> active = FindObjectsOfType<Tagged>();
+  ASSERT_EQ(active.size(), 1u);
+  EXPECT_EQ(active[0], dynamic_cast<Tagged*>(shown));
+  EXPECT_EQ(active[0]->tag, 7);
+  EXPECT_EQ(FindObjectOfType<Tagged>(), dynamic_cast<Tagged*>(shown));
+  EXPECT_EQ(FindObjectsOfType<Marker>().size(), 2u) << "a TaggedMarker is a Marker too";
+
+  std::vector<std::string> all;
+  for (Tagged* t : FindObjectsOfType<Tagged>(true))
+    all.push_back(dynamic_cast<Component*>(t)->sceneObject()->name());
+  EXPECT_EQ(all, (std::vector<std::string>{"Under off", "On"}));
+
+  off->SetActive(true);
+  root->SetActive(false);
+  EXPECT_TRUE(FindObjectsOfType<Tagged>().empty()) << "an inactive root hides its tree";
+  EXPECT_EQ(FindObjectsOfType<Tagged>(true).size(), 2u);
+}
+
 TEST_F(SceneManagerTest, FindByNameAndByPathSeesActiveObjects) {
   SceneObject* root = SceneObject::Create("MainUI_Camera");
   SceneObject* panel = SceneObject::Create("Panel", root->transform());

@@ -13,6 +13,8 @@
 #include "engine/scene/Find.h"
 #include "engine/ui/builders/UIFactory.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "guides/tours/InteractionHelperSlideDrawing.h"
 #include "tests/guides/tours/TourFixture.h"
 #include "ui/dialogs/DialogSimpleList.h"
@@ -86,6 +88,27 @@ TEST_F(InteractionHelperSlideDrawingTest, ThePanelShowsTheStepAndItsButtonsWalkT
   EXPECT_FALSE(Controller::currentProcedure());
   EXPECT_FLOAT_EQ(panel->canvasGroup->alpha(), 0.0f);
   EXPECT_FALSE(panel->canvasGroup->interactable());
+}
+
+// The shown panel keeps its alpha from frame to frame: a hovered button's tint fades in
+// over the button's fade time, not over again in every frame.
+TEST_F(InteractionHelperSlideDrawingTest, AHoveredButtonOnTheShownPanelFadesToItsTintOnce) {
+  Controller::StartInteractionHelperProcedure("a");
+  Frames(6);
+  ASSERT_TRUE(On(panel->nextStepButton));
+  engine::Button& next = *panel->nextStepButton;
+  const engine::ColorBlock colors = next.colors();
+  ASSERT_NE(colors.highlightedColor, colors.normalColor);
+  engine::PointerEventData enter;
+  engine::ExecuteEvents::Execute(next.sceneObject(), enter,
+                                 engine::ExecuteEvents::pointerEnterHandler);
+  // Frames of 0.05 s: the fade of 0.1 s is over after the third.
+  Frames(3);
+  const engine::Color tint = next.targetGraphic()->canvasRenderer().GetColor();
+  const engine::Color goal = colors.highlightedColor * colors.colorMultiplier;
+  EXPECT_NEAR(tint.r, goal.r, 1e-4f);
+  EXPECT_NEAR(tint.g, goal.g, 1e-4f);
+  EXPECT_NEAR(tint.b, goal.b, 1e-4f);
 }
 
 TEST_F(InteractionHelperSlideDrawingTest, InEditModeTheMenusOpenTheTourAndStepOptions) {
