@@ -1,10 +1,13 @@
-// {"teleport_arc": [x, y, z]}: in VR, the learner touches the right controller's trackpad,
-// aims its teleport arc so that it comes down on that world point and clicks, as the
-// headset's input does: the touch shows the arc, the arc is laid out from the controller for
-// a few frames (a throw that lands there after 1 s, a point every 0.05 s up to 2 s), and the
-// click teleports the rig there behind the headset fade. The result names what the arc came
-// down on and where the rig stands afterwards ("landed on Yard, rig at (x, y, z)"); not ok
-// outside VR, without a right controller's arc, and when an "expect" text differs.
+// {"teleport_arc": [x, y, z]}: in VR, the learner rests the thumb on the right controller's
+// pad, points the controller so that its teleport arc comes down on that world point and
+// clicks the pad, through the XR input as a headset feeds it: the touch shows the arc, the
+// arc follows the controller for a few frames, the click teleports the rig there behind the
+// headset fade, and the thumb is lifted. The hand stays where it is; only its aim turns (the
+// lower of the two throws that reach the point). The result names what the arc came down on
+// and where the rig stands afterwards ("landed on Yard, rig at (x, y, z)"); not ok outside
+// VR, without a right controller, for a point the arc cannot reach, and when an "expect"
+// text differs.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -12,9 +15,13 @@
 #include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Find.h"
+#include "navigation/VrController.h"
 #include "navigation/VrRigSetup.h"
 #include "navigation/vr/VrTeleportPointer.h"
 
@@ -22,9 +29,6 @@ namespace Quorvanta::App {
 
 namespace {
 
-constexpr float kFlightTime = 1.0f;
-constexpr float kTimeStep = 0.05f;
-constexpr float kMaxTime = 2.0f;
 constexpr int kAimFrames = 5;
 // The headset fade goes dark, moves the rig and clears in a little over a second.
 constexpr double kFadeTime = 1.2;
@@ -43,30 +47,62 @@ bool Point(const LearnerSteps::Json& value, engine::Vector3& out) {
   return true;
 }
 
+// The direction of the lower throw at the arc's speed from `from` that comes down on `to`;
+// false when no throw reaches it.
+bool ThrowTowards(const engine::Vector3& from, const engine::Vector3& to,
+                  engine::Vector3& direction) {
+  const float g = -engine::Physics::gravity().y;
+  const float v = VR::VrTeleportPointer::kThrowSpeed;
+  engine::Vector3 across(to.x - from.x, 0.0f, to.z - from.z);
+  const float d = across.magnitude();
+  const float h = to.y - from.y;
+  if (!(g > 0.0f) || d < 1e-3f) return false;
+  const float disc = v * v * v * v - g * (g * d * d + 2.0f * h * v * v);
+  if (disc < 0.0f) return false;
+  const float angle = std::atan((v * v - std::sqrt(disc)) / (g * d));
+  direction = across / d * std::cos(angle) + engine::Vector3::up * std::sin(angle);
+  return true;
+}
+
+// Writes the right controller's tracked pose: its pivot where it is, turned to `direction`.
+void PointHand(const VR::VrController& hand, const engine::Vector3& direction) {
+  const engine::Transform* pivot = hand.MyPivot();
+  const engine::Transform* space = pivot->parent();
+  const engine::Quaternion look = engine::Quaternion::LookRotation(direction);
+  engine::XRPose pose;
+  pose.tracked = true;
+  pose.position = pivot->localPosition();
+  pose.rotation = space != nullptr ? engine::Quaternion::Inverse(space->rotation()) * look : look;
+  engine::InputState& input = engine::Input::state();
+  input.SetControllerConnected(engine::XRHand::Right, true);
+  input.SetControllerPose(engine::XRHand::Right, pose);
+}
+
 LearnerOutcome TeleportArc(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                            LearnerContext& context) {
   if (!context.vr) return {false, "no teleport arc outside VR"};
   engine::Vector3 target;
   if (!Point(argument, target)) return {false, "the step names no world point [x, y, z]"};
-  VR::VrTeleportPointer* arc = RightArc();
-  if (arc == nullptr) return {false, "no teleport arc on a right controller"};
-  arc->OnTrackpadTouch();
-  std::string landed = "nothing";
-  for (int i = 0; i < kAimFrames; ++i) {
-    context.Frames(1);
-    const engine::Vector3 start = arc->transform()->position();
-    // The throw from the controller that comes down on the target after kFlightTime.
-    const engine::Vector3 velocity =
-        (target - start - engine::Physics::gravity() * (kFlightTime * kFlightTime / 2.0f)) /
-        kFlightTime;
-    arc->PlotTrajectory(start, velocity, kTimeStep, kMaxTime);
-    const engine::Collider* met = arc->hit.collider();
-    landed = met != nullptr ? met->sceneObject()->name() : "nothing";
-  }
-  arc->OnTrackpadClick();
-  context.Seconds(kFadeTime);
   const VrRigSetup* rig = VrRigSetup::Instance();
-  if (rig == nullptr) return {false, "no VR rig"};
+  const VR::VrController* hand = rig != nullptr ? rig->rightController.get() : nullptr;
+  VR::VrTeleportPointer* arc = RightArc();
+  if (hand == nullptr || hand->MyPivot() == nullptr || arc == nullptr)
+    return {false, "no right controller with a teleport arc"};
+  engine::Vector3 direction;
+  if (!ThrowTowards(hand->MyPivot()->position(), target, direction))
+    return {false, "the arc cannot reach this point from the hand"};
+  PointHand(*hand, direction);
+  engine::InputState& input = engine::Input::state();
+  input.SetControllerButton(engine::XRHand::Right, engine::XRButton::Primary2DAxisTouch, true);
+  context.Frames(kAimFrames);
+  const engine::Collider* met = arc->hit.collider();
+  const std::string landed = met != nullptr ? met->sceneObject()->name() : "nothing";
+  input.SetControllerButton(engine::XRHand::Right, engine::XRButton::Primary2DAxisClick, true);
+  context.Frames(1);
+  input.SetControllerButton(engine::XRHand::Right, engine::XRButton::Primary2DAxisClick, false);
+  input.SetControllerButton(engine::XRHand::Right, engine::XRButton::Primary2DAxisTouch, false);
+  context.Frames(1);
+  context.Seconds(kFadeTime);
   const engine::Vector3 at = rig->transform()->position();
   char text[128];
   std::snprintf(text, sizeof text, "landed on %s, rig at (%.1f, %.1f, %.1f)", landed.c_str(), at.x,

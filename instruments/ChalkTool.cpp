@@ -111,7 +111,26 @@ std::optional<engine::Vector3> ChalkTool::Hit() const {
   const engine::Ray ray(transform()->position(), transform()->up());
   engine::RaycastHit hit;
   if (!target->Raycast(ray, hit, kReach)) return std::nullopt;
-  return hit.point;
+  // The surface lies in the box's middle plane, its depth being the tolerance band around it:
+  // a ray that crosses that plane inside the box meets the surface there, not on the face it
+  // entered by. A ray that runs through the band without crossing it keeps its entry point.
+  const auto* box = dynamic_cast<const engine::BoxCollider*>(target);
+  if (box == nullptr) return hit.point;
+  const engine::Transform* frame = box->transform();
+  const engine::Vector3 normal = frame->forward().normalized();
+  const engine::Vector3 direction = ray.direction.normalized();
+  const float along = engine::Vector3::Dot(direction, normal);
+  if (std::fabs(along) < 1e-6f) return hit.point;
+  const float t = engine::Vector3::Dot(box->bounds().center - ray.origin, normal) / along;
+  if (!(t >= hit.distance) || t > kReach) return hit.point;
+  const engine::Vector3 crossing = ray.origin + direction * t;
+  const engine::Vector3 local = frame->InverseTransformPoint(crossing) - box->center.get();
+  const engine::Vector3 half = box->size.get() * 0.5f;
+  constexpr float kSlack = 1e-4f;
+  if (std::fabs(local.x) > std::fabs(half.x) + kSlack ||
+      std::fabs(local.y) > std::fabs(half.y) + kSlack)
+    return hit.point;
+  return crossing;
 }
 
 void ChalkTool::ShowPoints() {

@@ -23,8 +23,10 @@ enum class XRButton : int32_t {
   Grip = 3,
   Menu = 4,
   Primary2DAxisClick = 5,
+  // The thumb rests on the pad (or stick) without pressing it.
+  Primary2DAxisTouch = 6,
 };
-inline constexpr int kXRButtonCount = 6;
+inline constexpr int kXRButtonCount = 7;
 
 // One-dimensional controls of a controller. The trigger and grip values are independent of
 // the Trigger and Grip buttons: a driver writes each.

@@ -112,6 +112,8 @@ void PortalManager::BuildLegacyPortal(VrPortal& portal) {
   engine::SceneObject* proxy = nullptr;
   if (const engine::SceneObject* source = proxyTemplate.get()) {
     proxy = engine::Instantiate(source, exitObject->transform());
+    // The template is kept hidden where it is held; its copy works.
+    proxy->SetActive(true);
     if (auto* mirror = proxy->GetComponent<VrRigProxy>()) {
       mirror->MySidePortal = end;
       mirror->UserSidePortal = start;

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/controls/Button.h"
@@ -21,6 +22,7 @@
 #include "navigation/vr/PortalManager.h"
 #include "navigation/vr/VRUIInteractablePointer.h"
 #include "navigation/vr/VrHeadsetFade.h"
+#include "navigation/vr/VrRigProxy.h"
 #include "navigation/vr/VrRigSetup.h"
 #include "navigation/vr/VrTeleportPointer.h"
 #include "ui/shell/LateParentTo.h"
@@ -111,11 +113,21 @@ void BuildRig(SceneObject& root) {
   belt->AddComponent<engine::BoxCollider>()->isTrigger = true;
   belt->AddComponent<VrToolbelt>()->myModel = slotRenderer;
 
+  // The far-side twin a legacy portal mirrors the rig with: its camera draws the far side
+  // into a texture of its own for the portal's window, never onto the headset's screen.
+  SceneObject* proxy = Child(root, "Portal proxy");
+  proxy->AddComponent<VrRigProxy>();
+  SceneObject* proxyView = Child(*proxy, "Proxy camera");
+  proxyView->transform()->localPosition(Vector3(0.0f, 1.6f, 0.0f));
+  auto* proxyCamera = proxyView->AddComponent<engine::Camera>();
+  proxyCamera->targetTexture = engine::RenderTexture::Create(256, 256);
+  proxy->SetActive(false);
+
   auto* rig = root.AddComponent<VrRigSetup>();
   rig->MyCamera = head;
   rig->HandCamera = hands;
   rig->controllerTemplate = controller;
-  root.AddComponent<PortalManager>();
+  root.AddComponent<PortalManager>()->proxyTemplate = proxy;
   root.AddComponent<Navigation::DynamicResolution>();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/Strings.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -96,6 +97,7 @@ void VrTeleportPointer::ApplyPermission(const std::string& value) {
 }
 
 void VrTeleportPointer::Update() {
+  ReadPad();
   if (!spawnedEndPoint || !spawnedEndPoint->activeSelf()) return;
   if (engine::Transform* arrow = endPointArrow.get()) {
     const float t = engine::Time::time();
@@ -104,6 +106,26 @@ void VrTeleportPointer::Update() {
     arrow->localPosition(local);
     arrow->Rotate(engine::Vector3::up, 75.0f * engine::Time::deltaTime(), engine::Space::World);
   }
+}
+
+const engine::Transform* VrTeleportPointer::Aim() const {
+  const auto* controller = GetComponent<VrController>();
+  const engine::Transform* pivot = controller != nullptr ? controller->MyPivot() : nullptr;
+  return pivot != nullptr ? pivot : transform();
+}
+
+void VrTeleportPointer::ReadPad() {
+  const engine::XRControllerState& pad =
+      engine::Input::controller(right ? engine::XRHand::Right : engine::XRHand::Left);
+  if (!pad.connected) return;
+  if (pad.GetButtonDown(engine::XRButton::Primary2DAxisTouch)) OnTrackpadTouch();
+  if (pad.GetButton(engine::XRButton::Primary2DAxisTouch) && line &&
+      line->sceneObject()->activeSelf()) {
+    const engine::Transform* aim = Aim();
+    PlotTrajectory(aim->position(), aim->forward() * kThrowSpeed, kArcTimeStep, kArcMaxTime);
+  }
+  if (pad.GetButtonDown(engine::XRButton::Primary2DAxisClick)) OnTrackpadClick();
+  if (pad.GetButtonUp(engine::XRButton::Primary2DAxisTouch)) OnTrackpadUnTouch();
 }
 
 void VrTeleportPointer::OnTrackpadTouch() {

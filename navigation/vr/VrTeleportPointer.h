@@ -26,6 +26,11 @@ class VrTeleportPointer : public engine::Behaviour {
   QV_CLONEABLE(VrTeleportPointer)
 
   static constexpr const char* kAllowParameter = "Vr_AllowTeleport";
+  // The arc the controller's pad lays out: thrown along the controller's forward axis at
+  // this speed (metres per second), a point every kArcTimeStep seconds up to kArcMaxTime.
+  static constexpr float kThrowSpeed = 7.0f;
+  static constexpr float kArcTimeStep = 0.05f;
+  static constexpr float kArcMaxTime = 2.0f;
 
   bool right = false;
   bool AllowTeleport = false;
@@ -62,9 +67,14 @@ class VrTeleportPointer : public engine::Behaviour {
 
  protected:
   void Start() override;
+  // The controller's pad: a touch shows the arc, the arc follows the controller while the
+  // thumb rests there, a click teleports, lifting the thumb hides it.
   void Update() override;
 
  private:
+  void ReadPad();
+  // The tracked controller the arc leaves from: the controller's pivot, else the pointer.
+  const engine::Transform* Aim() const;
   void HideArc();
   void HideEndPoint();
   void QueuePermissionCheck();

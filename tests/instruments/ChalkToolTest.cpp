@@ -87,11 +87,12 @@ TEST_F(ChalkToolTest, AStrokeGainsACornerOnlyWhereThePullHasTurnedFarEnough) {
       y += 0.2f * std::sin(radians);
       AimAt(x, y);
       tool->OnDrag(nullptr);
-      ends.emplace_back(x, y, -kDepth / 2);
+      // On the surface, the box's middle plane, not on the face the ray entered by.
+      ends.emplace_back(x, y, 0.0f);
     }
     const std::vector<Vector3>& points = tool->points();
     ASSERT_EQ(points.size(), c.points) << c.headings.size() << " pulls";
-    EXPECT_LT(Vector3::Distance(points.front(), Vector3(-1.5f, 0.0f, -kDepth / 2)), 1e-4f);
+    EXPECT_LT(Vector3::Distance(points.front(), Vector3(-1.5f, 0.0f, 0.0f)), 1e-4f);
     if (c.points == 3) {
       EXPECT_LT(Vector3::Distance(points[1], ends[c.cornerAt]), 1e-4f);
     } else {
@@ -135,6 +136,48 @@ TEST_F(ChalkToolTest, TheFinishedLineIsColouredByItsMeanDistanceFromThePlane) {
   }
 }
 
+TEST_F(ChalkToolTest, AStrokeScoresByWhereTheRayMeetsTheSurfaceInsideTheBand) {
+  struct Case {
+    const char* what;
+    Vector3 origin;
+    Vector3 direction;
+    float error;
+  };
+  for (const Case& c : {
+           Case{"straight at the surface", {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 1.0f}, 0.0f},
+           Case{"slanted at the surface", {-1.0f, -1.0f, -3.0f}, {0.2f, 0.1f, 1.0f}, 0.0f},
+           Case{"in by the side, down to the surface",
+                {-3.0f, 0.0f, 0.1f},
+                {1.0f, 0.0f, -0.05f},
+                0.0f},
+           Case{"along the band, a quarter of it off",
+                {-3.0f, 0.0f, 0.05f},
+                {1.0f, 0.0f, 0.0f},
+                0.5f},
+           Case{"along the band, an eighth of it off",
+                {-3.0f, 0.0f, -0.025f},
+                {1.0f, 0.0f, 0.0f},
+                0.25f},
+           Case{"through the band, away from the surface",
+                {-3.0f, 0.0f, 0.08f},
+                {1.0f, 0.0f, 0.005f},
+                0.85f},
+           Case{"crossing the surface past the box",
+                {-3.0f, 0.0f, 0.051f},
+                {1.0f, 0.0f, -0.001f},
+                0.5f},
+       }) {
+    Aim(c.origin, c.direction);
+    chalk->OnUse();
+    ASSERT_TRUE(chalk->drawing()) << c.what;
+    chalk->OnUnuse();
+    EXPECT_NEAR(chalk->GetError(), c.error, 1e-3f) << c.what;
+    const engine::Color expected = engine::Color::Lerp(
+        engine::Color(0.0f, 1.0f, 0.0f, 1.0f), engine::Color(1.0f, 0.0f, 0.0f, 1.0f), c.error);
+    ExpectColor(chalk->line()->startColor, expected, c.what);
+  }
+}
+
 TEST_F(ChalkToolTest, APressThatMissesThePlaneStartsNoStroke) {
   AimAt(0.5f, 0.5f);
   chalk->OnUse();
@@ -157,7 +200,7 @@ TEST_F(ChalkToolTest, APressThatMissesThePlaneStartsNoStroke) {
   AimAt(-0.5f, -0.5f);
   chalk->OnUse();
   EXPECT_TRUE(chalk->drawing());
-  EXPECT_LT(Vector3::Distance(chalk->points().front(), Vector3(-0.5f, -0.5f, -kDepth / 2)), 1e-4f);
+  EXPECT_LT(Vector3::Distance(chalk->points().front(), Vector3(-0.5f, -0.5f, 0.0f)), 1e-4f);
 }
 
 TEST_F(ChalkToolTest, EnableMakesOneLineAndDisablePutsTheToolAway) {

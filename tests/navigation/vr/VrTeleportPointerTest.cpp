@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Layers.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
@@ -152,6 +154,56 @@ TEST_F(VrTeleportPointerTest, AnArcPassesThroughTriggerVolumesToTheFloor) {
   ASSERT_NE(pointer->hit.collider(), nullptr);
   EXPECT_EQ(pointer->hit.collider()->sceneObject(), floor);
   EXPECT_EQ(arc()->startColor, pointer->BeamColor);
+}
+
+// The controller's pad drives the arc through the XR input, as a headset feeds it: the
+// thumb's touch shows the arc along the controller's aim, a click teleports, lifting the
+// thumb hides it; a forbidden arc and a controller that is not connected ignore the pad.
+TEST_F(VrTeleportPointerTest, ThePadShowsTheArcAlongTheControllerAndItsClickTeleports) {
+  engine::InputState& input = engine::Input::state();
+  const auto pad = [&input](engine::XRButton button, bool pressed) {
+    input.SetControllerButton(engine::XRHand::Left, button, pressed);
+  };
+  // Pointed ahead and 20 degrees down: the throw comes down on the floor.
+  pointer->transform()->rotation(engine::Quaternion::Euler(20.0f, 90.0f, 0.0f));
+  pad(engine::XRButton::Primary2DAxisTouch, true);
+  Player::Run(2);
+  EXPECT_FALSE(arc()->sceneObject()->activeSelf()) << "controller not connected";
+  pad(engine::XRButton::Primary2DAxisTouch, false);
+  Player::Run(1);
+
+  input.SetControllerConnected(engine::XRHand::Left, true);
+  Player::Run(1);
+  pad(engine::XRButton::Primary2DAxisTouch, true);
+  Player::Run(2);
+  ASSERT_TRUE(arc()->sceneObject()->activeSelf());
+  ASSERT_NE(pointer->hit.collider(), nullptr);
+  EXPECT_EQ(pointer->hit.collider()->sceneObject(), floor);
+  EXPECT_GT(arc()->positionCount(), 2);
+  pad(engine::XRButton::Primary2DAxisTouch, false);
+  Player::Run(1);
+  EXPECT_FALSE(arc()->sceneObject()->activeSelf()) << "thumb lifted";
+  EXPECT_EQ(fade->fadesStarted(), 0);
+
+  pad(engine::XRButton::Primary2DAxisTouch, true);
+  Player::Run(2);
+  const Vector3 landing = pointer->hit.point;
+  pad(engine::XRButton::Primary2DAxisClick, true);
+  Player::Run(1);
+  pad(engine::XRButton::Primary2DAxisClick, false);
+  EXPECT_FALSE(arc()->sceneObject()->activeSelf()) << "clicked";
+  EXPECT_EQ(fade->fadesStarted(), 1);
+  RunFade();
+  EXPECT_GT(landing.x, 1.0f);
+  EXPECT_NEAR(head->transform()->position().x, landing.x, 1e-4f);
+  EXPECT_NEAR(head->transform()->position().z, landing.z, 1e-4f);
+
+  pad(engine::XRButton::Primary2DAxisTouch, false);
+  Player::Run(1);
+  pointer->ApplyPermission("false");
+  pad(engine::XRButton::Primary2DAxisTouch, true);
+  Player::Run(2);
+  EXPECT_FALSE(arc()->sceneObject()->activeSelf()) << "forbidden";
 }
 
 }  // namespace
