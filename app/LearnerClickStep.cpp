@@ -1,7 +1,9 @@
 // {"click": "<object path>"}: a click at the screen point of the object's first snap
-// point, through the pointer device.
+// point, through the pointer device. The result names the state change ("Closed -> Open");
+// "expect" and "contains" check it.
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "interaction/IInteractable.h"
 
@@ -13,8 +15,7 @@ namespace {
 // that waits for its tweens).
 constexpr int kSettleFrames = 30;
 
-LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
-                     LearnerContext& context) {
+LearnerOutcome ClickOnce(const LearnerSteps::Json& argument, LearnerContext& context) {
   if (!argument.is_string()) return {false, "the click names no object path"};
   const LearnerPointer::Aim aim = LearnerPointer::AimAt(argument.get<std::string>());
   if (!aim.failure.empty()) return {false, aim.failure};
@@ -33,6 +34,11 @@ LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   }
   if (after == before) return {false, before.empty() ? "nothing changed" : "stayed " + before};
   return {true, before + " -> " + after};
+}
+
+LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                     LearnerContext& context) {
+  return LearnerUi::Checked(step, ClickOnce(argument, context));
 }
 
 const LearnerSteps::Registrar registered("click", {true, &Click, {}});
