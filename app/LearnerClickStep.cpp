@@ -1,8 +1,10 @@
 // {"click": "<object path>"}: a click at the screen point of the object's first snap
-// point, through the pointer device. The result is the state change, or "finished" when the
-// click finished the object's step without one (a tool's step done with the open tool).
+// point, through the pointer device. The result is the state change ("Closed -> Open"), or
+// "finished" when the click finished the object's step without one (a tool's step done with
+// the open tool); "expect" and "contains" check it.
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "interaction/ActionObject.h"
 #include "interaction/IInteractable.h"
@@ -21,8 +23,7 @@ bool Finished(const engine::SceneObject* object) {
 // that waits for its tweens).
 constexpr int kSettleFrames = 30;
 
-LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Json&,
-                     LearnerContext& context) {
+LearnerOutcome ClickOnce(const LearnerSteps::Json& argument, LearnerContext& context) {
   if (!argument.is_string()) return {false, "the click names no object path"};
   const LearnerPointer::Aim aim = LearnerPointer::AimAt(argument.get<std::string>());
   if (!aim.failure.empty()) return {false, aim.failure};
@@ -45,6 +46,11 @@ LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Jso
     return {true, "finished"};
   if (after == before) return {false, before.empty() ? "nothing changed" : "stayed " + before};
   return {true, before + " -> " + after};
+}
+
+LearnerOutcome Click(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                     LearnerContext& context) {
+  return LearnerUi::Checked(step, ClickOnce(argument, context));
 }
 
 const LearnerSteps::Registrar registered("click", {true, &Click, {}});

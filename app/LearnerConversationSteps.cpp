@@ -128,8 +128,9 @@ LearnerOutcome Reply(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   return {status.has_value(), result};
 }
 
-const LearnerSteps::Registrar conversation("conversation", {false, &Conversation, {}});
-const LearnerSteps::Registrar reply("reply", {false, &Reply, {}});
+const LearnerSteps::Registrar conversation("conversation",
+                                           {false, &LearnerUi::CheckedStep<&Conversation>, {}});
+const LearnerSteps::Registrar reply("reply", {false, &LearnerUi::CheckedStep<&Reply>, {}});
 
 }  // namespace
 

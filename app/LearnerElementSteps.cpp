@@ -162,8 +162,8 @@ LearnerOutcome AddOn(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   return {true, "pressed"};
 }
 
-const LearnerSteps::Registrar open("open", {false, &Open, {}});
-const LearnerSteps::Registrar addOn("add_on", {false, &AddOn, {}});
+const LearnerSteps::Registrar open("open", {false, &LearnerUi::CheckedStep<&Open>, {}});
+const LearnerSteps::Registrar addOn("add_on", {false, &LearnerUi::CheckedStep<&AddOn>, {}});
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // through the pointer device, without pressing.
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "interaction/IInteractable.h"
 
@@ -22,7 +23,7 @@ LearnerOutcome Hover(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   return {true, "resting on " + aim.object->name()};
 }
 
-const LearnerSteps::Registrar registered("hover", {true, &Hover, {}});
+const LearnerSteps::Registrar registered("hover", {true, &LearnerUi::CheckedStep<&Hover>, {}});
 
 }  // namespace
 

@@ -197,9 +197,10 @@ LearnerOutcome Keyboard(const LearnerSteps::Json& argument, const LearnerSteps::
   return {true, Outcome(*input) + (keyboard->inputElement() ? "" : ", keyboard closed")};
 }
 
-const LearnerSteps::Registrar input("input", {false, &Input, {}});
-const LearnerSteps::Registrar keyboardStep("keyboard", {false, &Keyboard, {}});
-const LearnerSteps::Registrar submit("submit", {false, &Submit, {}});
+const LearnerSteps::Registrar input("input", {false, &LearnerUi::CheckedStep<&Input>, {}});
+const LearnerSteps::Registrar keyboardStep("keyboard",
+                                           {false, &LearnerUi::CheckedStep<&Keyboard>, {}});
+const LearnerSteps::Registrar submit("submit", {false, &LearnerUi::CheckedStep<&Submit>, {}});
 
 }  // namespace
 

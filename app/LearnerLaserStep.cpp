@@ -189,7 +189,7 @@ LearnerOutcome Laser(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   return {true, result + (toggle->isOn() ? ", on" : ", off")};
 }
 
-const LearnerSteps::Registrar registered("laser", {false, &Laser, {}});
+const LearnerSteps::Registrar registered("laser", {false, &LearnerUi::CheckedStep<&Laser>, {}});
 
 }  // namespace
 

@@ -7,7 +7,8 @@
 // {"node_editor": "type", "text": "..."}: types into the panel's field and ends the edit with
 // Return. {"node_editor": "press", "button": "Add Property"}: clicks a panel button.
 // {"node_editor": "choose", "list": "Name" or "Type", "option": "..."}: clicks a property's
-// dropdown open and clicks the row with that text.
+// dropdown open and clicks the row with that text. With "expect" the step fails when its
+// result differs; with "contains", when the result lacks that text.
 #include <cstdio>
 #include <string>
 
@@ -156,8 +157,8 @@ LearnerOutcome Choose(EMSEditorCanvas& canvas, const std::string& name, const st
   return again ? LearnerOutcome{true, Describe(*again)} : LearnerOutcome{false, "the editor went"};
 }
 
-LearnerOutcome NodeEditor(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
-                          LearnerContext& context) {
+LearnerOutcome Act(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                   LearnerContext& context) {
   const std::string action = argument.is_string() ? argument.get<std::string>() : "";
   if (action == "open") return Open(context);
   EMSEditorCanvas* canvas = EMSEditorCanvas::Shown();
@@ -177,6 +178,12 @@ LearnerOutcome NodeEditor(const LearnerSteps::Json& argument, const LearnerSteps
   if (action == "choose") return Choose(*canvas, Text(step, "list"), Text(step, "option"), context);
   return {false,
           "\"open\", \"close\", \"click\", \"drag\", \"type\", \"press\" or \"choose\" expected"};
+}
+
+// "expect" and "contains" check the result of every action.
+LearnerOutcome NodeEditor(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                          LearnerContext& context) {
+  return LearnerUi::Checked(step, Act(argument, step, context));
 }
 
 const LearnerSteps::Registrar nodeEditor("node_editor", {false, &NodeEditor, {}});

@@ -106,8 +106,8 @@ LearnerOutcome Category(const LearnerSteps::Json& argument, const LearnerSteps::
   return {true, "showing " + pageLabel};
 }
 
-const LearnerSteps::Registrar page("page", {false, &Page, {}});
-const LearnerSteps::Registrar category("category", {false, &Category, {}});
+const LearnerSteps::Registrar page("page", {false, &LearnerUi::CheckedStep<&Page>, {}});
+const LearnerSteps::Registrar category("category", {false, &LearnerUi::CheckedStep<&Category>, {}});
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "interaction/InteractionDevice.h"
@@ -45,7 +46,7 @@ LearnerOutcome Press(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   return {true, "pressed " + object->name()};
 }
 
-const LearnerSteps::Registrar registered("press", {true, &Press, {}});
+const LearnerSteps::Registrar registered("press", {true, &LearnerUi::CheckedStep<&Press>, {}});
 
 }  // namespace
 

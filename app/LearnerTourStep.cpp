@@ -106,7 +106,7 @@ LearnerOutcome Tour(const LearnerSteps::Json& argument, const LearnerSteps::Json
 }
 
 // It writes the screen pointer, so VR plays skip it.
-const LearnerSteps::Registrar registered("tour", {true, &Tour, {}});
+const LearnerSteps::Registrar registered("tour", {true, &LearnerUi::CheckedStep<&Tour>, {}});
 
 }  // namespace
 

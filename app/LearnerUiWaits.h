@@ -78,6 +78,15 @@ inline LearnerOutcome Checked(const LearnerSteps::Json& step, LearnerOutcome out
   return outcome.ok ? Checked(step, std::move(outcome.result)) : outcome;
 }
 
+// A step kind whose result "expect" and "contains" check: register
+// `&CheckedStep<&Handler>` in place of `&Handler`.
+template <LearnerOutcome (*Handler)(const LearnerSteps::Json&, const LearnerSteps::Json&,
+                                    LearnerContext&)>
+LearnerOutcome CheckedStep(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
+                           LearnerContext& context) {
+  return Checked(step, Handler(argument, step, context));
+}
+
 // Types the text into the field as a person types: focus (which selects its whole text), the
 // characters, then Return, which ends the edit. With `clear` the field is emptied first.
 void TypeAndReturn(engine::InputField& field, const std::string& text, bool clear);
