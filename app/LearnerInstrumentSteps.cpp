@@ -104,8 +104,15 @@ LearnerOutcome DragProbe(const LearnerSteps::Json& argument, const LearnerSteps:
   const engine::Collider* collider = probe->sceneObject()->GetComponent<engine::Collider>();
   const engine::Bounds grip =
       collider != nullptr ? collider->bounds() : engine::Bounds(probe->transform()->position(), {});
-  if (const auto from =
-          toOnScreen ? LearnerPointer::OfferedSpot(*probe, grip, context) : std::nullopt) {
+  // A lead already on a point near the drop may be taken along by the carried one: the
+  // pointer carries a probe only while no other probe of the tool sits on a point.
+  bool othersLoose = true;
+  for (const Instruments::Probe* other : tool->allProbes()) {
+    if (other != nullptr && other != probe && other->isAttached()) othersLoose = false;
+  }
+  if (const auto from = toOnScreen && othersLoose
+                            ? LearnerPointer::OfferedSpot(*probe, grip, context)
+                            : std::nullopt) {
     LearnerPointer::Release(context);
     LearnerScreen::DragAt(*from, *to, context);
     context.Frames(kSettleFrames);
