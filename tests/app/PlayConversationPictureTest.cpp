@@ -100,20 +100,11 @@ int InkIn(engine::Texture2D& picture, const engine::Rect& box) {
 
 class PlayConversationPictureTest : public engine::testing::EngineTest {};
 
-// The sample's store with the customer's canvas stood beside the furnace, turned to the
-// learner's standing place and sized to fit there.
-std::filesystem::path StoreWithCanvasInView(const qv::test::TempDir& dir) {
+// A copy of the sample's store, so that the play's writes stay out of the source tree.
+std::filesystem::path CopyOfSampleStore(const qv::test::TempDir& dir) {
   const std::filesystem::path store = dir / "store";
   std::filesystem::copy(std::filesystem::path(QV_SOURCE_DIR) / "scenarios/store", store,
                         std::filesystem::copy_options::recursive);
-  const std::filesystem::path scene = store / "cdn/scene_json/scene-1.json";
-  nlohmann::ordered_json json = nlohmann::ordered_json::parse(std::ifstream(scene));
-  for (auto& object : json["gameObjects"]["$values"]) {
-    if (object.value("name", "") != "Customer") continue;
-    object["transform"]["position"] = {{"x", 0.55}, {"y", 1.15}, {"z", 0.45}};
-    object["transform"]["localScale"] = {{"x", 0.0006}, {"y", 0.0006}, {"z", 0.0006}};
-  }
-  std::ofstream(scene) << json.dump(2);
   return store;
 }
 
@@ -121,7 +112,7 @@ TEST_F(PlayConversationPictureTest, TheChatsFirstCardHasInkInItsBubbles) {
   if (!WebPlatform::Local::LocalPlatformServer::available()) GTEST_SKIP() << "no HTTP server";
   if (!engine::gl::GlContext::MakeCurrent()) GTEST_SKIP() << "no OpenGL";
   qv::test::TempDir dir("qv-play-chat");
-  const std::filesystem::path store = StoreWithCanvasInView(dir);
+  const std::filesystem::path store = CopyOfSampleStore(dir);
   const auto learner = dir / "learner.json";
   std::ofstream(learner) << R"({"steps": [{"conversation": 0},
     {"reply": "Sure, I'll take a look."}, {"wait": 0.3}, {"note_chat_bubbles": true}]})";
