@@ -171,9 +171,9 @@ void LearnerPointer::Drag(const engine::Vector3& from, const engine::Vector3& to
   Release(context);
 }
 
-bool LearnerPointer::DragInteractable(const InteractionSystem::IInteractable& grabbed,
-                                      const engine::Bounds& grip, const engine::Vector3& to,
-                                      LearnerContext& context) {
+std::optional<engine::Vector3> LearnerPointer::OfferedSpot(
+    const InteractionSystem::IInteractable& grabbed, const engine::Bounds& grip,
+    LearnerContext& context) {
   const auto offered = [&grabbed] {
     for (const auto& device : InteractionSystem::InteractionManager::inputs()) {
       if (device == nullptr) continue;
@@ -206,13 +206,20 @@ bool LearnerPointer::DragInteractable(const InteractionSystem::IInteractable& gr
     WaitUntilSearching(context);
     Place(*from, 0.0f);
     context.Frames(kOfferFrames);
-    if (!offered()) continue;
-    Drag(*from, to, false, context);
-    return true;
+    if (offered()) return from;
   }
   MouseWrapper::playbackTesting() = false;
   context.Frames(1);
-  return false;
+  return std::nullopt;
+}
+
+bool LearnerPointer::DragInteractable(const InteractionSystem::IInteractable& grabbed,
+                                      const engine::Bounds& grip, const engine::Vector3& to,
+                                      LearnerContext& context) {
+  const auto from = OfferedSpot(grabbed, grip, context);
+  if (!from) return false;
+  Drag(*from, to, false, context);
+  return true;
 }
 
 void LearnerPointer::Rest(const engine::Vector3& point, double seconds, LearnerContext& context) {

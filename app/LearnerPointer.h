@@ -56,6 +56,12 @@ class LearnerPointer {
   // space) where the device resting there is offered `grabbed`; false, with nothing
   // pressed, when no spot is (the press would take something else, such as the tool a
   // probe hangs on).
+  // The first spot of `grip` (as DragInteractable tries them) where the pointer device
+  // resting there is offered `grabbed`, the pointer left resting there; none, with the
+  // pointer given back, when no spot is.
+  static std::optional<engine::Vector3> OfferedSpot(const InteractionSystem::IInteractable& grabbed,
+                                                    const engine::Bounds& grip,
+                                                    LearnerContext& context);
   static bool DragInteractable(const InteractionSystem::IInteractable& grabbed,
                                const engine::Bounds& grip, const engine::Vector3& to,
                                LearnerContext& context);

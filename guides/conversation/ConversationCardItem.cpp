@@ -1,6 +1,7 @@
 #include "guides/conversation/ConversationCardItem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -108,8 +109,9 @@ WindowElementView& ConversationCardItem::addOnHost() {
 void ConversationCardItem::SetLabel(bool editMode) {
   if (edit_) edit_->sceneObject()->SetActive(editMode);
   if (data == nullptr || label_.get() == nullptr) return;
-  // The chat draws the learner's cards itself: the label shows only while authoring.
+  // The chat draws the learner's cards as bubbles: the label shows only while authoring.
   label_->sceneObject()->SetActive(editMode);
+  if (editMode) ShowChat(nullptr);
   const std::string question = data->question()->data.value_or("");
   if (editMode) {
     label_->SetText("<b>Summary Text:</b>\n<link=\"Link-L\">" + data->label() +
@@ -117,6 +119,69 @@ void ConversationCardItem::SetLabel(bool editMode) {
                     AddOnEditors::AddOnAdminSummary(*data));
   } else {
     label_->SetText(question);
+  }
+}
+
+namespace {
+
+// A bubble: an unclickable face anchored at the card's top `side` (0 left, 1 right) and
+// its text inset 10 across and 5 down, so the card's face under it takes the clicks.
+std::pair<engine::Image*, engine::Text*> MakeBubble(engine::Transform* card, const char* name,
+                                                    const char* textName, float side,
+                                                    engine::Color colour) {
+  engine::Image* face = engine::UIFactory::CreateImage(card, name);
+  face->color(colour);
+  face->raycastTarget = false;
+  if (auto* place = face->rectTransform()) {
+    place->anchorMin({side, 1.0f});
+    place->anchorMax({side, 1.0f});
+    place->pivot({side, 1.0f});
+  }
+  engine::Text* text = engine::UIFactory::CreateText(face->transform(), textName, "");
+  text->fontSize(ConversationCardView::kFontSize);
+  text->color(engine::Color(0.1f, 0.12f, 0.16f, 1.0f));
+  text->raycastTarget = false;
+  if (auto* place = text->rectTransform()) {
+    place->anchorMin({0.0f, 0.0f});
+    place->anchorMax({1.0f, 1.0f});
+    place->offsetMin({10.0f, 0.0f});
+    place->offsetMax({-10.0f, -5.0f});
+  }
+  return {face, text};
+}
+
+}  // namespace
+
+void ConversationCardItem::ShowChat(const ConversationCardLayout* entry) {
+  engine::RectTransform* card = rect_.get();
+  if (card == nullptr) return;
+  if (entry == nullptr) {
+    if (questionBubble_) questionBubble_->sceneObject()->SetActive(false);
+    if (replyBubble_) replyBubble_->sceneObject()->SetActive(false);
+    return;
+  }
+  if (!questionBubble_) {
+    auto [face, text] = MakeBubble(card, "LabelBackground", "Question", 0.0f,
+                                   engine::Color(0.86f, 0.91f, 0.98f, 1.0f));
+    questionBubble_ = face;
+    questionText_ = text;
+    auto [replyFace, reply] = MakeBubble(card, "AnswerBackground", "Answer", 1.0f,
+                                         engine::Color(0.84f, 0.95f, 0.86f, 1.0f));
+    replyBubble_ = replyFace;
+    replyText_ = reply;
+  }
+  questionBubble_->sceneObject()->SetActive(true);
+  questionText_->text(entry->question);
+  if (auto* place = questionBubble_->rectTransform()) {
+    place->anchoredPosition({5.0f, 0.0f});
+    place->sizeDelta({entry->labelWidth, entry->labelHeight});
+  }
+  // The reply hangs 10 under the line, right-aligned, in the card's remaining height.
+  replyBubble_->sceneObject()->SetActive(entry->replyShown);
+  replyText_->text(entry->reply);
+  if (auto* place = replyBubble_->rectTransform()) {
+    place->anchoredPosition({-5.0f, -(entry->labelHeight + 10.0f)});
+    place->sizeDelta({entry->answerWidth, entry->answerHeight + 5.0f});
   }
 }
 

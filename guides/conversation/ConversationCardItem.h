@@ -9,13 +9,16 @@
 #include "guides/procedure/GuideCardElementData.h"
 
 namespace engine {
+class Image;
 class RectTransform;
+class Text;
 class Transform;
 }  // namespace engine
 
 namespace Quorvanta::UI::ResourceUI {
 
 class ConversationEditor;
+struct ConversationCardLayout;
 class EditorCardSelectable;
 class Label;
 class WindowElementView;
@@ -55,6 +58,13 @@ class ConversationCardItem {
   float branchWidth = 0;
 
   void SetLabel(bool editMode);
+  // The learner's chat: the customer's line in the bubble "LabelBackground" and, once
+  // replied, the reply in "AnswerBackground" beneath it, sized as `entry` gives. Null
+  // hides both (while authoring the label shows the card instead).
+  void ShowChat(const ConversationCardLayout* entry);
+  // The bubbles' texts, made on the first chat draw.
+  engine::Text* questionText() const { return questionText_.get(); }
+  engine::Text* replyText() const { return replyText_.get(); }
   // Height the card needs for the label's text as it stands: in edit mode the summary,
   // question and add-on lines, wrapped at the card's content width.
   float EditHeight() const;
@@ -76,6 +86,10 @@ class ConversationCardItem {
   engine::Ref<Label> label_;
   engine::Ref<engine::Button> edit_;
   engine::Ref<engine::Button> select_;
+  engine::Ref<engine::Image> questionBubble_;
+  engine::Ref<engine::Image> replyBubble_;
+  engine::Ref<engine::Text> questionText_;
+  engine::Ref<engine::Text> replyText_;
 
   void SetLabelLinkActions();
   static void ShowMenu(ConversationCardItem& item);

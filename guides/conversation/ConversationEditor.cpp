@@ -241,16 +241,17 @@ CardPtr ConversationEditor::AddFirstCard(const std::string& summary, const std::
 }
 
 void ConversationEditor::Zoom(float value) {
-  zoom = std::clamp(value, zoomMinimum, 1.0f);
   const auto& content = formatter_.content();
   const float contentWidth = content.stretch ? viewportWidth : content.width;
   const float contentHeight = content.height;
   // Without sizes on both sides there is no fitting scale: the minimum stays as it was.
+  // The minimum is fitted before the value is clamped, so a value under the old minimum
+  // that the new one allows is kept.
   if (contentWidth > 0 && contentHeight > 0 && viewportWidth > 0 && viewportHeight > 0) {
     zoomMinimum = std::clamp(std::min(viewportWidth / contentWidth, viewportHeight / contentHeight),
                              0.0f, 1.0f);
-    zoom = std::clamp(zoom, zoomMinimum, 1.0f);
   }
+  zoom = std::clamp(value, zoomMinimum, 1.0f);
   if (window && window->contentParent) window->contentParent->localScale({zoom, zoom, 1.0f});
 }
 
@@ -415,6 +416,7 @@ void ConversationEditor::LayoutColumn() {
     ConversationCardItem* item = DrawCard(entry.card);
     if (item == nullptr) continue;
     item->shown = true;
+    item->ShowChat(&entry);
     item->x = entry.x;
     item->y = entry.y;
     item->width = entry.width;
@@ -439,9 +441,15 @@ void ConversationEditor::LayoutTree() {
     item->width = ConversationCardView::kCardWidth;
     // While authoring the label holds the summary, question and add-on lines, all of
     // which must show (their links open the editors).
-    item->height =
-        editMode_ ? item->EditHeight()
-                  : ConversationCardView::Layout(item->data, GuideCardViewState::Current, 0).height;
+    if (editMode_) {
+      item->height = item->EditHeight();
+      item->ShowChat(nullptr);
+    } else {
+      const ConversationCardLayout entry =
+          ConversationCardView::Layout(item->data, GuideCardViewState::Current, 0);
+      item->height = entry.height;
+      item->ShowChat(&entry);
+    }
     float children = 0;
     for (auto* child : item->activeChildren())
       children += child->branchWidth;

@@ -51,6 +51,21 @@ std::optional<bool> ParseBool(const std::string& text) {
   return std::nullopt;
 }
 
+constexpr float kHeaderHeight = 40.0f;
+constexpr float kPartInset = 6.0f;
+
+// Anchors the part between `min` and `max` of its parent with these offsets.
+void Span(engine::Transform* part, engine::Vector2 min, engine::Vector2 max,
+          engine::Vector2 offsetMin, engine::Vector2 offsetMax) {
+  auto* rect = dynamic_cast<engine::RectTransform*>(part);
+  if (rect == nullptr) return;
+  rect->anchorMin(min);
+  rect->anchorMax(max);
+  rect->pivot({0.5f, 0.5f});
+  rect->offsetMin(offsetMin);
+  rect->offsetMax(offsetMax);
+}
+
 // The view of the conversation that runs now, if it has one.
 ConversationWindowView* RunningView() {
   auto window =
@@ -85,6 +100,17 @@ void ConversationWindowView::Draw(std::shared_ptr<UIData> record) {
     transform()->localPosition({0, 0, 0});
     transform()->localScale({1, 1, 1});
     transform()->localRotation(engine::Quaternion::identity);
+  }
+  // On its canvas the window takes the whole canvas: the face column and the chat beside
+  // it need the canvas's width, which a default-sized window does not have.
+  if (window != nullptr && window->canvas) {
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(transform())) {
+      rect->anchorMin({0, 0});
+      rect->anchorMax({1, 1});
+      rect->pivot({0.5f, 0.5f});
+      rect->offsetMin({0, 0});
+      rect->offsetMax({0, 0});
+    }
   }
   ResourceWindowView::Draw(std::move(record));
   BuildParts();
@@ -147,24 +173,38 @@ void ConversationWindowView::SetLayoutVertical() {
 void ConversationWindowView::BuildParts() {
   engine::Transform* root = transform();
   engine::Transform* face = root->Find("CustomerFace");
-  customerFace = face ? face->sceneObject()->GetComponent<engine::RawImage>()
-                      : engine::UIFactory::CreateRawImage(root, "CustomerFace");
+  if (face == nullptr) {
+    customerFace = engine::UIFactory::CreateRawImage(root, "CustomerFace");
+    // The face fills the column left of the chat, under the header.
+    Span(customerFace->transform(), {0, 0}, {0, 1}, {kPartInset, kPartInset},
+         {kChatLeftOffset - kPartInset, -kHeaderHeight - kPartInset});
+  } else {
+    customerFace = face->sceneObject()->GetComponent<engine::RawImage>();
+  }
   engine::Transform* area = root->Find(kTextWindowRoute);
-  if (area == nullptr) {
+  const bool made = area == nullptr;
+  if (made) {
+    // The reply area is the strip under the chat, right of the face.
     engine::Transform* options =
         engine::UIFactory::CreateUIObject("InputOptions", root)->transform();
+    Span(options, {0, 0}, {1, 0}, {kChatLeftOffset, 0}, {0, kChatBottomOffset});
     engine::Transform* background =
         engine::UIFactory::CreateUIObject("Background", options)->transform();
+    Span(background, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     area = engine::UIFactory::CreateUIObject("TextWindow", background)->transform();
+    Span(area, {0, 0}, {1, 1}, {kPartInset, kPartInset}, {-kPartInset, -kPartInset});
   }
   replyArea = area;
-  auto button = [area](const char* name) {
-    engine::Transform* found = area->Find(name);
-    return found ? found->sceneObject()->GetComponent<engine::Button>()
-                 : engine::UIFactory::CreateButton(area, name, "");
+  // Made here, the two reply buttons share the strip side by side.
+  auto button = [area, made](const char* name, float from, float to) -> engine::Button* {
+    if (engine::Transform* found = area->Find(name))
+      return found->sceneObject()->GetComponent<engine::Button>();
+    engine::Button* b = engine::UIFactory::CreateButton(area, name, "");
+    if (made) Span(b->transform(), {from, 0}, {to, 1}, {kPartInset, 0}, {-kPartInset, 0});
+    return b;
   };
-  answerButton1 = button("Answer1");
-  answerButton2 = button("Answer2");
+  answerButton1 = button("Answer1", 0.0f, 0.5f);
+  answerButton2 = button("Answer2", 0.5f, 1.0f);
   answerDropdown = ConversationCardView::BindReplyDropdown(this, area);
 }
 

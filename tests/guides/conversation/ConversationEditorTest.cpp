@@ -414,6 +414,7 @@ TEST_F(ConversationEditorTest, TheZoomMinimumFitsTheChatAndNeedsSizes) {
   ASSERT_NE(chat, nullptr);
   ConversationEditor& editor = chat->editor();
   // Without a viewport size there is no fitting scale: the minimum stays as it was.
+  editor.zoomMinimum = 0.1f;
   editor.viewportWidth = 0;
   editor.viewportHeight = 0;
   editor.Zoom(0.05f);
@@ -429,6 +430,11 @@ TEST_F(ConversationEditorTest, TheZoomMinimumFitsTheChatAndNeedsSizes) {
   EXPECT_FLOAT_EQ(editor.zoomMinimum, 0.5f);
   EXPECT_FLOAT_EQ(editor.zoom, 0.5f);
   EXPECT_FLOAT_EQ(chat->contentParent->localScale().x, 0.5f) << "the content scales";
+  // A chat that has grown past its viewport since the last fit (minimum still 1) takes
+  // the value the new minimum allows, not the old minimum.
+  editor.zoomMinimum = 1.0f;
+  editor.Zoom(0.2f);
+  EXPECT_FLOAT_EQ(editor.zoom, 0.5f);
 }
 
 // While authoring a card's label holds its summary, question and add-on lines, one below
