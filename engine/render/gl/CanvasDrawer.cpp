@@ -213,31 +213,40 @@ void CanvasDrawer::Build(Entry& entry, Canvas& canvas) {
 void CanvasDrawer::Replay(const Entry& entry) {
   if (entry.built.batches.empty()) return;
   glBindVertexArray(entry.vao);
+  const GLint alphaClip = device_.canvas.Uniform("uAlphaClip");
+  const GLint coverage = device_.canvas.Uniform("uCoverage");
+  // Each setting goes to the driver only when it differs from the previous batch's.
+  const Batch* last = nullptr;
+  GLuint lastTexture = 0;
   for (const Batch& batch : entry.built.batches) {
-    if (batch.clip.active) {
-      glEnable(GL_SCISSOR_TEST);
-      const int x = static_cast<int>(std::floor(batch.clip.x0 + 0.5f));
-      const int y = static_cast<int>(std::floor(batch.clip.y0 + 0.5f));
-      const int r = static_cast<int>(std::floor(batch.clip.x1 + 0.5f));
-      const int t = static_cast<int>(std::floor(batch.clip.y1 + 0.5f));
-      glScissor(x, y, std::max(r - x, 0), std::max(t - y, 0));
-    } else {
-      glDisable(GL_SCISSOR_TEST);
+    if (last == nullptr || !(batch.clip == last->clip)) {
+      if (batch.clip.active) {
+        glEnable(GL_SCISSOR_TEST);
+        const int x = static_cast<int>(std::floor(batch.clip.x0 + 0.5f));
+        const int y = static_cast<int>(std::floor(batch.clip.y0 + 0.5f));
+        const int r = static_cast<int>(std::floor(batch.clip.x1 + 0.5f));
+        const int t = static_cast<int>(std::floor(batch.clip.y1 + 0.5f));
+        glScissor(x, y, std::max(r - x, 0), std::max(t - y, 0));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
     }
     const Stencil& st = batch.stencil;
-    if (st.comparison != 0) {
-      glEnable(GL_STENCIL_TEST);
-      glStencilFunc(StencilComparison(st.comparison), st.reference,
-                    static_cast<GLuint>(st.readMask & 0xFF));
-      glStencilOp(GL_KEEP, GL_KEEP, StencilOperation(st.operation));
-      glStencilMask(static_cast<GLuint>(st.writeMask & 0xFF));
-    } else {
-      glDisable(GL_STENCIL_TEST);
-      glStencilMask(0xFF);
+    if (last == nullptr || !(st == last->stencil)) {
+      if (st.comparison != 0) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(StencilComparison(st.comparison), st.reference,
+                      static_cast<GLuint>(st.readMask & 0xFF));
+        glStencilOp(GL_KEEP, GL_KEEP, StencilOperation(st.operation));
+        glStencilMask(static_cast<GLuint>(st.writeMask & 0xFF));
+      } else {
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+      }
+      glColorMask((st.colorMask & 8) != 0, (st.colorMask & 4) != 0, (st.colorMask & 2) != 0,
+                  (st.colorMask & 1) != 0);
+      glUniform1i(alphaClip, st.alphaClip ? 1 : 0);
     }
-    glColorMask((st.colorMask & 8) != 0, (st.colorMask & 4) != 0, (st.colorMask & 2) != 0,
-                (st.colorMask & 1) != 0);
-    glUniform1i(device_.canvas.Uniform("uAlphaClip"), st.alphaClip ? 1 : 0);
     GLuint texture = 0;
     switch (batch.source) {
       case Source::Atlas:
@@ -249,10 +258,14 @@ void CanvasDrawer::Replay(const Entry& entry) {
       case Source::White:
         break;
     }
-    glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : device_.resources.white());
-    glUniform1i(device_.canvas.Uniform("uCoverage"), batch.coverage ? 1 : 0);
+    if (texture == 0) texture = device_.resources.white();
+    if (last == nullptr || texture != lastTexture) glBindTexture(GL_TEXTURE_2D, texture);
+    if (last == nullptr || batch.coverage != last->coverage)
+      glUniform1i(coverage, batch.coverage ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     ++device_.drawCalls;
+    last = &batch;
+    lastTexture = texture;
   }
 }
 
