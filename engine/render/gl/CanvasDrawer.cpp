@@ -98,6 +98,8 @@ bool SameBits(const Rect& a, const Rect& b) {
 // Kept draw lists beyond this many (canvases times views) give way, least recently drawn
 // first.
 constexpr size_t kMaxEntries = 64;
+// Views kept per canvas (the cameras that draw a world-space canvas).
+constexpr size_t kViewsPerCanvas = 4;
 
 }  // namespace
 
@@ -115,11 +117,23 @@ CanvasDrawer::Entry& CanvasDrawer::EntryFor(Canvas& canvas, const Matrix4x4& vie
     Release(*e);
     return true;
   });
+  Entry* oldestOfCanvas = nullptr;
+  size_t ofCanvas = 0;
   for (auto& entry : entries_) {
-    if (entry->canvas.get() == &canvas && SameBits(entry->viewProjection, viewProjection) &&
-        SameBits(entry->viewport, viewport)) {
+    if (entry->canvas.get() != &canvas) continue;
+    if (SameBits(entry->viewProjection, viewProjection) && SameBits(entry->viewport, viewport))
       return *entry;
-    }
+    ++ofCanvas;
+    if (oldestOfCanvas == nullptr || entry->used < oldestOfCanvas->used)
+      oldestOfCanvas = entry.get();
+  }
+  if (ofCanvas >= kViewsPerCanvas) {
+    // A canvas seen through a moving camera: its least recently drawn view is taken over,
+    // with its buffers, and built anew.
+    oldestOfCanvas->viewProjection = viewProjection;
+    oldestOfCanvas->viewport = viewport;
+    oldestOfCanvas->watch.Clear();
+    return *oldestOfCanvas;
   }
   if (entries_.size() >= kMaxEntries) {
     auto oldest = std::min_element(entries_.begin(), entries_.end(),

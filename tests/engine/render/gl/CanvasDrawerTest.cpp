@@ -199,6 +199,30 @@ TEST_F(CanvasDrawerTest, KeptDrawListsMatchOnesBuiltFromScratchAfterEachKindOfCh
   }
 }
 
+// Through views that change in every frame (a moving camera), each draw list is built for
+// its own view, and a still view keeps its own.
+TEST_F(CanvasDrawerTest, EachViewHasItsOwnDrawLists) {
+  Scene scene = Build();
+  CanvasDrawer kept(device_);
+  const Matrix4x4 still = pixels_;
+  for (int frame = 0; frame < 8; ++frame) {
+    const Matrix4x4 moving = Matrix4x4::Ortho(-static_cast<float>(frame + 1), 160.0f, 0.0f, 120.0f,
+                                              -100000.0f, 100000.0f);
+    kept.Draw(*scene.canvas, moving, viewport_, false);
+    kept.Draw(*scene.canvas, still, viewport_, false);
+    CanvasDrawer fresh(device_);
+    fresh.Draw(*scene.canvas, moving, viewport_, false);
+    const CanvasDrawer::Built* a = kept.LastBuilt(*scene.canvas, moving, viewport_);
+    const CanvasDrawer::Built* b = fresh.LastBuilt(*scene.canvas, moving, viewport_);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->batches == b->batches) << "frame " << frame;
+  }
+  // One build per moving view and one for the still view.
+  EXPECT_EQ(kept.builds(), 9u);
+  EXPECT_NE(kept.LastBuilt(*scene.canvas, still, viewport_), nullptr);
+}
+
 // A texture's new pixels show through kept draw lists: batches name their texture, not the
 // texture's upload.
 TEST_F(CanvasDrawerTest, KeptDrawListsShowATexturesNewPixels) {
