@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/SceneObject.h"
@@ -79,6 +80,93 @@ const Sprite* InlineSprite(const TextCharacterInfo& c) {
 
 }  // namespace
 
+CanvasDrawer::~CanvasDrawer() {
+  for (auto& entry : entries_)
+    Release(*entry);
+}
+
+namespace {
+
+// Bit for bit, as the kept draw lists must match the view exactly.
+bool SameBits(const Matrix4x4& a, const Matrix4x4& b) {
+  return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0;
+}
+bool SameBits(const Rect& a, const Rect& b) {
+  return std::memcmp(&a, &b, sizeof(Rect)) == 0;
+}
+
+// Kept draw lists beyond this many (canvases times views) give way, least recently drawn
+// first.
+constexpr size_t kMaxEntries = 64;
+// Views kept per canvas (the cameras that draw a world-space canvas).
+constexpr size_t kViewsPerCanvas = 4;
+
+}  // namespace
+
+void CanvasDrawer::Release(Entry& entry) {
+  if (entry.vbo != 0) glDeleteBuffers(1, &entry.vbo);
+  if (entry.vao != 0) glDeleteVertexArrays(1, &entry.vao);
+  entry.vbo = entry.vao = 0;
+}
+
+CanvasDrawer::Entry& CanvasDrawer::EntryFor(Canvas& canvas, const Matrix4x4& viewProjection,
+                                            const Rect& viewport) {
+  // Entries of destroyed canvases go first.
+  std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
+    if (e->canvas.get() != nullptr) return false;
+    Release(*e);
+    return true;
+  });
+  Entry* oldestOfCanvas = nullptr;
+  size_t ofCanvas = 0;
+  for (auto& entry : entries_) {
+    if (entry->canvas.get() != &canvas) continue;
+    if (SameBits(entry->viewProjection, viewProjection) && SameBits(entry->viewport, viewport))
+      return *entry;
+    ++ofCanvas;
+    if (oldestOfCanvas == nullptr || entry->used < oldestOfCanvas->used)
+      oldestOfCanvas = entry.get();
+  }
+  if (ofCanvas >= kViewsPerCanvas) {
+    // A canvas seen through a moving camera: its least recently drawn view is taken over,
+    // with its buffers, and built anew.
+    oldestOfCanvas->viewProjection = viewProjection;
+    oldestOfCanvas->viewport = viewport;
+    oldestOfCanvas->watch.Clear();
+    return *oldestOfCanvas;
+  }
+  if (entries_.size() >= kMaxEntries) {
+    auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                   [](const auto& x, const auto& y) { return x->used < y->used; });
+    Release(**oldest);
+    entries_.erase(oldest);
+  }
+  auto entry = std::make_unique<Entry>();
+  entry->canvas = &canvas;
+  entry->viewProjection = viewProjection;
+  entry->viewport = viewport;
+  glGenVertexArrays(1, &entry->vao);
+  glGenBuffers(1, &entry->vbo);
+  glBindVertexArray(entry->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, entry->vbo);
+  BindVertexLayout();
+  glBindVertexArray(0);
+  entries_.push_back(std::move(entry));
+  return *entries_.back();
+}
+
+const CanvasDrawer::Built* CanvasDrawer::LastBuilt(const Canvas& canvas,
+                                                   const Matrix4x4& viewProjection,
+                                                   const Rect& viewport) const {
+  for (const auto& entry : entries_) {
+    if (entry->canvas.get() == &canvas && SameBits(entry->viewProjection, viewProjection) &&
+        SameBits(entry->viewport, viewport)) {
+      return &entry->built;
+    }
+  }
+  return nullptr;
+}
+
 void CanvasDrawer::Draw(Canvas& canvas, const Matrix4x4& viewProjection, const Rect& viewport,
                         bool depthTest) {
   viewProjection_ = viewProjection;
@@ -97,12 +185,11 @@ void CanvasDrawer::Draw(Canvas& canvas, const Matrix4x4& viewProjection, const R
     glDisable(GL_DEPTH_TEST);
   }
   glDisable(GL_CULL_FACE);
-  batch_.clear();
-  texture_ = 0;
-  clip_ = Clip();
-  stencil_ = drawnStencil_ = Stencil();
-  Visit(*canvas.transform(), canvas, Clip());
-  Flush();
+  Entry& entry = EntryFor(canvas, viewProjection, viewport);
+  entry.used = ++frame_;
+  if (!entry.watch.Unchanged(canvas)) Build(entry, canvas);
+  Replay(entry);
+  glBindVertexArray(0);
   glDisable(GL_STENCIL_TEST);
   glStencilMask(0xFF);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -110,6 +197,90 @@ void CanvasDrawer::Draw(Canvas& canvas, const Matrix4x4& viewProjection, const R
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+void CanvasDrawer::Build(Entry& entry, Canvas& canvas) {
+  ++builds_;
+  batch_.clear();
+  batchStart_ = 0;
+  batches_.clear();
+  texture_ = 0;
+  source_ = Source::White;
+  sourceTexture_ = nullptr;
+  clip_ = drawnClip_ = Clip();
+  stencil_ = drawnStencil_ = Stencil();
+  entry.watch.Clear();
+  watch_ = &entry.watch;
+  Visit(*canvas.transform(), canvas, Clip());
+  Flush();
+  watch_ = nullptr;
+  entry.watch.Record(canvas);
+  entry.built.vertices.swap(batch_);
+  entry.built.batches.swap(batches_);
+  glBindVertexArray(entry.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, entry.vbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(entry.built.vertices.size() * sizeof(GlVertex)),
+               entry.built.vertices.data(), GL_STATIC_DRAW);
+}
+
+void CanvasDrawer::Replay(const Entry& entry) {
+  if (entry.built.batches.empty()) return;
+  glBindVertexArray(entry.vao);
+  const GLint alphaClip = device_.canvas.Uniform("uAlphaClip");
+  const GLint coverage = device_.canvas.Uniform("uCoverage");
+  // Each setting goes to the driver only when it differs from the previous batch's.
+  const Batch* last = nullptr;
+  GLuint lastTexture = 0;
+  for (const Batch& batch : entry.built.batches) {
+    if (last == nullptr || !(batch.clip == last->clip)) {
+      if (batch.clip.active) {
+        glEnable(GL_SCISSOR_TEST);
+        const int x = static_cast<int>(std::floor(batch.clip.x0 + 0.5f));
+        const int y = static_cast<int>(std::floor(batch.clip.y0 + 0.5f));
+        const int r = static_cast<int>(std::floor(batch.clip.x1 + 0.5f));
+        const int t = static_cast<int>(std::floor(batch.clip.y1 + 0.5f));
+        glScissor(x, y, std::max(r - x, 0), std::max(t - y, 0));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+    }
+    const Stencil& st = batch.stencil;
+    if (last == nullptr || !(st == last->stencil)) {
+      if (st.comparison != 0) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(StencilComparison(st.comparison), st.reference,
+                      static_cast<GLuint>(st.readMask & 0xFF));
+        glStencilOp(GL_KEEP, GL_KEEP, StencilOperation(st.operation));
+        glStencilMask(static_cast<GLuint>(st.writeMask & 0xFF));
+      } else {
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+      }
+      glColorMask((st.colorMask & 8) != 0, (st.colorMask & 4) != 0, (st.colorMask & 2) != 0,
+                  (st.colorMask & 1) != 0);
+      glUniform1i(alphaClip, st.alphaClip ? 1 : 0);
+    }
+    GLuint texture = 0;
+    switch (batch.source) {
+      case Source::Atlas:
+        texture = device_.glyphs.Texture();
+        break;
+      case Source::Texture:
+        texture = device_.resources.Texture(batch.texture);
+        break;
+      case Source::White:
+        break;
+    }
+    if (texture == 0) texture = device_.resources.white();
+    if (last == nullptr || texture != lastTexture) glBindTexture(GL_TEXTURE_2D, texture);
+    if (last == nullptr || batch.coverage != last->coverage)
+      glUniform1i(coverage, batch.coverage ? 1 : 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    ++device_.drawCalls;
+    last = &batch;
+    lastTexture = texture;
+  }
 }
 
 void CanvasDrawer::Visit(Transform& transform, const Canvas& root, Clip clip) {
@@ -179,7 +350,7 @@ void CanvasDrawer::DrawGraphic(Graphic& graphic, const Clip& clip) {
   }
   const Color color = graphic.drawnColor();
   clip_ = clip.active ? clip : Clip();
-  stencil_ = StencilOf(graphic);
+  stencil_ = CanvasStencil::Of(graphic);
   if (auto* text = dynamic_cast<Text*>(&graphic)) {
     DrawText(*text, toWorld);
   } else if (auto* image = dynamic_cast<Image*>(&graphic)) {
@@ -189,31 +360,28 @@ void CanvasDrawer::DrawGraphic(Graphic& graphic, const Clip& clip) {
   }
 }
 
-CanvasDrawer::Stencil CanvasDrawer::StencilOf(const Graphic& graphic) {
-  Stencil s;
-  const Material* m = graphic.material();
-  if (m == nullptr) return s;
-  auto read = [m](const char* name, int32_t& into) {
-    if (m->HasProperty(name)) into = m->GetInt(name);
-  };
-  read("_StencilComp", s.comparison);
-  read("_Stencil", s.reference);
-  read("_StencilOp", s.operation);
-  read("_StencilReadMask", s.readMask);
-  read("_StencilWriteMask", s.writeMask);
-  read("_ColorMask", s.colorMask);
-  s.alphaClip = m->HasProperty("_UseUIAlphaClip") && m->GetInt("_UseUIAlphaClip") != 0;
-  return s;
-}
-
-void CanvasDrawer::Use(GLuint texture, bool coverage, const Clip& clip) {
+void CanvasDrawer::Use(Source source, const Texture* texture, bool coverage, const Clip& clip) {
+  GLuint name = 0;
+  switch (source) {
+    case Source::Atlas:
+      name = device_.glyphs.Texture();
+      break;
+    case Source::Texture:
+      name = device_.resources.Texture(texture);
+      break;
+    case Source::White:
+      name = device_.resources.white();
+      break;
+  }
   const bool sameClip = clip.active == drawnClip_.active &&
                         (!clip.active || (clip.x0 == drawnClip_.x0 && clip.y0 == drawnClip_.y0 &&
                                           clip.x1 == drawnClip_.x1 && clip.y1 == drawnClip_.y1));
-  if (!batch_.empty() &&
-      (texture != texture_ || coverage != coverage_ || !sameClip || !(stencil_ == drawnStencil_)))
+  if (batch_.size() > batchStart_ &&
+      (name != texture_ || coverage != coverage_ || !sameClip || !(stencil_ == drawnStencil_)))
     Flush();
-  texture_ = texture;
+  texture_ = name;
+  source_ = source;
+  sourceTexture_ = texture;
   coverage_ = coverage;
   drawnClip_ = clip;
   drawnStencil_ = stencil_;
@@ -238,35 +406,17 @@ void CanvasDrawer::Quad(const Matrix4x4& toWorld, float x0, float y0, float x1, 
 }
 
 void CanvasDrawer::Flush() {
-  if (batch_.empty()) return;
-  if (drawnClip_.active) {
-    glEnable(GL_SCISSOR_TEST);
-    const int x = static_cast<int>(std::floor(drawnClip_.x0 + 0.5f));
-    const int y = static_cast<int>(std::floor(drawnClip_.y0 + 0.5f));
-    const int r = static_cast<int>(std::floor(drawnClip_.x1 + 0.5f));
-    const int t = static_cast<int>(std::floor(drawnClip_.y1 + 0.5f));
-    glScissor(x, y, std::max(r - x, 0), std::max(t - y, 0));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
-  const Stencil& st = drawnStencil_;
-  if (st.comparison != 0) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(StencilComparison(st.comparison), st.reference,
-                  static_cast<GLuint>(st.readMask & 0xFF));
-    glStencilOp(GL_KEEP, GL_KEEP, StencilOperation(st.operation));
-    glStencilMask(static_cast<GLuint>(st.writeMask & 0xFF));
-  } else {
-    glDisable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-  }
-  glColorMask((st.colorMask & 8) != 0, (st.colorMask & 4) != 0, (st.colorMask & 2) != 0,
-              (st.colorMask & 1) != 0);
-  glUniform1i(device_.canvas.Uniform("uAlphaClip"), st.alphaClip ? 1 : 0);
-  glBindTexture(GL_TEXTURE_2D, texture_ != 0 ? texture_ : device_.resources.white());
-  glUniform1i(device_.canvas.Uniform("uCoverage"), coverage_ ? 1 : 0);
-  device_.DrawTriangles(batch_.data(), batch_.size());
-  batch_.clear();
+  if (batch_.size() == batchStart_) return;
+  Batch batch;
+  batch.first = batchStart_;
+  batch.count = batch_.size() - batchStart_;
+  batch.source = source_;
+  batch.texture = source_ == Source::Texture ? sourceTexture_ : nullptr;
+  batch.coverage = coverage_;
+  batch.clip = drawnClip_.active ? drawnClip_ : Clip();
+  batch.stencil = drawnStencil_;
+  batches_.push_back(batch);
+  batchStart_ = batch_.size();
 }
 
 void CanvasDrawer::DrawImage(Image& image, const Matrix4x4& toWorld, const Color& color) {
@@ -277,10 +427,10 @@ void CanvasDrawer::DrawImage(Image& image, const Matrix4x4& toWorld, const Color
   if (texture != nullptr && !SpriteUv(*sprite, u0, v0, u1, v1)) return;
   if (texture == nullptr && device_.glyphs.Ready()) {
     // A plain colour: the atlas's full-coverage texel, so that it batches with text.
-    Use(device_.glyphs.Texture(), true, clip_);
+    Use(Source::Atlas, nullptr, true, clip_);
     u1 = v1 = 0.0f;
   } else {
-    Use(device_.resources.Texture(texture), false, clip_);
+    Use(Source::Texture, texture, false, clip_);
   }
   const bool fits = image.type == Image::Type::Simple || image.type == Image::Type::Filled;
   if (fits && image.preserveAspect && sprite != nullptr) r = FitAspect(r, *sprite);
@@ -375,7 +525,7 @@ void CanvasDrawer::DrawRawImage(RawImage& image, const Matrix4x4& toWorld, const
   const Rect r = image.rectTransform()->rect();
   const Texture* texture = image.texture();
   if (texture != nullptr && (texture->width() <= 0 || texture->height() <= 0)) return;
-  Use(device_.resources.Texture(texture), false, clip_);
+  Use(Source::Texture, texture, false, clip_);
   const Rect& uv = image.uvRect;
   Quad(toWorld, r.xMin(), r.yMin(), r.xMax(), r.yMax(), uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax(),
        color);
@@ -397,6 +547,8 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
   for (const TextCharacterInfo& c : info.characterInfo) {
     if (!c.isVisible || IsSpace(c.character)) continue;
     if (c.isSprite) {
+      // The sprite is found by atlas and name, which the kept draw lists cannot watch.
+      if (watch_ != nullptr) watch_->MarkVolatile();
       // Drawn as a textured image keeping the sprite's aspect; the glyph batch starts
       // again after it.
       if (const Sprite* sprite = InlineSprite(c)) DrawInlineSprite(*sprite, c, toWorld, tint);
@@ -406,7 +558,7 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
     const GlyphAtlas::Glyph& g = atlas.Find(c.character, c.bold, file);
     if (g.empty) continue;
     if (!any) {
-      Use(atlas.Texture(), true, clip_);
+      Use(Source::Atlas, nullptr, true, clip_);
       any = true;
     }
     // The glyph's cell (its advance by one em) placed in the character's laid-out box, its
@@ -449,10 +601,10 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
     }
     if (c.underline) {
       const float thickness = std::max(em * 0.06f, 1.0f);
-      Use(device_.resources.white(), false, clip_);
+      Use(Source::White, nullptr, false, clip_);
       Quad(toWorld, c.bottomLeft.x, baseY + atlas.baseline() * em * 0.5f, c.topRight.x,
            baseY + atlas.baseline() * em * 0.5f + thickness, 0, 0, 1, 1, color);
-      Use(atlas.Texture(), true, clip_);
+      Use(Source::Atlas, nullptr, true, clip_);
     }
   }
 }
@@ -482,7 +634,7 @@ void CanvasDrawer::DrawInlineSprite(const Sprite& sprite, const TextCharacterInf
   // grey) and fades with the character and the text.
   const Color color(1.0f, 1.0f, 1.0f, c.color.a * tint.a);
   if (color.a <= 0.0f) return;
-  Use(device_.resources.Texture(sprite.texture()), false, clip_);
+  Use(Source::Texture, sprite.texture(), false, clip_);
   Quad(toWorld, r.xMin(), r.yMin(), r.xMax(), r.yMax(), u0, v0, u1, v1, color);
 }
 

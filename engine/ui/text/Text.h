@@ -102,6 +102,20 @@ class Text : public Graphic, public ILayoutElement {
     Color color;
     bool operator==(const PlaceKey&) const = default;
   };
+
+ public:
+  // What its drawn characters depend on besides its colour, tint and pose: a text whose
+  // key is unchanged lays out the same characters in the same font file.
+  struct DrawKey {
+    PlaceKey place;
+    std::string font;
+  };
+  DrawKey drawKey() const { return DrawKey{CurrentPlaceKey(), font}; }
+  bool Draws(const DrawKey& key) const {
+    return key.font == font && key.place == CurrentPlaceKey();
+  }
+
+ private:
   // What the auto-size result depends on.
   struct SizeKey {
     uint64_t textVersion = 0;
