@@ -169,15 +169,20 @@ int32_t Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int32_t index) {
+  bool moved = true;
   if (parent_) {
     auto& siblings = parent_->children_;
+    const auto before = std::find(siblings.begin(), siblings.end(), this) - siblings.begin();
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int32_t>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    moved = index != before;
   } else if (SceneObject* o = sceneObject()) {
     SceneState::Current().MoveRoot(o->sceneHandle_, o, index);
   }
   hasChanged = true;
+  // Sibling order decides what a canvas draws over what.
+  if (moved) detail::PictureChanged();
 }
 
 void Transform::SetAsLastSibling() {

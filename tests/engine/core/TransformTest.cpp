@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/PoseEpoch.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WorldMatrixDrop.h"
@@ -131,6 +132,19 @@ TEST_F(TransformTest, SiblingOrderAndPathsFollowTheHierarchy) {
   EXPECT_EQ(leaf->root(), parent);
   EXPECT_TRUE(leaf->IsChildOf(parent));
   EXPECT_FALSE(parent->IsChildOf(leaf));
+}
+
+// A window skips redrawing while the picture count stands still, and sibling order decides
+// what a canvas draws over what: a reorder counts, putting a child where it already is does not.
+TEST_F(TransformTest, AReorderUnderAParentCountsAsAPictureChange) {
+  Transform* b = SceneObject::Create("b", parent)->transform();
+  const uint64_t still = engine::detail::PictureEpochCounter();
+  b->SetSiblingIndex(1);
+  child->SetAsFirstSibling();
+  EXPECT_EQ(engine::detail::PictureEpochCounter(), still);
+  b->SetAsFirstSibling();
+  EXPECT_GT(engine::detail::PictureEpochCounter(), still);
+  EXPECT_EQ(parent->GetChild(0), b);
 }
 
 TEST_F(TransformTest, RootsKeepTheirOrderInTheScene) {
