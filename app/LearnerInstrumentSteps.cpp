@@ -2,23 +2,17 @@
 //   {"open_tool": name}   opens the tool as the toolbox menu does (ToolManager::OpenTool);
 //   {"close_tool": name}  closes it when it is the open tool;
 //   {"drag_probe": {"tool", "probe", "to"}}  puts the named probe of the tool on the
-//                         measurement point at the object path "to": carried there with
-//                         the pointer when both are on the screen, else seated directly;
+//                         measurement point at the object path "to";
 //   {"read": name, "expect": text}  the tool's display text once the frame has run; not
 //                         ok when the tool is not open, when a probe of the tool's mode is
 //                         not on a measurement point, or when the text differs from "expect".
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "app/LearnerPointer.h"
-#include "app/LearnerScreenPress.h"
 #include "app/LearnerSteps.h"
 #include "electrical/model/Locale.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Screen.h"
 #include "instruments/InstrumentsReport.h"
 #include "instruments/MeasurementAction.h"
 #include "instruments/Probe.h"
@@ -93,35 +87,8 @@ LearnerOutcome DragProbe(const LearnerSteps::Json& argument, const LearnerSteps:
   if (point->DeviceSnapFilter() != Instruments::ToString(probe->measurementType))
     return {false, "the point does not take a " + Instruments::ToString(probe->measurementType) +
                        " probe"};
-  // As a learner's finger does where the pointer is offered the probe and the point is on
-  // the screen: press on the probe and carry it onto the point with the platform's pointer,
-  // so the press and the probe's entering the point's bounds come as in a real attach.
-  // Otherwise (out of view, or the drop missed) the probe is seated on the point directly.
-  const auto to = LearnerPointer::ScreenPointOf(target->transform()->position());
-  const bool toOnScreen = to && to->x >= 0.0f && to->y >= 0.0f &&
-                          to->x <= static_cast<float>(engine::Screen::width()) &&
-                          to->y <= static_cast<float>(engine::Screen::height());
-  const engine::Collider* collider = probe->sceneObject()->GetComponent<engine::Collider>();
-  const engine::Bounds grip =
-      collider != nullptr ? collider->bounds() : engine::Bounds(probe->transform()->position(), {});
-  // A lead already on a point near the drop may be taken along by the carried one: the
-  // pointer carries a probe only while no other probe of the tool sits on a point.
-  bool othersLoose = true;
-  for (const Instruments::Probe* other : tool->allProbes()) {
-    if (other != nullptr && other != probe && other->isAttached()) othersLoose = false;
-  }
-  if (const auto from = toOnScreen && othersLoose
-                            ? LearnerPointer::OfferedSpot(*probe, grip, context)
-                            : std::nullopt) {
-    LearnerPointer::Release(context);
-    LearnerScreen::DragAt(*from, *to, context);
-    context.Frames(kSettleFrames);
-  }
-  const Instruments::Probe::MeasurementPoint* seat = probe->currentMP();
-  if (!probe->isAttached() || seat == nullptr || seat->go != target) {
-    probe->AttachToObject(target, false);
-    context.Frames(kSettleFrames);
-  }
+  probe->AttachToObject(target, false);
+  context.Frames(kSettleFrames);
   const auto node = probe->CurrentLocale();
   return {probe->isAttached(), "on " + target->name() + (node ? " (" + node->name + ")" : "")};
 }
