@@ -5,10 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
-#include "app/LearnerUiWaits.h"
-#include "engine/core/SceneObject.h"
+#include "app/LearnerTransformRead.h"
 #include "engine/core/Transform.h"
 
 namespace Quorvanta::App {
@@ -23,12 +21,9 @@ std::string Degrees(float angle) {
 
 LearnerOutcome Angles(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                       LearnerContext&) {
-  if (!argument.is_string()) return {false, "the angles step names no object path"};
-  const engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
-  if (object == nullptr) return {false, "no object at this path"};
-  const engine::Vector3 euler = object->transform()->localEulerAngles();
-  return LearnerUi::Checked(step,
-                            Degrees(euler.x) + " " + Degrees(euler.y) + " " + Degrees(euler.z));
+  return LearnerTransformRead::Run(
+      argument, step, "angles", [](const engine::Transform& t) { return t.localEulerAngles(); },
+      &Degrees);
 }
 
 const LearnerSteps::Registrar registered("angles", {false, &Angles, {}});

@@ -4,10 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
-#include "app/LearnerUiWaits.h"
-#include "engine/core/SceneObject.h"
+#include "app/LearnerTransformRead.h"
 #include "engine/core/Transform.h"
 
 namespace Quorvanta::App {
@@ -21,12 +19,9 @@ std::string Millimetres(float metres) {
 
 LearnerOutcome Position(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                         LearnerContext&) {
-  if (!argument.is_string()) return {false, "the position step names no object path"};
-  const engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
-  if (object == nullptr) return {false, "no object at this path"};
-  const engine::Vector3 at = object->transform()->localPosition();
-  return LearnerUi::Checked(step,
-                            Millimetres(at.x) + " " + Millimetres(at.y) + " " + Millimetres(at.z));
+  return LearnerTransformRead::Run(
+      argument, step, "position", [](const engine::Transform& t) { return t.localPosition(); },
+      &Millimetres);
 }
 
 const LearnerSteps::Registrar registered("position", {false, &Position, {}});

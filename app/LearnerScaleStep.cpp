@@ -4,10 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
-#include "app/LearnerUiWaits.h"
-#include "engine/core/SceneObject.h"
+#include "app/LearnerTransformRead.h"
 #include "engine/core/Transform.h"
 
 namespace Quorvanta::App {
@@ -21,12 +19,8 @@ std::string Percent(float factor) {
 
 LearnerOutcome Scale(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                      LearnerContext&) {
-  if (!argument.is_string()) return {false, "the scale step names no object path"};
-  const engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
-  if (object == nullptr) return {false, "no object at this path"};
-  const engine::Vector3 scale = object->transform()->localScale();
-  return LearnerUi::Checked(step,
-                            Percent(scale.x) + " " + Percent(scale.y) + " " + Percent(scale.z));
+  return LearnerTransformRead::Run(
+      argument, step, "scale", [](const engine::Transform& t) { return t.localScale(); }, &Percent);
 }
 
 const LearnerSteps::Registrar registered("scale", {false, &Scale, {}});
