@@ -20,6 +20,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 fail() {
   echo "house_window_input: $*"
   echo "--- log"; tail -30 "$work/house.log" || true
@@ -52,13 +53,7 @@ click_button() {
 "$program" house "$source_dir/scenarios/house/room.json" --out "$work/room.json" >/dev/null \
   || fail "the room was not built"
 
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export LIBGL_ALWAYS_SOFTWARE=1
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+start_virtual_display
 "$program" house --window --house "$work/room.json" --window-map "$work/map.json" \
   --out "$work/edited.json" >"$work/report.txt" 2>"$work/house.log" &
 house_pid=$!

@@ -13,15 +13,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export LIBGL_ALWAYS_SOFTWARE=1
-# No desktop session: SDL finds no session bus to talk to (screensaver, input methods).
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+start_virtual_display
 
 "$program" play --window >"$work/play.log" 2>&1 &
 play_pid=$!

@@ -14,6 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 fail() {
   echo "${test_name:-window test}: $*"
   echo "--- log"; tail -30 "$work/play.log" || true
@@ -163,13 +164,7 @@ drag_object() {
 # Starts the virtual display and "quorvanta play --window" with the arguments given, and
 # waits until the window shows the scenario and has come to rest.
 start_play() {
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-  [[ -s "$work/display" ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
-  export LIBGL_ALWAYS_SOFTWARE=1
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+  start_virtual_display
   "$program" play --window --window-map "$work/map.json" --report json "$@" \
     >"$work/report.json" 2>"$work/play.log" &
   play_pid=$!
