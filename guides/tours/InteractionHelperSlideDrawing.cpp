@@ -210,10 +210,7 @@ void InteractionHelperSlideDrawing::Sync() {
   if (!panel || model == nullptr) return;
   InteractionHelperSlideView& m = *model;
   m.SetLayout();
-  // Every alpha write tells the controls below, which restarts their colour fades: write
-  // only a change, or a hovered button's fade starts over in every frame.
-  if (const float alpha = m.shown ? 1.0f : 0.0f; canvasGroup->alpha() != alpha)
-    canvasGroup->alpha(alpha);
+  canvasGroup->alpha(m.shown ? 1.0f : 0.0f);
   canvasGroup->interactable(m.interactable);
   canvasGroup->blocksRaycasts(m.interactable);
   if (!m.shown) return;

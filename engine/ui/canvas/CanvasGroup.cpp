@@ -49,8 +49,12 @@ CanvasGroupState CanvasGroup::Below(const SceneObject& object, const CanvasGroup
 }
 
 void CanvasGroup::alpha(float value) {
-  if (Mathf::Clamp01(value) != alpha_) detail::PictureChanged();
-  alpha_ = Mathf::Clamp01(value);
+  // As for the other settings, writing the value already held tells nobody: a notice makes
+  // the controls below restart their colour fades.
+  const float clamped = Mathf::Clamp01(value);
+  if (clamped == alpha_) return;
+  alpha_ = clamped;
+  detail::PictureChanged();
   NotifyBelow();
 }
 
