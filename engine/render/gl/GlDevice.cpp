@@ -9,6 +9,7 @@ bool GlDevice::Init(std::string& error) {
   if (Scene(SceneShading{}, error) == nullptr) return false;
   if (!canvas.Build(kCanvasVertexShader, kCanvasFragmentShader, error)) return false;
   if (!sky.Build(kSkyVertexShader, kSkyFragmentShader, error)) return false;
+  if (!upright.Build(kSkyVertexShader, kUprightFragmentShader, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);

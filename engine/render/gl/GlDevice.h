@@ -27,6 +27,7 @@ class GlDevice {
   const GlProgram* Scene(const SceneShading& shading, std::string& error);
   GlProgram canvas;
   GlProgram sky;
+  GlProgram upright;
   GlResources resources;
   GlyphAtlas glyphs;
   int drawCalls = 0;

@@ -145,4 +145,14 @@ void main() {
 }
 )";
 
+const char* const kUprightFragmentShader = R"(#version 330 core
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+  ivec2 size = textureSize(uPicture, 0);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  fragColor = vec4(texelFetch(uPicture, ivec2(p.x, size.y - 1 - p.y), 0).rgb, 1.0);
+}
+)";
+
 }  // namespace engine::gl

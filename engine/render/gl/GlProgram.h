@@ -38,6 +38,9 @@ extern const char* const kCanvasFragmentShader;
 // horizon to the zenith along each pixel's view direction, with a sun disc.
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+// The finished screen turned the right way up for reading: each pixel takes the colour of
+// the mirrored row of "uPicture" (texel for texel, no filtering) with alpha 1.
+extern const char* const kUprightFragmentShader;
 
 constexpr int kMaxLights = 8;
 

@@ -538,16 +538,40 @@ const Raster& GlRenderer::RenderScreen(int width, int height) {
   if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
       screen_.Bind(width, height)) {
     DrawScreen(width, height, screen_.framebuffer());
-    // The screen is opaque whatever alpha the clears and blends left: one clear of the
-    // alpha channel alone, cheaper than a pass over the read pixels.
-    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer());
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    screen_.ReadInto(picture_);
+    if (upright_.Bind(width, height)) {
+      // One pass on the GPU turns the rows the right way up and makes the screen opaque,
+      // whatever alpha the clears and blends left; the read then needs no copy.
+      const int draws = device_.drawCalls;
+      glViewport(0, 0, width, height);
+      glDisable(GL_SCISSOR_TEST);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_STENCIL_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      device_.upright.Use();
+      glUniform1i(device_.upright.Uniform("uPicture"), 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, screen_.colorTexture());
+      // The screen has no smaller levels: without this filter its texture is incomplete.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      device_.DrawFullScreen();
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glEnable(GL_DEPTH_TEST);
+      device_.drawCalls = draws;  // not a draw of the picture
+      upright_.ReadUpsideDownInto(picture_);
+    } else {
+      // The screen is opaque whatever alpha the clears and blends left: one clear of the
+      // alpha channel alone, cheaper than a pass over the read pixels.
+      glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer());
+      glViewport(0, 0, width, height);
+      glDisable(GL_SCISSOR_TEST);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      screen_.ReadInto(picture_);
+    }
     read = true;
   }
   if (!read) picture_ = Raster();

@@ -95,7 +95,10 @@ class GlRenderer {
   GlDevice device_;
   std::unique_ptr<CanvasDrawer> canvas_;
   std::unique_ptr<GlEffects> effects_;
-  GlTarget screen_;
+  // The screen is drawn into a texture, from which one pass draws it the right way up into
+  // `upright_` (colour only) for reading.
+  GlTarget screen_{true};
+  GlTarget upright_{false, false};
   // The last screen picture read back; its storage is reused frame to frame.
   Raster picture_;
   uint64_t readBacks_ = 0;

@@ -313,7 +313,7 @@ bool GlTarget::Bind(int width, int height) {
       } else {
         glGenRenderbuffers(1, &color_);
       }
-      glGenRenderbuffers(1, &depth_);
+      if (withDepth_) glGenRenderbuffers(1, &depth_);
     }
     if (sampled_) {
       glBindTexture(GL_TEXTURE_2D, color_);
@@ -323,15 +323,20 @@ bool GlTarget::Bind(int width, int height) {
       glBindRenderbuffer(GL_RENDERBUFFER, color_);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    if (withDepth_) {
+      glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (sampled_) {
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     } else {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (withDepth_) {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                depth_);
+    }
     width_ = width;
     height_ = height;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -365,6 +370,16 @@ void GlTarget::ReadInto(Raster& out) const {
   for (int y = 0; y < height_; ++y)
     std::memcpy(out.pixels.data() + static_cast<size_t>(y) * stride,
                 upward_.data() + static_cast<size_t>(height_ - 1 - y) * stride, stride);
+}
+
+void GlTarget::ReadUpsideDownInto(Raster& out) const {
+  out.width = width_;
+  out.height = height_;
+  out.pixels.resize(static_cast<size_t>(width_) * 4 * static_cast<size_t>(height_));
+  if (out.pixels.empty()) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
 }
 
 }  // namespace engine::gl

@@ -41,7 +41,10 @@ struct GlMesh {
 // colour into a texture (with mipmaps) that draws can sample; others into a renderbuffer.
 class GlTarget {
  public:
-  explicit GlTarget(bool sampled = false) : sampled_(sampled) {}
+  // `sampled`: the colour is a texture draws can sample; `depth`: with a depth and stencil
+  // buffer.
+  explicit GlTarget(bool sampled = false, bool depth = true)
+      : sampled_(sampled), withDepth_(depth) {}
   ~GlTarget() = default;
   // Makes it (again) of that size and binds it; false when the driver refuses.
   bool Bind(int width, int height);
@@ -49,6 +52,9 @@ class GlTarget {
   Raster Read() const;
   // The same into `out`, whose storage is reused when it has the size already.
   void ReadInto(Raster& out) const;
+  // The same for a target drawn upside down (its first row is the picture's top): the rows
+  // are read as they are, without a copy.
+  void ReadUpsideDownInto(Raster& out) const;
   int width() const { return width_; }
   int height() const { return height_; }
   GLuint framebuffer() const { return fbo_; }
@@ -61,6 +67,7 @@ class GlTarget {
 
  private:
   bool sampled_ = false;
+  bool withDepth_ = true;
   GLuint fbo_ = 0;
   GLuint color_ = 0;
   GLuint depth_ = 0;
