@@ -278,6 +278,7 @@ void CanvasDrawer::Replay(const Entry& entry) {
       glUniform1i(coverage, batch.coverage ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     ++device_.drawCalls;
+    if (batch.stencil.comparison != 0 && (batch.stencil.writeMask & 0xFF) != 0) ++stencilWrites_;
     last = &batch;
     lastTexture = texture;
   }

@@ -79,6 +79,8 @@ class CanvasDrawer {
                          const Rect& viewport) const;
   // How many times draw lists were built.
   uint64_t builds() const { return builds_; }
+  // How many draws so far could write the stencil buffer (a stencil test with a write mask).
+  uint64_t stencilWrites() const { return stencilWrites_; }
 
  private:
   using Stencil = CanvasStencil;
@@ -135,6 +137,7 @@ class CanvasDrawer {
   std::vector<std::unique_ptr<Entry>> entries_;
   uint64_t frame_ = 0;
   uint64_t builds_ = 0;
+  uint64_t stencilWrites_ = 0;
 };
 
 }  // namespace engine::gl

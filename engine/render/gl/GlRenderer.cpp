@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -509,12 +510,18 @@ void GlRenderer::DrawScreen(int width, int height, GLuint framebuffer) {
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  const uint64_t stencilAtClear = canvas_->stencilWrites();
   for (size_t i = 0; i < cameras.size(); ++i) {
     Camera* camera = cameras[i];
     if (camera->targetTexture.get() != nullptr) continue;
     if (WillRenderObject::Notify(*camera)) sceneFound_ = false;
-    // One pass per view: a camera whose picture a later one clears away is not drawn.
+    // One pass per view: a camera whose picture a later one clears away is not drawn, nor
+    // one that would only clear depth nobody reads afterwards.
     if (CoveredByLater(*camera, cameras, i)) continue;
+    if (LeavesNoTrace(*camera, cameras, i, stencilAtClear)) {
+      camera->RunImageEffects();  // records nothing: it has no effect to run
+      continue;
+    }
     if (DrawCamera(*camera, width, height)) ++stats_.cameras;
   }
   // Overlay canvases (and camera canvases without a camera) over the screen's pixels.
@@ -583,6 +590,41 @@ void GlRenderer::PresentScreen(int width, int height) {
   BeginFrame();
   if (width > 0 && height > 0) DrawScreen(width, height, 0);
   EndFrame();
+}
+
+bool GlRenderer::LeavesNoTrace(Camera& camera, const std::vector<Camera*>& cameras, size_t index,
+                               uint64_t stencilWrites) {
+  if (camera.clearFlags == CameraClearFlags::SolidColor ||
+      camera.clearFlags == CameraClearFlags::Skybox)
+    return false;
+  if (camera.clearFlags == CameraClearFlags::Depth) {
+    if (canvas_->stencilWrites() != stencilWrites) return false;
+    for (size_t i = index + 1; i < cameras.size(); ++i) {
+      if (cameras[i]->targetTexture.get() == nullptr &&
+          cameras[i]->clearFlags == CameraClearFlags::Nothing)
+        return false;
+    }
+  }
+  for (const ImageEffect* effect : camera.sceneObject()->GetComponents<ImageEffect>()) {
+    if (effect->isActiveAndEnabled() && effect->runsAfterRender()) return false;
+  }
+  FindScene();
+  for (const Renderer* renderer : sceneRenderers_) {
+    if (renderer->isActiveAndEnabled() && camera.DrawsLayer(renderer->sceneObject()->layer()))
+      return false;
+  }
+  for (const MeshDraw& draw : Graphics::FrameDraws()) {
+    if (draw.mesh && (!draw.camera || draw.camera.get() == &camera) &&
+        camera.DrawsLayer(draw.layer))
+      return false;
+  }
+  for (Canvas* canvas : Canvas::DrawingRoots()) {
+    const RenderMode mode = canvas->renderMode();
+    if (mode == RenderMode::ScreenSpaceCamera && canvas->worldCamera() == &camera) return false;
+    if (mode == RenderMode::WorldSpace && camera.DrawsLayer(canvas->sceneObject()->layer()))
+      return false;
+  }
+  return true;
 }
 
 bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {

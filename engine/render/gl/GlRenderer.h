@@ -73,6 +73,12 @@ class GlRenderer {
   // Draws a camera into its target texture, whose picture stays on the GPU until something
   // reads its contents; false when it drew nothing.
   bool RenderIntoTarget(Camera& camera);
+  // Whether a screen camera would leave nothing a later draw could see: it clears no
+  // colour, has no renderer, code-submitted mesh, canvas or image effect to draw, and the
+  // depth and stencil it would clear matter to nothing after it (no later screen camera
+  // keeps the depth it finds, no canvas wrote the stencil since `stencilWrites`).
+  bool LeavesNoTrace(Camera& camera, const std::vector<Camera*>& cameras, size_t index,
+                     uint64_t stencilWrites);
   // Draws one camera into the bound framebuffer of that size; false when it draws
   // nothing (a zero viewport or a broken pose).
   bool DrawCamera(Camera& camera, int width, int height);

@@ -46,6 +46,61 @@ TEST_F(SceneViewTest, ACameraThatALaterOneClearsAwayIsNotDrawn) {
   EXPECT_EQ(renderer_->lastFrame().cameras, 2);
 }
 
+// A camera after the scene's one that clears only depth (a tool overlay) is left out while
+// nothing it would draw is there and nobody after it reads the depth it clears; it is drawn
+// as soon as either changes, and the picture stays the one the full draw makes.
+TEST_F(SceneViewTest, ADepthClearingCameraWithNothingToDrawIsLeftOut) {
+  constexpr int kTools = 20, kLate = 21;
+  struct Case {
+    const char* name;
+    bool toolCube;    // a cube on the tool camera's layer
+    bool lateCamera;  // a camera after it that keeps the depth it finds
+    int cameras;
+    std::array<int, 3> centre;
+  };
+  const Case cases[] = {
+      {"nothing to draw", false, false, 1, {255, 0, 0}},
+      {"a cube on its layer", true, false, 2, {0, 255, 0}},
+      {"a later camera reads its cleared depth", false, true, 3, {255, 255, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    MakeCamera(Color(0, 0, 1, 1))->cullingMask = ~((1 << kTools) | (1 << kLate));
+    MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1)), "Scene");
+    Camera* tools = MakeCamera();
+    tools->clearFlags = CameraClearFlags::Depth;
+    tools->cullingMask = 1 << kTools;
+    tools->depth = 1;
+    if (c.toolCube) MakeCube(Vector3(0, 0, 5), Unlit(Color(0, 1, 0, 1)), "Tool")->layer(kTools);
+    if (c.lateCamera) {
+      Camera* late = MakeCamera();
+      late->clearFlags = CameraClearFlags::Nothing;
+      late->cullingMask = 1 << kLate;
+      late->depth = 2;
+      // Behind the scene's cube: it shows only over a cleared depth.
+      MakeCube(Vector3(0, 0, 5), Unlit(Color(1, 1, 0, 1)), "Late")->layer(kLate);
+    }
+    const Raster r = Screenshot();
+    EXPECT_EQ(renderer_->lastFrame().cameras, c.cameras);
+    EXPECT_TRUE(PixelNear(r, 80, 60, c.centre));
+    EXPECT_TRUE(PixelNear(r, 2, 2, {0, 0, 255}));
+  }
+}
+
+// The screen reads with its first row at the top, opaque even where the clear left alpha 0.
+TEST_F(SceneViewTest, TheScreenReadsFromTheTopAndOpaque) {
+  MakeCamera(Color(0, 0, 1, 0));
+  MakeCube(Vector3(0, 0.9f, 3), Unlit(Color(1, 0, 0, 0.25f)));
+  const Raster r = Screenshot();
+  ASSERT_EQ(r.width, 160);
+  ASSERT_EQ(r.height, 120);
+  EXPECT_TRUE(PixelNear(r, 80, 30, {255, 0, 0})) << "the raised cube in the upper half";
+  EXPECT_TRUE(PixelNear(r, 80, 100, {0, 0, 255}));
+  for (size_t i = 3; i < r.pixels.size(); i += 4)
+    ASSERT_EQ(r.pixels[i], 255) << "pixel " << i / 4;
+}
+
 TEST_F(SceneViewTest, RenderersOutsideTheViewCostNoDraw) {
   MakeCamera();
   MakeCube(Vector3(0, 0, 3), Unlit(Color(1, 0, 0, 1)), "Ahead");
