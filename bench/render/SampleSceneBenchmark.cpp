@@ -3,6 +3,7 @@
 // meshes the scene's camera sees. The frames are drawn from inside a learner step of this
 // benchmark, while the play holds the scene.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,6 +30,13 @@ using Quorvanta::App::LearnerOutcome;
 using Quorvanta::App::LearnerSteps;
 
 bool reached = false;
+
+// CPU time of the whole process (the driver's drawing threads included), in milliseconds.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 bool failed = false;
 
 // The console's report, on standard error (the play captures standard output for its
@@ -84,8 +92,11 @@ const LearnerSteps::Registrar frames("bench_frames", {false, &Frames, {}});
 
 void BM_SampleSceneFrameAt1080p(benchmark::State& state) {
   engine::gl::GlRenderer* renderer = engine::gl::GlRenderer::Instance();
+  const double cpu = ProcessCpuMs();
   for (auto _ : state)
     benchmark::DoNotOptimize(renderer->RenderScreen(1920, 1080));
+  state.counters["process_cpu_ms"] =
+      benchmark::Counter(ProcessCpuMs() - cpu, benchmark::Counter::kAvgIterations);
   state.counters["draw_calls"] = renderer->lastFrame().drawCalls;
   state.counters["cameras"] = renderer->lastFrame().cameras;
 }
@@ -112,10 +123,13 @@ void BM_SampleSceneMinimalProgramAt1080p(benchmark::State& state) {
     state.SkipWithError("the minimal program does not build");
     return;
   }
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     program.Frame(viewProjection, draws);
     benchmark::DoNotOptimize(program.picture().data());
   }
+  state.counters["process_cpu_ms"] =
+      benchmark::Counter(ProcessCpuMs() - cpu, benchmark::Counter::kAvgIterations);
   state.counters["draw_calls"] = static_cast<double>(draws.size());
 }
 

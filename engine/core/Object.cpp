@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/ActivityEpoch.h"
+#include "engine/core/HierarchyEpoch.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/runtime/Time.h"
 
@@ -58,6 +59,8 @@ void Object::DestroyNow() {
 void Object::FinishDestroy() {
   if (state_ == State::Destroyed) return;
   state_ = State::Destroyed;
+  // Searches kept since the destruction began may still name it.
+  ++detail::HierarchyEpochCounter();
   life_->object = nullptr;
   ObjectTable::Current().Bury(this);
 }

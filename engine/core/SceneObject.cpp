@@ -4,6 +4,7 @@
 
 #include "engine/core/ActivityEpoch.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/HierarchyEpoch.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTable.h"
@@ -93,6 +94,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     return transform_;
   }
   component->sceneObject_ = this;
+  ++detail::HierarchyEpochCounter();
   Component* attached = ObjectTable::Current().Adopt(std::move(component));
   components_.push_back(attached);  // found by searches from here on, Awake included
   if (auto* b = dynamic_cast<Behaviour*>(attached)) {
@@ -140,6 +142,7 @@ void SceneObject::MoveRootToScene(int32_t sceneHandle) {
 
 void SceneObject::RemoveComponent(Component* component) {
   std::erase(components_, component);
+  ++detail::HierarchyEpochCounter();
 }
 
 void SceneObject::DestroyNow() {

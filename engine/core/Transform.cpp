@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/HierarchyEpoch.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/PictureEpoch.h"
@@ -78,6 +79,7 @@ void Transform::TakeOver(const Transform& previous) {
 
 void Transform::Unlink() {
   detail::PictureChanged();
+  ++detail::HierarchyEpochCounter();
   PoseChanged();
   detail::DropWorldMatrices(*this, true, &Transform::matrixCache_);
   detail::NotifyPoseChanged(*this);
@@ -91,6 +93,7 @@ void Transform::Unlink() {
 
 void Transform::LinkUnder(Transform* parent) {
   detail::PictureChanged();
+  ++detail::HierarchyEpochCounter();
   PoseChanged();
   detail::NotifyPoseChanged(*this);
   parent_ = parent;
@@ -169,6 +172,7 @@ int32_t Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int32_t index) {
+  ++detail::HierarchyEpochCounter();
   bool moved = true;
   if (parent_) {
     auto& siblings = parent_->children_;

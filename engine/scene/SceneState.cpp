@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/HierarchyEpoch.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
 
 SceneState::SceneState() {
+  ++detail::HierarchyEpochCounter();
   templates.handle = kTemplateSceneHandle;
   templates.name = "Templates";
   // A world starts with one empty scene, active.
@@ -35,6 +37,7 @@ bool SceneState::IsLoaded(int32_t handle) const {
 }
 
 SceneState::Record& SceneState::AddLoaded(std::string name, int32_t buildIndex) {
+  ++detail::HierarchyEpochCounter();
   auto record = std::make_unique<Record>();
   record->handle = nextHandle++;
   record->name = std::move(name);
@@ -44,11 +47,13 @@ SceneState::Record& SceneState::AddLoaded(std::string name, int32_t buildIndex) 
 }
 
 void SceneState::RemoveLoaded(int32_t handle) {
+  ++detail::HierarchyEpochCounter();
   std::erase_if(loaded, [handle](const auto& r) { return r->handle == handle; });
 }
 
 SceneState::Record& SceneState::keepScene() {
   if (!keep) {
+    ++detail::HierarchyEpochCounter();
     keep = std::make_unique<Record>();
     keep->handle = nextHandle++;
     keep->name = "DontDestroyOnLoad";
@@ -66,10 +71,12 @@ std::vector<SceneState::Record*> SceneState::searchOrder() {
 }
 
 void SceneState::AddRoot(int32_t handle, SceneObject* object) {
+  ++detail::HierarchyEpochCounter();
   if (Record* r = Find(handle)) r->roots.push_back(object);
 }
 
 void SceneState::RemoveRoot(int32_t handle, SceneObject* object) {
+  ++detail::HierarchyEpochCounter();
   if (Record* r = Find(handle)) std::erase(r->roots, object);
 }
 
@@ -81,6 +88,7 @@ int32_t SceneState::RootIndex(int32_t handle, const SceneObject* object) const {
 }
 
 void SceneState::MoveRoot(int32_t handle, SceneObject* object, int32_t index) {
+  ++detail::HierarchyEpochCounter();
   Record* r = Find(handle);
   if (!r) return;
   auto it = std::find(r->roots.begin(), r->roots.end(), object);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ActivityEpoch.h"
+#include "engine/core/HierarchyEpoch.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -445,7 +447,6 @@ void GlRenderer::BeginFrame() {
   device_.resources.Sweep();
   device_.drawCalls = 0;
   stats_ = FrameStats();
-  sceneFound_ = false;
 }
 
 void GlRenderer::EndFrame() {
@@ -698,9 +699,11 @@ bool GlRenderer::DrawCamera(Camera& camera, int width, int height) {
 }
 
 void GlRenderer::FindScene() {
-  if (sceneFound_) return;
+  const SceneStamp now{detail::ActivityEpochCounter(), detail::HierarchyEpochCounter()};
+  if (sceneFound_ && now == sceneStamp_) return;
   sceneRenderers_ = FindObjectsOfType<Renderer>();
   sceneLights_ = FindObjectsOfType<Light>();
+  sceneStamp_ = now;
   sceneFound_ = true;
 }
 

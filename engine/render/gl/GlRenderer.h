@@ -89,9 +89,10 @@ class GlRenderer {
   // only where the depth buffer still holds the far plane.
   void DrawSky(Camera& camera, const Matrix4x4& viewProjection, bool behind);
   void DrawCanvasesOf(Camera& camera, const Matrix4x4& viewProjection, const Rect& viewport);
-  // The renderers and lights of the loaded scenes, searched once per frame and shared by
-  // its cameras; searched again after an implementer of IWillRenderObject ran (it may
-  // have made, destroyed or activated objects).
+  // The renderers and lights of the loaded scenes, shared by the cameras and kept from
+  // frame to frame while no object or component was made, destroyed, switched on or off,
+  // moved in the hierarchy or to another layer (the activity and hierarchy counts); searched
+  // again after an implementer of IWillRenderObject ran as well.
   void FindScene();
   void BeginFrame();
   void EndFrame();
@@ -111,6 +112,12 @@ class GlRenderer {
   FrameStats stats_;
   std::unordered_set<int32_t> reported_;
   bool sceneFound_ = false;
+  struct SceneStamp {
+    uint64_t activity = 0;
+    uint64_t hierarchy = 0;
+    bool operator==(const SceneStamp&) const = default;
+  };
+  SceneStamp sceneStamp_;
   std::vector<Renderer*> sceneRenderers_;
   std::vector<Light*> sceneLights_;
 };
