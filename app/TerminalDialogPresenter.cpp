@@ -21,6 +21,7 @@
 #include "ui/dialogs/DialogFeedbackReport.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogProgress.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::App {
@@ -251,6 +252,8 @@ void TerminalDialogPresenter::Print(const UI::MaterialDialog& dialog,
 void TerminalDialogPresenter::PrintBody(const UI::MaterialDialog& dialog) {
   if (const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog)) {
     PrintLines(out_, alert->bodyText, "  ");
+  } else if (const auto* progress = dynamic_cast<const UI::DialogProgress*>(&dialog)) {
+    if (progress->bodyText) PrintLines(out_, progress->bodyText->text(), "  ");
   } else if (const auto* report = dynamic_cast<const UI::DialogFeedbackReport*>(&dialog)) {
     if (report->m_BodyText) PrintLines(out_, report->m_BodyText->text(), "  ");
   } else if (const auto* list = dynamic_cast<const UI::DialogSimpleList*>(&dialog)) {
