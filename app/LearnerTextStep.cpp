@@ -8,6 +8,7 @@
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/text/Text.h"
 #include "ui/controls/WorldSpaceText.h"
 
 namespace Quorvanta::App {
@@ -23,7 +24,10 @@ LearnerOutcome Text(const LearnerSteps::Json& argument, const LearnerSteps::Json
   context.Frames(1);
   const auto* label = object->GetComponentInChildren<WorldSpaceText>(true);
   if (label == nullptr) return {false, "no label on the object"};
-  return LearnerUi::Checked(step, label->text);
+  // The text drawn, translated and with its region and measurement variants resolved; the
+  // authored text while nothing is drawn yet.
+  const engine::Text* drawn = label->textComp.get();
+  return LearnerUi::Checked(step, drawn != nullptr ? drawn->text() : label->text);
 }
 
 const LearnerSteps::Registrar registered("text", {false, &Text, {}});
