@@ -480,6 +480,9 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       out << "  " << dialog.value("kind", "") << " \"" << dialog.value("title", "") << "\""
           << (dialog.value("modal", false) ? " (modal)" : "");
       if (size.size() == 2) out << " " << Number(size[0]) << " x " << Number(size[1]);
+      // A progress dialog says what it waited for in its body.
+      if (dialog.value("kind", "") == "progress" && !dialog.value("body", "").empty())
+        out << ": " << dialog.value("body", "") << " [" << dialog.value("state", "") << "]";
       out << "\n";
     }
   }
