@@ -22,8 +22,12 @@ LearnerOutcome Text(const LearnerSteps::Json& argument, const LearnerSteps::Json
   if (object == nullptr) return {false, "no object at this path"};
   // A label set in this frame shows from the next one.
   context.Frames(1);
-  if (const auto* label = object->GetComponentInChildren<WorldSpaceText>(true))
-    return LearnerUi::Checked(step, label->text);
+  if (const auto* label = object->GetComponentInChildren<WorldSpaceText>(true)) {
+    // The text drawn, translated and with its region and measurement variants resolved; the
+    // authored text while nothing is drawn yet.
+    const engine::Text* drawn = label->textComp.get();
+    return LearnerUi::Checked(step, drawn != nullptr ? drawn->text() : label->text);
+  }
   const auto* text = object->GetComponentInChildren<engine::Text>(true);
   if (text == nullptr) return {false, "no label on the object"};
   return LearnerUi::Checked(step, text->text());

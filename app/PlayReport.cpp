@@ -37,6 +37,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -100,6 +101,9 @@ void AddObject(const engine::SceneObject& object, const std::string& parentPath,
   if (const auto* label = object.GetComponent<WorldSpaceText>()) {
     if (const engine::Text* drawn = label->textComp.get()) entry["text"] = drawn->text();
   }
+  // A group fader: how much of its UI shows (a level mode can hide it).
+  if (const auto* group = object.GetComponent<engine::CanvasGroup>())
+    entry["alpha"] = group->alpha();
   if (const auto* audio = object.GetComponent<WebPlatform::AudioLoader>()) {
     Json sounds = Json::array();
     for (size_t i = 0; i < audio->clips.size(); ++i) {
@@ -422,6 +426,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       out << " [sound " << sound.get<std::string>() << "]";
     }
     if (object.contains("text")) out << " [text \"" << object.value("text", "") << "\"]";
+    if (object.contains("alpha")) out << " [alpha " << Number(object["alpha"]) << "]";
     // The components' type names are in the JSON report only.
     out << "\n";
   }
@@ -475,6 +480,9 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       out << "  " << dialog.value("kind", "") << " \"" << dialog.value("title", "") << "\""
           << (dialog.value("modal", false) ? " (modal)" : "");
       if (size.size() == 2) out << " " << Number(size[0]) << " x " << Number(size[1]);
+      // A progress dialog says what it waited for in its body.
+      if (dialog.value("kind", "") == "progress" && !dialog.value("body", "").empty())
+        out << ": " << dialog.value("body", "") << " [" << dialog.value("state", "") << "]";
       out << "\n";
     }
   }
