@@ -5,9 +5,9 @@
 // lower left, "drag" presses there and drags by "by": [dx, dy] pixels, and "read" only
 // reads. The step then waits "settle" seconds (0.6 when not given; animations run 0.3 to
 // 0.5 s). The result describes the object: its switch ("on", "off"), its width when it is
-// a width toggle, its fader's alpha, "hidden" when it is not shown, and for a nested list
-// the shown rows ("*" marks a row that is on). Not ok when no object is at the path or it
-// has no rectangle, and when an "expect" or "contains" text differs.
+// a width toggle or a scroll bar, its fader's alpha, "hidden" when it is not shown, and for a
+// nested list the shown rows ("*" marks a row that is on). Not ok when no object is at the path or
+// it has no rectangle, and when an "expect" or "contains" text differs.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,6 +22,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "ui/controls/NestedListElement.h"
+#include "ui/controls/SmallControls.h"
 #include "ui/controls/ToggleWidth.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/MainUIScene.h"
@@ -59,7 +60,8 @@ std::string Describe(const engine::SceneObject& object) {
   };
   if (const auto* toggle = object.GetComponent<engine::Toggle>())
     add(toggle->isOn() ? "on" : "off");
-  if (object.GetComponent<UI::ToggleWidth>() != nullptr) {
+  if (object.GetComponent<UI::ToggleWidth>() != nullptr ||
+      object.GetComponent<UI::MaterialScrollBar>() != nullptr) {
     const auto* rect = static_cast<const engine::RectTransform*>(object.transform());
     add("width " + std::to_string(static_cast<int>(std::lround(rect->rect().width))));
   }

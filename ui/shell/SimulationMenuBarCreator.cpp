@@ -90,19 +90,25 @@ engine::SceneObject* Row(const char* name, engine::Transform* parent, float inde
   view->hoverHighlight = glowGroup;
   engine::Image* mark = engine::UIFactory::CreateImage(row->transform(), "Highlight");
   engine::RectTransform* markRect = Rect(mark->sceneObject());
-  markRect->anchorMin({0.0f, 0.0f});
-  markRect->anchorMax({0.0f, 1.0f});
+  RectTransformExtension::SetAnchorX(markRect, 0.0f, 0.0f);
+  RectTransformExtension::SetAnchorY(markRect, 0.0f, 1.0f);
   markRect->pivot({0.0f, 0.5f});
   markRect->sizeDelta({4.0f, 0.0f});
   mark->color(engine::Color(0.04f, 0.36f, 0.68f, 1.0f));
   mark->raycastTarget = false;
-  view->highlight = mark->sceneObject()->AddComponent<HighlightAnimation>();
-  toggle->graphic(mark);
+  auto* grow = mark->sceneObject()->AddComponent<HighlightAnimation>();
+  view->highlight = grow;
+  // The selection bar grows out when the row's switch goes on and goes when it goes off,
+  // by a call the copies of the row keep.
+  engine::StoredCall follow;
+  follow.target = grow;
+  follow.methodName = "Toggle";
+  toggle->onValueChanged.AddStoredCall(std::move(follow));
   engine::Text* label = engine::UIFactory::CreateText(row->transform(), "Label", name);
   engine::RectTransform* labelRect = Rect(label->sceneObject());
   RectTransformExtension::FillParent(labelRect);
-  labelRect->offsetMin({12.0f + indent, 0.0f});
-  labelRect->offsetMax({-8.0f, 0.0f});
+  RectTransformExtension::SetOffsetMinX(labelRect, 12.0f + indent);
+  RectTransformExtension::SetOffsetMaxX(labelRect, -8.0f);
   label->fontSize(16.0f);
   label->raycastTarget = false;
   view->text = label;
@@ -147,7 +153,7 @@ void Build(engine::SceneObject& root) {
   engine::Image* shade =
       Painted("Shadows", barObject->transform(), engine::Color(0.0f, 0.0f, 0.0f, 0.25f));
   engine::RectTransform* shadeRect = Rect(shade->sceneObject());
-  shadeRect->anchorMin({1.0f, 0.0f});
+  RectTransformExtension::SetAnchorX(shadeRect, 1.0f, 1.0f);
   shadeRect->pivot({0.0f, 0.5f});
   shadeRect->sizeDelta({6.0f, 0.0f});
   shade->sceneObject()->AddComponent<engine::LayoutElement>()->ignoreLayout(true);
