@@ -122,11 +122,13 @@ void Build(engine::SceneObject& root) {
   using engine::UIFactory::CreateUIObject;
   // The holder lays the bar out, so that the bar's width follows its layout element.
   engine::RectTransform* holder = Rect(&root);
-  holder->anchorMin({0.0f, 0.0f});
-  holder->anchorMax({0.0f, 1.0f});
+  // The middle of the left edge, as high as a fifth of the canvas above and below leave,
+  // on the screen and on the VR wrist display alike.
+  holder->anchorMin({0.0f, 0.2f});
+  holder->anchorMax({0.0f, 0.8f});
   holder->pivot({0.0f, 0.5f});
-  holder->anchoredPosition({0.0f, -40.0f});
-  holder->sizeDelta({280.0f, -360.0f});
+  holder->anchoredPosition({0.0f, 0.0f});
+  holder->sizeDelta({280.0f, 0.0f});
   auto* row = root.AddComponent<engine::HorizontalLayoutGroup>();
   row->childControlWidth = true;
   row->childForceExpandWidth = false;
@@ -142,6 +144,10 @@ void Build(engine::SceneObject& root) {
   element->preferredWidth(0.0f);
   element->flexibleWidth(0.0f);
   auto* bar = barObject->AddComponent<SimulationMenuBar>();
+  // In VR a box over the whole bar takes the controllers' rays; it is centred half the
+  // bar's height above the pivot, so the pivot sits on the bar's lower edge.
+  Rect(barObject)->pivot({0.5f, 0.0f});
+  barObject->AddComponent<VRUIInteractableBackground>();
   bar->layoutElement = element;
   bar->minWidth = 60.0f;
   bar->maxWidth = 260.0f;
