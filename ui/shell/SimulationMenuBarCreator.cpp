@@ -300,6 +300,7 @@ engine::Routine SimulationMenuBarCreator::Fill() {
 void SimulationMenuBarCreator::Selected(NestedListItemView* row, ItemEventType type) {
   if (row == nullptr || type != ItemEventType::selected) return;
   selected = row->sceneObject()->name();
+  selections.push_back(selected);
   engine::Log::Info("Simulation menu: " + selected + " selected");
 }
 

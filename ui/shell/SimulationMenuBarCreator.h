@@ -28,8 +28,9 @@ class SimulationMenuBarCreator : public engine::Behaviour {
   engine::Ref<engine::SceneObject> menu;
   engine::Ref<SimulationMenuBar> bar;
   engine::Ref<NestedListElement> list;
-  // The last row the list reported selected, or empty.
+  // The last row the list reported selected, or empty, and every selection in order.
   std::string selected;
+  std::vector<std::string> selections;
 
   static void RegisterTemplate();
   // The tree of the paths: shared leading names become one group, in first-seen order;
