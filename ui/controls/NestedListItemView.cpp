@@ -76,7 +76,11 @@ void NestedListItemView::SetChildren(const std::vector<NestedListItemView*>& row
   for (NestedListItemView* row : rows) {
     children.emplace_back(row);
     row->parent = this;
-    if (engine::Toggle* t = row->toggle.get()) t->group(group);
+    // Only leaves share the group: a group's switch means "expanded", and in the group its
+    // expanding would switch the selected leaf off unseen (no event, its look kept), and
+    // selecting a leaf would fold the sibling group.
+    engine::Toggle* t = row->toggle.get();
+    if (t != nullptr && !row->isGroup()) t->group(group);
   }
   if (engine::Toggle* own = toggle.get())
     own->onValueChanged.AddListener(this, [this](bool isOn) { Expand(isOn); });
