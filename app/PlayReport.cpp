@@ -16,6 +16,7 @@
 #include "app/Learner.h"
 #include "app/PlayReportMenus.h"
 #include "app/ReportOutcome.h"
+#include "app/SimulationMenuReport.h"
 #include "core/launcher/TabletMenu.h"
 #include "core/launcher/TabletMenuWebView.h"
 #include "core/scenario/ActivityController.h"
@@ -312,6 +313,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     report["ui"]["menus"] = PlayReportMenus::Menus();
     report["ui"]["inputs"] = InputsReport::Gather();
     report["ui"]["elements"] = ElementsReport::Elements();
+    report["ui"]["simulation_menu"] = SimulationMenuReport::Menu();
     report["diagrams"] = DiagramsReport::Diagrams();
   }
   report["opened_urls"] = ElementsReport::OpenedUrls();
@@ -411,6 +413,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   DiagramsReport::WriteText(report, out);
   GuideReport::WriteText(report, out);
   ConversationReport::WriteText(report, out);
+  SimulationMenuReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");
