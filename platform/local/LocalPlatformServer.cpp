@@ -222,6 +222,7 @@ struct LocalPlatformServer::Impl {
   BoundedServer server;
   std::thread thread;
   std::atomic<int> port{0};
+  socket_t listening = INVALID_SOCKET;  // the bound socket, seen when it is made
 };
 
 LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder)
@@ -274,6 +275,13 @@ LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder, cons
   const std::size_t threads =
       limits.threads > 0 ? limits.threads : std::max<std::size_t>(1, limits.maxConnections);
   server.new_task_queue = [threads] { return new OnDemandThreadPool(threads); };
+  // The library's own options (the address may be reused), and the socket kept, so that
+  // Start can lengthen its queue of connections not yet taken.
+  server.set_socket_options([this](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof(yes));
+    if (impl_->listening == INVALID_SOCKET) impl_->listening = sock;
+  });
 }
 
 LocalPlatformServer::~LocalPlatformServer() {
@@ -288,6 +296,7 @@ bool LocalPlatformServer::Start(int port, std::string* error) {
   if (running()) return true;
   httplib::Server& server = impl_->server;
   int bound = -1;
+  impl_->listening = INVALID_SOCKET;
   if (port == 0) {
     bound = server.bind_to_any_port("127.0.0.1");
   } else if (server.bind_to_port("127.0.0.1", port)) {
@@ -298,6 +307,10 @@ bool LocalPlatformServer::Start(int port, std::string* error) {
     return false;
   }
   impl_->port = bound;
+  // The library listens with a queue of five. A play opens many connections at once, and
+  // while the server thread takes one, a sixth was dropped: the kernel resends its opening
+  // only after a second, and the whole play waited that second.
+  if (impl_->listening != INVALID_SOCKET) ::listen(impl_->listening, SOMAXCONN);
   impl_->store.contentRoot(root());
   impl_->store.RemoveUnfinishedWrites();
   impl_->thread = std::thread([&server] { server.listen_after_bind(); });
