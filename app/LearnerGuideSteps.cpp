@@ -1,5 +1,7 @@
 // {"guide": "<choice text>"}: answers the procedure guide's current card with that
-// choice once its answer controls are usable; "Finish" ends at an end card.
+// choice once its answer controls are usable; "Finish" ends at an end card. The result
+// ("right, moved on", "wrong, stays") is checked by "expect" and "contains", as the
+// "guide_window" step's is.
 // {"guide_input": "<label>"}: clicks a shown procedure-guide input's start button; with
 // "expect", the step fails when its result differs.
 #include <memory>
@@ -136,8 +138,9 @@ LearnerOutcome GuideInput(const LearnerSteps::Json& argument, const LearnerSteps
   return LearnerUi::Checked(step, InputState(*held));
 }
 
-const LearnerSteps::Registrar guide("guide", {false, &Guide, {}});
-const LearnerSteps::Registrar guideWindow("guide_window", {false, &GuideWindow, {}});
+const LearnerSteps::Registrar guide("guide", {false, &LearnerUi::CheckedStep<&Guide>, {}});
+const LearnerSteps::Registrar guideWindow("guide_window",
+                                          {false, &LearnerUi::CheckedStep<&GuideWindow>, {}});
 const LearnerSteps::Registrar guideInput("guide_input", {false, &GuideInput, {}});
 
 }  // namespace

@@ -6,11 +6,13 @@
 //   {"read": name, "expect": text}  the tool's display text once the frame has run; not
 //                         ok when the tool is not open, when a probe of the tool's mode is
 //                         not on a measurement point, or when the text differs from "expect".
+// "expect" and "contains" check the other three steps' results too.
 #include <algorithm>
 #include <string>
 
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
+#include "app/LearnerUiWaits.h"
 #include "electrical/model/Locale.h"
 #include "engine/core/SceneObject.h"
 #include "instruments/InstrumentsReport.h"
@@ -128,9 +130,12 @@ LearnerSteps::Json DragTarget(const LearnerSteps::Json& argument) {
   return Text(argument, "tool") + " " + Text(argument, "probe") + " -> " + Text(argument, "to");
 }
 
-const LearnerSteps::Registrar openTool("open_tool", {false, &OpenTool, {}});
-const LearnerSteps::Registrar closeTool("close_tool", {false, &CloseTool, {}});
-const LearnerSteps::Registrar dragProbe("drag_probe", {false, &DragProbe, &DragTarget});
+const LearnerSteps::Registrar openTool("open_tool",
+                                       {false, &LearnerUi::CheckedStep<&OpenTool>, {}});
+const LearnerSteps::Registrar closeTool("close_tool",
+                                        {false, &LearnerUi::CheckedStep<&CloseTool>, {}});
+const LearnerSteps::Registrar dragProbe("drag_probe",
+                                        {false, &LearnerUi::CheckedStep<&DragProbe>, &DragTarget});
 const LearnerSteps::Registrar read("read", {false, &Read, {}});
 
 }  // namespace

@@ -52,4 +52,26 @@ void DragAt(const engine::Vector3& from, const engine::Vector3& to, LearnerConte
   if (made != nullptr) engine::Object::DestroyImmediate(made->sceneObject());
 }
 
+void RestAt(const engine::Vector3& point, double seconds, LearnerContext& context,
+            const std::function<void()>& there) {
+  engine::EventSystem* made = nullptr;
+  if (engine::EventSystem::current() == nullptr) made = engine::UIFactory::CreateEventSystem();
+  engine::Input::state().SetMousePosition(point);
+  context.Frames(1);
+  context.Seconds(seconds);
+  if (there) there();
+  if (made != nullptr) engine::Object::DestroyImmediate(made->sceneObject());
+}
+
+void LeaveFrom(const engine::Vector3& from, const engine::Vector3& to, LearnerContext& context) {
+  engine::EventSystem* made = nullptr;
+  if (engine::EventSystem::current() == nullptr) made = engine::UIFactory::CreateEventSystem();
+  engine::InputState& input = engine::Input::state();
+  input.SetMousePosition(from);
+  context.Frames(1);
+  input.SetMousePosition(to);
+  context.Frames(2);
+  if (made != nullptr) engine::Object::DestroyImmediate(made->sceneObject());
+}
+
 }  // namespace Quorvanta::App::LearnerScreen

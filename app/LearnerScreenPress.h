@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/LearnerSteps.h"
 #include "engine/math/Vector3.h"
 
@@ -23,5 +25,16 @@ void PressAt(const engine::Vector3& point, LearnerContext& context);
 // A press at `from`, a move to `to` over some frames and the release there: the event
 // system sends the press, the drag, the enter and leave on the way, the release and the drop.
 void DragAt(const engine::Vector3& from, const engine::Vector3& to, LearnerContext& context);
+
+// The pointer moves to `point` and rests there for `seconds` without pressing: the event
+// system sends the enter (and the leave of what it was on before). `there` runs while the
+// pointer still rests, before an event system made for the rest goes (and with it the
+// hover).
+void RestAt(const engine::Vector3& point, double seconds, LearnerContext& context,
+            const std::function<void()>& there);
+
+// The pointer comes onto `from` and moves off to `to`: the event system sends the enter and
+// then the leave.
+void LeaveFrom(const engine::Vector3& from, const engine::Vector3& to, LearnerContext& context);
 
 }  // namespace Quorvanta::App::LearnerScreen

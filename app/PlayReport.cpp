@@ -16,6 +16,7 @@
 #include "app/Learner.h"
 #include "app/PlayReportMenus.h"
 #include "app/ReportOutcome.h"
+#include "app/SimulationMenuReport.h"
 #include "core/launcher/TabletMenu.h"
 #include "core/launcher/TabletMenuWebView.h"
 #include "core/scenario/ActivityController.h"
@@ -37,6 +38,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/text/Text.h"
@@ -100,6 +102,9 @@ void AddObject(const engine::SceneObject& object, const std::string& parentPath,
   if (const auto* label = object.GetComponent<WorldSpaceText>()) {
     if (const engine::Text* drawn = label->textComp.get()) entry["text"] = drawn->text();
   }
+  // A group fader: how much of its UI shows (a level mode can hide it).
+  if (const auto* group = object.GetComponent<engine::CanvasGroup>())
+    entry["alpha"] = group->alpha();
   if (const auto* audio = object.GetComponent<WebPlatform::AudioLoader>()) {
     Json sounds = Json::array();
     for (size_t i = 0; i < audio->clips.size(); ++i) {
@@ -308,6 +313,7 @@ Json PlayReport::Gather(const std::string& learningResourceId, bool finished, in
     report["ui"]["menus"] = PlayReportMenus::Menus();
     report["ui"]["inputs"] = InputsReport::Gather();
     report["ui"]["elements"] = ElementsReport::Elements();
+    report["ui"]["simulation_menu"] = SimulationMenuReport::Menu();
     report["diagrams"] = DiagramsReport::Diagrams();
   }
   report["opened_urls"] = ElementsReport::OpenedUrls();
@@ -407,6 +413,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
   DiagramsReport::WriteText(report, out);
   GuideReport::WriteText(report, out);
   ConversationReport::WriteText(report, out);
+  SimulationMenuReport::WriteText(report, out);
   out << "Objects:\n";
   for (const Json& object : scene.value("objects", Json::array())) {
     out << "  " << object.value("path", "");
@@ -422,6 +429,7 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       out << " [sound " << sound.get<std::string>() << "]";
     }
     if (object.contains("text")) out << " [text \"" << object.value("text", "") << "\"]";
+    if (object.contains("alpha")) out << " [alpha " << Number(object["alpha"]) << "]";
     // The components' type names are in the JSON report only.
     out << "\n";
   }
@@ -475,6 +483,9 @@ void PlayReport::WriteText(const Json& report, std::ostream& out) {
       out << "  " << dialog.value("kind", "") << " \"" << dialog.value("title", "") << "\""
           << (dialog.value("modal", false) ? " (modal)" : "");
       if (size.size() == 2) out << " " << Number(size[0]) << " x " << Number(size[1]);
+      // A progress dialog says what it waited for in its body.
+      if (dialog.value("kind", "") == "progress" && !dialog.value("body", "").empty())
+        out << ": " << dialog.value("body", "") << " [" << dialog.value("state", "") << "]";
       out << "\n";
     }
   }

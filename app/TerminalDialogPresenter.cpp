@@ -21,6 +21,7 @@
 #include "ui/dialogs/DialogFeedbackReport.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogProgress.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::App {
@@ -120,6 +121,7 @@ std::string TerminalDialogPresenter::KindOf(const UI::MaterialDialog& dialog) {
   if (dynamic_cast<const UI::DialogTimePicker*>(&dialog)) return "time_picker";
   if (dynamic_cast<const UI::DialogDatePicker*>(&dialog)) return "date_picker";
   if (dynamic_cast<const UI::DialogLocalePicker*>(&dialog)) return "locale_picker";
+  if (dynamic_cast<const UI::DialogProgress*>(&dialog)) return "progress";
   return "dialog";
 }
 
@@ -251,6 +253,8 @@ void TerminalDialogPresenter::Print(const UI::MaterialDialog& dialog,
 void TerminalDialogPresenter::PrintBody(const UI::MaterialDialog& dialog) {
   if (const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog)) {
     PrintLines(out_, alert->bodyText, "  ");
+  } else if (const auto* progress = dynamic_cast<const UI::DialogProgress*>(&dialog)) {
+    if (progress->bodyText) PrintLines(out_, progress->bodyText->text(), "  ");
   } else if (const auto* report = dynamic_cast<const UI::DialogFeedbackReport*>(&dialog)) {
     if (report->m_BodyText) PrintLines(out_, report->m_BodyText->text(), "  ");
   } else if (const auto* list = dynamic_cast<const UI::DialogSimpleList*>(&dialog)) {
@@ -499,9 +503,11 @@ void TerminalDialogPresenter::Remember(UI::MaterialDialog& dialog,
   entry["title"] = dialog.titleText;
   const auto* alert = dynamic_cast<const UI::DialogAlert*>(&dialog);
   const auto* report = dynamic_cast<const UI::DialogFeedbackReport*>(&dialog);
-  entry["body"] = alert                          ? alert->bodyText
-                  : report && report->m_BodyText ? report->m_BodyText->text()
-                                                 : std::string();
+  const auto* progress = dynamic_cast<const UI::DialogProgress*>(&dialog);
+  entry["body"] = alert                            ? alert->bodyText
+                  : report && report->m_BodyText   ? report->m_BodyText->text()
+                  : progress && progress->bodyText ? progress->bodyText->text()
+                                                   : std::string();
   nlohmann::ordered_json texts = nlohmann::ordered_json::array();
   for (const Button& button : buttons)
     texts.push_back(button.text);
@@ -519,6 +525,14 @@ void TerminalDialogPresenter::UpdateSizes() {
   for (Record& record : records_) {
     if (record.dialog && record.dialog->layoutCount() > 0)
       record.entry["size"] = {record.dialog->preferredWidth(), record.dialog->preferredHeight()};
+    // A progress dialog's bar tells whether the work it waited for was done or failed.
+    if (const auto* progress = dynamic_cast<const UI::DialogProgress*>(record.dialog.get())) {
+      const UI::ProgressBarState& bar = progress->bar();
+      record.entry["state"] = bar.color == "Highlight 3"  ? "failed"
+                              : bar.value >= 1.0f         ? "done"
+                              : progress->hideRequested() ? "closed"
+                                                          : "running";
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "instruments/vr/VrToolbelt.h"
 #include "navigation/VrController.h"
 #include "navigation/inspection/InspectorController.h"
+#include "navigation/vr/PortalHandTrigger.h"
 #include "navigation/vr/PortalManager.h"
 #include "navigation/vr/ScaleTeleport.h"
 #include "navigation/vr/VrHeadsetFade.h"
@@ -67,6 +68,8 @@ void VrReport::SpawnRig() {
 void VrReport::AfterLoad() {
   if (VrRigSetup* rig = VrRigSetup::Instance()) {
     if (auto* portals = rig->GetComponent<VR::PortalManager>()) portals->OnJsonLoad();
+    for (VR::PortalHandTrigger* hand : rig->GetComponentsInChildren<VR::PortalHandTrigger>(true))
+      hand->OnJsonLoad();
   }
   VR::VrToolbelt* belt = VR::VrToolbelt::Instance();
   if (belt != nullptr && belt->slots.empty()) belt->GrabAllTools();

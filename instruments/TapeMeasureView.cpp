@@ -4,6 +4,7 @@
 
 #include "core/ActivityContext.h"
 #include "core/SystemModule.h"
+#include "engine/core/EngineEvent.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -29,6 +30,13 @@ constexpr float kGiveUpSeconds = 10.0f;  // an animation stops trying after this
 constexpr float kBladeDrop = 0.0255f;    // the blade runs this far below the case's centre
 constexpr float kHookInset = 0.0125f;    // the wound-in hook sits this far along the case
 constexpr float kReadoutLift = 0.125f;   // the readout floats this far above the pencil
+
+// Whether one of the event's stored calls (from the scene) goes to `target`.
+bool CallsInto(const engine::EngineEventBase& event, const engine::Object* target) {
+  for (int32_t i = 0; i < event.GetPersistentEventCount(); ++i)
+    if (event.GetPersistentTarget(i) == target) return true;
+  return false;
+}
 
 void SetFirstChildActive(Probe* probe, bool active) {
   if (probe == nullptr || probe->transform()->childCount() == 0) return;
@@ -96,6 +104,23 @@ void TapeMeasureView::OnEnable() {
     m_ReadoutDisplay->SetParent(nullptr);
   }
   ShowPencil(false);
+  BindTapeProbe();
+}
+
+// A scene document cannot carry both the view's reference to its probe and the probe's calls
+// into the view (an entry names only entries written before it), so the view makes the calls
+// a scene would: the blade runs out when the probe lands on a point and winds in when the
+// probe goes home. Listeners end with the view.
+void TapeMeasureView::BindTapeProbe() {
+  Probe* probe = m_TapeMeasureProbe.get();
+  if (boundTapeProbe_ || probe == nullptr) return;
+  boundTapeProbe_ = true;
+  TapeMeasureView* self = this;
+  if (!CallsInto(probe->onAttach, this))
+    probe->onAttach.AddListener(
+        this, engine::Delegate<>([self] { self->StartPuttingTapeMeasureIntoPlace(); }));
+  if (!CallsInto(probe->onReset, this))
+    probe->onReset.AddListener(this, engine::Delegate<>([self] { self->ResetTapeMeasure(); }));
 }
 
 std::string TapeMeasureView::ReadoutText(float length) const {

@@ -70,9 +70,12 @@ class TapeMeasureView : public engine::Behaviour {
  private:
   void StartAnimation(const engine::Vector3& target);
   void ShowPencil(bool show);
+  // Binds the tape probe's attach and reset events to the blade, unless the scene did.
+  void BindTapeProbe();
 
   engine::Ref<MeasurementAction> m_CurrentMeasurementAction;
   engine::RoutineHandle m_MeasureRoutine;
+  bool boundTapeProbe_ = false;
 };
 
 }  // namespace Quorvanta::Instruments

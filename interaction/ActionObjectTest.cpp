@@ -130,10 +130,23 @@ void ActionObjectTest::SetCameraPosition(const engine::Vector3& pos, const engin
 }
 
 QV_REGISTER_TYPES(ActionObjectTest) {
+  engine::RegisterStruct<ActionInfo>("Quorvanta.InteractionSystem.ActionInfo", kSystemModule,
+                                     registry)
+      .Field("actionText", &ActionInfo::actionText)
+      .Field("id", &ActionInfo::id)
+      .Field("componentId", &ActionInfo::componentId)
+      .Field("actionObject", &ActionInfo::actionObject)
+      .Field("aObject", &ActionInfo::aObject)
+      .Field("cameraPos", &ActionInfo::cameraPos)
+      .Field("cameraRot", &ActionInfo::cameraRot);
   engine::RegisterClass<ActionObjectTest>("Quorvanta.InteractionSystem.ActionObjectTest",
                                           kSystemModule, registry)
       .Base<engine::Behaviour>()
+      .Field("info", &ActionObjectTest::info)
       .Field("listIndex", &ActionObjectTest::listIndex)
+      .Field("actionText", &ActionObjectTest::actionText)
+      .Field("actionButton", &ActionObjectTest::actionButton)
+      .Field("nextStage", &ActionObjectTest::nextStage)
       .Method("NextAction", &ActionObjectTest::NextAction)
       .Method("ListenForNextAction", &ActionObjectTest::ListenForNextAction)
       .Method("UserConfirm", &ActionObjectTest::UserConfirm);

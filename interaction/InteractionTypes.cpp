@@ -479,6 +479,11 @@ void RegisterComponents(engine::Registry& r) {
       .Field("start", &LineGuide::start)
       .Field("end", &LineGuide::end)
       .Field("lineRenderer", &LineGuide::lineRenderer);
+  // Authored on a collider that stands in for another object; the resolved target is not
+  // stored.
+  engine::RegisterClass<ProxyForInteraction>(kNs + "ProxyForInteraction", m, r)
+      .Base<engine::Behaviour>()
+      .Field("proxyFor", &ProxyForInteraction::proxyFor);
 }
 
 }  // namespace

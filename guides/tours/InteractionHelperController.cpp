@@ -385,7 +385,12 @@ void InteractionHelperController::CloneInteractionHelper() {
 }
 
 void InteractionHelperController::UpdateInteractionHelper() {
-  if (!state->userIsAdmin || !state->current) return;
+  if (!state->current) return;
+  // Only a member of the tours' app may write a tour; a refused save says so.
+  if (!state->userIsAdmin) {
+    engine::Log::Warning("Save Interaction Helper refused: the user is not an administrator");
+    return;
+  }
   auto tour = state->current;
   auto& dialog = state->scene.saveDialog;
   if (dialog) dialog("Saving...", "");

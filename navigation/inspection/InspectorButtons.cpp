@@ -25,10 +25,15 @@ QV_REGISTER_TYPES(InspectorButtons) {
       .Field("tabScreenSide", &TabButton::tabScreenSide)
       .Field("tabStartsOpen", &TabButton::tabStartsOpen)
       .SerializeField();
+  // Both are driven by a scene's event bindings (a button's or a step's calls).
   engine::RegisterClass<ExitInspectorButton>(ns + "ExitInspectorButton", kSystemModule, registry)
-      .Base<engine::Behaviour>();
+      .Base<engine::Behaviour>()
+      .Method("OnClick", &ExitInspectorButton::OnClick);
   engine::RegisterClass<InspectorAccess>(ns + "InspectorAccess", kSystemModule, registry)
-      .Base<engine::Behaviour>();
+      .Base<engine::Behaviour>()
+      .Method("SetInspectorParent", &InspectorAccess::SetInspectorParent)
+      .Method("SetInspectorPositon", &InspectorAccess::SetInspectorPositon)
+      .Method("SetInspectorRotation", &InspectorAccess::SetInspectorRotation);
 }
 
 void TabButton::Start() {

@@ -20,7 +20,10 @@ QV_REGISTER_TYPES(InspectorController) {
       .Field("PersistentJumpLinks", &C::PersistentJumpLinks)
       .Field("covers", &C::covers)
       .Field("ButtonHighlight", &C::ButtonHighlight)
-      .Field("TeleportButtons", &C::TeleportButtons);
+      .Field("TeleportButtons", &C::TeleportButtons)
+      // A scene's teleport buttons call these with their target's index.
+      .Method("SetInspectorObject", static_cast<void (C::*)(int)>(&C::SetInspectorObject))
+      .Method("UpdateButtonHighlight", &C::UpdateButtonHighlight);
 }
 
 namespace {

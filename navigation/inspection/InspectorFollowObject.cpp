@@ -16,7 +16,10 @@ QV_REGISTER_TYPES(InspectorFollowObject) {
       .Field("path", &InspectorFollowObject::path)
       .SerializeField()
       .Field("follow", &InspectorFollowObject::follow)
-      .SerializeField();
+      .SerializeField()
+      // A scene's call to the property's setter (a button that starts the ride).
+      .Method("set_move",
+              static_cast<void (InspectorFollowObject::*)(bool)>(&InspectorFollowObject::move));
 }
 
 void InspectorFollowObject::move(bool value) {

@@ -29,9 +29,11 @@ void PortalHandTrigger::Start() {
   OnJsonLoad();
 }
 
+// Runs at start and again once a scene has loaded: the rig is made before the scene, so
+// at start there is no portal yet, and a trigger left disabled then never sensed a portal.
 void PortalHandTrigger::OnJsonLoad() {
   const VrPortal* first = engine::FindObjectOfType<VrPortal>();
-  if (first == nullptr || !first->useLegacyPortals) enabled(false);
+  enabled(first != nullptr && first->useLegacyPortals);
 }
 
 void PortalHandTrigger::Overlap() {

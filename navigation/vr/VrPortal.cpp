@@ -45,7 +45,14 @@ QV_REGISTER_TYPES(VrPortal) {
       .Field("startDisabled", &VrPortal::startDisabled)
       .Field("farClipPlane", &VrPortal::farClipPlane)
       .Field("CullingDistance", &VrPortal::CullingDistance)
-      .Field("controlsShowingOnStart", &VrPortal::controlsShowingOnStart);
+      .Field("controlsShowingOnStart", &VrPortal::controlsShowingOnStart)
+      // The portal's controls and other scene bindings call these.
+      .Method("Activate", &VrPortal::Activate)
+      .Method("Deactivate", &VrPortal::Deactivate)
+      .Method("ShowControls", &VrPortal::ShowControls)
+      .Method("HideControls", &VrPortal::HideControls)
+      .Method("Trigger", &VrPortal::Trigger)
+      .Method("TriggerInteractionHelper", &VrPortal::TriggerInteractionHelper);
 }
 
 std::string& VrPortal::openPortalTour() {

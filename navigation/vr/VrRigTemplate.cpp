@@ -51,7 +51,9 @@ void BuildController(SceneObject& controller) {
   Child(*marker, "GuideArrow");
   marker->SetActive(false);
   arc->endPointTemplate = marker;
-  arc->LayerFilter = engine::Layers::GetMaskExcept({"VrController", "UI", "VR"});
+  // The arc passes through the interface, the wrist display included once its canvas has
+  // moved to "WristWidget": the learner's own wrist would otherwise stop it.
+  arc->LayerFilter = engine::Layers::GetMaskExcept({"VrController", "UI", "WristWidget", "VR"});
   hand->pointer = controller.AddComponent<VRUIInteractablePointer>();
   // The wrist display's canvas moves to "WristWidget" 3 s after it is set up: the beam tests
   // both layers, or the wrist bar stops taking the laser then.

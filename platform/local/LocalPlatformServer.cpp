@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/local/LocalPlatformStore.h"
 
@@ -63,6 +67,66 @@ bool HasBody(const httplib::Request& req) {
   return req.get_header_value<uint64_t>("Content-Length") > 0 ||
          req.has_header("Transfer-Encoding");
 }
+
+// The server's threads, made as connections need them and kept for the next ones, up to
+// `limit`; a connection that finds every one busy waits for one, as in a fixed pool. A play
+// uses a handful of connections, and making all of a fixed pool's threads up front held up
+// the first reply by tens of milliseconds.
+class OnDemandThreadPool final : public httplib::TaskQueue {
+ public:
+  explicit OnDemandThreadPool(std::size_t limit) : limit_(std::max<std::size_t>(1, limit)) {}
+  ~OnDemandThreadPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> job) override {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    // Every job waiting needs a thread free to take it.
+    if (jobs_.size() > idle_ && threads_.size() < limit_) {
+      ++idle_;  // the new thread counts as free from the start
+      threads_.emplace_back([this] { Work(); });
+    }
+    ready_.notify_one();
+  }
+
+  // Runs the jobs already queued, then ends every thread.
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& t : threads_)
+      t.join();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) {
+        --idle_;
+        return;
+      }
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      --idle_;
+      lock.unlock();
+      job();
+      lock.lock();
+      ++idle_;
+    }
+  }
+
+  const std::size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;  // threads free to take a job
+  bool stopping_ = false;
+};
 
 // The stream of the connection the calling server thread is serving.
 thread_local LocalServerStream* currentStream = nullptr;
@@ -158,6 +222,7 @@ struct LocalPlatformServer::Impl {
   BoundedServer server;
   std::thread thread;
   std::atomic<int> port{0};
+  socket_t listening = INVALID_SOCKET;  // the bound socket, seen when it is made
 };
 
 LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder)
@@ -209,7 +274,14 @@ LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder, cons
   server.set_tcp_nodelay(true);
   const std::size_t threads =
       limits.threads > 0 ? limits.threads : std::max<std::size_t>(1, limits.maxConnections);
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server.new_task_queue = [threads] { return new OnDemandThreadPool(threads); };
+  // The library's own options (the address may be reused), and the socket kept, so that
+  // Start can lengthen its queue of connections not yet taken.
+  server.set_socket_options([this](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof(yes));
+    if (impl_->listening == INVALID_SOCKET) impl_->listening = sock;
+  });
 }
 
 LocalPlatformServer::~LocalPlatformServer() {
@@ -224,6 +296,7 @@ bool LocalPlatformServer::Start(int port, std::string* error) {
   if (running()) return true;
   httplib::Server& server = impl_->server;
   int bound = -1;
+  impl_->listening = INVALID_SOCKET;
   if (port == 0) {
     bound = server.bind_to_any_port("127.0.0.1");
   } else if (server.bind_to_port("127.0.0.1", port)) {
@@ -234,6 +307,10 @@ bool LocalPlatformServer::Start(int port, std::string* error) {
     return false;
   }
   impl_->port = bound;
+  // The library listens with a queue of five. A play opens many connections at once, and
+  // while the server thread takes one, a sixth was dropped: the kernel resends its opening
+  // only after a second, and the whole play waited that second.
+  if (impl_->listening != INVALID_SOCKET) ::listen(impl_->listening, SOMAXCONN);
   impl_->store.contentRoot(root());
   impl_->store.RemoveUnfinishedWrites();
   impl_->thread = std::thread([&server] { server.listen_after_bind(); });

@@ -13,6 +13,7 @@
 #include "resource_ui/notifications/ResourceUINotificationsController.h"
 #include "tests/engine/core/EngineTest.h"
 #include "ui/dialogs/DialogManager.h"
+#include "ui/dialogs/DialogProgress.h"
 
 namespace Quorvanta::Tests {
 namespace {
@@ -295,6 +296,36 @@ TEST_F(TerminalDialogPresenterTest, NotificationsArePrintedAtEachShowingAndTakeA
     EXPECT_EQ(report[0]["answer"].is_null(), c.pressed.empty() && c.open);
     view->Hide();
   }
+}
+
+// A progress dialog is reported with its body and what became of the work it waited for:
+// done (the bar filled), failed (its error), closed (hidden before it filled) or running.
+TEST_F(TerminalDialogPresenterTest, ProgressDialogsReportWhatBecameOfTheirWork) {
+  TerminalDialogPresenter presenter(out, {}, nullptr);
+  presenter.Attach();
+  UI::DialogProgress* done = DialogManager::ShowProgressLinear("Saving...");
+  UI::DialogProgress* failed = DialogManager::ShowProgressLinear("Sending...");
+  UI::DialogProgress* closed = DialogManager::ShowProgressLinear("Loading...");
+  DialogManager::ShowProgressLinear("Waiting...");
+  engine::Player::Run(2);
+  done->Complete();
+  failed->Error("No network", {}, "Try Again", {}, "Cancel");
+  closed->SetProgress(0.4f);
+  closed->Hide();
+  engine::Player::Run(2);
+  const auto report = presenter.Report();
+  ASSERT_EQ(report.size(), 4u);
+  const std::vector<std::pair<std::string, std::string>> expected = {{"Saving...", "done"},
+                                                                     {"No network", "failed"},
+                                                                     {"Loading...", "closed"},
+                                                                     {"Waiting...", "running"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(report[i].value("kind", ""), "progress") << i;
+    EXPECT_EQ(report[i].value("body", ""), i == 1 ? "Sending..." : expected[i].first) << i;
+    EXPECT_EQ(report[i].value("state", ""), expected[i].second) << expected[i].first;
+  }
+  EXPECT_NE(out.str().find("[dialog] (no title)  (modal)\n  Saving...\n"), std::string::npos)
+      << out.str();
 }
 
 }  // namespace

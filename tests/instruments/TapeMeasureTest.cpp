@@ -168,6 +168,27 @@ TEST_F(TapeMeasureTest, TheBladeRunsOutToThePointAndOnlyThatPointStaysUsable) {
   EXPECT_FALSE(pencil->transform()->GetChild(0)->sceneObject()->activeSelf());
 }
 
+// A scene cannot store the tape probe's calls into the view that names it, so the view
+// listens itself: the probe landing runs the blade out, the probe going home winds it in.
+TEST_F(TapeMeasureTest, TheTapeProbesAttachAndResetEventsMoveTheBlade) {
+  MeasurementAction* target = PointAt("tape_4", P3(1, 0, 0));
+  MeasurementAction* other = PointAt("tape_5", P3(2, 0, 0));
+  hook->currentMP(Probe::PointOf(target->sceneObject()));
+  hook->onAttach.Invoke();
+  EXPECT_TRUE(view->animating());
+  ASSERT_TRUE(RunUntilStill(200));
+  EXPECT_NEAR(view->m_MeasureTapeRun->localScale().x, 0.1f, 1e-4f);
+  EXPECT_FALSE(other->enabled());
+  // Enabled again (a tool opened twice): still one listener, one run.
+  view->sceneObject()->SetActive(false);
+  view->sceneObject()->SetActive(true);
+  EXPECT_EQ(hook->onAttach.listenerCount(), 1u);
+  hook->onReset.Invoke();
+  EXPECT_FALSE(view->animating());
+  EXPECT_NEAR(view->m_MeasureTapeRun->localScale().x, 0.001f, 1e-6f);
+  EXPECT_TRUE(other->enabled());
+}
+
 TEST_F(TapeMeasureTest, AnAnimationGivesUpAfterTenSecondsAndStillHidesThePoints) {
   MeasurementAction* far = PointAt("far", P3(100, 0, 0));
   MeasurementAction* other = PointAt("other", P3(2, 0, 0));

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -269,6 +270,41 @@ TEST_F(LocalPlatformServerTest, AFloodingAddressHoldsOnlyItsShareOfTheConnection
   RawClient late(server->port(), "127.0.0.4");
   late.Send("GET /app HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_TRUE(late.ClosedWithin(1500ms));
+}
+
+// Connections opened all at once are all taken at their first try. The server's queue of
+// connections not yet accepted held five: the rest were dropped, and the kernel tries a
+// dropped opening again only after a second.
+TEST_F(LocalPlatformServerTest, ConnectionsOpenedAtOnceAreTakenAtTheirFirstTry) {
+  Serve({});
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(server->port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<pollfd> opening;
+  for (int i = 0; i < 48; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    const int done = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ASSERT_TRUE(done == 0 || errno == EINPROGRESS);
+    opening.push_back(pollfd{fd, POLLOUT, 0});
+  }
+  // Well under the second a dropped opening waits for.
+  const auto deadline = Clock::now() + 700ms;
+  std::size_t open = 0;
+  std::vector<bool> seen(opening.size(), false);
+  while (open < opening.size() && Clock::now() < deadline) {
+    if (::poll(opening.data(), opening.size(), 20) <= 0) continue;
+    for (std::size_t i = 0; i < opening.size(); ++i) {
+      if (seen[i] || !(opening[i].revents & POLLOUT)) continue;
+      seen[i] = true;
+      opening[i].events = 0;
+      ++open;
+    }
+  }
+  for (const pollfd& p : opening)
+    ::close(p.fd);
+  EXPECT_EQ(open, opening.size());
 }
 
 TEST_F(LocalPlatformServerTest, RepliesCarryNoInternalTextInTheirHeaders) {

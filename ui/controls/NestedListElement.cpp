@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace Quorvanta::UI {
 
@@ -107,6 +108,7 @@ NestedListItemView* NestedListElement::AddItem(std::shared_ptr<ListNode> node, i
   auto* row = copy->GetComponent<NestedListItemView>();
   if (row == nullptr) return nullptr;
   row->Init(std::move(node), depth - 1, name, this, true);
+  engine::LayoutRebuilder::MarkLayoutForRebuild(row->rectTransform.get());
   items.emplace_back(row);
   return row;
 }
@@ -175,7 +177,9 @@ void NestedListElement::Show() {
     spec.ease = engine::Ease::OutQuint;
     spec.owner = this;
     spec.onUpdate = [target](float value) {
-      if (target) target->spacing = value;
+      if (!target) return;
+      target->spacing = value;
+      engine::LayoutRebuilder::MarkLayoutForRebuild(target->rectTransform());
     };
     spacingTween_ = tweens.Start(std::move(spec));
   }

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/controls/ToggleGroup.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "ui/controls/NestedListElement.h"
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/style/StyleManager.h"
@@ -75,7 +76,11 @@ void NestedListItemView::SetChildren(const std::vector<NestedListItemView*>& row
   for (NestedListItemView* row : rows) {
     children.emplace_back(row);
     row->parent = this;
-    if (engine::Toggle* t = row->toggle.get()) t->group(group);
+    // Only leaves share the group: a group's switch means "expanded", and in the group its
+    // expanding would switch the selected leaf off unseen (no event, its look kept), and
+    // selecting a leaf would fold the sibling group.
+    engine::Toggle* t = row->toggle.get();
+    if (t != nullptr && !row->isGroup()) t->group(group);
   }
   if (engine::Toggle* own = toggle.get())
     own->onValueChanged.AddListener(this, [this](bool isOn) { Expand(isOn); });
@@ -154,13 +159,20 @@ engine::Routine NestedListItemView::ShowRoutine(bool isOn) {
     heightTween_ = Tween<float>(
         heightTween_, this, RectTransformExtension::GetProperSize(rect).y, isOn ? height : 0.0f,
         kAnimSeconds, 0.0f, engine::Ease::InOutCubic, [target](float value) {
-          if (target)
-            target->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, value);
+          if (!target) return;
+          target->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, value);
+          // The rows below move with it: the list lays them out again.
+          engine::LayoutRebuilder::MarkLayoutForRebuild(target.get());
         });
   }
   UpdateBackgroundSize();
   co_await engine::Wait::Seconds(kAnimSeconds);
-  if (!isOn) sceneObject()->SetActive(false);
+  if (!isOn) {
+    sceneObject()->SetActive(false);
+    // A hidden row leaves the list's layout: the rows below close the gap.
+    engine::LayoutRebuilder::MarkLayoutForRebuild(
+        dynamic_cast<engine::RectTransform*>(transform()->parent()));
+  }
   interactable = isOn;
 }
 

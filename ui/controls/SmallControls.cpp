@@ -23,7 +23,8 @@ QV_REGISTER_TYPES(SmallControls) {
       .Field("hoveredSize", &MaterialScrollBar::hoveredSize);
   engine::RegisterClass<HighlightAnimation>("Quorvanta.UI.HighlightAnimation", kSystemModule,
                                             registry)
-      .Base<engine::Behaviour>();
+      .Base<engine::Behaviour>()
+      .Method("Toggle", &HighlightAnimation::Toggle);
   engine::RegisterClass<Blocker>("Quorvanta.UI.Blocker", kSystemModule, registry)
       .Base<engine::Behaviour>()
       .Field("onClickHandler", &Blocker::onClickHandler);

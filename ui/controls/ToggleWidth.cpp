@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/rect/RectTransform.h"
 
 namespace Quorvanta::UI {
 
@@ -34,8 +36,12 @@ void ToggleWidth::Toggle() {
     spec.duration = kSeconds;
     spec.ease = engine::Ease::OutQuint;
     spec.owner = this;
+    // Layout runs only when asked: the panel's parent lays the new width out.
     spec.onUpdate = [target](float value) {
-      if (target) target->minWidth(value);
+      if (!target) return;
+      target->minWidth(value);
+      engine::LayoutRebuilder::MarkLayoutForRebuild(
+          dynamic_cast<engine::RectTransform*>(target->transform()));
     };
     tween_ = tweens.Start(std::move(spec));
   }

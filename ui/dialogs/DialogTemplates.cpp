@@ -73,7 +73,6 @@ void BuildDialogParts(SceneObject& root, std::initializer_list<const char*> body
   iconObject->AddComponent<FontIcon>();
   engine::Text* title = AddText(CreateUIObject("Title", parent), "");
   title->fontSize(18.0f);
-  engine::UIFactory::CreateButton(parent, "Close", "x");
   for (const char* name : bodyParts)
     CreateUIObject(name, parent);
   // The body scrolls up and down only, over the dialog's face: no face of its own and no
@@ -88,6 +87,16 @@ void BuildDialogParts(SceneObject& root, std::initializer_list<const char*> body
   SceneObject* buttons = CreateUIObject("Buttons", parent);
   for (const char* name : {"Affirmative", "Dismissive", "Neutral"})
     engine::UIFactory::CreateButton(buttons->transform(), name, "");
+  // The close button sits in the top right corner, beside the title, and comes last so that
+  // it is drawn over the body and a press on it reaches it, not the scroll view.
+  engine::Button* close = engine::UIFactory::CreateButton(parent, "Close", "x");
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(close->transform())) {
+    rect->anchorMin({1, 1});
+    rect->anchorMax({1, 1});
+    rect->pivot({1, 1});
+    rect->anchoredPosition({-5, -5});
+    rect->sizeDelta({40, 40});
+  }
 }
 
 void RegisterDefaults() {

@@ -3,6 +3,7 @@
 #include "core/SystemModule.h"
 #include "engine/core/RefRemap.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "ui/controls/WorldSpaceText.h"
 #include "ui/localization/GlobalizationController.h"
 
 namespace Quorvanta::Globalization {
@@ -10,20 +11,27 @@ namespace Quorvanta::Globalization {
 QV_REGISTER_TYPES(GlobalizedStaticText) {
   engine::RegisterClass<GlobalizedStaticText>("Quorvanta.Globalization.GlobalizedStaticText",
                                               kSystemModule, registry)
-      .Base<engine::Behaviour>();
+      .Base<engine::Behaviour>()
+      .Field("text", &GlobalizedStaticText::text)
+      .Field("textGUI", &GlobalizedStaticText::textGUI);
 }
 
+namespace {
+std::string Globalized(const std::string& value) {
+  auto* controller = GlobalizationController::Instance();
+  const std::string translated = controller ? controller->GetTranslation(value) : value;
+  return GlobalizationController::GetRegionText(translated);
+}
+}  // namespace
+
 void GlobalizedStaticText::Awake() {
+  if (!text) text = GetComponent<WorldSpaceText>();
   if (!textGUI) textGUI = GetComponent<engine::Text>();
 }
 
 void GlobalizedStaticText::Globalize() {
-  engine::Text* label = textGUI.get();
-  if (label == nullptr) return;
-  auto* controller = GlobalizationController::Instance();
-  const std::string translated =
-      controller ? controller->GetTranslation(label->text()) : label->text();
-  label->text(GlobalizationController::GetRegionText(translated));
+  if (WorldSpaceText* world = text.get()) world->SetText(Globalized(world->text));
+  if (engine::Text* label = textGUI.get()) label->text(Globalized(label->text()));
 }
 
 void GlobalizedStaticText::OnEnable() {
@@ -44,6 +52,7 @@ engine::Routine GlobalizedStaticText::GlobalizeWhenReady() {
 }
 
 void GlobalizedStaticText::RemapRefs(const engine::RefRemap& remap) {
+  remap(text);
   remap(textGUI);
 }
 

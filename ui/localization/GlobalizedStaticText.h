@@ -4,6 +4,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/text/Text.h"
 
+class WorldSpaceText;
+
 namespace Quorvanta::Globalization {
 
 // Translates the text on its object and resolves its region and measurement variants:
@@ -12,7 +14,9 @@ class GlobalizedStaticText : public engine::Behaviour {
  public:
   QV_CLONEABLE(GlobalizedStaticText)
 
-  // The UI text on the same object (the engine has no separate world text yet).
+  // The world-space label on the same object, or none.
+  engine::Ref<WorldSpaceText> text;
+  // The UI text on the same object, or none.
   engine::Ref<engine::Text> textGUI;
 
   void Globalize();

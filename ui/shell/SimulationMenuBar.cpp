@@ -6,6 +6,7 @@
 #include "engine/core/RefRemap.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "platform/OpenURLHelper.h"
 #include "ui/dialogs/EndSimulationDialog.h"
 
@@ -48,6 +49,7 @@ void SimulationMenuBar::OnEnable() {
     if (!target) return;
     target->padding.top = static_cast<int>(value);
     target->spacing = value;
+    engine::LayoutRebuilder::MarkLayoutForRebuild(target->rectTransform());
   };
   slideTween_ = tweens.Start(std::move(slide));
 }

@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/FastCast.h"
 #include "engine/ui/HierarchyOrder.h"
 #include "engine/ui/UIState.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
@@ -56,9 +57,12 @@ void Canvas::scaleFactor(float value) {
 
 Canvas* Canvas::parentCanvas() const {
   const Transform* t = transform();
+  // Asked for each canvas many times a frame (root, sorting, event camera): each
+  // component is cast through the per-type memo, and no list is built.
   for (t = t ? t->parent() : nullptr; t; t = t->parent()) {
-    for (Canvas* c : t->sceneObject()->GetComponents<Canvas>()) {
-      if (c->isActiveAndEnabled()) return c;
+    for (Component* component : t->sceneObject()->components()) {
+      Canvas* c = detail::FastCast<Canvas>(component);
+      if (c && c->isActiveAndEnabled()) return c;
     }
   }
   return nullptr;

@@ -7,16 +7,19 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
 namespace {
 // Folds the enabled groups of one object into `state`; true when one of them ignores
-// the groups above.
+// the groups above. Asked up the whole parent chain by every control's interactable check
+// and by each hit test: components are cast through the per-type memo, and no list is built.
 bool Fold(const SceneObject& object, CanvasGroupState& state) {
   bool stop = false;
-  for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-    if (!g->isActiveAndEnabled()) continue;
+  for (const Component* component : object.components()) {
+    const CanvasGroup* g = detail::FastCast<CanvasGroup>(component);
+    if (!g || !g->isActiveAndEnabled()) continue;
     state.alpha *= g->alpha();
     state.interactable = state.interactable && g->interactable();
     state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts();

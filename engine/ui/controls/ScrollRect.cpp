@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/PictureEpoch.h"
 #include "engine/core/RefRemap.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/controls/Scrollbar.h"
@@ -20,6 +21,12 @@ bool SameBits(const T& a, const T& b) {
 }
 
 }  // namespace
+
+bool ScrollRect::SameStill(const Still& a, const Still& b) {
+  return a.picture == b.picture && a.content == b.content && a.view == b.view &&
+         a.movement == b.movement && a.horizontal == b.horizontal && a.vertical == b.vertical &&
+         a.dragging == b.dragging;
+}
 
 ScrollRect::ScrollRect(const ScrollRect& other)
     : UIBehaviour(other),
@@ -49,6 +56,7 @@ void ScrollRect::OnEnable() {
     v->onValueChanged.AddListener(this, Bind(this, &ScrollRect::OnVerticalScrollbar));
   }
   hasPrevious_ = false;
+  still_.valid = false;
 }
 
 void ScrollRect::OnDisable() {
@@ -293,6 +301,16 @@ void ScrollRect::UpdateScrollbars() {
 void ScrollRect::LateUpdate() {
   RectTransform* c = content_.get();
   if (!c) return;
+  const Still key{detail::PictureEpochCounter(),
+                  c,
+                  viewRect(),
+                  movementType,
+                  horizontal,
+                  vertical,
+                  dragging_,
+                  true};
+  if (still_.valid && SameStill(still_, key)) return;
+  still_.valid = false;
   // Measured once a frame: the content's bounds cost an inverse matrix and four corner
   // transforms, and a frame with nothing to bring back moves nothing in between.
   Box view = ViewBounds();
@@ -316,6 +334,8 @@ void ScrollRect::LateUpdate() {
     previousContent_ = content;
     previousPosition_ = position;
   }
+  // Kept only when this update moved nothing: what it changed is measured again next frame.
+  if (detail::PictureEpochCounter() == key.picture) still_ = key;
 }
 
 }  // namespace engine

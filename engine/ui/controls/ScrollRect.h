@@ -110,6 +110,20 @@ class ScrollRect final : public UIBehaviour,
     bool valid = false;
   };
   mutable Measure measured_;
+  // The change count a late update started at, with the settings it ran under, kept when
+  // the update changed nothing: until the count moves (a pose, rectangle or hierarchy
+  // changed somewhere), the next one would measure the same bounds and do nothing. Not
+  // copied.
+  struct Still {
+    uint64_t picture = 0;
+    const RectTransform* content = nullptr;
+    const RectTransform* view = nullptr;
+    MovementType movement = MovementType::Elastic;
+    bool horizontal = false, vertical = false, dragging = false;
+    bool valid = false;
+  };
+  static bool SameStill(const Still& a, const Still& b);
+  Still still_;
 };
 
 }  // namespace engine

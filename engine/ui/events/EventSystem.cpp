@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIState.h"
 #include "engine/ui/events/BaseRaycaster.h"
+#include "engine/ui/events/DrawingOrderScope.h"
 #include "engine/ui/events/ExecuteEvents.h"
 
 namespace engine {
@@ -124,6 +125,7 @@ void EventSystem::ClearSelection() {
 void EventSystem::RaycastAll(const PointerEventData& eventData,
                              std::vector<RaycastResult>& results) const {
   results.clear();
+  const detail::DrawingOrderScope drawingOrder;
   std::vector<ModuleKey> keys;
   std::vector<size_t> keyOf;  // per result, its module's key
   for (BaseRaycaster* r : BaseRaycaster::All()) {

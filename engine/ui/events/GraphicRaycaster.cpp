@@ -10,6 +10,7 @@
 #include "engine/ui/FastCast.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/events/DrawingOrderScope.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/graphics/ICanvasRaycastFilter.h"
 #include "engine/ui/rect/RectTransform.h"
@@ -27,8 +28,10 @@ struct Hit {
   Vector3 normal;
 };
 
-// One cast: the drawing root's subtree is walked in draw order, carrying the world
-// matrix, the canvas-group state and whether a filter above blocks the point.
+// One cast: the drawing root's subtree is walked in draw order, carrying the canvas-group
+// state and whether a filter above blocks the point. World matrices come from the
+// transforms' own kept ones (the same product, parent's times the local pose), so casts
+// between which nothing moved build none.
 class Walk {
  public:
   Walk(const Canvas* canvas, const Camera* camera, const Vector2& point, bool ignoreReversed)
@@ -41,17 +44,15 @@ class Walk {
 
   void Run(const Canvas* root) {
     const Transform* t = root->transform();
-    const Transform* parent = t->parent();
     if (auto* rt = detail::FastCast<RectTransform>(t)) rt->ForceUpdateRectTransforms();
-    const Matrix4x4 above = parent ? parent->localToWorldMatrix() : Matrix4x4::identity;
-    Visit(t, above, CanvasGroup::ResolveAbove(t), false, nullptr, true);
+    Visit(t, CanvasGroup::ResolveAbove(t), false, nullptr, true);
   }
 
   std::vector<Hit>& hits() { return hits_; }
 
  private:
-  void Visit(const Transform* t, const Matrix4x4& parentMatrix, const CanvasGroupState& above,
-             bool blocked, const Canvas* nearest, bool isRoot) {
+  void Visit(const Transform* t, const CanvasGroupState& above, bool blocked, const Canvas* nearest,
+             bool isRoot) {
     const SceneObject* o = t->sceneObject();
     if (!o->activeSelf()) return;
     // One look at each component (the transform, [0], aside): canvases, groups and
@@ -87,15 +88,14 @@ class Walk {
                                above.blocksRaycasts && own.blocksRaycasts};
     const auto* rt = detail::FastCast<RectTransform>(t);
     if (rt) rt->ForceUpdateLocalPosition();
-    const Matrix4x4 matrix =
-        parentMatrix * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    const Matrix4x4 matrix = t->localToWorldMatrix();
     const bool canHit = !blocked && groups.blocksRaycasts && nearest == canvas_ && rt;
     for (Graphic* g : graphics_) {
       const int32_t depth = depth_++;
       if (canHit && g->raycastTarget) Test(*g, *rt, matrix, depth);
     }
     for (int32_t i = 0; i < t->childCount(); ++i) {
-      Visit(t->GetChild(i), matrix, groups, blocked, nearest, false);
+      Visit(t->GetChild(i), groups, blocked, nearest, false);
     }
   }
 
@@ -159,7 +159,7 @@ int32_t GraphicRaycaster::sortOrderPriority() const {
 
 int32_t GraphicRaycaster::renderOrderPriority() const {
   const Canvas* c = canvas();
-  return c && c->isScreenOverlay() ? c->renderOrder() : INT_MIN;
+  return c && c->isScreenOverlay() ? detail::DrawingOrderScope::RenderOrder(*c) : INT_MIN;
 }
 
 const Object* GraphicRaycaster::sortingGroup() const {

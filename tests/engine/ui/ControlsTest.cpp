@@ -277,6 +277,57 @@ TEST_F(ControlsTest, ScrollViewMeasuresTheContentAgainAfterAnyChange) {
   }
 }
 
+// Frames in which nothing changed skip the scroll view's late update; each change below,
+// made after such frames, is still seen by the next frame: content out of range is brought
+// back (200 high view, 300 high content, so 100 is its lowest place) and the value is told.
+TEST_F(ControlsTest, ScrollViewSeesChangesAfterStillFrames) {
+  struct Case {
+    const char* change;
+    std::function<void(ScrollRect&)> before;  // made before the still frames
+    std::function<void(ScrollRect&)> apply;
+    float expectedY;
+  };
+  auto moveTo = [](float y) {
+    return [y](ScrollRect& s) { s.content()->anchoredPosition({0, y}); };
+  };
+  const Case cases[] = {
+      {"content pushed past its end", nullptr, moveTo(500), 100},
+      {"content shorter", moveTo(100),
+       [](ScrollRect& s) { s.content()->sizeDelta(s.content()->sizeDelta() - Vector2(0, 50)); },
+       50},
+      {"view taller", moveTo(100),
+       [](ScrollRect& s) {
+         s.rectTransform()->sizeDelta(s.rectTransform()->sizeDelta() + Vector2(0, 40));
+       },
+       60},
+      {"movement restricted again",
+       [](ScrollRect& s) {
+         s.movementType = ScrollRect::MovementType::Unrestricted;
+         s.content()->anchoredPosition({0, 500});
+       },
+       [](ScrollRect& s) { s.movementType = ScrollRect::MovementType::Clamped; }, 100},
+  };
+  for (const Case& c : cases) {
+    ScrollRect* scroll = At(UIFactory::CreateScrollView(canvas->transform()), {500, 500});
+    if (c.before) c.before(*scroll);
+    int told = 0;
+    scroll->onValueChanged.AddListener([&told](Vector2) { ++told; });
+    Player::Frame();
+    Player::Frame();
+    Player::Frame();
+    const int stillTold = told;
+    const float stillY = scroll->content()->anchoredPosition().y;
+    Player::Frame();
+    EXPECT_EQ(told, stillTold) << c.change;  // a still frame tells nothing
+    EXPECT_EQ(scroll->content()->anchoredPosition().y, stillY) << c.change;
+    c.apply(*scroll);
+    Player::Frame();
+    EXPECT_FLOAT_EQ(scroll->content()->anchoredPosition().y, c.expectedY) << c.change;
+    EXPECT_GT(told, stillTold) << c.change;
+    Object::DestroyImmediate(scroll->sceneObject());
+  }
+}
+
 struct InputCase {
   const char* label;
   InputField::ContentType type;

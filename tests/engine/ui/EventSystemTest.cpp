@@ -191,6 +191,20 @@ TEST_F(EventSystemTest, HitsComeOnTopFirst) {
   }
 }
 
+// Between canvases of one sorting order the later in the hierarchy is on top; the order
+// each cast sorts the canvases in lasts that cast only, so a reorder between casts counts.
+TEST_F(EventSystemTest, CanvasesOfOneSortingOrderFollowTheHierarchyFromCastToCast) {
+  Canvas* first = UIFactory::CreateCanvas("First");
+  Image* under = Box("Under", first->transform(), {500, 500}, {10, 10});
+  Canvas* second = UIFactory::CreateCanvas("Second");
+  Image* over = Box("Over", second->transform(), {500, 500}, {10, 10});
+  EXPECT_EQ(HitsAt({500, 500}).front(), over->sceneObject());
+  first->transform()->SetAsLastSibling();
+  EXPECT_EQ(HitsAt({500, 500}).front(), under->sceneObject());
+  second->transform()->SetAsLastSibling();
+  EXPECT_EQ(HitsAt({500, 500}).front(), over->sceneObject());
+}
+
 TEST_F(EventSystemTest, NestedCanvasWithoutItsOwnRaycasterIsNotHit) {
   auto* nested = child->sceneObject()->AddComponent<Canvas>();
   (void)nested;

@@ -177,6 +177,8 @@ TEST_F(TourControllerTest, AuthoringNeedsAnAdministrator) {
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(prompts.empty());
   EXPECT_EQ(CurrentId(), "a");
+  // The refused save says so instead of passing for done.
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Save Interaction Helper refused"));
 }
 
 TEST_F(TourControllerTest, AnAdministratorsRightsEndWithTheRun) {

@@ -124,6 +124,25 @@ TEST_F(NestedListElementTest, SelectingALeafRaisesOnlyItsOwnEvent) {
   EXPECT_EQ(events[0], std::make_pair(std::string("A2"), ItemEventType::selected));
 }
 
+TEST_F(NestedListElementTest, ASiblingGroupNeitherTakesNorDropsTheSelectedLeaf) {
+  // Outdoor{Fan, Board{Thermostat}, Coil}: the board expands after the fan was selected.
+  list->Init(N("root", {N("Outdoor", {N("Fan"), N("Board", {N("Thermostat")}), N("Coil")})}));
+  engine::Player::Run(3);
+  ASSERT_TRUE(list->Inited());
+  EXPECT_TRUE(On("Fan")) << "the board's expanding left the fan selected";
+  EXPECT_TRUE(On("Board"));
+  EXPECT_TRUE(On("Thermostat"));
+  engine::Player::Run(40);
+  events.clear();
+  Row("Coil")->OnPointerDown(press);
+  EXPECT_TRUE(On("Coil"));
+  EXPECT_FALSE(On("Fan"));
+  EXPECT_TRUE(On("Board")) << "selecting a leaf does not fold the sibling group";
+  EXPECT_TRUE(Row("Thermostat")->sceneObject()->activeSelf());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], std::make_pair(std::string("Coil"), ItemEventType::selected));
+}
+
 TEST_F(NestedListElementTest, SelectItemOutsideTheRowsDoesNothing) {
   Fill();
   events.clear();

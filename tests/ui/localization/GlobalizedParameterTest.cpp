@@ -9,6 +9,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "platform/LearningResource.h"
 #include "tests/engine/core/EngineTest.h"
+#include "ui/controls/WorldSpaceText.h"
 #include "ui/localization/GlobalizationController.h"
 #include "ui/localization/GlobalizedParameter.h"
 #include "ui/localization/GlobalizedStaticText.h"
@@ -147,6 +148,19 @@ TEST_F(GlobalizedParameterTest, StaticTextIsTranslatedThenResolved) {
   object->AddComponent<Globalization::GlobalizedStaticText>();
   object->SetActive(true);
   EXPECT_EQ(object->GetComponent<engine::Text>()->text(), "Enchufe 240v");
+}
+
+// A world-space label's own text is replaced in place, as the UI text's is.
+TEST_F(GlobalizedParameterTest, StaticWorldLabelIsTranslatedThenResolved) {
+  ActivityController::region_str() = "za";
+  auto* controller = Globalization::GlobalizationController::Instance();
+  controller->staticTranslations["Plug {{\"$120v\"}}"] = "Enchufe {{\"$120v\"}}";
+  engine::SceneObject* object = engine::SceneObject::Create("Sign");
+  object->SetActive(false);
+  object->AddComponent<WorldSpaceText>()->text = "Plug {{\"$120v\"}}";
+  object->AddComponent<Globalization::GlobalizedStaticText>();
+  object->SetActive(true);
+  EXPECT_EQ(object->GetComponent<WorldSpaceText>()->text, "Enchufe 240v");
 }
 
 TEST_F(GlobalizedParameterTest, LevelModeHidesTheUi) {
