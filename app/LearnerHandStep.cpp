@@ -10,6 +10,7 @@
 #include "app/LearnerPointer.h"
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
+#include "app/LearnerVrPose.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -41,15 +42,7 @@ bool Finished(const engine::SceneObject* object) {
 // `offset` is the point's distance from the pivot, which the pose moves.
 void PlaceHand(const VR::VrController& hand, engine::XRHand side, const engine::Vector3& point,
                const engine::Vector3& offset) {
-  const engine::Transform* space = hand.MyPivot()->parent();
-  const engine::Vector3 pivot = point - offset;
-  engine::XRPose pose;
-  pose.tracked = true;
-  pose.position = space != nullptr ? space->InverseTransformPoint(pivot) : pivot;
-  pose.rotation = hand.MyPivot()->localRotation();
-  engine::InputState& input = engine::Input::state();
-  input.SetControllerConnected(side, true);
-  input.SetControllerPose(side, pose);
+  LearnerVrPose::Place(hand, side, point - offset);
 }
 
 void Trigger(engine::XRHand side, float value) {

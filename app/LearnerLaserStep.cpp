@@ -12,6 +12,7 @@
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
+#include "app/LearnerVrPose.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -109,19 +110,11 @@ VR::VrController* RightHand() {
 // collider does not hit it.
 void AimAt(const VR::VrController& hand, const engine::BoxCollider& box,
            const engine::Vector3& point) {
-  const engine::Transform* pivot = hand.MyPivot();
-  const engine::Transform* space = pivot->parent();
   const engine::Transform& control = *box.transform();
   const float depth = box.size->z * std::abs(control.lossyScale().z) / 2.0f;
   const engine::Vector3 from = point - control.forward() * (kAimDistance + depth);
   const engine::Quaternion look = engine::Quaternion::LookRotation(point - from, control.up());
-  engine::XRPose pose;
-  pose.tracked = true;
-  pose.position = space != nullptr ? space->InverseTransformPoint(from) : from;
-  pose.rotation = space != nullptr ? engine::Quaternion::Inverse(space->rotation()) * look : look;
-  engine::InputState& input = engine::Input::state();
-  input.SetControllerConnected(engine::XRHand::Right, true);
-  input.SetControllerPose(engine::XRHand::Right, pose);
+  LearnerVrPose::Aim(hand, engine::XRHand::Right, from, look);
 }
 
 void PullTrigger(LearnerContext& context) {

@@ -8,6 +8,7 @@
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
+#include "app/LearnerVrPose.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -33,18 +34,6 @@ VR::VrPortal* LegacyPortal(const std::string& name) {
   return nullptr;
 }
 
-// Writes the right controller's tracked pose so that its pivot stands at `point`.
-void PlaceHand(const VR::VrController& hand, const engine::Vector3& point) {
-  const engine::Transform* space = hand.MyPivot()->parent();
-  engine::XRPose pose;
-  pose.tracked = true;
-  pose.position = space != nullptr ? space->InverseTransformPoint(point) : point;
-  pose.rotation = hand.MyPivot()->localRotation();
-  engine::InputState& input = engine::Input::state();
-  input.SetControllerConnected(engine::XRHand::Right, true);
-  input.SetControllerPose(engine::XRHand::Right, pose);
-}
-
 bool HeldBy(const VR::VrController& hand, const engine::Component* holder) {
   return holder != nullptr && hand.transform()->parent() == holder->transform();
 }
@@ -63,10 +52,11 @@ LearnerOutcome Reach(const LearnerSteps::Json& argument, const LearnerSteps::Jso
   const double hold = step.value("hold", 0.0);
   const engine::Vector3 rest = hand->MyPivot()->position();
   const engine::Transform* window = portal->StartPoint.get();
-  PlaceHand(*hand, window->position() + window->forward() * kIntoEntrance);
+  LearnerVrPose::Place(*hand, engine::XRHand::Right,
+                       window->position() + window->forward() * kIntoEntrance);
   context.Seconds(hold);
   const bool through = HeldBy(*hand, portal->myProxy.get());
-  PlaceHand(*hand, rest);
+  LearnerVrPose::Place(*hand, engine::XRHand::Right, rest);
   // The trigger lets go only once its attach timeout has passed since it took the hand.
   const double letGo = trigger != nullptr ? trigger->AttachTimeout : 0.0;
   context.Seconds(letGo + 0.2);

@@ -13,6 +13,7 @@
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
+#include "app/LearnerVrPose.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -66,16 +67,7 @@ bool ThrowTowards(const engine::Vector3& from, const engine::Vector3& to,
 
 // Writes the right controller's tracked pose: its pivot where it is, turned to `direction`.
 void PointHand(const VR::VrController& hand, const engine::Vector3& direction) {
-  const engine::Transform* pivot = hand.MyPivot();
-  const engine::Transform* space = pivot->parent();
-  const engine::Quaternion look = engine::Quaternion::LookRotation(direction);
-  engine::XRPose pose;
-  pose.tracked = true;
-  pose.position = pivot->localPosition();
-  pose.rotation = space != nullptr ? engine::Quaternion::Inverse(space->rotation()) * look : look;
-  engine::InputState& input = engine::Input::state();
-  input.SetControllerConnected(engine::XRHand::Right, true);
-  input.SetControllerPose(engine::XRHand::Right, pose);
+  LearnerVrPose::Turn(hand, engine::XRHand::Right, engine::Quaternion::LookRotation(direction));
 }
 
 LearnerOutcome TeleportArc(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,

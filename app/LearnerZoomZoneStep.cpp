@@ -9,6 +9,7 @@
 
 #include "app/LearnerSteps.h"
 #include "app/LearnerUiWaits.h"
+#include "app/LearnerVrPose.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -44,18 +45,6 @@ std::string Describe(const VR::ScaleTeleport& zone) {
   return text;
 }
 
-// Writes the right controller's tracked pose so that its pivot stands at `point`.
-void PlaceHand(const VR::VrController& hand, const engine::Vector3& point) {
-  const engine::Transform* space = hand.MyPivot()->parent();
-  engine::XRPose pose;
-  pose.tracked = true;
-  pose.position = space != nullptr ? space->InverseTransformPoint(point) : point;
-  pose.rotation = hand.MyPivot()->localRotation();
-  engine::InputState& input = engine::Input::state();
-  input.SetControllerConnected(engine::XRHand::Right, true);
-  input.SetControllerPose(engine::XRHand::Right, pose);
-}
-
 LearnerOutcome ZoomZone(const LearnerSteps::Json& argument, const LearnerSteps::Json& step,
                         LearnerContext& context) {
   if (!argument.is_string()) return {false, "the step names no portal"};
@@ -68,9 +57,9 @@ LearnerOutcome ZoomZone(const LearnerSteps::Json& argument, const LearnerSteps::
   const double hold = step.value("hold", 0.0);
   if (hold > 0.0) {
     const engine::Vector3 rest = hand->MyPivot()->position();
-    PlaceHand(*hand, zone->transform()->position());
+    LearnerVrPose::Place(*hand, engine::XRHand::Right, zone->transform()->position());
     context.Seconds(hold);
-    PlaceHand(*hand, rest);
+    LearnerVrPose::Place(*hand, engine::XRHand::Right, rest);
     context.Frames(2);
   }
   context.Seconds(kScalingTime);
