@@ -175,5 +175,46 @@ TEST_F(DialogPickersTest, OutOfRangeStartsAreBroughtIntoRangeAndTheValuesCarryTh
   EXPECT_EQ(time->minuteField.value->color(), accent);
 }
 
+TEST_F(DialogPickersTest, TheFieldsLieInsideTheBodyAboveTheButtons) {
+  struct Case {
+    UI::MaterialDialog* picker;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {DialogManager::ShowTimePicker({2026, 3, 4, 7, 45}, [](PickerDateTime) {}),
+       {"Hour", "Minute"}},
+      {DialogManager::ShowDatePicker(2026, 3, 4, [](PickerDateTime) {}), {"Year", "Month", "Day"}},
+  };
+  Settle();
+  const auto corners = [](const engine::SceneObject* object) {
+    return dynamic_cast<engine::RectTransform*>(object->transform())->GetWorldCorners();
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.picker, nullptr);
+    const auto body = corners(c.picker->scrollView.get());
+    const float buttonsTop = corners(c.picker->affirmativeButton.get())[2].y;
+    float lastRight = body[0].x;
+    for (const std::string& field : c.fields) {
+      for (const char* part : {"Up", "Value", "Down"}) {
+        SCOPED_TRACE(field + "/" + part);
+        engine::Transform* found =
+            c.picker->contentParent()->transform()->Find("Fields/" + field + "/" + part);
+        ASSERT_NE(found, nullptr);
+        const auto box = corners(found->sceneObject());
+        EXPECT_GE(box[0].x, lastRight) << "columns in order, apart";
+        EXPECT_LE(box[2].x, body[2].x);
+        EXPECT_GE(box[0].y, body[0].y);
+        EXPECT_LE(box[2].y, body[2].y);
+        EXPECT_GT(box[0].y, buttonsTop);
+      }
+      lastRight = corners(c.picker->contentParent()
+                              ->transform()
+                              ->Find("Fields/" + field + "/Up")
+                              ->sceneObject())[2]
+                      .x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests
