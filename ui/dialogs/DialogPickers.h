@@ -7,6 +7,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/math/Color.h"
 #include "ui/dialogs/MaterialDialog.h"
+#include "ui/dialogs/PickerField.h"
 
 namespace Quorvanta::UI {
 
@@ -20,8 +21,9 @@ struct PickerDateTime {
   bool operator==(const PickerDateTime&) const = default;
 };
 
-// The time picker: it starts at the given time; confirming reports the time chosen (the
-// initial one unless something chose another).
+// The time picker: hour and minute, each with an up and a down button, start at the given
+// time; the title shows the chosen "hh:mm" and confirming reports it (the date unchanged).
+// Cancel closes without a report.
 class DialogTimePicker : public MaterialDialog {
  public:
   QV_CLONEABLE(DialogTimePicker)
@@ -33,11 +35,25 @@ class DialogTimePicker : public MaterialDialog {
 
   void Initialize(PickerDateTime time, engine::Delegate<PickerDateTime> onAffirmative,
                   engine::Color accent);
+  // Out-of-range values are wrapped into 0-23 and 0-59.
   void SetTime(int32_t hour, int32_t minute);
   void AffirmativeButtonClicked() override;
+  void CalculateLayoutInputHorizontal() override;
+  void CalculateLayoutInputVertical() override;
+
+  PickerField hourField;
+  PickerField minuteField;
+
+ private:
+  void BindFields();
+  void StepHour(int32_t by);
+  void StepMinute(int32_t by);
+  void ShowTime();
 };
 
-// The date picker: it starts at the given date; confirming reports the date chosen.
+// The date picker: year, month and day, each with an up and a down button, start at the
+// given date; the title shows the chosen "yyyy-mm-dd" and confirming reports it. The day
+// stays within the chosen month's length.
 class DialogDatePicker : public MaterialDialog {
  public:
   QV_CLONEABLE(DialogDatePicker)
@@ -50,8 +66,24 @@ class DialogDatePicker : public MaterialDialog {
   void Initialize(int32_t year, int32_t month, int32_t day,
                   engine::Delegate<PickerDateTime> onAffirmative, engine::Delegate<> onDismissive,
                   engine::Color accent);
+  // The year is kept within 1-9999, the month wrapped into 1-12 and the day clamped to the
+  // month's length.
   void SetDate(int32_t year, int32_t month, int32_t day);
   void AffirmativeButtonClicked() override;
+  void CalculateLayoutInputHorizontal() override;
+  void CalculateLayoutInputVertical() override;
+
+  // The days of `month` (1-12) in `year`, leap years by the Gregorian rule.
+  static int32_t DaysInMonth(int32_t year, int32_t month);
+
+  PickerField yearField;
+  PickerField monthField;
+  PickerField dayField;
+
+ private:
+  void BindFields();
+  void Step(int32_t years, int32_t months, int32_t days);
+  void ShowDate();
 };
 
 // The locale picker of the electrical authoring tools: keeps its callbacks and the initial
