@@ -87,13 +87,14 @@ TEST_F(DialogPickersTest, TimePresses) {
     EXPECT_EQ(Shown(picker->minuteField), c.minute);
     EXPECT_EQ(picker->titleText, c.hour + ":" + c.minute);
     EXPECT_TRUE(reported.empty()) << "nothing is reported before OK";
+    const engine::Ref<engine::SceneObject> object = picker->sceneObject();
     PressAndRelease(picker->affirmativeButton.get());
     PickerDateTime expected = c.start;
     expected.hour = std::stoi(c.hour);
     expected.minute = std::stoi(c.minute);
     EXPECT_EQ(reported, std::vector<PickerDateTime>{expected}) << "the date stays as given";
     Settle();
-    EXPECT_FALSE(picker->isShown());
+    EXPECT_FALSE(object) << "closed and gone";
   }
 }
 
@@ -144,9 +145,10 @@ TEST_F(DialogPickersTest, CancelReportsNoValue) {
   ASSERT_NE(time, nullptr);
   Settle();
   PressField(*time, "Hour/Up");
+  const engine::Ref<engine::SceneObject> timeObject = time->sceneObject();
   PressAndRelease(time->dismissiveButton.get());
   Settle();
-  EXPECT_FALSE(time->isShown());
+  EXPECT_FALSE(timeObject) << "closed and gone";
 
   UI::DialogDatePicker* date = DialogManager::ShowDatePicker(
       2026, 3, 4, [&](PickerDateTime t) { reported.push_back(t); }, [&] { ++dismissed; },
@@ -154,9 +156,10 @@ TEST_F(DialogPickersTest, CancelReportsNoValue) {
   ASSERT_NE(date, nullptr);
   Settle();
   PressField(*date, "Day/Up");
+  const engine::Ref<engine::SceneObject> dateObject = date->sceneObject();
   PressAndRelease(date->dismissiveButton.get());
   Settle();
-  EXPECT_FALSE(date->isShown());
+  EXPECT_FALSE(dateObject) << "closed and gone";
   EXPECT_TRUE(reported.empty());
   EXPECT_EQ(dismissed, 1);
 }
