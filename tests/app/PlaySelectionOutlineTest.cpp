@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,20 @@ App::LearnerOutcome CheckOutline(const App::LearnerSteps::Json& argument,
 }
 const App::LearnerSteps::Registrar checkOutline("check_outline", {false, &CheckOutline, {}});
 
+// The screen rectangle (x0, y0, x1, y1; pixels from the bottom left) that holds `bounds`
+// seen by `camera`.
+std::array<float, 4> ScreenRect(const engine::Camera& camera, const engine::Bounds& bounds) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const engine::Vector3 lo = bounds.min(), hi = bounds.max();
+    const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                            (corner & 4) ? hi.z : lo.z);
+    const engine::Vector3 s = camera.WorldToScreenPoint(p);
+    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+  }
+  return {x0, y0, x1, y1};
+}
+
 // A learner step of this test: the screen rectangle (x0 y0 x1 y1, pixels from the bottom
 // left) that holds the world bounds of the renderer at the argument's path, seen by the
 // main camera.
@@ -69,14 +84,7 @@ App::LearnerOutcome ScreenBox(const App::LearnerSteps::Json& argument,
   auto* renderer = object ? object->GetComponent<engine::Renderer>() : nullptr;
   if (camera == nullptr || renderer == nullptr) return {false, "no camera or no renderer"};
   const engine::Bounds bounds = renderer->bounds();
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (int corner = 0; corner < 8; ++corner) {
-    const engine::Vector3 lo = bounds.min(), hi = bounds.max();
-    const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
-                            (corner & 4) ? hi.z : lo.z);
-    const engine::Vector3 s = camera->WorldToScreenPoint(p);
-    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
-  }
+  const auto [x0, y0, x1, y1] = ScreenRect(*camera, bounds);
   std::ostringstream box;
   box << x0 << " " << y0 << " " << x1 << " " << y1;
   return {bounds.extents.x > 0.0f && x1 > x0 && y1 > y0, box.str()};
@@ -94,14 +102,7 @@ App::LearnerOutcome OccludeLeft(const App::LearnerSteps::Json& argument,
   auto* renderer = object ? object->GetComponent<engine::Renderer>() : nullptr;
   if (camera == nullptr || renderer == nullptr) return {false, "no camera or no renderer"};
   const engine::Bounds bounds = renderer->bounds();
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (int corner = 0; corner < 8; ++corner) {
-    const engine::Vector3 lo = bounds.min(), hi = bounds.max();
-    const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
-                            (corner & 4) ? hi.z : lo.z);
-    const engine::Vector3 s = camera->WorldToScreenPoint(p);
-    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
-  }
+  const auto [x0, y0, x1, y1] = ScreenRect(*camera, bounds);
   const float depth = camera->WorldToScreenPoint(bounds.center).z * 0.5f;
   const float w = x1 - x0, h = y1 - y0, yMid = (y0 + y1) * 0.5f;
   const auto at = [&](float x, float y) {

@@ -26,6 +26,7 @@
 #include "house/builder/SceneGuideDrawer.h"
 #include "tests/engine/core/EngineTest.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HouseCommandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
@@ -177,22 +178,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadStep{"MoveNotAPoint", {{"mouse_move", "here"}}, "\"mouse_move\" is not [x, y, z]"}),
     qv::test::CaseName{});
 
-int RunHouse(std::vector<std::string> arguments, std::string* errors = nullptr) {
-  arguments.insert(arguments.begin(), "house");
-  CLI::App app;
-  App::HouseCommand command(app);
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-  app.parse(reversed);
-  std::ostringstream captured, capturedErrors;
-  std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
-  std::streambuf* originalErrors = std::cerr.rdbuf(capturedErrors.rdbuf());
-  const int code = command.Run();
-  std::cout.rdbuf(original);
-  std::cerr.rdbuf(originalErrors);
-  if (errors) *errors = capturedErrors.str();
-  return code;
-}
-
 // The command draws the builder for a screenshot; without it, pointer steps are refused
 // (exit 2, nothing written) instead of being skipped.
 TEST_F(BuilderSceneHostTest, TheCommandWritesTheScreenshotAndRefusesPointerStepsUndrawn) {
@@ -200,13 +185,13 @@ TEST_F(BuilderSceneHostTest, TheCommandWritesTheScreenshotAndRefusesPointerSteps
   const std::string script = std::string(QV_SOURCE_DIR) + "/scenarios/house/drawn-room.json";
   const std::string picture = (dir.path() / "plan.png").string();
   const std::string out = (dir.path() / "house.json").string();
-  ASSERT_EQ(RunHouse({script, "--screenshot", picture, "--out", out}), 0);
+  ASSERT_EQ(qv::test::RunHouseCommand({script, "--screenshot", picture, "--out", out}), 0);
   EXPECT_GT(std::filesystem::file_size(picture), 0u);
   EXPECT_EQ(ReadJson(out)["customCuouts"].size(), 1u);
 
   std::string errors;
   const std::string undrawn = (dir.path() / "undrawn.json").string();
-  EXPECT_EQ(RunHouse({script, "--out", undrawn}, &errors), 2);
+  EXPECT_EQ(qv::test::RunHouseCommand({script, "--out", undrawn}, &errors), 2);
   EXPECT_NE(errors.find("needs the drawn builder"), std::string::npos) << errors;
   EXPECT_FALSE(std::filesystem::exists(undrawn));
 }

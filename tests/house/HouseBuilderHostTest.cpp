@@ -28,6 +28,7 @@
 #include "house/builder/GuideDrawer.h"
 #include "house/builder/ModHsEditProxy.h"
 #include "tests/engine/core/EngineTest.h"
+#include "tests/support/HouseCommandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace Quorvanta::Tests {
@@ -242,23 +243,6 @@ TEST_F(HouseBuilderHostTest, TheTourMergesTwoWallEdgesPickedFromTheSideAndUnmerg
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
-int RunHouseCommand(std::vector<std::string> arguments, std::string* errors = nullptr) {
-  arguments.insert(arguments.begin(), "house");
-  CLI::App app;
-  App::HouseCommand command(app);
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-  app.parse(reversed);
-  std::ostringstream captured;
-  std::ostringstream capturedErrors;
-  std::streambuf* original = std::cout.rdbuf(captured.rdbuf());
-  std::streambuf* originalErrors = std::cerr.rdbuf(capturedErrors.rdbuf());
-  const int code = command.Run();
-  std::cout.rdbuf(original);
-  std::cerr.rdbuf(originalErrors);
-  if (errors) *errors = capturedErrors.str();
-  return code;
-}
-
 // A script selects the room's floor, starts a hole there and draws four corners: while it
 // is drawn the guides show its outline and the lines to the hover point; space finishes it,
 // and the house written out revives with the hole in its floor.
@@ -309,7 +293,7 @@ TEST_F(HouseBuilderHostTest, AScriptCutsAHoleThatTheRevivedHouseKeeps) {
   // The command runs the whole script and writes the same house.
   qv::test::TempDir dir;
   const std::string out = (dir.path() / "hole-house.json").string();
-  ASSERT_EQ(RunHouseCommand(
+  ASSERT_EQ(qv::test::RunHouseCommand(
                 {std::string(QV_SOURCE_DIR) + "/scenarios/house/floor-hole.json", "--out", out}),
             0);
   std::ifstream kept(out);
@@ -324,16 +308,16 @@ TEST_F(HouseBuilderHostTest, AScriptCutsAHoleThatTheRevivedHouseKeeps) {
 TEST_F(HouseBuilderHostTest, TheCommandWritesTheRoomAndRefusesABadScript) {
   qv::test::TempDir dir;
   const std::string out = (dir.path() / "room-house.json").string();
-  ASSERT_EQ(
-      RunHouseCommand({std::string(QV_SOURCE_DIR) + "/scenarios/house/room.json", "--out", out}),
-      0);
+  ASSERT_EQ(qv::test::RunHouseCommand(
+                {std::string(QV_SOURCE_DIR) + "/scenarios/house/room.json", "--out", out}),
+            0);
   EXPECT_TRUE(std::filesystem::exists(out));
   const std::string bad = (dir.path() / "bad.json").string();
   std::ofstream(bad) << R"({"steps":[{"state":"Nowhere"}]})";
   const std::string nothing = (dir.path() / "nothing.json").string();
-  EXPECT_EQ(RunHouseCommand({bad, "--out", nothing}), 2);
+  EXPECT_EQ(qv::test::RunHouseCommand({bad, "--out", nothing}), 2);
   EXPECT_FALSE(std::filesystem::exists(nothing));
-  EXPECT_EQ(RunHouseCommand({bad, "--house", (dir.path() / "missing.json").string()}), 2);
+  EXPECT_EQ(qv::test::RunHouseCommand({bad, "--house", (dir.path() / "missing.json").string()}), 2);
 }
 
 // A house file that names records it does not hold, or holds more than the limits allow,
@@ -341,9 +325,9 @@ TEST_F(HouseBuilderHostTest, TheCommandWritesTheRoomAndRefusesABadScript) {
 TEST_F(HouseBuilderHostTest, TheCommandRefusesHousesWithDanglingIdsOrPastTheLimits) {
   qv::test::TempDir dir;
   const std::string room = (dir.path() / "room-house.json").string();
-  ASSERT_EQ(
-      RunHouseCommand({std::string(QV_SOURCE_DIR) + "/scenarios/house/room.json", "--out", room}),
-      0);
+  ASSERT_EQ(qv::test::RunHouseCommand(
+                {std::string(QV_SOURCE_DIR) + "/scenarios/house/room.json", "--out", room}),
+            0);
   std::ifstream in(room);
   const Json written = Json::parse(in);
   const std::string script = (dir.path() / "open.json").string();
@@ -402,12 +386,12 @@ TEST_F(HouseBuilderHostTest, TheCommandRefusesHousesWithDanglingIdsOrPastTheLimi
     const std::string file = (dir.path() / "house.json").string();
     std::ofstream(file, std::ios::trunc) << house.dump();
     std::string errors;
-    EXPECT_EQ(RunHouseCommand({script, "--house", file}, &errors), 2);
+    EXPECT_EQ(qv::test::RunHouseCommand({script, "--house", file}, &errors), 2);
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
   }
   House::HouseLimits::Current() = {};
   std::string errors;
-  EXPECT_EQ(RunHouseCommand({script, "--house", room}, &errors), 0) << errors;
+  EXPECT_EQ(qv::test::RunHouseCommand({script, "--house", room}, &errors), 0) << errors;
 }
 
 }  // namespace
