@@ -92,18 +92,18 @@ SceneObject* Resources::LoadTemplate(std::string_view path, std::string* error) 
   return root;
 }
 
-std::optional<std::filesystem::path> Resources::Locate(std::string_view path, std::string* error) {
+std::optional<std::filesystem::path> Resources::Find(std::string_view path, std::string* why) {
   namespace fs = std::filesystem;
-  const fs::path relative(path);
-  if (path.empty() || relative.is_absolute() || relative.has_root_name()) {
-    Fail("Resource path '" + std::string(path) + "' is not a relative path", error);
+  auto refuse = [why](std::string text) {
+    if (why) *why = std::move(text);
     return std::nullopt;
-  }
+  };
+  const fs::path relative(path);
+  if (path.empty() || relative.is_absolute() || relative.has_root_name())
+    return refuse("Resource path '" + std::string(path) + "' is not a relative path");
   for (const auto& part : relative) {
-    if (part == "..") {
-      Fail("Resource path '" + std::string(path) + "' leaves the resource folder", error);
-      return std::nullopt;
-    }
+    if (part == "..")
+      return refuse("Resource path '" + std::string(path) + "' leaves the resource folder");
   }
   const fs::path base = root();
   const fs::path exact = base / relative;
@@ -116,12 +116,16 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view path, st
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_regular_file(ec) && it->path().stem() == stem) candidates.push_back(it->path());
   }
-  if (candidates.empty()) {
-    Fail("Resource '" + std::string(path) + "' not found", error);
-    return std::nullopt;
-  }
+  if (candidates.empty()) return refuse("Resource '" + std::string(path) + "' not found");
   std::sort(candidates.begin(), candidates.end());
   return candidates.front();
+}
+
+std::optional<std::filesystem::path> Resources::Locate(std::string_view path, std::string* error) {
+  std::string why;
+  auto found = Find(path, &why);
+  if (!found) Fail(std::move(why), error);
+  return found;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path, std::string* error) {

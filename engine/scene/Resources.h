@@ -34,6 +34,9 @@ class Resources {
   // absolute path or a ".." part is refused.
   static std::optional<std::filesystem::path> Locate(std::string_view path,
                                                      std::string* error = nullptr);
+  // As Locate, without logging: for a caller that has a fallback when the file is missing.
+  static std::optional<std::filesystem::path> Find(std::string_view path,
+                                                   std::string* why = nullptr);
   static std::optional<std::string> LoadText(std::string_view path, std::string* error = nullptr);
   // The names (without extension) of the text files (".json", ".txt") directly in a
   // resource folder, sorted; empty when the folder is missing or outside the resources.

@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/graphics/Graphic.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/graphics/RectMask2D.h"
 #include "engine/ui/rect/RectTransform.h"
-#include "engine/ui/text/FontAsset.h"
 #include "engine/ui/text/Text.h"
 
 namespace engine::gl {
@@ -613,9 +613,10 @@ void CanvasDrawer::DrawText(Text& text, const Matrix4x4& toWorld) {
 const std::string& CanvasDrawer::FontFile(const std::string& path) {
   auto found = fontFiles_.find(path);
   if (found == fontFiles_.end()) {
-    // Texts in the UI font name a font that is not shipped: they draw in the atlas's own.
-    const std::shared_ptr<FontAsset> font = FontAsset::Load(path);
-    found = fontFiles_.emplace(path, font != nullptr ? font->file.string() : std::string()).first;
+    // Texts in the UI font name a font that is not shipped: they draw in the atlas's own,
+    // which is no error to log.
+    const auto file = Resources::Find(path);
+    found = fontFiles_.emplace(path, file ? file->string() : std::string()).first;
   }
   return found->second;
 }

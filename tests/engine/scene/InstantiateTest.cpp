@@ -249,5 +249,20 @@ TEST_F(ResourcesTest, PathsOutsideTheFolderOrMissingAreRefused) {
   }
 }
 
+// A caller with a fallback (a text naming a font that is not shipped) asks quietly: the
+// same refusals, nothing logged; Locate logs them.
+TEST_F(ResourcesTest, FindRefusesAsLocateDoesWithoutLogging) {
+  LogCapture log;
+  EXPECT_EQ(Resources::Find("Texts/Details"), folder / "Texts" / "Details.json");
+  for (const char* path : {"../outside", "/etc/passwd", "Missing"}) {
+    std::string why;
+    EXPECT_FALSE(Resources::Find(path, &why)) << path;
+    EXPECT_FALSE(why.empty()) << path;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error, "Resource"), 0u);
+  EXPECT_FALSE(Resources::Locate("Missing"));
+  EXPECT_EQ(log.Count(LogLevel::Error, "Resource 'Missing' not found"), 1u);
+}
+
 }  // namespace
 }  // namespace engine::testing
