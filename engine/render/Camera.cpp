@@ -37,6 +37,32 @@ Matrix4x4 Pose(const Camera& camera) {
   return Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one);
 }
 
+// From the camera's own frame (x right, y up, z forward) to clip space.
+Matrix4x4 LocalToClip(const Matrix4x4& projection) {
+  return projection * Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f));
+}
+
+// A viewport point through a set projection; z stays the distance in front.
+Vector3 LocalToViewport(const Matrix4x4& localToClip, const Vector3& local) {
+  const Vector4 clip = localToClip * Vector4(local.x, local.y, local.z, 1.0f);
+  return Vector3(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, local.z);
+}
+
+// The points of the camera's own frame that a set projection maps to a viewport point on
+// its near and its far plane. False when the projection cannot be undone there.
+bool UnprojectLocal(const Matrix4x4& localToClip, const Vector3& viewport, Vector3& onNear,
+                    Vector3& onFar) {
+  const Matrix4x4 clipToLocal = localToClip.inverse();
+  const float nx = viewport.x * 2.0f - 1.0f;
+  const float ny = viewport.y * 2.0f - 1.0f;
+  const Vector4 a = clipToLocal * Vector4(nx, ny, -1.0f, 1.0f);
+  const Vector4 b = clipToLocal * Vector4(nx, ny, 1.0f, 1.0f);
+  if (std::abs(a.w) < 1e-12f || std::abs(b.w) < 1e-12f) return false;
+  onNear = Vector3(a.x / a.w, a.y / a.w, a.z / a.w);
+  onFar = Vector3(b.x / b.w, b.y / b.w, b.z / b.w);
+  return std::isfinite(onNear.x + onNear.y + onNear.z + onFar.x + onFar.y + onFar.z);
+}
+
 }  // namespace
 
 float Camera::aspect() const {
@@ -81,6 +107,7 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
+  if (projectionSet_) return projection_;
   const float a = aspect();
   if (orthographic) {
     return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
@@ -89,9 +116,23 @@ Matrix4x4 Camera::projectionMatrix() const {
   return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
 }
 
+void Camera::projectionMatrix(const Matrix4x4& value) {
+  if (projectionSet_ && projection_ == value) return;
+  projection_ = value;
+  projectionSet_ = true;
+  detail::PictureChanged();
+}
+
+void Camera::ResetProjectionMatrix() {
+  if (!projectionSet_) return;
+  projectionSet_ = false;
+  detail::PictureChanged();
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
   // In the camera's own frame: x right, y up, z forward (the distance in front).
   const Vector3 local = Pose(*this).inverse().MultiplyPoint3x4(position);
+  if (projectionSet_) return LocalToViewport(LocalToClip(projection_), local);
   const float a = aspect();
   float nx = 0.0f, ny = 0.0f;
   if (orthographic) {
@@ -106,6 +147,15 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& position) const {
+  if (projectionSet_) {
+    // The point of the line through the viewport point that lies `z` in front.
+    Vector3 onNear, onFar;
+    if (!UnprojectLocal(LocalToClip(projection_), position, onNear, onFar))
+      return Pose(*this).MultiplyPoint3x4(Vector3(0.0f, 0.0f, position.z));
+    const float span = onFar.z - onNear.z;
+    const float t = span != 0.0f ? (position.z - onNear.z) / span : 0.0f;
+    return Pose(*this).MultiplyPoint3x4(onNear + (onFar - onNear) * t);
+  }
   const float nx = position.x * 2.0f - 1.0f;
   const float ny = position.y * 2.0f - 1.0f;
   const float a = aspect();
@@ -120,10 +170,13 @@ Camera::ScreenProjection::ScreenProjection(const Camera& camera)
       tanHalfFov_(camera.tanHalfFov()),
       orthographicSize_(camera.orthographicSize),
       orthographic_(camera.orthographic),
+      projectionSet_(camera.projectionSet_),
+      localToClip_(camera.projectionSet_ ? LocalToClip(camera.projection_) : Matrix4x4::zero),
       pixelRect_(camera.pixelRect()) {}
 
 Vector3 Camera::ScreenProjection::WorldToViewportPoint(const Vector3& position) const {
   const Vector3 local = worldToLocal_.MultiplyPoint3x4(position);
+  if (projectionSet_) return LocalToViewport(localToClip_, local);
   float nx = 0.0f, ny = 0.0f;
   if (orthographic_) {
     nx = local.x / (orthographicSize_ * aspect_);
@@ -162,6 +215,14 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& position) const {
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& position) const {
+  if (projectionSet_) {
+    // From the near plane of the set projection towards its far plane.
+    Vector3 onNear, onFar;
+    if (UnprojectLocal(LocalToClip(projection_), position, onNear, onFar)) {
+      const Matrix4x4 pose = Pose(*this);
+      return Ray(pose.MultiplyPoint3x4(onNear), pose.MultiplyVector(onFar - onNear));
+    }
+  }
   const Vector3 onNear = ViewportToWorldPoint(Vector3(position.x, position.y, nearClipPlane));
   const Transform* t = transform();
   if (orthographic || t == nullptr) {
@@ -273,6 +334,8 @@ void Camera::CopyFrom(const Camera& other) {
   depthTextureMode = other.depthTextureMode;
   aspect_ = other.aspect_;
   aspectSet_ = other.aspectSet_;
+  projection_ = other.projection_;
+  projectionSet_ = other.projectionSet_;
 }
 
 }  // namespace engine

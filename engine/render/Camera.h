@@ -59,7 +59,13 @@ class Camera final : public Behaviour {
   // World to camera space (camera space looks down -Z, as the projection expects).
   Matrix4x4 worldToCameraMatrix() const;
   Matrix4x4 cameraToWorldMatrix() const;
+  // The projection computed from the settings above, or the one set here until
+  // ResetProjectionMatrix. A set projection is what the renderer draws with and what every
+  // screen, viewport and ray conversion below follows.
   Matrix4x4 projectionMatrix() const;
+  void projectionMatrix(const Matrix4x4& value);
+  void ResetProjectionMatrix();
+  bool projectionMatrixSet() const { return projectionSet_; }
 
   // The camera's world-to-screen mapping taken once, for projecting many points in one
   // frame: the same results as WorldToViewportPoint and WorldToScreenPoint.
@@ -75,6 +81,8 @@ class Camera final : public Behaviour {
     float tanHalfFov_ = 1.0f;
     float orthographicSize_ = 1.0f;
     bool orthographic_ = false;
+    bool projectionSet_ = false;
+    Matrix4x4 localToClip_;  // only with a set projection
     Rect pixelRect_;
   };
   ScreenProjection Projection() const { return ScreenProjection(*this); }
@@ -123,6 +131,8 @@ class Camera final : public Behaviour {
 
   float aspect_ = 1.0f;
   bool aspectSet_ = false;
+  Matrix4x4 projection_;
+  bool projectionSet_ = false;
   int renderCount_ = 0;
   CommandBuffer imageEffectSteps_;
 };

@@ -257,7 +257,14 @@ void InspectionController::OnJsonLoad() {
 }
 
 void InspectionController::flipZAxis(bool flip) {
-  if (cam.get() != nullptr) projectionFlipped_ = flip;
+  engine::Camera* own = cam.get();
+  if (own == nullptr) return;
+  // Flipped from the computed projection, so that a second flip keeps the view flipped
+  // rather than turning it back.
+  own->ResetProjectionMatrix();
+  if (flip)
+    own->projectionMatrix(own->projectionMatrix() *
+                          engine::Matrix4x4::Scale(engine::Vector3(-1.0f, -1.0f, 1.0f)));
 }
 
 Vector2 InspectionController::ObjectPlaneScreenSize(const Vector3& point) const {

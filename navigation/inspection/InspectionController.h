@@ -140,10 +140,10 @@ class InspectionController : public SingletonComponent<InspectionController>,
   void OrbitAllowed(bool allow) override { AllowOrbiter = allow; }
   // Subscribes to "ToggleOrbitActive", "ExitInspectionView" and "ChangeCameraOffset".
   void OnJsonLoad();
-  // Mirrors the projection of the controller's own camera in x and y (scale -1, -1, 1),
-  // or resets it; without such a camera nothing happens.
+  // Turns the view of the controller's own camera half a turn about its axis (its
+  // projection scaled by (-1, -1, 1)), or resets that projection; without such a camera
+  // nothing happens.
   void flipZAxis(bool flip);
-  bool projectionFlipped() const { return projectionFlipped_; }
   // How far a point lies outside the view of the controller's own camera, in world units
   // on the point's view plane; zero inside, when orbit is not active, or without camera.
   engine::Vector2 PositionOnScreen(const engine::Vector3& point) const;
@@ -220,7 +220,6 @@ class InspectionController : public SingletonComponent<InspectionController>,
   int32_t rotationTween_ = 0;
   int32_t recenterTween_ = 0;
   bool subscribed_ = false;
-  bool projectionFlipped_ = false;
   bool warnedSettings_ = false;
 };
 

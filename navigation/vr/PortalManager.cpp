@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Instantiate.h"
@@ -20,6 +21,17 @@
 #include "navigation/vr/VrRigProxy.h"
 
 namespace Quorvanta::VR {
+
+namespace {
+
+// The picture of a legacy portal's highlights, the sprite resource "portalhighlight"; null
+// (logged once by the atlas) when the resources lack it.
+engine::Sprite* HighlightSprite() {
+  const auto atlas = engine::SpriteAtlas::Find("portalhighlight");
+  return atlas != nullptr ? atlas->GetSprite("portalhighlight") : nullptr;
+}
+
+}  // namespace
 
 QV_REGISTER_TYPES(PortalManager) {
   engine::RegisterClass<PortalManager>("Quorvanta.VR.PortalManager", kSystemModule, registry)
@@ -148,8 +160,10 @@ void PortalManager::BuildLegacyPortal(VrPortal& portal) {
   entrance->otherTrigger = exit;
   exit->otherTrigger = entrance;
 
-  // The highlights just behind both ends; the far one hidden. The engine's sprite renderer
-  // has no sliced mode, so they carry the plain renderer.
+  // The highlights just behind both ends, 1 x 1 units each; the far one hidden. The sprite
+  // resource is 1 x 1 units at its own size, where a sliced draw at (1, 1) and the plain
+  // draw of the engine's sprite renderer (which has no sliced mode) are the same picture.
+  engine::Sprite* sprite = HighlightSprite();
   engine::SceneObject* far = nullptr;
   for (engine::Transform* parent : {start, exitObject->transform()}) {
     engine::SceneObject* highlight = engine::SceneObject::Create("Portal highlight");
@@ -157,7 +171,7 @@ void PortalManager::BuildLegacyPortal(VrPortal& portal) {
     highlight->transform()->rotation(parent->rotation());
     highlight->transform()->position(parent->position() - parent->forward() * 0.001f);
     highlight->transform()->localScale(engine::Vector3::one);
-    highlight->AddComponent<engine::SpriteRenderer>();
+    highlight->AddComponent<engine::SpriteRenderer>()->sprite(sprite);
     far = highlight;
   }
   if (far != nullptr) far->SetActive(false);

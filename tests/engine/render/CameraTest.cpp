@@ -115,6 +115,57 @@ TEST_F(CameraTest, ProjectionAndViewMatricesAgreeWithTheScreenPoints) {
   }
 }
 
+// A set projection (here the computed one turned half a turn about the view axis, as a
+// scale of (-1, -1, 1) makes it) is what the screen points, the projection and the rays
+// follow until it is reset; one that is not a plain perspective (off-centre) as well.
+TEST_F(CameraTest, ASetProjectionIsFollowedUntilItIsReset) {
+  Camera* cam = MakeCamera({1, 2, 3}, Quaternion::Euler(20, 90, 0));
+  cam->fieldOfView = 50.0f;
+  const Matrix4x4 computed = cam->projectionMatrix();
+  const Vector3 p = Vector3(1, 2, 3) + cam->transform()->forward() * 6.0f +
+                    cam->transform()->right() * 1.5f + cam->transform()->up() * 0.5f;
+  const Vector3 before = cam->WorldToScreenPoint(p);
+  ASSERT_GT(before.x, 960.0f);
+  ASSERT_GT(before.y, 540.0f);
+
+  cam->projectionMatrix(computed * Matrix4x4::Scale(Vector3(-1, -1, 1)));
+  EXPECT_TRUE(cam->projectionMatrixSet());
+  EXPECT_EQ(cam->projectionMatrix(), computed * Matrix4x4::Scale(Vector3(-1, -1, 1)));
+  // Mirrored through the centre of the screen; the depth stays.
+  ExpectNear(cam->WorldToScreenPoint(p), {1920 - before.x, 1080 - before.y, before.z});
+  ExpectNear(cam->Projection().WorldToScreenPoint(p), cam->WorldToScreenPoint(p));
+  ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p)), p, 2e-3f);
+  // The ray through the flipped spot passes through the point, from the near plane.
+  const Ray ray = cam->ScreenPointToRay(cam->WorldToScreenPoint(p));
+  ExpectNear(ray.direction, (p - ray.origin).normalized(), 1e-4f);
+  EXPECT_NEAR(cam->transform()->InverseTransformPoint(ray.origin).z, cam->nearClipPlane, 1e-4f);
+  // The ray through the old spot now leaves on the other side of the view axis.
+  const Vector3 side =
+      cam->transform()->InverseTransformDirection(cam->ScreenPointToRay(before).direction);
+  EXPECT_LT(side.x, 0.0f);
+  EXPECT_LT(side.y, 0.0f);
+
+  // An off-centre projection: the centre of the screen no longer looks along the axis.
+  Matrix4x4 shifted = computed;
+  shifted.m02 = 0.5f;  // x in clip space moves by half the view per unit of depth
+  cam->projectionMatrix(shifted);
+  for (const Vector3& q : {p, Vector3(9, 0, 8), Vector3(20, -3, 5)}) {
+    const Vector3 view = cam->worldToCameraMatrix().MultiplyPoint3x4(q);
+    const Vector4 clip = shifted * Vector4(view.x, view.y, view.z, 1.0f);
+    ExpectNear(cam->WorldToViewportPoint(q),
+               {clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, -view.z}, 1e-5f);
+    ExpectNear(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(q)), q, 2e-3f);
+  }
+
+  cam->ResetProjectionMatrix();
+  EXPECT_FALSE(cam->projectionMatrixSet());
+  EXPECT_EQ(cam->projectionMatrix(), computed);
+  ExpectNear(cam->WorldToScreenPoint(p), before);
+  // Reset, the projection follows the settings again.
+  cam->fieldOfView = 30.0f;
+  EXPECT_FALSE(cam->projectionMatrix() == computed);
+}
+
 TEST_F(CameraTest, ViewportRectAndTargetTextureSetThePixelRect) {
   Camera* cam = MakeCamera();
   cam->rect = Rect(0.5f, 0.0f, 0.5f, 0.5f);

@@ -11,7 +11,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Cursor.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Vignette.h"
 #include "engine/runtime/Application.h"
@@ -98,6 +100,36 @@ TEST_F(InspectionControllerTest, ClearingWhileWalkingOnlyRecordsTheHomePose) {
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(engine::TweenManager::Instance().count(), 0u);
   EXPECT_FLOAT_EQ(camera->Distance, 3.0f);
+}
+
+TEST_F(InspectionControllerTest, FlipZAxisTurnsTheOwnCamerasViewHalfATurnAndBack) {
+  // Without a camera of its own the controller leaves the rig's eye alone.
+  engine::Camera* eye = engine::Camera::main();
+  camera->flipZAxis(true);
+  EXPECT_FALSE(eye->projectionMatrixSet());
+
+  auto* own = rig->AddComponent<engine::Camera>();
+  camera->Start();
+  const engine::Matrix4x4 computed = own->projectionMatrix();
+  const Vector3 point = rig->transform()->position() + Vector3(1.0f, 0.5f, 4.0f);
+  const Vector3 plain = own->WorldToScreenPoint(point);
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  for (int times : {1, 2}) {  // a second flip keeps the view flipped
+    camera->flipZAxis(true);
+    SCOPED_TRACE(times);
+    EXPECT_EQ(own->projectionMatrix(),
+              computed * engine::Matrix4x4::Scale(Vector3(-1.0f, -1.0f, 1.0f)));
+    EXPECT_TRUE(
+        Near(own->WorldToScreenPoint(point), Vector3(width - plain.x, height - plain.y, plain.z)));
+    // A press at the mirrored spot points at the point.
+    const engine::Ray ray = own->ScreenPointToRay(own->WorldToScreenPoint(point));
+    EXPECT_TRUE(Near(ray.direction, (point - ray.origin).normalized(), 1e-4f));
+  }
+  camera->flipZAxis(false);
+  EXPECT_FALSE(own->projectionMatrixSet());
+  EXPECT_EQ(own->projectionMatrix(), computed);
+  EXPECT_TRUE(Near(own->WorldToScreenPoint(point), plain));
 }
 
 TEST_F(InspectionControllerTest, IndicesOutsideTheListAndUnknownNamesChangeNothing) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Raster.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Player.h"
 #include "engine/scene/Resources.h"
 #include "guides/tours/InteractionHelperController.h"
@@ -144,6 +149,49 @@ TEST_F(VrPortalTest, PortalsWithoutEndsOrProxyTemplateAreLeftOutOrMirrorNothing)
   EXPECT_TRUE(nearLight->sceneObject()->activeSelf());
   EXPECT_FALSE(farLight->sceneObject()->activeSelf());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "without an end point"));
+}
+
+// Seen from before its window, a legacy portal built at the manager's start shows the sprite
+// "portalhighlight" (an orange rim, clear inside) over the whole 1 x 1 window; the far
+// end's copy stays hidden, and the rim goes with the near end when the portal closes.
+TEST_F(VrPortalTest, ALegacyPortalsNearHighlightDrawsItsSpriteOverTheWindow) {
+  engine::Screen::SetResolution(160, 120);
+  engine::gl::GlRenderer* renderer = engine::gl::GlRenderer::Instance();
+  ASSERT_NE(renderer, nullptr);
+  SceneObject* eye = SceneObject::Create("Eye");
+  eye->transform()->position(Vector3(0.0f, 0.0f, -1.0f));
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = engine::Color(0, 0, 1, 1);
+  VrPortal* legacy = Portal(1.0f, 1.0f, true);
+  Manager();
+  auto* nearLight =
+      legacy->StartPoint->Find("Portal highlight")->GetComponent<engine::SpriteRenderer>();
+  auto* farLight =
+      legacy->EndPoint->Find("EndPortal/Portal highlight")->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(nearLight->sprite(), nullptr);
+  EXPECT_EQ(nearLight->sprite()->name(), "portalhighlight");
+  EXPECT_EQ(farLight->sprite(), nearLight->sprite());
+  EXPECT_NEAR(nearLight->bounds().size().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(nearLight->bounds().size().y, 1.0f, 1e-4f);
+  EXPECT_FALSE(farLight->sceneObject()->activeInHierarchy());
+
+  // At 1 unit the window spans about 104 pixels of the 120 rows: its edges lie near rows
+  // 8 and 112 and columns 28 and 132.
+  auto orange = [](const engine::Raster& r, int x, int y) {
+    const uint8_t* p = r.at(x, y);
+    return p[0] > 180 && p[1] > 90 && p[1] < 190 && p[2] < 90;
+  };
+  const engine::Raster open = renderer->RenderScreen(160, 120);
+  for (auto [x, y] : {std::pair{80, 10}, {80, 110}, {30, 60}, {130, 60}})
+    EXPECT_TRUE(orange(open, x, y)) << "the rim at " << x << ", " << y;
+  EXPECT_FALSE(orange(open, 80, 60)) << "the window's middle is clear";
+  EXPECT_FALSE(orange(open, 80, 2)) << "nothing above the window";
+
+  legacy->Deactivate();
+  const engine::Raster closed = renderer->RenderScreen(160, 120);
+  EXPECT_FALSE(orange(closed, 80, 10));
+  EXPECT_FALSE(orange(closed, 30, 60));
 }
 
 TEST_F(VrPortalTest, ALegacyPortalsProxyMirrorsTheRigFromTheTemplate) {
