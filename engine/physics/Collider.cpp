@@ -30,7 +30,7 @@ Collider::~Collider() {
 void Collider::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  detail::ColliderIndex::Touched();
+  detail::ColliderIndex::Switched(this, value);
 }
 
 bool Collider::takesPart() const {
