@@ -94,8 +94,9 @@ constexpr const char* kAdminPermission = "SceneCreate";
 
 std::optional<Json> ParseObject(std::string_view text) {
   if (engine::NestsDeeperThan(text, kMaxDepth)) return std::nullopt;
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  // The engine's parser builds what the library's would, several times faster.
+  Json json;
+  if (!engine::ParseJson(text, kMaxDepth, json, nullptr) || !json.is_object()) return std::nullopt;
   return json;
 }
 
