@@ -1,13 +1,12 @@
 #include "app/PlayWindow.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
 
+#include "app/SdlLibrary.h"
 #include "app/WindowClipboard.h"
 #include "engine/core/AmbientPicture.h"
 #include "engine/core/Log.h"
@@ -28,6 +27,10 @@
 namespace Quorvanta::App {
 
 namespace {
+
+const SdlLibrary& Sdl() {
+  return SdlLibrary::Loaded();
+}
 
 constexpr auto kFrame = std::chrono::microseconds(16667);
 // After the last visible change the window keeps drawing every frame this long (what
@@ -122,39 +125,40 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(std::string& error) {
     error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
     return nullptr;
   }
+  if (SdlLibrary::Load(error) == nullptr) return nullptr;
   // The play keeps its own SIGINT and SIGTERM handlers: SDL's would turn the signal into a
   // closed window, and the play would end as though the person had closed it.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+  Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (Sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + Sdl().GetError();
     return nullptr;
   }
   std::unique_ptr<PlayWindow> w(new PlayWindow());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   const int width = engine::Screen::width() > 1280 ? 1280 : engine::Screen::width();
   const int height = engine::Screen::height() > 720 ? 720 : engine::Screen::height();
   w->window_ =
-      SDL_CreateWindow("Quorvanta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+      Sdl().CreateWindow("Quorvanta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (w->window_ == nullptr) {
-    error = std::string("the window cannot be made: ") + SDL_GetError();
+    error = std::string("the window cannot be made: ") + Sdl().GetError();
     return nullptr;
   }
-  w->context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(w->window_));
+  w->context_ = Sdl().GL_CreateContext(static_cast<SDL_Window*>(w->window_));
   if (w->context_ == nullptr) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string("no OpenGL 3.3 core context: ") + Sdl().GetError();
     return nullptr;
   }
-  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(w->window_), w->context_);
-  SDL_GL_SetSwapInterval(1);
+  Sdl().GL_MakeCurrent(static_cast<SDL_Window*>(w->window_), w->context_);
+  Sdl().GL_SetSwapInterval(1);
   engine::gl::GlContext::UseExternalContext();
   engine::Screen::SetResolution(width, height);
-  const uint32_t flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(w->window_));
+  const uint32_t flags = Sdl().GetWindowFlags(static_cast<SDL_Window*>(w->window_));
   engine::Application::isFocused((flags & SDL_WINDOW_INPUT_FOCUS) != 0);
   engine::Log::InfoFormat("Window of {0} x {1} open ({2})", width, height,
                           engine::gl::GlContext::rendererName());
@@ -168,7 +172,7 @@ std::unique_ptr<PlayWindow> PlayWindow::Open(std::string& error) {
 // driver while the process lives on, and the leak checker could then no longer tell the
 // driver's one-time allocations from the program's. The process ends soon after.
 PlayWindow::~PlayWindow() {
-  if (window_ != nullptr) SDL_HideWindow(static_cast<SDL_Window*>(window_));
+  if (window_ != nullptr) Sdl().HideWindow(static_cast<SDL_Window*>(window_));
 }
 
 bool PlayWindow::Pump() {
@@ -178,14 +182,14 @@ bool PlayWindow::Pump() {
   const auto at = [height](float x, float y) {
     return engine::Vector2(x, static_cast<float>(height) - 1.0f - y);
   };
-  SDL_PumpEvents();
+  Sdl().PumpEvents();
   bool any = false;
   bool pointerSeen = false;
   bool buttonSeen = false;
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+  while (Sdl().PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (IsPointer(e) && (buttonSeen || (IsButton(e) && pointerSeen))) break;
-    SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Sdl().PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     any = true;
     pointerSeen = pointerSeen || IsPointer(e);
     buttonSeen = buttonSeen || IsButton(e);
@@ -263,7 +267,7 @@ bool PlayWindow::Pump() {
 void PlayWindow::Start() {
   started_ = true;
   engine::Time::UseRealClock();
-  SDL_StartTextInput();
+  Sdl().StartTextInput();
   // The canvas takes pointer events through an event system of its own, kept for the
   // whole run (scenarios load and unload under it).
   if (engine::EventSystem::current() == nullptr) {
@@ -292,11 +296,11 @@ bool PlayWindow::Frame(const std::function<void()>& step) {
   if (active || drawn_ == 0 || ambientDue) {
     const std::clock_t cpuBefore = std::clock();
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
+    Sdl().GL_GetDrawableSize(window, &width, &height);
     if (engine::gl::GlRenderer* renderer = engine::gl::GlRenderer::Instance()) {
       renderer->PresentScreen(width, height);
     }
-    SDL_GL_SwapWindow(window);
+    Sdl().GL_SwapWindow(window);
     exposed_ = false;
     ambientSeen_ = ambient;
     const double cost = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
@@ -322,7 +326,7 @@ void PlayWindow::Pace(bool active) {
   const auto now = std::chrono::steady_clock::now();
   if (!active) {
     // Nothing moves: sleep until an event arrives or the world's next run is due.
-    SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+    Sdl().WaitEventTimeout(nullptr, kIdleWaitMs);
     next_ = std::chrono::steady_clock::now();
     return;
   }

@@ -70,6 +70,7 @@ void HttpClient::Poll() {
   // Every transfer of this poll reads as done before the first callback runs.
   for (auto& transfer : finished)
     transfer->done_ = true;
+  HttpTransfer::DecodeImagesAhead(finished);
   for (auto& transfer : finished) {
     HttpTransfer::Completion callback = std::move(transfer->onComplete_);
     transfer->onComplete_ = nullptr;

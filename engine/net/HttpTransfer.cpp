@@ -1,11 +1,51 @@
 #include "engine/net/HttpTransfer.h"
 
+#include <future>
+#include <utility>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/bundle/Bundle.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
+
+namespace detail {
+
+struct ImageDecode {
+  struct Outcome {
+    std::optional<Raster> raster;
+    std::string error;
+  };
+  std::future<Outcome> outcome;
+};
+
+}  // namespace detail
+
+void HttpTransfer::DecodeImagesAhead(const std::vector<std::shared_ptr<HttpTransfer>>& finished) {
+  const auto wanted = [](const HttpTransfer& t) {
+    return t.request_.download == DownloadKind::Texture && !t.decoded_ && !t.image_ &&
+           !t.response_.hasTransportError() && !t.response_.body.empty();
+  };
+  bool first = true;
+  for (const std::shared_ptr<HttpTransfer>& transfer : finished) {
+    if (!wanted(*transfer)) continue;
+    // The first image is left to the main thread, which waits for the others anyway.
+    if (first) {
+      first = false;
+      continue;
+    }
+    auto decode = std::make_shared<detail::ImageDecode>();
+    const std::span<const std::uint8_t> body(transfer->response_.body);
+    decode->outcome = std::async(std::launch::async, [body] {
+      detail::ImageDecode::Outcome outcome;
+      outcome.raster = ImageCodec::Decode(body, &outcome.error);
+      return outcome;
+    });
+    transfer->image_ = std::move(decode);
+  }
+}
 
 void HttpTransfer::Abort() {
   if (done_) return;
@@ -37,7 +77,17 @@ Object* HttpTransfer::Decode(DownloadKind kind) {
   Object* object = nullptr;
   switch (kind) {
     case DownloadKind::Texture:
-      object = Texture2D::Decode(response_.body, &decodeError_);
+      if (image_) {
+        detail::ImageDecode::Outcome outcome = image_->outcome.get();
+        image_.reset();
+        if (outcome.raster) {
+          object = Texture2D::FromRaster(*outcome.raster);
+        } else {
+          decodeError_ = std::move(outcome.error);
+        }
+      } else {
+        object = Texture2D::Decode(response_.body, &decodeError_);
+      }
       break;
     case DownloadKind::AudioClip:
       object = AudioClip::Decode(response_.body, request_.audioType, {}, &decodeError_);

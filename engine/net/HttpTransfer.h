@@ -17,6 +17,9 @@ namespace engine {
 
 class HttpClient;
 class Texture2D;
+namespace detail {
+struct ImageDecode;
+}
 class AudioClip;
 class Bundle;
 
@@ -87,8 +90,15 @@ class HttpTransfer {
   bool decoded_ = false;
   Ref<Object> result_;
   std::string decodeError_;
+  // The image decoding ahead on a thread of its own (see DecodeImagesAhead); its end is
+  // waited for before the body goes.
+  std::shared_ptr<detail::ImageDecode> image_;
 
   Object* Decode(DownloadKind kind);
+  // Starts decoding the images of textures that ended in one poll, all but the first on
+  // threads of their own, so that they decode side by side; texture() then takes the result.
+  // The picture is the one decoding on the main thread gives.
+  static void DecodeImagesAhead(const std::vector<std::shared_ptr<HttpTransfer>>& finished);
 };
 
 using HttpTransferPtr = std::shared_ptr<HttpTransfer>;

@@ -57,7 +57,9 @@ CastMemo::Answers& CastMemo::Kept() {
 const std::vector<RaycastHit>* CastMemo::Find(const Key& key) {
   const Stamp now = Now();
   for (const Answer& answer : Kept().kept) {
-    if (!answer.used || !(answer.stamp == now) || !Same(answer.key, key)) continue;
+    if (!answer.used || !(answer.stamp == now) || !Same(answer.key, key) ||
+        answer.off != ColliderIndex::SwitchedOff())
+      continue;
     // The stamp rules out colliders added or removed since: the same ones are unfollowed.
     bool same = true;
     for (size_t i = 0; i < answer.unfollowed.size() && same; ++i)
@@ -80,6 +82,7 @@ void CastMemo::Keep(const Key& key, const std::vector<RaycastHit>& hits) {
     answer.shapes.push_back(ShapeOf(*collider));
   answer.key = key;
   answer.stamp = Now();
+  answer.off = ColliderIndex::SwitchedOff();
   answer.hits = hits;
   answer.used = true;
 }

@@ -46,6 +46,8 @@ class CastMemo {
   struct Answer {
     Key key;
     Stamp stamp;
+    // ColliderIndex::SwitchedOff() then.
+    std::vector<const Collider*> off;
     std::vector<RaycastHit> hits;
     // The colliders the index does not follow, with their shapes then.
     std::vector<Collider*> unfollowed;

@@ -1,5 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include <unordered_map>
+
+#include "engine/core/HierarchyEpoch.h"
 #include "engine/core/PoseEpoch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -27,7 +30,7 @@ Collider::~Collider() {
 void Collider::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  detail::ColliderIndex::Touched();
+  detail::ColliderIndex::Switched(this, value);
 }
 
 bool Collider::takesPart() const {
@@ -92,9 +95,38 @@ Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const {
   return bounds().ClosestPoint(position);
 }
 
+namespace {
+
+// Each collider's body, found once and kept while the hierarchy count stands: the answer
+// changes only when a component is added or removed, an object moves to another parent or a
+// destruction finishes, and each of those bumps the count. Trigger steps ask for every
+// contact's body in every fixed step.
+struct BodyLookups {
+  uint64_t epoch = 0;
+  std::unordered_map<const Collider*, Rigidbody*> found;
+};
+
+// Never freed: colliders of the last world are destroyed after static destructors run.
+BodyLookups& Lookups() {
+  static auto* lookups = new BodyLookups();
+  return *lookups;
+}
+
+}  // namespace
+
 Rigidbody* Collider::attachedRigidbody() const {
-  const SceneObject* object = sceneObject();
-  return object ? object->GetComponentInParent<Rigidbody>(true) : nullptr;
+  BodyLookups& lookups = Lookups();
+  const uint64_t epoch = detail::HierarchyEpochCounter();
+  if (lookups.epoch != epoch) {
+    lookups.found.clear();
+    lookups.epoch = epoch;
+  }
+  const auto [entry, added] = lookups.found.try_emplace(this, nullptr);
+  if (added) {
+    const SceneObject* object = sceneObject();
+    entry->second = object ? object->GetComponentInParent<Rigidbody>(true) : nullptr;
+  }
+  return entry->second;
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {

@@ -70,6 +70,7 @@ struct Index {
   std::unordered_set<const Transform*> marked;
   bool triggersDirty = true;
   uint64_t version = 1;
+  std::vector<const Collider*> switchedOff;  // sorted
   size_t live = 0;
   size_t dead = 0;
 };
@@ -441,6 +442,8 @@ void ColliderIndex::Add(Collider* collider) {
   index.entries.back().inLoose = true;
   ++index.live;
   ++index.version;
+  // A copy of a collider that was off starts off.
+  if (!collider->enabled()) Switched(collider, false);
 }
 
 void ColliderIndex::Remove(Collider* collider) {
@@ -455,6 +458,7 @@ void ColliderIndex::Remove(Collider* collider) {
   --index.live;
   ++index.dead;
   ++index.version;
+  Switched(collider, true);
 }
 
 void ColliderIndex::RayCandidates(const Vector3& origin, const Vector3& direction, float grow,
@@ -505,8 +509,16 @@ uint64_t ColliderIndex::Version() {
   return Idx().version;
 }
 
-void ColliderIndex::Touched() {
-  ++Idx().version;
+void ColliderIndex::Switched(const Collider* collider, bool enabled) {
+  std::vector<const Collider*>& off = Idx().switchedOff;
+  const auto at = std::lower_bound(off.begin(), off.end(), collider);
+  const bool listed = at != off.end() && *at == collider;
+  if (!enabled && !listed) off.insert(at, collider);
+  if (enabled && listed) off.erase(at);
+}
+
+const std::vector<const Collider*>& ColliderIndex::SwitchedOff() {
+  return Idx().switchedOff;
 }
 
 bool ColliderIndex::Unfollowed(std::vector<Collider*>& out) {

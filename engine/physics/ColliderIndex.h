@@ -37,11 +37,16 @@ class ColliderIndex {
   static void Triggers(std::vector<Collider*>& out);
 
   // The count of changes to the colliders the index follows: colliders added or removed,
-  // moved with a transform, switched on or off (Touched). Settings changes have their own
-  // count (ColliderSettingsEpoch), and so do activations and destructions of objects
+  // moved with a transform. Switching one on or off is kept apart (SwitchedOff), and so are
+  // settings changes (ColliderSettingsEpoch) and activations and destructions of objects
   // (ActivityEpochCounter).
   static uint64_t Version();
-  static void Touched();
+  // Told by Collider::enabled of every change.
+  static void Switched(const Collider* collider, bool enabled);
+  // The colliders switched off, by address: the same set after a collider was switched off
+  // and on again (the rig's ground test does so in every fixed step), so that a cast kept
+  // from before still answers.
+  static const std::vector<const Collider*>& SwitchedOff();
   // The colliders whose shape can change unseen (mesh colliders, shapes made anew on every
   // call), whose shapes the counts above do not cover; false while a collider still waits
   // for its object or for its bounds, so that no shape can be said to be followed.

@@ -3,6 +3,7 @@
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <utf8.h>
 
 #include <algorithm>
 #include <charconv>
@@ -216,21 +217,33 @@ class DomBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DomBui
   int skipped_ = 0;
 };
 
+// Whether the whole text is UTF-8, checked once before the fast parser reads it, so that the
+// parser need not check each string's bytes on its own: runs of ASCII pass eight bytes at a
+// time. A text that is not is left to the library's parser, as one the fast parser refused.
+bool IsUtf8(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (uint64_t word = 0; end - p >= 8; p += 8) {
+    std::memcpy(&word, p, sizeof(word));
+    if (word & 0x8080808080808080ull) break;
+  }
+  return utf8::is_valid(p, end);
+}
+
 }  // namespace
 
 bool ParseJson(std::string_view text, int maxDepth, Json& out, std::string* error) {
   if (maxDepth < 0) maxDepth = 0;
   // The fast parser reads every valid text; a text it refuses is read again by the
   // library's own parser, whose message (and verdict) the readers keep.
-  {
+  if (IsUtf8(text)) {
     Json parsed;
     DomBuilder builder(parsed, maxDepth);
     rapidjson::MemoryStream bytes(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag |
-                                rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseNumbersAsStringsFlag;
+    constexpr unsigned kFlags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
     if (reader.Parse<kFlags>(input, builder)) {
       out = std::move(parsed);
       return true;

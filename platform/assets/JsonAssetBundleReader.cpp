@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serial/FieldJson.h"
+#include "engine/serial/Json.h"
 #include "platform/assets/AssetBundleReference.h"
 #include "platform/assets/AssetDescriptionFormats.h"
 
@@ -59,67 +59,14 @@ engine::Material* MakeMaterial(const JsonMaterial& record, TextureCache& texture
 
 }  // namespace
 
-namespace {
-
-// Reads a whole document without building it, noting whether its top level is an object
-// whose "gameObjects" (the last one, as a parsed object keeps) is an array. The document
-// is still checked through to its end: text that does not parse is no bundle.
-class TopLevelShape : public nlohmann::json_sax<nlohmann::json> {
- public:
-  bool topIsObject = false;
-  bool gameObjectsIsArray = false;
-
-  bool null() override { return Value(false); }
-  bool boolean(bool) override { return Value(false); }
-  bool number_integer(number_integer_t) override { return Value(false); }
-  bool number_unsigned(number_unsigned_t) override { return Value(false); }
-  bool number_float(number_float_t, const string_t&) override { return Value(false); }
-  bool string(string_t&) override { return Value(false); }
-  bool binary(binary_t&) override { return Value(false); }
-  bool start_object(std::size_t) override {
-    if (depth_ == 0) topIsObject = true;
-    Value(false);
-    ++depth_;
-    return true;
-  }
-  bool key(string_t& name) override {
-    if (depth_ == 1) namesGameObjects_ = name == "gameObjects";
-    return true;
-  }
-  bool end_object() override {
-    --depth_;
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    Value(true);
-    ++depth_;
-    return true;
-  }
-  bool end_array() override {
-    --depth_;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-
- private:
-  // A value begins; at the top object's level it may be the value of "gameObjects".
-  bool Value(bool isArray) {
-    if (depth_ == 1 && namesGameObjects_) gameObjectsIsArray = isArray;
-    namesGameObjects_ = false;
-    return true;
-  }
-
-  int depth_ = 0;
-  bool namesGameObjects_ = false;
-};
-
-}  // namespace
-
 bool JsonAssetBundleReader::IsJsonAssetBundle(const std::string& json) {
-  TopLevelShape shape;
-  return nlohmann::json::sax_parse(json, &shape) && shape.topIsObject && shape.gameObjectsIsArray;
+  // The whole document is read (text that does not parse is no bundle), but only its top
+  // two levels are built: the top object and the kinds of its values. Of a repeated key the
+  // last value counts, as a parsed object keeps.
+  engine::Json top;
+  if (!engine::ParseJson(json, 2, top, nullptr) || !top.is_object()) return false;
+  const auto objects = top.find("gameObjects");
+  return objects != top.end() && objects->is_array();
 }
 
 engine::SceneObject* JsonAssetBundleReader::Read(const std::string& json,

@@ -238,9 +238,19 @@ LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder, cons
     }
     LocalResponse response = impl_->store.Handle(*request);
     if (!response.file.empty()) {
-      std::ifstream in(response.file, std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      Answer(res, response.status, bytes, response.contentType);
+      // Read in one piece: the store names only regular files here.
+      std::string bytes;
+      std::ifstream in(response.file, std::ios::binary | std::ios::ate);
+      if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+      }
+      res.status = response.status;
+      res.body = std::move(bytes);
+      res.headers.erase("Content-Type");
+      res.set_header("Content-Type", response.contentType);
     } else {
       Answer(res, response.status, response.body, response.contentType);
     }

@@ -1,6 +1,7 @@
 #include "platform/local/LocalPlatformStore.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <utf8.h>
 
 #include <algorithm>
@@ -93,8 +94,9 @@ constexpr const char* kAdminPermission = "SceneCreate";
 
 std::optional<Json> ParseObject(std::string_view text) {
   if (engine::NestsDeeperThan(text, kMaxDepth)) return std::nullopt;
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  // The engine's parser builds what the library's would, several times faster.
+  Json json;
+  if (!engine::ParseJson(text, kMaxDepth, json, nullptr) || !json.is_object()) return std::nullopt;
   return json;
 }
 
@@ -326,14 +328,15 @@ std::optional<std::string> LocalPlatformStore::SessionUser(const LocalRequest& r
 }
 
 bool LocalPlatformStore::IsAdmin(const std::string& user, const std::string& appId) const {
-  const std::optional<Json> record = Read("users", user);
+  const std::shared_ptr<const Json> record = Load("users", user);
   if (!record) return false;
   const auto members = record->find("members");
   if (members == record->end() || !members->is_object()) return false;
   // The app's own membership when the app is known, else any membership.
   std::optional<std::string> appName;
   if (!appId.empty()) {
-    if (const std::optional<Json> app = Read("apps", appId)) appName = StringField(*app, "name");
+    if (const std::shared_ptr<const Json> app = Load("apps", appId))
+      appName = StringField(*app, "name");
   }
   const auto grants = [](const Json& member) {
     if (!member.is_object() || !member.contains("role") || !member["role"].is_object()) {
@@ -394,7 +397,7 @@ LocalResponse LocalPlatformStore::Members(const LocalRequest& request) {
   const std::optional<std::string> name = SessionUser(request);
   if (!name) return Error(401, "a valid X-Session-Token is required");
   if (request.method != "GET" || request.segments.size() != 1) return Error(405, "not allowed");
-  const std::optional<Json> user = Read("users", *name);
+  const std::shared_ptr<const Json> user = Load("users", *name);
   const auto app = request.query.find("app");
   Json list = Json::array();
   if (user && app != request.query.end() && user->contains("members") &&
@@ -436,7 +439,7 @@ LocalResponse LocalPlatformStore::Apps(const LocalRequest& request) {
   if (s.size() != 4) return Error(404, "not found");
   const std::string& id = s[3];
   if (!IsValidId(id)) return Error(404, "no such record");
-  const std::optional<Json> stored = Read(folder, id);
+  const std::shared_ptr<const Json> stored = Load(folder, id);
   if (stored && StringField(*stored, "app_id") != appId) return Error(404, "no such record");
   if (method == "GET") return ReadRecord(folder, id);
   if (method == "PUT") return ReplaceRecord(folder, id, request.body, fixed);
@@ -448,7 +451,7 @@ std::string LocalPlatformStore::LearningResourceApp(const std::optional<Json>& r
   if (!record) return {};
   const std::optional<std::string> sceneId = StringField(*record, "scene_id");
   if (!sceneId || !IsValidId(*sceneId)) return {};
-  const std::optional<Json> scene = Read("scenes", *sceneId);
+  const std::shared_ptr<const Json> scene = Load("scenes", *sceneId);
   return scene ? StringField(*scene, "app_id").value_or("") : std::string();
 }
 
@@ -510,7 +513,7 @@ LocalResponse LocalPlatformStore::Attempts(const LocalRequest& request) {
   }
   if (s.size() != 2) return Error(404, "not found");
   if (!IsValidId(s[1])) return Error(404, "no such record");
-  const std::optional<Json> stored = Read(folder, s[1]);
+  const std::shared_ptr<const Json> stored = Load(folder, s[1]);
   if (stored && StringField(*stored, "owner") != *user) return Error(404, "no such record");
   if (request.method == "GET") return ReadRecord(folder, s[1]);
   if (request.method == "PUT") return ReplaceRecord(folder, s[1], request.body, owner);
@@ -643,21 +646,48 @@ LocalResponse LocalPlatformStore::ListOne(const std::string& folder, const std::
 
 std::optional<LocalPlatformStore::Json> LocalPlatformStore::Read(const std::string& folder,
                                                                  const std::string& id) const {
+  const std::shared_ptr<const Json> record = Load(folder, id);
+  if (!record) return std::nullopt;
+  return *record;
+}
+
+std::shared_ptr<const LocalPlatformStore::Json> LocalPlatformStore::Load(
+    const std::string& folder, const std::string& id) const {
   const std::optional<std::filesystem::path> file = RecordFile(folder, id);
-  if (!file) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
+  if (!file) return nullptr;
+  struct stat info {};
+  if (::stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    Forget(*file);
+    return nullptr;
+  }
+  const FileStamp stamp{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino),
+                        static_cast<std::uint64_t>(info.st_size),
+                        info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
+                        info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
+  const std::string key = file->string();
+  if (const auto kept = records_.find(key); kept != records_.end() && kept->second.stamp == stamp &&
+                                            kept->second.contentRoot == contentRoot_) {
+    return kept->second.record;
+  }
+  records_.erase(key);
   const std::optional<std::string> text = ReadText(*file);
-  if (!text) return std::nullopt;
+  if (!text) return nullptr;
   std::optional<Json> record = ParseObject(*text);
   if (!record) {
     engine::Log::WarningFormat(
         "Local platform: {0}/{1}.json is not a JSON object of at most {2} levels", folder, id,
         kMaxDepth);
-    return std::nullopt;
+    return nullptr;
   }
   ExpandContentRoot(*record);
-  return record;
+  auto shared = std::make_shared<const Json>(std::move(*record));
+  records_.emplace(key, CachedRecord{stamp, contentRoot_, shared});
+  return shared;
+}
+
+void LocalPlatformStore::Forget(const std::filesystem::path& file) const {
+  records_.erase(file.string());
 }
 
 void LocalPlatformStore::ExpandContentRoot(Json& record) const {
@@ -732,6 +762,7 @@ bool LocalPlatformStore::Write(const std::string& folder, const std::string& id,
     }
   }
   if (written) std::filesystem::rename(temp, *file, ec);
+  Forget(*file);
   if (!written || ec) {
     std::filesystem::remove(temp, ec);
     return false;
@@ -742,6 +773,7 @@ bool LocalPlatformStore::Write(const std::string& folder, const std::string& id,
 bool LocalPlatformStore::Remove(const std::string& folder, const std::string& id) const {
   const std::optional<std::filesystem::path> file = RecordFile(folder, id);
   if (!file) return false;
+  Forget(*file);
   std::error_code ec;
   return std::filesystem::remove(*file, ec);
 }
@@ -811,11 +843,15 @@ LocalResponse LocalPlatformStore::DeleteRecord(const std::string& folder, const 
 }
 
 LocalResponse LocalPlatformStore::ReadRecord(const std::string& folder, const std::string& id) {
-  std::optional<Json> record = Read(folder, id);
+  const std::shared_ptr<const Json> record = Load(folder, id);
   if (!record) return Error(404, "no such record");
   // A record stored before revisions were kept reads at revision 0, so that a write of
   // what was read carries the revision it was read at.
-  if (Versioned(folder) && !record->contains(kRevision)) (*record)[kRevision] = 0;
+  if (Versioned(folder) && !record->contains(kRevision)) {
+    Json read = *record;
+    read[kRevision] = 0;
+    return Ok(read);
+  }
   return Ok(*record);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Quorvanta::WebPlatform::Local {
@@ -114,6 +117,11 @@ class LocalPlatformStore {
   std::optional<LocalResponse> RefuseContentWrite(const LocalRequest& request,
                                                   const std::string& appId) const;
   std::optional<Json> Read(const std::string& folder, const std::string& id) const;
+  // The record as Read gives it, shared with the cache: parsed once and kept while its
+  // file stays the same (the store's own writes and removals drop it; a file changed
+  // beside the store is seen by its inode, size and times).
+  std::shared_ptr<const Json> Load(const std::string& folder, const std::string& id) const;
+  void Forget(const std::filesystem::path& file) const;
   bool Write(const std::string& folder, const std::string& id, const Json& record) const;
   bool Remove(const std::string& folder, const std::string& id) const;
   // Create (POST, new id), replace (PUT) and delete of one record; `fixed` fields are set
@@ -130,6 +138,18 @@ class LocalPlatformStore {
   std::map<std::string, std::string> sessions_;  // token -> user name
   mutable std::recursive_mutex mutex_;
   std::string contentRoot_;
+  // What a record file held when it was last read, by the file's path.
+  struct FileStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct CachedRecord {
+    FileStamp stamp;
+    std::string contentRoot;  // the address the record's token was filled in with
+    std::shared_ptr<const Json> record;
+  };
+  mutable std::unordered_map<std::string, CachedRecord> records_;
 };
 
 }  // namespace Quorvanta::WebPlatform::Local

@@ -165,5 +165,52 @@ TEST_F(LocalPlatformStoreTest, ASavedRecordKeepsTheTokenInPlaceOfTheStoresAddres
   EXPECT_EQ(Json::parse(Call("GET", "/attempt", {}, token).body).at(0).at("answers"), answers);
 }
 
+// Records are kept parsed between requests: each read must still give what the file holds
+// now, after the store's own writes (replace, delete), a change of the address it fills
+// in, and a file replaced beside the store.
+TEST_F(LocalPlatformStoreTest, AKeptRecordIsReadFreshAfterEveryChange) {
+  const std::string token = Login();
+  const auto score = [&](const std::string& id) {
+    const LocalResponse read = Call("GET", "/attempt/" + id, {}, token);
+    return read.status == 200 ? Json::parse(read.body).value("score", -1.0) : -read.status;
+  };
+  const LocalResponse created = Call("POST", "/attempt", R"({"score":0.25})", token);
+  ASSERT_EQ(created.status, 200) << created.body;
+  const std::string id = Json::parse(created.body).at("id");
+  EXPECT_EQ(score(id), 0.25);
+  EXPECT_EQ(score(id), 0.25) << "read again from the kept record";
+
+  ASSERT_EQ(Call("PUT", "/attempt/" + id, R"({"score":0.5})", token).status, 200);
+  EXPECT_EQ(score(id), 0.5) << "a replaced record";
+  EXPECT_EQ(Json::parse(Call("GET", "/attempt", {}, token).body).at(0).at("score"), 0.5)
+      << "a listing after the write";
+
+  // Replaced beside the store, the way an editor saves (a new file moved over the old).
+  const std::filesystem::path file = root() / "attempts" / (id + ".json");
+  Json outside = Json::parse(std::ifstream(file));
+  outside["score"] = 0.75;
+  std::ofstream(root() / "attempts" / "edited.tmp") << outside.dump();
+  std::filesystem::rename(root() / "attempts" / "edited.tmp", file);
+  EXPECT_EQ(score(id), 0.75) << "a file replaced beside the store";
+  // Rewritten in place to another length.
+  outside["score"] = 0.125;
+  std::ofstream(file, std::ios::trunc) << outside.dump(2);
+  EXPECT_EQ(score(id), 0.125) << "a file rewritten in place";
+
+  outside["note"] = "{{content_root}}/a.png";
+  std::ofstream(file, std::ios::trunc) << outside.dump(4);
+  store.contentRoot("http://127.0.0.1:9");
+  EXPECT_EQ(Json::parse(Call("GET", "/attempt/" + id, {}, token).body).at("note"),
+            "http://127.0.0.1:9/a.png");
+  store.contentRoot("http://127.0.0.1:10");
+  EXPECT_EQ(Json::parse(Call("GET", "/attempt/" + id, {}, token).body).at("note"),
+            "http://127.0.0.1:10/a.png")
+      << "the address filled in is this run's";
+
+  ASSERT_EQ(Call("DELETE", "/attempt/" + id, {}, token).status, 200);
+  EXPECT_EQ(score(id), -404) << "a removed record";
+  EXPECT_TRUE(Json::parse(Call("GET", "/attempt", {}, token).body).empty());
+}
+
 }  // namespace
 }  // namespace Quorvanta::Tests

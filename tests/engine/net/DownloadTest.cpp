@@ -120,5 +120,51 @@ TEST_F(DownloadTest, BodiesThatDoNotDecodeAndFailedTransfersGiveNoObject) {
   EXPECT_NE(badBundle->decodeError().find("Bundle"), std::string::npos);
 }
 
+// Images of transfers that end in one poll decode side by side: each gives the texture (or
+// the error) that decoding its body on the main thread gives, whichever is asked first, and
+// a transfer let go before anyone asks leaves nothing behind.
+TEST_F(DownloadTest, ImagesEndingTogetherDecodeAsOneAtATimeWould) {
+  std::vector<std::uint8_t> truncated = ReadFixture("pixels-4x2.png");
+  truncated.resize(truncated.size() / 2);
+  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> bodies = {
+      {"https://cdn/a.png", ReadFixture("pixels-4x2.png")},
+      {"https://cdn/b.jpg", ReadFixture("halves-16x8.jpg")},
+      {"https://cdn/c.png", truncated},
+      {"https://cdn/d.png", ReadFixture("pixels-4x2.png")},
+      {"https://cdn/e.txt", {'h', 'i'}},
+  };
+  for (const auto& [url, body] : bodies)
+    script_->Always(HttpMethod::Get, url, ScriptedResponse::Bytes(200, body));
+  auto& client = HttpClient::Main();
+  std::vector<HttpTransferPtr> transfers;
+  for (const auto& [url, body] : bodies)
+    transfers.push_back(client.Send(HttpRequest::GetTexture(url)));
+  auto dropped = client.Send(HttpRequest::GetTexture("https://cdn/a.png"));
+  Player::Frame();
+  dropped.reset();
+  // Asked last to first, so that the main thread's own image is not the first one asked.
+  for (size_t i = transfers.size(); i-- > 0;) {
+    SCOPED_TRACE(bodies[i].first);
+    std::string expectedError;
+    Texture2D* expected = Texture2D::Decode(bodies[i].second, &expectedError);
+    Texture2D* texture = transfers[i]->texture();
+    ASSERT_EQ(texture != nullptr, expected != nullptr) << transfers[i]->decodeError();
+    EXPECT_EQ(transfers[i]->decodeError(), expectedError);
+    if (expected == nullptr) continue;
+    EXPECT_EQ(texture->width(), expected->width());
+    EXPECT_EQ(texture->height(), expected->height());
+    EXPECT_EQ(texture->mipmapCount(), expected->mipmapCount());
+    const std::vector<Color32> got = texture->GetPixels32();
+    const std::vector<Color32> want = expected->GetPixels32();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t p = 0; p < got.size(); ++p) {
+      EXPECT_TRUE(got[p].r == want[p].r && got[p].g == want[p].g && got[p].b == want[p].b &&
+                  got[p].a == want[p].a)
+          << "pixel " << p;
+    }
+    EXPECT_EQ(transfers[i]->texture(), texture) << "decoded once";
+  }
+}
+
 }  // namespace
 }  // namespace engine

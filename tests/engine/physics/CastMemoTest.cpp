@@ -93,6 +93,49 @@ INSTANTIATE_TEST_SUITE_P(
         CastCase{"Resized", [](Stage& s) { s.box->size = Vector3(1, 1, 3); }, 3.5f},
         CastCase{"CentreMoved", [](Stage& s) { s.box->center = Vector3(0, 2, 0); }, -1.0f},
         CastCase{"Disabled", [](Stage& s) { s.box->enabled(false); }, -1.0f},
+        // Switches are compared as the set of colliders off: back to a set an answer was
+        // kept for, that answer holds again, and only then.
+        CastCase{"DisabledAndEnabledAgain",
+                 [](Stage& s) {
+                   s.box->enabled(false);
+                   s.box->enabled(true);
+                 },
+                 4.5f},
+        CastCase{"DisabledAgainAfterACastWithItOff",
+                 [](Stage& s) {
+                   s.box->enabled(false);
+                   RaycastHit hit;
+                   EXPECT_FALSE(Physics::Raycast(Vector3::zero, Vector3::forward, hit, 100.0f));
+                   s.box->enabled(true);
+                   EXPECT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward, hit, 100.0f));
+                   s.box->enabled(false);
+                 },
+                 -1.0f},
+        CastCase{"NearerOneSwitchedOnAfterACastWithItOff",
+                 [](Stage&) {
+                   auto* near = SceneObject::Create("Near")->AddComponent<BoxCollider>();
+                   near->transform()->position(Vector3(0, 0, 2));
+                   near->enabled(false);
+                   RaycastHit hit;
+                   EXPECT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward, hit, 100.0f));
+                   EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+                   near->enabled(true);
+                 },
+                 1.5f},
+        CastCase{"CopyOfADisabledNearerOneSwitchedOn",
+                 [](Stage&) {
+                   auto* near = SceneObject::Create("Near")->AddComponent<BoxCollider>();
+                   near->transform()->position(Vector3(0, 0, 2));
+                   near->enabled(false);
+                   SceneObject* other = SceneObject::Create("Copy");
+                   other->transform()->position(Vector3(0, 0, 1));
+                   auto* copy = static_cast<BoxCollider*>(other->AttachComponent(near->Clone()));
+                   RaycastHit hit;
+                   EXPECT_TRUE(Physics::Raycast(Vector3::zero, Vector3::forward, hit, 100.0f));
+                   EXPECT_FLOAT_EQ(hit.distance, 4.5f) << "the copy starts off";
+                   copy->enabled(true);
+                 },
+                 0.5f},
         CastCase{"ParentSwitchedOff", [](Stage& s) { s.parent->SetActive(false); }, -1.0f},
         CastCase{"MovedToAnIgnoredLayer", [](Stage& s) { s.box->sceneObject()->layer(2); }, -1.0f},
         CastCase{"Destroyed", [](Stage& s) { Object::DestroyImmediate(s.box->sceneObject()); },

@@ -1,8 +1,11 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Player.h"
 #include "tests/engine/physics/PhysicsTest.h"
@@ -112,6 +115,55 @@ TEST_F(RigidbodyTest, ACopyIsABodyOfItsOwn) {
   Player::Run(1);
   ExpectNear(copy->transform()->position(), {0, 0, 0.02f});
   EXPECT_EQ(body->transform()->position(), Vector3::zero);
+}
+
+// A collider's body is kept between questions: after each change to the hierarchy or to the
+// bodies on it, the collider (and a ray's hit) names the body of its nearest object with one.
+TEST_F(RigidbodyTest, AColliderFollowsItsBodyThroughHierarchyChanges) {
+  auto* outer = Make<Rigidbody>("Outer");
+  auto* other = Make<Rigidbody>("Other");
+  SceneObject* middle = SceneObject::Create("Middle", outer->transform());
+  auto* box = SceneObject::Create("Box", middle->transform())->AddComponent<BoxCollider>();
+  SceneObject* boxObject = box->sceneObject();
+  Rigidbody* added = nullptr;
+  struct Step {
+    std::string name;
+    std::function<void()> change;
+    std::function<Rigidbody*()> expected;
+  };
+  const std::vector<Step> steps = {
+      {"two levels up", [] {}, [&] { return outer; }},
+      {"a body added between", [&] { added = middle->AddComponent<Rigidbody>(); },
+       [&] { return added; }},
+      {"that body destroyed at once", [&] { Object::DestroyImmediate(added); },
+       [&] { return outer; }},
+      {"the middle moved under another body",
+       [&] { middle->transform()->parent(other->transform()); }, [&] { return other; }},
+      {"a body on the collider's own object", [&] { added = boxObject->AddComponent<Rigidbody>(); },
+       [&] { return added; }},
+      {"that body destroyed at the frame's end",
+       [&] {
+         Object::Destroy(added);
+         Player::Run(1);
+       },
+       [&] { return other; }},
+      {"the middle made a root", [&] { middle->transform()->parent(nullptr); },
+       [] { return static_cast<Rigidbody*>(nullptr); }},
+      {"the collider moved under the first body",
+       [&] { boxObject->transform()->parent(outer->transform()); }, [&] { return outer; }},
+      {"the first body destroyed at once", [&] { Object::DestroyImmediate(outer); },
+       [] { return static_cast<Rigidbody*>(nullptr); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    box->attachedRigidbody();  // kept from before the change
+    step.change();
+    EXPECT_EQ(box->attachedRigidbody(), step.expected());
+    EXPECT_EQ(box->attachedRigidbody(), step.expected()) << "asked again";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, -5}, {0, 0, 1}), hit)) << "the box is hit";
+    EXPECT_EQ(hit.rigidbody(), step.expected());
+  }
 }
 
 }  // namespace

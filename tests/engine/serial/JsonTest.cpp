@@ -55,5 +55,37 @@ TEST(JsonTest, TextThatIsNotJsonGivesTheParsersReason) {
   }
 }
 
+// The text's encoding is checked once, before the fast parser reads it: bytes that are not
+// UTF-8 are refused wherever they stand (after long ASCII runs too), and every well-formed
+// sequence is read as the ordered parser reads it.
+TEST(JsonTest, TextIsReadOnlyWhenItIsUtf8) {
+  const std::string ascii = "\"abcdefghijklmnopqrstuvwx";  // 25 bytes: runs of eight and more
+  const char* const refused[] = {"\x80",     "\xC0\xAF", "\xC3", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                 "\xE2\x82", "\xFF"};
+  for (const char* bytes : refused) {
+    for (const std::string& text : {"[" + ascii + bytes + "\"]", "[\"" + std::string(bytes) + "\"]",
+                                    "{" + ascii + "\": 1, \"k\": \"" + bytes + "z\"}"}) {
+      SCOPED_TRACE(text);
+      Json parsed;
+      std::string error;
+      EXPECT_FALSE(ParseJson(text, 64, parsed, &error));
+      EXPECT_NE(error.find("parse_error"), std::string::npos) << error;
+    }
+  }
+  const char* const read[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x94\xA5", "\xEF\xBB\xBF",
+                              "\xF4\x8F\xBF\xBF"};
+  for (const char* bytes : read) {
+    for (std::size_t pad = 0; pad < 9; ++pad) {
+      const std::string text =
+          "[\"" + std::string(pad, 'a') + bytes + "\", " + ascii + bytes + "\"]";
+      SCOPED_TRACE(text);
+      Json parsed;
+      std::string error;
+      ASSERT_TRUE(ParseJson(text, 64, parsed, &error)) << error;
+      EXPECT_EQ(parsed.dump(), Json::parse(text).dump());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -63,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"LastDuplicateIsNot", R"({"gameObjects": [], "gameObjects": null})", false},
         ChainCase{"Unfinished", R"({"gameObjects": [)", false},
         ChainCase{"TrailingText", R"({"gameObjects": []} x)", false},
-        ChainCase{"NotJson", "name: Top", false}),
+        ChainCase{"NotJson", "name: Top", false},
+        ChainCase{"NotUtf8", "{\"gameObjects\": [{\"name\": \"\xFF\"}]}", false},
+        ChainCase{"NumberOutOfRange", R"({"gameObjects": [], "n": 1e999})", false},
+        ChainCase{"DeepOtherKey",
+                  std::string(R"({"a": )") + std::string(300, '[') + std::string(300, ']') +
+                      R"(, "gameObjects": null})",
+                  false}),
     qv::test::CaseName{});
 
 // One object of a bundle with a square mesh whose material carries the image `map` (Base64)
