@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ActivityEpoch.h"
@@ -386,6 +387,37 @@ void SetMatrix(GLint location, const Matrix4x4& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, &m.m00);
 }
 
+// Makes the target opaque whatever alpha the clears and blends left: a clear of the alpha
+// channel alone.
+void ClearAlpha(GLuint framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// GL_MESA_pack_invert's pixel-store setting (not in the core header).
+constexpr GLenum kPackInvertMesa = 0x8758;
+
+// Whether glReadPixels can hand the rows over from the top (the driver's row-order
+// extension): the read then turns the picture the right way up in the copy it makes anyway.
+bool ReadsRowsFromTheTop() {
+  static const bool supported = [] {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      const auto* name =
+          reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+      if (name != nullptr && std::string_view(name) == "GL_MESA_pack_invert") return true;
+    }
+    return false;
+  }();
+  return supported;
+}
+
 }  // namespace
 
 GlRenderer* GlRenderer::Instance() {
@@ -546,7 +578,13 @@ const Raster& GlRenderer::RenderScreen(int width, int height) {
   if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
       screen_.Bind(width, height)) {
     DrawScreen(width, height, screen_.framebuffer());
-    if (upright_.Bind(width, height)) {
+    if (ReadsRowsFromTheTop()) {
+      // The alpha clear goes with the frame's draws; the read's rows come from the top.
+      ClearAlpha(screen_.framebuffer(), width, height);
+      glPixelStorei(kPackInvertMesa, GL_TRUE);
+      screen_.ReadUpsideDownInto(picture_);
+      glPixelStorei(kPackInvertMesa, GL_FALSE);
+    } else if (upright_.Bind(width, height)) {
       // One pass on the GPU turns the rows the right way up and makes the screen opaque,
       // whatever alpha the clears and blends left; the read then needs no copy.
       const int draws = device_.drawCalls;
@@ -569,15 +607,7 @@ const Raster& GlRenderer::RenderScreen(int width, int height) {
       device_.drawCalls = draws;  // not a draw of the picture
       upright_.ReadUpsideDownInto(picture_);
     } else {
-      // The screen is opaque whatever alpha the clears and blends left: one clear of the
-      // alpha channel alone, cheaper than a pass over the read pixels.
-      glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer());
-      glViewport(0, 0, width, height);
-      glDisable(GL_SCISSOR_TEST);
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      ClearAlpha(screen_.framebuffer(), width, height);
       screen_.ReadInto(picture_);
     }
     read = true;
@@ -834,14 +864,16 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection, 
     ambient = ambient * RenderSettings::ambientIntensity();
   }
   float positions[kMaxLights * 4] = {}, colors[kMaxLights * 4] = {}, spots[kMaxLights * 4] = {};
+  float spotScales[kMaxLights] = {};
   int lights = 0;
   std::string kinds;  // one letter per light, for the lit program's variant
   for (Light* light : sceneLights_) {
     if (lights == kMaxLights) break;
     if (!light->isActiveAndEnabled() || light->type == LightType::Area) continue;
     const Transform* t = light->transform();
-    const Vector3 p = light->type == LightType::Directional ? t->forward() : t->position();
-    const Vector3 f = t->forward();
+    const Vector3 f = t->forward().normalized();
+    // A directional light carries the unit vector towards it, the others their position.
+    const Vector3 p = light->type == LightType::Directional ? -f : t->position();
     float* pos = positions + lights * 4;
     float* col = colors + lights * 4;
     float* spot = spots + lights * 4;
@@ -850,12 +882,15 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection, 
     col[0] = light->color.r * light->intensity;
     col[1] = light->color.g * light->intensity;
     col[2] = light->color.b * light->intensity;
-    col[3] = light->range;
+    col[3] = 1.0f / std::max(light->range, 1e-5f);
     spot[0] = f.x, spot[1] = f.y, spot[2] = f.z;
     spot[3] = light->type == LightType::Spot
                   ? std::cos(light->spotAngle * 0.5f * 3.14159265f / 180.0f)
                   : -2.0f;
-    if (!std::isfinite(pos[0] + pos[1] + pos[2] + col[0] + col[1] + col[2] + col[3])) continue;
+    // The soft rim runs over the fifth of the cone's cosines nearest its edge.
+    spotScales[lights] = 1.0f / std::max(0.2f * (1.0f - spot[3]), 1e-6f);
+    if (!std::isfinite(pos[0] + pos[1] + pos[2] + col[0] + col[1] + col[2] + light->range))
+      continue;
     kinds += light->type == LightType::Directional ? 'D'
              : light->type == LightType::Spot      ? 'S'
                                                    : 'P';
@@ -888,6 +923,7 @@ void GlRenderer::DrawRenderers(Camera& camera, const Matrix4x4& viewProjection, 
         glUniform4fv(program->Uniform("uLightPosition"), kMaxLights, positions);
         glUniform4fv(program->Uniform("uLightColor"), kMaxLights, colors);
         glUniform4fv(program->Uniform("uLightSpot"), kMaxLights, spots);
+        glUniform1fv(program->Uniform("uLightSpotScale"), kMaxLights, spotScales);
         b = {program,
              program->Uniform("uModel"),
              program->Uniform("uNormalMatrix"),

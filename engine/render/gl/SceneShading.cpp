@@ -16,28 +16,30 @@ uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uCutoff;
 uniform vec3 uAmbient;
-uniform vec4 uLightPosition[8];   // xyz; w 0 directional (xyz is the direction it shines)
-uniform vec4 uLightColor[8];      // rgb times intensity; a range
-uniform vec4 uLightSpot[8];       // xyz spot direction, w cos(half angle)
+uniform vec4 uLightPosition[8];   // xyz: the position; a directional light's unit vector towards it
+uniform vec4 uLightColor[8];      // rgb times intensity; a 1 / range
+uniform vec4 uLightSpot[8];       // xyz the spot's unit direction; w cos(half angle)
+uniform float uLightSpotScale[8];  // 1 / the width of the spot's soft rim in cosines
 uniform int uPremultiply;
 out vec4 fragColor;
-// Both faces are lit alike: imported meshes often have one-sided walls.
+// Both faces are lit alike: imported meshes often have one-sided walls. Whatever depends on
+// the light alone (directions, 1 / range, the rim's scale) comes ready from the frame's
+// uniforms: software rendering would work it out again for every pixel.
 vec3 Directional(int i, vec3 n) {
-  vec3 toLight = -normalize(uLightPosition[i].xyz);
-  return uLightColor[i].rgb * abs(dot(n, toLight));
+  return uLightColor[i].rgb * abs(dot(n, uLightPosition[i].xyz));
 }
 vec3 Local(int i, vec3 n, bool spot) {
   vec3 d = uLightPosition[i].xyz - vWorld;
-  float dist = length(d);
-  vec3 toLight = d / max(dist, 1e-5);
-  float r = max(uLightColor[i].a, 1e-5);
-  float t = clamp(1.0 - dist / r, 0.0, 1.0);
+  float d2 = dot(d, d);
+  float inverse = inversesqrt(max(d2, 1e-10));
+  float t = clamp(1.0 - d2 * inverse * uLightColor[i].a, 0.0, 1.0);
   float attenuation = t * t;
   if (spot) {
-    float c = dot(-toLight, normalize(uLightSpot[i].xyz));
-    attenuation *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
+    float c = -dot(d, uLightSpot[i].xyz) * inverse;
+    float s = clamp((c - uLightSpot[i].w) * uLightSpotScale[i], 0.0, 1.0);
+    attenuation *= s * s * (3.0 - 2.0 * s);
   }
-  return uLightColor[i].rgb * abs(dot(n, toLight)) * attenuation;
+  return uLightColor[i].rgb * (abs(dot(n, d)) * inverse * attenuation);
 }
 )";
 
