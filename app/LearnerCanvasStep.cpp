@@ -6,7 +6,8 @@
 // reads. The step then waits "settle" seconds (0.6 when not given; animations run 0.3 to
 // 0.5 s). The result describes the object: its switch ("on", "off"), its width when it is
 // a width toggle or a scroll bar, its fader's alpha, "hidden" when it is not shown, and for a
-// nested list the shown rows ("*" marks a row that is on). Not ok when no object is at the path or
+// nested list the shown rows ("*" marks a row that is on), for a turning marker its z turn
+// in whole degrees (0..359). Not ok when no object is at the path or
 // it has no rectangle, and when an "expect" or "contains" text differs.
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "ui/controls/NestedListElement.h"
 #include "ui/controls/SmallControls.h"
+#include "ui/controls/ToggleTransitions.h"
 #include "ui/controls/ToggleWidth.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/MainUIScene.h"
@@ -68,6 +70,13 @@ std::string Describe(const engine::SceneObject& object) {
   if (const auto* group = object.GetComponent<engine::CanvasGroup>())
     add("alpha " + Tenths(group->alpha()));
   if (const auto* list = object.GetComponent<UI::NestedListElement>()) add(Rows(*list));
+  if (const auto* turn = object.GetComponent<UI::ToggleRotation>()) {
+    if (const engine::Transform* image = turn->toggleImage.get()) {
+      long degrees = std::lround(image->localEulerAngles().z) % 360;
+      if (degrees < 0) degrees += 360;
+      add("turned " + std::to_string(degrees));
+    }
+  }
   if (!object.activeInHierarchy()) add("hidden");
   return text;
 }

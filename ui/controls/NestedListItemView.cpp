@@ -87,6 +87,7 @@ void NestedListItemView::SetChildren(const std::vector<NestedListItemView*>& row
   if (engine::Text* label = text.get()) label->color(offColor.GetColor());
   onColor = offColor;  // a group's label never changes colour on selection
   if (HighlightAnimation* bar = highlight.get()) bar->sceneObject()->SetActive(false);
+  if (ToggleRotation* icon = expandIcon.get()) icon->sceneObject()->SetActive(true);
   setChildren = true;
 }
 
@@ -110,6 +111,8 @@ void NestedListItemView::Toggle(bool isOn) {
 void NestedListItemView::Expand(bool isOn) {
   if (isGroup()) {
     if (engine::Toggle* own = toggle.get()) own->SetIsOnWithoutNotify(isOn);
+    // The switch changed without its event, so the marker is turned here.
+    if (ToggleRotation* icon = expandIcon.get()) icon->Toggle(isOn);
     // A snapshot: collapsing and showing may change what the rows hold.
     const auto rows = children;
     for (const auto& child : rows) {
@@ -307,6 +310,7 @@ void NestedListItemView::RemapRefs(const engine::RefRemap& remap) {
   remap(hoverHighlight);
   remap(parent);
   remap(toggleWidth);
+  remap(expandIcon);
 }
 
 }  // namespace Quorvanta::UI

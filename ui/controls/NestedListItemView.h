@@ -15,6 +15,7 @@
 #include "engine/ui/text/Text.h"
 #include "ui/controls/HierarchyLevelInfo.h"
 #include "ui/controls/SmallControls.h"
+#include "ui/controls/ToggleTransitions.h"
 #include "ui/controls/ToggleWidth.h"
 #include "ui/style/IThemeStylable.h"
 #include "ui/style/StyleColor.h"
@@ -63,6 +64,8 @@ class NestedListItemView : public engine::Behaviour,
   ItemEvent itemEvent;
   bool interactable = true;
   engine::Ref<UI::ToggleWidth> toggleWidth;
+  // A group's open/closed marker: shown once the row has children, turned as it expands.
+  engine::Ref<ToggleRotation> expandIcon;
   int32_t stylableTween = -1;
 
   virtual void Init(std::shared_ptr<ListNode> node, int32_t depth, const std::string& itemName,

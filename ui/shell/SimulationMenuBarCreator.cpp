@@ -27,6 +27,7 @@
 #include "engine/ui/rect/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "ui/controls/SmallControls.h"
+#include "ui/controls/ToggleTransitions.h"
 #include "ui/shell/MainUIManager.h"
 #include "ui/shell/RectTransformExtension.h"
 #include "ui/shell/ScrollToTop.h"
@@ -112,6 +113,24 @@ engine::SceneObject* Row(const char* name, engine::Transform* parent, float inde
   label->fontSize(16.0f);
   label->raycastTarget = false;
   view->text = label;
+  // A group's marker at the right end: it points right while the group is closed and
+  // turns down as it opens. The row shows it only once it holds rows of its own.
+  engine::Text* chevron = engine::UIFactory::CreateText(row->transform(), "Chevron", ">");
+  engine::RectTransform* chevronRect = Rect(chevron->sceneObject());
+  RectTransformExtension::SetAnchorX(chevronRect, 1.0f, 1.0f);
+  RectTransformExtension::SetAnchorY(chevronRect, 0.5f, 0.5f);
+  chevronRect->pivot({0.5f, 0.5f});
+  chevronRect->anchoredPosition({-16.0f, 0.0f});
+  chevronRect->sizeDelta({16.0f, 16.0f});
+  chevron->fontSize(16.0f);
+  chevron->raycastTarget = false;
+  auto* turn = chevron->sceneObject()->AddComponent<ToggleRotation>();
+  turn->toggle = toggle;
+  turn->toggleImage = chevronRect;
+  turn->offRotation = engine::Vector3(0.0f, 0.0f, -90.0f);
+  turn->onRotation = engine::Vector3(0.0f, 0.0f, 0.0f);
+  view->expandIcon = turn;
+  chevron->sceneObject()->SetActive(false);
   view->offColor = StyleColor(offColor);
   view->onColor = StyleColor(onColor);
   view->toggleWidth = bar;
