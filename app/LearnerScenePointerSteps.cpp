@@ -10,8 +10,9 @@
 // object the pointer's ray meets first at the press, as for the click.
 //
 // {"active": "<object path>", "expect": "shown"}: reads whether the object is active in the
-// scene ("shown") or not ("hidden"); not ok when no object is at the path, and when an
-// "expect" text differs.
+// scene ("shown") or not ("hidden"), and for an object that draws a sprite whether that
+// sprite is drawn (", sprite on" or ", sprite off"); not ok when no object is at the path,
+// and when an "expect" text differs.
 #include <optional>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Quorvanta::App {
 
@@ -86,7 +88,10 @@ LearnerOutcome Active(const LearnerSteps::Json& argument, const LearnerSteps::Js
   if (!argument.is_string()) return {false, "the active step names no object path"};
   const engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
   if (object == nullptr) return {false, "no object at this path"};
-  return LearnerUi::Checked(step, object->activeInHierarchy() ? "shown" : "hidden");
+  std::string state = object->activeInHierarchy() ? "shown" : "hidden";
+  if (const auto* sprite = object->GetComponent<engine::SpriteRenderer>())
+    state += sprite->enabled() ? ", sprite on" : ", sprite off";
+  return LearnerUi::Checked(step, state);
 }
 
 const LearnerSteps::Registrar screenClick("screen_click", {true, &ScreenClick, {}});
