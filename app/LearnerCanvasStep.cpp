@@ -1,14 +1,14 @@
 // {"canvas": "<object path>", "do": "press"}: works a control drawn on a screen canvas
 // through the event system, at the middle of its rectangle: "press" (the default) presses
-// and releases the primary button there, "hover" rests the pointer there for "seconds"
-// (1 when not given), "leave" brings the pointer there and moves it off to the screen's
-// lower left, "drag" presses there and drags by "by": [dx, dy] pixels, and "read" only
-// reads. The step then waits "settle" seconds (0.6 when not given; animations run 0.3 to
-// 0.5 s). The result describes the object: its switch ("on", "off"), its width when it is
-// a width toggle or a scroll bar, its fader's alpha, "hidden" when it is not shown, and for a
-// nested list the shown rows ("*" marks a row that is on), for a turning marker its z turn
-// in whole degrees (0..359). Not ok when no object is at the path or
-// it has no rectangle, and when an "expect" or "contains" text differs.
+// and releases the primary button there (or "by": [dx, dy] pixels off it), "hover" rests the
+// pointer there for "seconds" (1 when not given), "leave" brings the pointer there and moves it off
+// to the screen's lower left, "drag" presses there and drags by "by": [dx, dy] pixels, and "read"
+// only reads. The step then waits "settle" seconds (0.6 when not given; animations run 0.3 to 0.5
+// s). The result describes the object: its switch ("on", "off"), its width when it is a width
+// toggle or a scroll bar, its fader's alpha, "hidden" when it is not shown, and for a nested list
+// the shown rows ("*" marks a row that is on), for a turning marker its z turn in whole degrees
+// (0..359). Not ok when no object is at the path or it has no rectangle, and when an "expect" or
+// "contains" text differs.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -114,7 +114,15 @@ LearnerOutcome Canvas(const LearnerSteps::Json& argument, const LearnerSteps::Js
   const engine::Vector3 middle = LearnerScreen::Middle(*rect);
   std::string described;
   if (action == "press") {
-    LearnerScreen::PressAt(middle, context);
+    // "by": [dx, dy] presses that many pixels off the middle, for a veil whose middle lies
+    // under what it veils.
+    engine::Vector3 at = middle;
+    if (const auto by = step.find("by"); by != step.end()) {
+      if (!by->is_array() || by->size() != 2 || !(*by)[0].is_number() || !(*by)[1].is_number())
+        return {false, "the press takes \"by\": [dx, dy]"};
+      at += engine::Vector3((*by)[0].get<float>(), (*by)[1].get<float>(), 0.0f);
+    }
+    LearnerScreen::PressAt(at, context);
   } else if (action == "hover") {
     // Read while the pointer rests: the hover ends with the rest.
     LearnerScreen::RestAt(middle, seconds, context, [&] {

@@ -154,6 +154,17 @@ void Build(engine::SceneObject& root) {
   row->childControlHeight = true;
   row->childForceExpandHeight = true;
 
+  // A veil behind the bar while a press has opened it: a press anywhere outside the bar
+  // lands on it and folds the bar. It stands first, so that the bar draws over it.
+  engine::SceneObject* veil = CreateUIObject("Blocker", root.transform());
+  veil->AddComponent<engine::LayoutElement>()->ignoreLayout(true);
+  auto* veilGroup = veil->AddComponent<engine::CanvasGroup>();
+  veilGroup->alpha(0.0f);
+  veilGroup->interactable(false);
+  veilGroup->blocksRaycasts(false);
+  veil->AddComponent<engine::Image>()->color(engine::Color(0.0f, 0.0f, 0.0f, 0.15f));
+  veil->AddComponent<Blocker>();
+
   engine::SceneObject* barObject = CreateUIObject("Menu Bar", root.transform());
   engine::Image* face = barObject->AddComponent<engine::Image>();
   face->color(engine::Color(0.95f, 0.96f, 0.97f, 0.9f));
@@ -298,6 +309,24 @@ void SimulationMenuBarCreator::Start() {
   engine::LayoutRebuilder::MarkLayoutForRebuild(Rect(made));
   bar = made->GetComponentInChildren<SimulationMenuBar>(true);
   list = made->GetComponentInChildren<NestedListElement>(true);
+  blocker = made->GetComponentInChildren<Blocker>(true);
+  if (SimulationMenuBar* menuBar = bar.get(); menuBar != nullptr && blocker) {
+    // The bar starts open without a veil, so that the scene takes the first press; the
+    // veil comes when a press opens the bar and goes when the bar folds.
+    engine::Ref<Blocker> veil = blocker;
+    engine::Ref<SimulationMenuBar> folded = bar;
+    menuBar->onStateChange.AddListener(this, [veil](bool isOn) {
+      if (!veil) return;
+      if (isOn) {
+        veil->Show(0.0f);
+      } else {
+        veil->Hide(false);
+      }
+    });
+    veil->onClickHandler.AddListener(this, [folded] {
+      if (folded) folded->Toggle(false);
+    });
+  }
   NestedListElement* parts = list.get();
   if (parts == nullptr) return;
   engine::Ref<SimulationMenuBarCreator> self(this);
@@ -332,6 +361,7 @@ void SimulationMenuBarCreator::RemapRefs(const engine::RefRemap& remap) {
   remap(menu);
   remap(bar);
   remap(list);
+  remap(blocker);
 }
 
 }  // namespace Quorvanta::UI

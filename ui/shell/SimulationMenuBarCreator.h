@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "ui/controls/HierarchyLevelInfo.h"
 #include "ui/controls/NestedListElement.h"
+#include "ui/controls/SmallControls.h"
 #include "ui/shell/SimulationMenuBar.h"
 
 namespace Quorvanta::UI {
@@ -28,6 +29,7 @@ class SimulationMenuBarCreator : public engine::Behaviour {
   engine::Ref<engine::SceneObject> menu;
   engine::Ref<SimulationMenuBar> bar;
   engine::Ref<NestedListElement> list;
+  engine::Ref<Blocker> blocker;
   // The last row the list reported selected, or empty, and every selection in order.
   std::string selected;
   std::vector<std::string> selections;
