@@ -10,8 +10,8 @@
 // object the pointer's ray meets first at the press, as for the click.
 //
 // {"active": "<object path>", "expect": "shown"}: reads whether the object is active in the
-// scene ("shown") or not ("hidden"), and for an object that draws a sprite whether that
-// sprite is drawn (", sprite on" or ", sprite off"); not ok when no object is at the path,
+// scene ("shown") or not ("hidden"), and for a blinking sprite whether it is drawn now
+// (", sprite on" or ", sprite off"); not ok when no object is at the path,
 // and when an "expect" text differs.
 #include <optional>
 #include <string>
@@ -26,6 +26,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "ui/controls/SmallControls.h"
 
 namespace Quorvanta::App {
 
@@ -89,8 +90,10 @@ LearnerOutcome Active(const LearnerSteps::Json& argument, const LearnerSteps::Js
   const engine::SceneObject* object = LearnerPointer::FindObject(argument.get<std::string>());
   if (object == nullptr) return {false, "no object at this path"};
   std::string state = object->activeInHierarchy() ? "shown" : "hidden";
-  if (const auto* sprite = object->GetComponent<engine::SpriteRenderer>())
-    state += sprite->enabled() ? ", sprite on" : ", sprite off";
+  if (object->GetComponent<UI::Blinker>() != nullptr) {
+    if (const auto* sprite = object->GetComponent<engine::SpriteRenderer>())
+      state += sprite->enabled() ? ", sprite on" : ", sprite off";
+  }
   return LearnerUi::Checked(step, state);
 }
 
