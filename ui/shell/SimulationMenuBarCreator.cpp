@@ -311,8 +311,9 @@ void SimulationMenuBarCreator::Start() {
   list = made->GetComponentInChildren<NestedListElement>(true);
   blocker = made->GetComponentInChildren<Blocker>(true);
   if (SimulationMenuBar* menuBar = bar.get(); menuBar != nullptr && blocker) {
-    // The bar starts open without a veil, so that the scene takes the first press; the
-    // veil comes when a press opens the bar and goes when the bar folds.
+    // The bar starts open without a veil, so that the scene takes a press until the bar
+    // reports itself open (a press on it, or the pointer resting on it while open); the
+    // veil goes when the bar folds.
     engine::Ref<Blocker> veil = blocker;
     engine::Ref<SimulationMenuBar> folded = bar;
     menuBar->onStateChange.AddListener(this, [veil](bool isOn) {
