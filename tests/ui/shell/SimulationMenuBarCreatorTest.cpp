@@ -84,6 +84,15 @@ TEST_F(SimulationMenuBarCreatorTest, PutsTheFilledMenuOnTheMainCanvasAndTakesItA
   EXPECT_EQ(creator->list->items[0]->toggleWidth.get(), creator->bar.get())
       << "labels follow the bar's width";
   EXPECT_EQ(creator->selected, "Fan") << "the expanded group selected its first part";
+  const UI::ToggleRotation* groupChevron = creator->list->items[0]->expandIcon.get();
+  const UI::ToggleRotation* partChevron = creator->list->items[1]->expandIcon.get();
+  ASSERT_NE(groupChevron, nullptr);
+  ASSERT_NE(partChevron, nullptr);
+  EXPECT_TRUE(groupChevron->sceneObject()->activeInHierarchy()) << "a group shows its chevron";
+  EXPECT_FALSE(partChevron->sceneObject()->activeSelf()) << "a part has none";
+  ASSERT_NE(creator->blocker.get(), nullptr);
+  EXPECT_FALSE(creator->blocker->canvasGroup->blocksRaycasts())
+      << "the menu starts open without a veil, so the scene takes the first press";
 
   engine::Object::Destroy(holder);
   engine::Player::Run(2);
