@@ -120,7 +120,7 @@ engine::SceneObject* Row(const char* name, engine::Transform* parent, float inde
   RectTransformExtension::SetAnchorX(chevronRect, 1.0f, 1.0f);
   RectTransformExtension::SetAnchorY(chevronRect, 0.5f, 0.5f);
   chevronRect->pivot({0.5f, 0.5f});
-  chevronRect->anchoredPosition({-16.0f, 0.0f});
+  chevronRect->anchoredPosition({-40.0f, 0.0f});
   chevronRect->sizeDelta({16.0f, 16.0f});
   chevron->fontSize(16.0f);
   chevron->raycastTarget = false;
