@@ -5,17 +5,8 @@
 # show this: its learner presses make an event system per press, and its removal deselects.
 set -euo pipefail
 program="$1"
-command -v Xvfb >/dev/null || { echo "play_window_focus: Xvfb is missing (scripts/setup installs it)" >&2; exit 1; }
-work=$(mktemp -d)
-xvfb_pid=""
-play_pid=""
-cleanup() {
-  [[ -n "$play_pid" ]] && kill "$play_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
+test_name="play_window_focus"
+source "$(dirname "${BASH_SOURCE[0]}")/window_input_lib.sh"
 
 start_virtual_display
 
@@ -24,19 +15,13 @@ start_virtual_display
   >"$work/report.json" 2>"$work/play.log" &
 play_pid=$!
 # The file's last step cancels the prompt.
-for _ in $(seq 1200); do
-  grep -q "pressed: Cancel" "$work/play.log" && break
-  kill -0 "$play_pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_log "pressed: Cancel" 1200
 sleep 2
 kill -TERM "$play_pid"
 status=0
 wait "$play_pid" || status=$?
 play_pid=""
-if [[ $status -ne 143 ]]; then
-  echo "the play ended with $status:"; tail -20 "$work/play.log"; exit 1
-fi
+[[ $status -eq 143 ]] || fail "the play ended with $status, not 143"
 python3 - "$work/report.json" <<'PY'
 import json, sys
 steps = json.load(open(sys.argv[1]))["learner"]
