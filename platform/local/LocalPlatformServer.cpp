@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/local/LocalPlatformStore.h"
@@ -57,10 +58,14 @@ std::optional<LocalRequest> ToStoreRequest(const httplib::Request& req, bool wit
   return request;
 }
 
-void Answer(httplib::Response& res, int status, const std::string& body,
+// The body is moved in, as a served file can be megabytes; the headers as set_content sets
+// them.
+void Answer(httplib::Response& res, int status, std::string body,
             const std::string& contentType = "application/json") {
   res.status = status;
-  res.set_content(body, contentType.c_str());
+  res.body = std::move(body);
+  res.headers.erase("Content-Type");
+  res.set_header("Content-Type", contentType);
 }
 
 bool HasBody(const httplib::Request& req) {
@@ -247,12 +252,9 @@ LocalPlatformServer::LocalPlatformServer(std::filesystem::path storeFolder, cons
         in.read(bytes.data(), size);
         bytes.resize(static_cast<std::size_t>(in.gcount()));
       }
-      res.status = response.status;
-      res.body = std::move(bytes);
-      res.headers.erase("Content-Type");
-      res.set_header("Content-Type", response.contentType);
+      Answer(res, response.status, std::move(bytes), response.contentType);
     } else {
-      Answer(res, response.status, response.body, response.contentType);
+      Answer(res, response.status, std::move(response.body), response.contentType);
     }
   };
   httplib::Server& server = impl_->server;

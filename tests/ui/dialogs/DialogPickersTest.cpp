@@ -57,6 +57,15 @@ class DialogPickersTest : public DialogFixture {
   static std::string Shown(const UI::PickerField& field) {
     return field.value ? field.value->text() : "<none>";
   }
+  // Presses a field's button, then Cancel; true when the picker closed and is gone.
+  static bool PressThenCancel(UI::MaterialDialog& picker, const std::string& field) {
+    Settle();
+    PressField(picker, field);
+    const engine::Ref<engine::SceneObject> object = picker.sceneObject();
+    PressAndRelease(picker.dismissiveButton.get());
+    Settle();
+    return !object;
+  }
 
   engine::Canvas* canvas = nullptr;
 };
@@ -143,23 +152,13 @@ TEST_F(DialogPickersTest, CancelReportsNoValue) {
   UI::DialogTimePicker* time = DialogManager::ShowTimePicker(
       {2026, 3, 4, 7, 45}, [&](PickerDateTime t) { reported.push_back(t); });
   ASSERT_NE(time, nullptr);
-  Settle();
-  PressField(*time, "Hour/Up");
-  const engine::Ref<engine::SceneObject> timeObject = time->sceneObject();
-  PressAndRelease(time->dismissiveButton.get());
-  Settle();
-  EXPECT_FALSE(timeObject) << "closed and gone";
+  EXPECT_TRUE(PressThenCancel(*time, "Hour/Up")) << "closed and gone";
 
   UI::DialogDatePicker* date = DialogManager::ShowDatePicker(
       2026, 3, 4, [&](PickerDateTime t) { reported.push_back(t); }, [&] { ++dismissed; },
       DialogManager::kitAccentColor());
   ASSERT_NE(date, nullptr);
-  Settle();
-  PressField(*date, "Day/Up");
-  const engine::Ref<engine::SceneObject> dateObject = date->sceneObject();
-  PressAndRelease(date->dismissiveButton.get());
-  Settle();
-  EXPECT_FALSE(dateObject) << "closed and gone";
+  EXPECT_TRUE(PressThenCancel(*date, "Day/Up")) << "closed and gone";
   EXPECT_TRUE(reported.empty());
   EXPECT_EQ(dismissed, 1);
 }
